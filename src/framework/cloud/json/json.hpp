@@ -1,0 +1,127 @@
+// The JSON value every packet, reply and entity form is built from.
+// Objects keep their members in order, duplicates included (lookups take the first);
+// numbers keep the literal text they arrived with, so "12.50" or a 30-digit code goes
+// back out exactly as it came in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/error.hpp"
+
+namespace talvery::json {
+
+enum class Kind : std::uint8_t { Null, Boolean, Number, String, Array, Object };
+
+// Malformed JSON text; `offset` is the byte where reading stopped.
+class ParseError : public Error {
+public:
+    ParseError(const std::string& what, std::size_t offset);
+    std::size_t offset() const { return offset_; }
+
+private:
+    std::size_t offset_;
+};
+
+struct Member;
+
+class Value {
+public:
+    Value() = default;  // null
+    Value(const Value&);
+    Value(Value&&) noexcept;
+    Value& operator=(const Value&);
+    Value& operator=(Value&&) noexcept;
+    ~Value();
+
+    static Value null() { return Value(); }
+    static Value boolean(bool b);
+    // `literal` must already be a JSON number literal; it is kept as given.
+    static Value numberLiteral(std::string literal);
+    static Value number(std::int64_t n);
+    // Written with "." and at most 15 significant digits; NaN and infinities are refused.
+    static Value number(double d);
+    static Value string(std::string s);
+    static Value array();
+    static Value object();
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    bool isBool() const { return kind_ == Kind::Boolean; }
+    bool isNumber() const { return kind_ == Kind::Number; }
+    bool isString() const { return kind_ == Kind::String; }
+    bool isArray() const { return kind_ == Kind::Array; }
+    bool isObject() const { return kind_ == Kind::Object; }
+    bool isContainer() const { return isArray() || isObject(); }
+
+    bool asBool() const { return kind_ == Kind::Boolean && flag_; }
+    // The characters of a string, or the literal of a number; empty otherwise.
+    const std::string& raw() const { return text_; }
+    // The text of a value as the readers of packets see it: a string's characters,
+    // a number's literal, "true"/"false", "null", and the empty text for containers.
+    std::string text() const;
+    // The number's value, or the string's text read as a JSON number; nullopt otherwise.
+    std::optional<double> asDouble() const;
+    std::optional<std::int64_t> asInt64() const;
+
+    // Arrays: elements. Objects: members (name and value).
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+
+    const Value& at(std::size_t i) const;
+    Value& at(std::size_t i);
+    void push(Value v);
+    const std::vector<Value>& items() const { return items_; }
+    std::vector<Value>& items() { return items_; }
+
+    // First member of exactly that name (case-sensitive), or nullptr.
+    const Value* find(std::string_view name) const;
+    Value* find(std::string_view name);
+    // First member whose name matches ignoring ASCII case, or nullptr.
+    const Value* findIgnoreCase(std::string_view name) const;
+    // True when the member exists and is not null.
+    bool has(std::string_view name) const;
+    // Appends a member; an existing member of the same name stays (duplicates are kept).
+    Value& add(std::string name, Value v);
+    // Replaces the first member of that name, or appends it.
+    Value& set(std::string name, Value v);
+    // Removes the first member of that name; false when there was none.
+    bool remove(std::string_view name);
+    const std::vector<Member>& members() const { return members_; }
+    std::vector<Member>& members() { return members_; }
+
+    friend bool operator==(const Value& a, const Value& b);
+
+private:
+    Kind kind_ = Kind::Null;
+    bool flag_ = false;
+    std::string text_;
+    std::vector<Value> items_;
+    std::vector<Member> members_;
+};
+
+struct Member {
+    std::string name;
+    Value value;
+};
+
+// Nesting deeper than this is refused rather than risking the stack.
+inline constexpr std::size_t kMaxDepth = 512;
+
+// Strict RFC 8259 reading of one value with optional white space around it.
+Value parse(std::string_view text);
+// The same, without throwing: nullopt when the text is not JSON.
+std::optional<Value> tryParse(std::string_view text);
+
+// The transport text form: compact, "\/" for "/", "\uXXXX" (upper-case hex, surrogate
+// pairs above U+FFFF) for every character outside printable ASCII.
+std::string write(const Value& v);
+void writeTo(const Value& v, std::string& out);
+// A string value alone in the transport form, quotes included.
+void writeString(std::string_view s, std::string& out);
+
+}  // namespace talvery::json

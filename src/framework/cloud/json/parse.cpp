@@ -1,0 +1,284 @@
+// Strict RFC 8259 reader. Every malformed input ends in a ParseError naming the byte
+// where reading stopped; nesting is bounded so hostile input cannot exhaust the stack.
+#include <cstring>
+
+#include "framework/cloud/json/json.hpp"
+
+namespace talvery::json {
+
+namespace {
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
+
+    Value parseDocument() {
+        skipSpace();
+        Value v = parseValue(0);
+        skipSpace();
+        if (p_ != end_) fail("unexpected text after the JSON value");
+        return v;
+    }
+
+private:
+    const char* p_;
+    const char* begin_;
+    const char* end_;
+
+    [[noreturn]] void fail(const char* what) const {
+        throw ParseError(std::string("Invalid JSON: ") + what, static_cast<std::size_t>(p_ - begin_));
+    }
+
+    void skipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+    }
+
+    void expectWord(const char* word, std::size_t len) {
+        if (static_cast<std::size_t>(end_ - p_) < len || std::memcmp(p_, word, len) != 0)
+            fail("unknown literal");
+        p_ += len;
+    }
+
+    Value parseValue(std::size_t depth) {
+        if (p_ == end_) fail("unexpected end of text");
+        switch (*p_) {
+            case '{':
+                return parseObject(depth + 1);
+            case '[':
+                return parseArray(depth + 1);
+            case '"': {
+                std::string s;
+                parseString(s);
+                return Value::string(std::move(s));
+            }
+            case 't':
+                expectWord("true", 4);
+                return Value::boolean(true);
+            case 'f':
+                expectWord("false", 5);
+                return Value::boolean(false);
+            case 'n':
+                expectWord("null", 4);
+                return Value::null();
+            default:
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return parseNumber();
+                fail("unexpected character");
+        }
+    }
+
+    Value parseObject(std::size_t depth) {
+        if (depth > kMaxDepth) fail("nesting too deep");
+        ++p_;  // '{'
+        Value obj = Value::object();
+        skipSpace();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return obj;
+        }
+        for (;;) {
+            skipSpace();
+            if (p_ == end_ || *p_ != '"') fail("expected a member name");
+            std::string name;
+            parseString(name);
+            skipSpace();
+            if (p_ == end_ || *p_ != ':') fail("expected ':'");
+            ++p_;
+            skipSpace();
+            obj.members().push_back(Member{std::move(name), parseValue(depth)});
+            skipSpace();
+            if (p_ == end_) fail("unexpected end of text in an object");
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == '}') {
+                ++p_;
+                return obj;
+            }
+            fail("expected ',' or '}'");
+        }
+    }
+
+    Value parseArray(std::size_t depth) {
+        if (depth > kMaxDepth) fail("nesting too deep");
+        ++p_;  // '['
+        Value arr = Value::array();
+        skipSpace();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return arr;
+        }
+        for (;;) {
+            skipSpace();
+            arr.items().push_back(parseValue(depth));
+            skipSpace();
+            if (p_ == end_) fail("unexpected end of text in an array");
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == ']') {
+                ++p_;
+                return arr;
+            }
+            fail("expected ',' or ']'");
+        }
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    Value parseNumber() {
+        const char* start = p_;
+        if (*p_ == '-') ++p_;
+        if (p_ == end_) fail("truncated number");
+        if (*p_ == '0') {
+            ++p_;
+            if (p_ != end_ && isDigit(*p_)) fail("leading zero in a number");
+        } else if (isDigit(*p_)) {
+            while (p_ != end_ && isDigit(*p_)) ++p_;
+        } else {
+            fail("expected a digit");
+        }
+        if (p_ != end_ && *p_ == '.') {
+            ++p_;
+            if (p_ == end_ || !isDigit(*p_)) fail("expected a digit after '.'");
+            while (p_ != end_ && isDigit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !isDigit(*p_)) fail("expected a digit in the exponent");
+            while (p_ != end_ && isDigit(*p_)) ++p_;
+        }
+        return Value::numberLiteral(std::string(start, p_));
+    }
+
+    unsigned hex4() {
+        if (end_ - p_ < 4) fail("truncated \\u escape");
+        unsigned v = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = *p_++;
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+            else fail("bad hexadecimal digit in a \\u escape");
+        }
+        return v;
+    }
+
+    static void appendUtf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    // Checks one multi-byte UTF-8 sequence starting at p_ and copies it.
+    void copyUtf8Sequence(std::string& out) {
+        auto lead = static_cast<unsigned char>(*p_);
+        int extra;
+        unsigned cp;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            fail("invalid UTF-8 in a string");
+        }
+        if (end_ - p_ <= extra) fail("truncated UTF-8 sequence");
+        for (int i = 1; i <= extra; ++i) {
+            auto c = static_cast<unsigned char>(p_[i]);
+            if ((c & 0xC0) != 0x80) fail("invalid UTF-8 in a string");
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            fail("invalid UTF-8 in a string");
+        out.append(p_, static_cast<std::size_t>(extra + 1));
+        p_ += extra + 1;
+    }
+
+    void parseString(std::string& out) {
+        ++p_;  // opening quote
+        for (;;) {
+            // Copy the plain run in one go: most strings have no escapes.
+            const char* run = p_;
+            while (p_ != end_) {
+                auto c = static_cast<unsigned char>(*p_);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++p_;
+            }
+            out.append(run, p_);
+            if (p_ == end_) fail("unterminated string");
+            auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return;
+            }
+            if (c < 0x20) fail("raw control character in a string");
+            if (c >= 0x80) {
+                copyUtf8Sequence(out);
+                continue;
+            }
+            ++p_;  // backslash
+            if (p_ == end_) fail("unterminated escape");
+            char e = *p_++;
+            switch (e) {
+                case '"': out.push_back('"'); break;
+                case '\\': out.push_back('\\'); break;
+                case '/': out.push_back('/'); break;
+                case 'b': out.push_back('\b'); break;
+                case 'f': out.push_back('\f'); break;
+                case 'n': out.push_back('\n'); break;
+                case 'r': out.push_back('\r'); break;
+                case 't': out.push_back('\t'); break;
+                case 'u': {
+                    unsigned cp = hex4();
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) fail("lone low surrogate");
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') fail("lone high surrogate");
+                        p_ += 2;
+                        unsigned low = hex4();
+                        if (low < 0xDC00 || low > 0xDFFF) fail("lone high surrogate");
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    appendUtf8(out, cp);
+                    break;
+                }
+                default:
+                    fail("bad escape sequence");
+            }
+        }
+    }
+};
+
+}  // namespace
+
+Value parse(std::string_view text) { return Parser(text).parseDocument(); }
+
+std::optional<Value> tryParse(std::string_view text) {
+    try {
+        return Parser(text).parseDocument();
+    } catch (const ParseError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace talvery::json

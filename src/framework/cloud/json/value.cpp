@@ -1,0 +1,197 @@
+// The JSON value: construction, access and comparison.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "framework/cloud/json/json.hpp"
+
+namespace talvery::json {
+
+namespace {
+
+bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParseError::ParseError(const std::string& what, std::size_t offset)
+    : Error(what + " (byte " + std::to_string(offset) + ")"), offset_(offset) {}
+
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
+Value Value::boolean(bool b) {
+    Value v;
+    v.kind_ = Kind::Boolean;
+    v.flag_ = b;
+    return v;
+}
+
+Value Value::numberLiteral(std::string literal) {
+    Value v;
+    v.kind_ = Kind::Number;
+    v.text_ = std::move(literal);
+    return v;
+}
+
+Value Value::number(std::int64_t n) { return numberLiteral(std::to_string(n)); }
+
+Value Value::number(double d) {
+    if (!std::isfinite(d)) throw ConversionError("Invalid floating point number for JSON");
+    constexpr int kSignificantDigits = 15;
+    char buf[40];
+    int len = std::snprintf(buf, sizeof buf, "%.*g", kSignificantDigits, d);
+    return numberLiteral(std::string(buf, static_cast<std::size_t>(len)));
+}
+
+Value Value::string(std::string s) {
+    Value v;
+    v.kind_ = Kind::String;
+    v.text_ = std::move(s);
+    return v;
+}
+
+Value Value::array() {
+    Value v;
+    v.kind_ = Kind::Array;
+    return v;
+}
+
+Value Value::object() {
+    Value v;
+    v.kind_ = Kind::Object;
+    return v;
+}
+
+std::string Value::text() const {
+    switch (kind_) {
+        case Kind::Null:
+            return "null";
+        case Kind::Boolean:
+            return flag_ ? "true" : "false";
+        case Kind::Number:
+        case Kind::String:
+            return text_;
+        case Kind::Array:
+        case Kind::Object:
+            return {};
+    }
+    return {};
+}
+
+std::optional<double> Value::asDouble() const {
+    if (kind_ != Kind::Number && kind_ != Kind::String) return std::nullopt;
+    const char* first = text_.data();
+    const char* last = first + text_.size();
+    double d = 0;
+    auto [ptr, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || ptr != last || text_.empty()) return std::nullopt;
+    return d;
+}
+
+std::optional<std::int64_t> Value::asInt64() const {
+    if (kind_ != Kind::Number && kind_ != Kind::String) return std::nullopt;
+    const char* first = text_.data();
+    const char* last = first + text_.size();
+    std::int64_t n = 0;
+    auto [ptr, ec] = std::from_chars(first, last, n);
+    if (ec != std::errc() || ptr != last || text_.empty()) return std::nullopt;
+    return n;
+}
+
+std::size_t Value::size() const {
+    if (kind_ == Kind::Array) return items_.size();
+    if (kind_ == Kind::Object) return members_.size();
+    return 0;
+}
+
+const Value& Value::at(std::size_t i) const { return items_.at(i); }
+Value& Value::at(std::size_t i) { return items_.at(i); }
+
+void Value::push(Value v) {
+    if (kind_ != Kind::Array) throw TypeCastError();
+    items_.push_back(std::move(v));
+}
+
+const Value* Value::find(std::string_view name) const {
+    for (const auto& m : members_)
+        if (m.name == name) return &m.value;
+    return nullptr;
+}
+
+Value* Value::find(std::string_view name) {
+    for (auto& m : members_)
+        if (m.name == name) return &m.value;
+    return nullptr;
+}
+
+const Value* Value::findIgnoreCase(std::string_view name) const {
+    for (const auto& m : members_)
+        if (equalsIgnoreAsciiCase(m.name, name)) return &m.value;
+    return nullptr;
+}
+
+bool Value::has(std::string_view name) const {
+    const Value* v = find(name);
+    return v != nullptr && !v->isNull();
+}
+
+Value& Value::add(std::string name, Value v) {
+    if (kind_ != Kind::Object) throw TypeCastError();
+    members_.push_back(Member{std::move(name), std::move(v)});
+    return members_.back().value;
+}
+
+Value& Value::set(std::string name, Value v) {
+    if (Value* existing = find(name)) {
+        *existing = std::move(v);
+        return *existing;
+    }
+    return add(std::move(name), std::move(v));
+}
+
+bool Value::remove(std::string_view name) {
+    auto it = std::find_if(members_.begin(), members_.end(),
+                           [&](const Member& m) { return m.name == name; });
+    if (it == members_.end()) return false;
+    members_.erase(it);
+    return true;
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+        case Kind::Null:
+            return true;
+        case Kind::Boolean:
+            return a.flag_ == b.flag_;
+        case Kind::Number:
+        case Kind::String:
+            return a.text_ == b.text_;
+        case Kind::Array:
+            return a.items_ == b.items_;
+        case Kind::Object:
+            if (a.members_.size() != b.members_.size()) return false;
+            for (std::size_t i = 0; i < a.members_.size(); ++i) {
+                if (a.members_[i].name != b.members_[i].name) return false;
+                if (!(a.members_[i].value == b.members_[i].value)) return false;
+            }
+            return true;
+    }
+    return false;
+}
+
+}  // namespace talvery::json
