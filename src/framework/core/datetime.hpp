@@ -1,0 +1,105 @@
+// Date-time values as days since 30/12/1899 (time of day as the fraction; 0 = no date) and the
+// process-wide format settings that give their texts and the decimal separator.
+#pragma once
+
+#include <compare>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvery {
+
+// One date-time value. The three declared types (date and time, date, time) are distinct C++
+// types over the same representation, so the declared type of a property is its C++ type.
+template <class Tag>
+class BasicDateTime {
+  public:
+    constexpr BasicDateTime() = default;
+    constexpr explicit BasicDateTime(double days) : days_(days) {}
+    template <class Other>
+    requires(!std::same_as<Other, Tag>) constexpr explicit BasicDateTime(BasicDateTime<Other> other)
+        : days_(other.days()) {}
+
+    constexpr double days() const { return days_; }
+    constexpr bool isZero() const { return days_ == 0; }
+
+    friend constexpr bool operator==(BasicDateTime, BasicDateTime) = default;
+    friend constexpr auto operator<=>(BasicDateTime, BasicDateTime) = default;
+
+  private:
+    double days_ = 0;
+};
+
+struct DateTimeTag {};
+struct DateTag {};
+struct TimeTag {};
+using TDateTime = BasicDateTime<DateTimeTag>;
+using TDate = BasicDateTime<DateTag>;  // time part 0
+using TTime = BasicDateTime<TimeTag>;  // date part 0
+
+inline constexpr double kMSecsPerDay = 86'400'000.0;
+inline constexpr int kMinYear = 1;
+inline constexpr int kMaxYear = 9999;
+
+// The fields of one date-time; the defaults are the zero date, 30/12/1899 00:00:00.
+struct DateTimeParts {
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// nullopt for a date or time that does not exist (31/02, 24:00, year 0).
+std::optional<double> tryEncodeDate(int year, int month, int day);
+std::optional<double> tryEncodeTime(int hour, int minute, int second, int millisecond);
+// Throws ConversionError for an impossible date or time.
+double encodeDateTime(const DateTimeParts& parts);
+// Rounded to the millisecond; before 1899 the day counts down and the time still counts up.
+DateTimeParts decodeDateTime(double days);
+
+// What texts of dates, times and decimal numbers look like. The service sets the cycle's
+// settings at every cycle; they are also the defaults.
+struct FormatSettings {
+    char dateSeparator = '/';
+    char timeSeparator = ':';
+    char decimalSeparator = ',';
+    // Field order of written and read dates: day, month, year.
+    std::string shortDateFormat = "dd/mm/yyyy";
+    std::string longTimeFormat = "hh:nn:ss";
+};
+
+FormatSettings cycleFormatSettings();
+// The process-wide settings; only the main thread changes them.
+FormatSettings& formatSettings();
+void applyCycleFormatSettings();
+
+// Formats with the usual picture letters, case-insensitive: d dd, m mm (minutes right after
+// an hour), yy yyyy, h hh, n nn, s ss, z zzz; "/" and ":" stand for the settings' separators;
+// text in quotes is copied.
+std::string formatDateTime(std::string_view format, double days,
+                           const FormatSettings& fs = formatSettings());
+// "DD/MM/YYYY", "hh:mm:ss" and "DD/MM/YYYY hh:mm:ss" under the cycle's settings.
+std::string dateText(double days, const FormatSettings& fs = formatSettings());
+std::string timeText(double days, const FormatSettings& fs = formatSettings());
+std::string dateTimeText(double days, const FormatSettings& fs = formatSettings());
+
+// Reading with the settings: a date is day, month and four-digit year in the settings' order
+// and separator; a time is hours and minutes, optionally seconds and milliseconds; a date-time
+// is a date optionally followed by a time, or a time alone. Blanks around are allowed.
+std::optional<double> tryStrToDate(std::string_view s, const FormatSettings& fs = formatSettings());
+std::optional<double> tryStrToTime(std::string_view s, const FormatSettings& fs = formatSettings());
+std::optional<double> tryStrToDateTime(std::string_view s,
+                                       const FormatSettings& fs = formatSettings());
+
+// The local offset from UTC, in seconds, in force at the local time `days` (TZ rules).
+long localUtcOffsetSeconds(double days);
+// ISO 8601 local time with milliseconds and the local offset, "Z" for offset zero:
+// 2024-12-25T13:45:00.000-03:00.
+std::string toIso8601(double days);
+
+}  // namespace talvery

@@ -1,0 +1,124 @@
+// Small text helpers: ASCII case, trimming, and strict number reading.
+#include "framework/core/text.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace talvery::text {
+
+namespace {
+constexpr unsigned char kLastControlOrBlank = 32;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upperAscii(c);
+    return out;
+}
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view trim(std::string_view s) {
+    auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= kLastControlOrBlank; };
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::optional<std::int64_t> tryParseInteger(std::string_view s, std::int64_t min,
+                                            std::int64_t max) {
+    // from_chars reads a minus sign but not a plus sign.
+    std::string_view digits = s;
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') return std::nullopt;
+    }
+    if (digits.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> tryParseInt32(std::string_view s) {
+    auto v = tryParseInteger(s, std::numeric_limits<std::int32_t>::min(),
+                             std::numeric_limits<std::int32_t>::max());
+    if (!v) return std::nullopt;
+    return static_cast<std::int32_t>(*v);
+}
+
+std::optional<std::int64_t> tryParseInt64(std::string_view s) {
+    return tryParseInteger(s, std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max());
+}
+
+std::optional<double> tryParseDecimal(std::string_view s, char decimalSeparator) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    // Rewritten into the one form from_chars reads: '.' as separator, no plus sign.
+    std::string canonical;
+    canonical.reserve(s.size());
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') canonical.push_back('-');
+        ++i;
+    }
+    bool mantissaDigits = false;
+    while (i < s.size() && isDigit(s[i])) {
+        canonical.push_back(s[i++]);
+        mantissaDigits = true;
+    }
+    if (i < s.size() && s[i] == decimalSeparator) {
+        canonical.push_back('.');
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            canonical.push_back(s[i++]);
+            mantissaDigits = true;
+        }
+    }
+    if (!mantissaDigits) return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        canonical.push_back('e');
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) canonical.push_back(s[i++]);
+        bool exponentDigits = false;
+        while (i < s.size() && isDigit(s[i])) {
+            canonical.push_back(s[i++]);
+            exponentDigits = true;
+        }
+        if (!exponentDigits) return std::nullopt;
+    }
+    if (i != s.size()) return std::nullopt;
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+    if (ec != std::errc() || ptr != canonical.data() + canonical.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace talvery::text

@@ -1,0 +1,33 @@
+// Small text helpers: ASCII case, trimming, and strict number reading with a chosen
+// decimal separator.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvery::text {
+
+char upperAscii(char c);
+char lowerAscii(char c);
+std::string upperAscii(std::string_view s);
+std::string lowerAscii(std::string_view s);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool startsWith(std::string_view s, std::string_view prefix);
+
+// Removes leading and trailing blanks and control characters (every byte up to 32).
+std::string_view trim(std::string_view s);
+
+// A whole text of decimal digits with an optional sign, within [min, max]; nothing else
+// (no blanks, no fraction, no exponent, no hexadecimal).
+std::optional<std::int64_t> tryParseInteger(std::string_view s, std::int64_t min, std::int64_t max);
+std::optional<std::int32_t> tryParseInt32(std::string_view s);
+std::optional<std::int64_t> tryParseInt64(std::string_view s);
+
+// A decimal number written with `decimalSeparator`: optional blanks around it, an optional
+// sign, digits with at most one separator, an optional exponent. No thousands separators.
+// A result that does not fit a double is refused.
+std::optional<double> tryParseDecimal(std::string_view s, char decimalSeparator);
+
+}  // namespace talvery::text

@@ -1,0 +1,189 @@
+// The value rules between one property and one JSON value (see json_rules.hpp).
+#include "framework/persistence/json_rules.hpp"
+
+#include <string>
+
+#include "framework/core/datetime.hpp"
+#include "framework/core/error.hpp"
+#include "framework/core/text.hpp"
+#include "framework/persistence/entity.hpp"
+
+namespace talvery::persistence {
+
+namespace {
+
+constexpr std::string_view kNullText = "null";
+constexpr double kOneSecond = 1.0 / 86'400.0;
+constexpr std::string_view kIsoDateFormat = "yyyy-mm-dd";
+
+// The run-time library's own texts for a value that does not convert.
+[[noreturn]] void notA(std::string_view what, std::string_view text) {
+    throw ConversionError("'" + std::string(text) + "' is not a valid " + std::string(what));
+}
+
+bool emptyOrNull(std::string_view text) { return text.empty() || text == kNullText; }
+
+// The text of a value as the packet readers see it (json::Value::text), without a copy.
+std::string_view textOf(const json::Value& v) {
+    switch (v.kind()) {
+        case json::Kind::String:
+        case json::Kind::Number:
+            return v.raw();
+        case json::Kind::Boolean:
+            return v.asBool() ? "true" : "false";
+        case json::Kind::Null:
+            return kNullText;
+        default:
+            return {};
+    }
+}
+
+// The written text of a date-time equals that of the zero date when its fields do (the texts
+// carry no milliseconds).
+bool isZeroDate(const DateTimeParts& p) {
+    constexpr DateTimeParts kZero{};  // 30/12/1899 00:00:00
+    return p.year == kZero.year && p.month == kZero.month && p.day == kZero.day;
+}
+bool isMidnight(const DateTimeParts& p) { return p.hour == 0 && p.minute == 0 && p.second == 0; }
+
+void setFloat(const Property& p, TGenericEntity& e, double d) {
+    switch (p.type()) {
+        case PropertyType::Extended:
+            p.set(e, static_cast<long double>(d));
+            return;
+        case PropertyType::Currency:
+            p.set(e, Currency::fromDouble(d));
+            return;
+        default:
+            p.set(e, d);
+            return;
+    }
+}
+
+// Numbers that arrive as text: every "." is a thousands mark, the decimal separator is the
+// settings' (a comma during the cycle).
+std::optional<double> readDecimalText(std::string_view text) {
+    std::string digits;
+    digits.reserve(text.size());
+    for (char c : text) {
+        if (c != '.') digits.push_back(c);
+    }
+    return text::tryParseDecimal(digits, formatSettings().decimalSeparator);
+}
+
+}  // namespace
+
+void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, ReadRules rules) {
+    const std::string_view text = textOf(v);
+    switch (p.type()) {
+        case PropertyType::DateTime: {
+            auto d = tryStrToDateTime(text);
+            if (!d) notA("date and time", text);
+            p.set(e, TDateTime(*d));
+            return;
+        }
+        case PropertyType::Time: {
+            auto d = tryStrToTime(text);
+            if (!d) notA("time", text);
+            p.set(e, TTime(*d));
+            return;
+        }
+        case PropertyType::Date: {
+            auto d = tryStrToDate(text);
+            if (!d) notA("date", text);
+            p.set(e, TDate(*d));
+            return;
+        }
+        case PropertyType::Boolean:
+            p.set(e, v.isBool() && v.asBool());
+            return;
+        case PropertyType::Integer:
+        case PropertyType::Int64: {
+            if (emptyOrNull(text)) return;
+            // The list loader reads every integer within 32 bits.
+            if (p.type() == PropertyType::Integer || rules == ReadRules::List) {
+                auto n = text::tryParseInt32(text);
+                if (!n) notA("integer value", text);
+                if (p.type() == PropertyType::Integer)
+                    p.set(e, *n);
+                else
+                    p.set(e, static_cast<std::int64_t>(*n));
+            } else {
+                auto n = text::tryParseInt64(text);
+                if (!n) notA("integer value", text);
+                p.set(e, *n);
+            }
+            return;
+        }
+        case PropertyType::String:
+            if (!emptyOrNull(text)) {
+                p.set(e, std::string(text));
+            } else if (rules == ReadRules::Entity && v.isArray()) {
+                p.set(e, json::write(v));
+            }
+            return;
+        case PropertyType::Double:
+        case PropertyType::Extended:
+        case PropertyType::Currency: {
+            if (v.isNumber()) {
+                setFloat(p, e, v.asDouble().value_or(0));
+                return;
+            }
+            if (rules == ReadRules::Entity && emptyOrNull(text)) return;
+            setFloat(p, e, readDecimalText(text).value_or(0));
+            return;
+        }
+    }
+    throw Error(std::string(kTypeNotSupportedRead));
+}
+
+std::optional<json::Value> toJson(const Property& p, const TGenericEntity& e, bool camelCase,
+                                  bool valueZeroRemains) {
+    PropertyValue value = p.get(e);
+    switch (p.type()) {
+        case PropertyType::DateTime: {
+            const double days = std::get<TDateTime>(value).days();
+            if (camelCase) return json::Value::string(toIso8601(days));
+            const DateTimeParts parts = decodeDateTime(days);
+            if (isZeroDate(parts) && isMidnight(parts)) return std::nullopt;
+            return json::Value::string(dateTimeText(days));
+        }
+        case PropertyType::Time: {
+            const double days = std::get<TTime>(value).days();
+            // The cloud takes midnight for "no time"; it is sent one second later.
+            if (!camelCase && isMidnight(decodeDateTime(days)))
+                return json::Value::string(timeText(kOneSecond));
+            return json::Value::string(timeText(days));
+        }
+        case PropertyType::Date: {
+            const double days = std::get<TDate>(value).days();
+            if (camelCase) return json::Value::string(formatDateTime(kIsoDateFormat, days));
+            if (isZeroDate(decodeDateTime(days))) return std::nullopt;
+            return json::Value::string(dateText(days));
+        }
+        case PropertyType::Boolean:
+            return json::Value::boolean(std::get<bool>(value));
+        case PropertyType::Integer:
+        case PropertyType::Int64: {
+            const std::int64_t n = p.type() == PropertyType::Integer
+                                       ? std::get<std::int32_t>(value)
+                                       : std::get<std::int64_t>(value);
+            if (n > 0 || valueZeroRemains) return json::Value::number(n);
+            return std::nullopt;
+        }
+        case PropertyType::String: {
+            auto& s = std::get<std::string>(value);
+            if (s.empty()) return std::nullopt;
+            return json::Value::string(std::move(s));
+        }
+        case PropertyType::Double:
+            return json::Value::number(std::get<double>(value));
+        case PropertyType::Extended:
+            return json::Value::number(static_cast<double>(std::get<long double>(value)));
+        case PropertyType::Currency:
+            return json::Value::number(std::get<Currency>(value).toDouble());
+    }
+    throw Error(std::string(kTypeNotSupportedWrite));
+}
+
+}  // namespace talvery::persistence

@@ -1,0 +1,100 @@
+// The packet forms one entity or a list of entities is read from.
+#include "framework/persistence/payload.hpp"
+
+#include <exception>
+
+#include "framework/core/error.hpp"
+#include "framework/persistence/entity.hpp"
+
+namespace talvery::persistence::packet {
+
+namespace {
+
+constexpr std::string_view kFillFailed =
+    "Erro ao carregar JSON Não foi possivel carregar o objeto ";
+constexpr std::string_view kFillAttribute = "Erro ao preencher atributo ";
+constexpr char kCarriageReturn = '\r';
+constexpr std::string_view kValueLabel = "Valor: ";
+
+// The cause of the failure is not carried over unless asked: the message names the owner,
+// the property and the value.
+[[noreturn]] void failFill(const Loader& loader, bool leadingBlank, const Property& p,
+                           const json::Value& v, const char* cause) {
+    std::string msg(kFillFailed);
+    msg += loader.name;
+    if (leadingBlank) msg += ' ';
+    msg += kFillAttribute;
+    msg += '"';
+    msg += p.name();
+    msg += "\".";
+    msg += kCarriageReturn;
+    msg += kValueLabel;
+    msg += v.text();
+    if (cause) msg += cause;
+    throw EntityLoadError(msg);
+}
+
+void fill(const Loader& loader, bool leadingBlank, bool withCause, const Property& p,
+          TGenericEntity& e, const json::Value& v) {
+    try {
+        setFromJson(p, e, v, loader.rules);
+    } catch (const std::exception& ex) {
+        failFill(loader, leadingBlank, p, v, withCause ? ex.what() : nullptr);
+    }
+}
+
+}  // namespace
+
+json::Value parse(std::string_view text) {
+    std::optional<json::Value> v = json::tryParse(text);
+    if (!v) throw EntityLoadError(std::string(kInvalidPacket));
+    if (!v->isObject()) throw TypeCastError();
+    return std::move(*v);
+}
+
+std::vector<const Property*> columns(const EntityClass& cls, const json::Value& cam) {
+    if (!cam.isArray()) throw TypeCastError();
+    std::vector<const Property*> out;
+    out.reserve(cam.size());
+    for (const auto& name : cam.items()) out.push_back(cls.findProperty(name.text()));
+    return out;
+}
+
+const std::vector<json::Value>& rows(const json::Value& dad) {
+    if (!dad.isArray()) throw TypeCastError();
+    return dad.items();
+}
+
+void loadRow(const Loader& loader, const std::vector<const Property*>& columns,
+             const json::Value& row, TGenericEntity& e, ExtraValues extra) {
+    if (columns.size() == 1 && !row.isArray()) {
+        if (columns[0]) fill(loader, true, false, *columns[0], e, row);
+        return;
+    }
+    if (!row.isArray()) throw TypeCastError();
+    // Only a row of several columns names the attribute without the blank before it.
+    const bool leadingBlank = columns.size() <= 1;
+    const auto& values = row.items();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i >= columns.size()) {
+            if (extra == ExtraValues::Ignore) return;
+            throw IndexError(std::string(kIndexOutOfRange));
+        }
+        if (columns[i]) fill(loader, leadingBlank, false, *columns[i], e, values[i]);
+    }
+}
+
+bool loadMembers(const Loader& loader, const json::Value& object, TGenericEntity& e,
+                 bool withCause) {
+    const EntityClass& cls = e.entityClass();
+    bool matched = false;
+    for (const auto& m : object.members()) {
+        const Property* p = cls.findProperty(m.name);
+        if (!p) continue;
+        matched = true;
+        fill(loader, true, withCause, *p, e, m.value);
+    }
+    return matched;
+}
+
+}  // namespace talvery::persistence::packet

@@ -1,0 +1,22 @@
+// The registry of entity classes by qualified name.
+#include "framework/persistence/registry.hpp"
+
+namespace talvery::persistence {
+
+void EntityRegistry::add(const EntityClass& cls) {
+    auto [it, inserted] = classes_.emplace(cls.qualifiedName(), &cls);
+    if (!inserted && it->second != &cls)
+        throw DescriptorError("Classe registrada duas vezes: " + cls.qualifiedName());
+}
+
+const EntityClass* EntityRegistry::find(std::string_view qualifiedName) const {
+    auto it = classes_.find(qualifiedName);
+    return it == classes_.end() ? nullptr : it->second;
+}
+
+EntityRegistry& EntityRegistry::global() {
+    static EntityRegistry registry;
+    return registry;
+}
+
+}  // namespace talvery::persistence

@@ -1,0 +1,30 @@
+// The registry of entity classes by qualified name (ucCidade.TCidade). Each model directory
+// has one function that adds its classes; start-up calls them. Nothing registers itself.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "framework/persistence/entity_class.hpp"
+
+namespace talvery::persistence {
+
+class EntityRegistry {
+  public:
+    // Adding the same class again is harmless; another class under a taken name is a
+    // DescriptorError.
+    void add(const EntityClass& cls);
+    // By qualified name, compared exactly (case included); nullptr when none.
+    const EntityClass* find(std::string_view qualifiedName) const;
+    std::size_t size() const { return classes_.size(); }
+
+    // The process's registry, filled at start-up.
+    static EntityRegistry& global();
+
+  private:
+    std::map<std::string, const EntityClass*, std::less<>> classes_;
+};
+
+}  // namespace talvery::persistence

@@ -1,0 +1,128 @@
+// Class-word translation of statements, word by word.
+#include "framework/persistence/utils_sql.hpp"
+
+#include "framework/core/text.hpp"
+
+namespace talvery::persistence {
+
+namespace {
+
+constexpr char kBlank = ' ';
+constexpr char kQuote = '\'';
+constexpr std::string_view kUnitPrefix = "uc";
+constexpr std::string_view kPlainSuffix = "  ";
+constexpr std::string_view kCommaSuffix = ", ";
+
+}  // namespace
+
+std::optional<std::string> UtilsSQL::BuscaCampoBD(std::string_view pCampoClasse, bool pUpdate,
+                                                  const EntityRegistry& registry) {
+    std::string_view classPart;
+    std::optional<std::string_view> propertyPart;
+    bool comma = false;
+    std::string_view afterComma;  // what follows the first comma of the word
+    const std::size_t dot = pCampoClasse.find('.');
+    if (dot == std::string_view::npos) {
+        const std::size_t c = pCampoClasse.find(',');
+        comma = c != std::string_view::npos;
+        classPart = pCampoClasse.substr(0, c);
+        if (comma) afterComma = pCampoClasse.substr(c + 1);
+    } else {
+        classPart = pCampoClasse.substr(0, dot);
+        std::string_view rest = text::trim(pCampoClasse.substr(dot + 1));
+        const std::size_t c = rest.find(',');
+        comma = c != std::string_view::npos;
+        propertyPart = rest.substr(0, c);
+        if (comma) afterComma = rest.substr(c + 1);
+    }
+    if (classPart.empty()) return std::nullopt;
+
+    std::string qualified(kUnitPrefix);
+    qualified += classPart.substr(1);
+    qualified += '.';
+    qualified += classPart;
+    const EntityClass* cls = registry.find(qualified);
+    if (!cls) return std::nullopt;
+
+    const Property* property = propertyPart ? cls->findProperty(*propertyPart) : nullptr;
+    const attributes::FieldName* field = property ? property->fieldName() : nullptr;
+    std::string replacement;
+    if (pUpdate && propertyPart) {
+        if (!field) return std::nullopt;
+        replacement = field->Name();
+    } else {
+        // A class without a table cannot stand for one; its word is left for the database.
+        if (!cls->hasTableName()) return std::nullopt;
+        replacement = cls->tableName();
+        if (propertyPart && *propertyPart == "*") {
+            replacement += ".*";
+        } else if (field) {
+            replacement += '.';
+            replacement += field->Name();
+        }
+    }
+    replacement += comma ? kCommaSuffix : kPlainSuffix;
+    // A list written without blanks (TCidade.a,TCidade.b) keeps its further items, each
+    // translated in turn, rather than losing them.
+    afterComma = text::trim(afterComma);
+    if (!afterComma.empty()) {
+        std::optional<std::string> next;
+        if (afterComma.front() == 'T') next = BuscaCampoBD(afterComma, pUpdate, registry);
+        replacement += next ? *next : std::string(afterComma) + kBlank;
+    }
+    return replacement;
+}
+
+std::string UtilsSQL::ConverteClasseToSQL(std::string_view pSqlClasse, bool pUpdate,
+                                          const EntityRegistry& registry) {
+    std::string source(pSqlClasse);
+    source += kBlank;
+    std::string out;
+    out.reserve(source.size() + source.size() / 4);
+
+    bool inLiteral = false;  // inside '...'; a doubled quote toggles twice and stays inside
+    std::size_t wordStart = 0;
+    bool wordStartsInLiteral = false;
+    bool wordTouchesLiteral = false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == kQuote) {
+            inLiteral = !inLiteral;
+            wordTouchesLiteral = true;
+        }
+        if (c != kBlank) continue;
+        // A blank inside a literal still ends a word; the word is then part of the literal.
+        const std::string_view word(source.data() + wordStart, i + 1 - wordStart);
+        const std::string_view trimmed = text::trim(word);
+        std::optional<std::string> translated;
+        if (!wordStartsInLiteral && !wordTouchesLiteral && !trimmed.empty() &&
+            trimmed.front() == 'T')
+            translated = BuscaCampoBD(trimmed, pUpdate, registry);
+        if (translated)
+            out += *translated;
+        else
+            out += word;
+        wordStart = i + 1;
+        wordStartsInLiteral = inLiteral;
+        wordTouchesLiteral = false;
+    }
+    return out;
+}
+
+std::unique_ptr<TGenericEntity> UtilsSQL::Instanciar(std::string_view pNomeObjeto,
+                                                     const EntityRegistry& registry) {
+    const EntityClass* cls = registry.find(pNomeObjeto);
+    if (!cls) return nullptr;
+    try {
+        return cls->createInstance();
+    } catch (...) {
+        return nullptr;  // creating by name gives an object or nothing, never an error
+    }
+}
+
+std::unique_ptr<TGenericEntity> UtilsSQL::Instanciar(const EntityClass& pClasse,
+                                                     const EntityRegistry& registry) {
+    return Instanciar(pClasse.qualifiedName(), registry);
+}
+
+}  // namespace talvery::persistence

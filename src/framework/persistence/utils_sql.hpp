@@ -1,0 +1,39 @@
+// UtilsSQL: turns statements written with class and property words (TCidade,
+// TCidade.cid_ds_uf) into table and column names, and creates entities by class name.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/persistence/entity.hpp"
+#include "framework/persistence/registry.hpp"
+
+namespace talvery::persistence {
+
+class UtilsSQL {
+  public:
+    UtilsSQL() = delete;  // used through the class
+
+    // Every word (ended by a blank) that begins with "T" and names a registered class is
+    // replaced; `pUpdate` gives bare columns instead of table-qualified ones. Words inside a
+    // quoted literal stay as they are.
+    static std::string ConverteClasseToSQL(
+        std::string_view pSqlClasse, bool pUpdate,
+        const EntityRegistry& registry = EntityRegistry::global());
+
+    // The translation of one trimmed word with its suffix ("  " or ", "), or nullopt when the
+    // word stays unchanged.
+    static std::optional<std::string> BuscaCampoBD(
+        std::string_view pCampoClasse, bool pUpdate,
+        const EntityRegistry& registry = EntityRegistry::global());
+
+    // A new object of the class of that qualified name, or nullptr.
+    static std::unique_ptr<TGenericEntity> Instanciar(
+        std::string_view pNomeObjeto, const EntityRegistry& registry = EntityRegistry::global());
+    static std::unique_ptr<TGenericEntity> Instanciar(
+        const EntityClass& pClasse, const EntityRegistry& registry = EntityRegistry::global());
+};
+
+}  // namespace talvery::persistence

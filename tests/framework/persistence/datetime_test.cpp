@@ -1,0 +1,150 @@
+// Date-time values: the day count model, texts under the format settings, reading texts back.
+#include "framework/core/datetime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/core/text.hpp"
+
+namespace talvery {
+namespace {
+
+struct EncodeCase {
+    DateTimeParts parts;
+    double days;
+};
+
+class DayCountTest : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(DayCountTest, EncodesAndDecodesTheDayCount) {
+    const auto& c = GetParam();
+    EXPECT_DOUBLE_EQ(encodeDateTime(c.parts), c.days);
+    const DateTimeParts back = decodeDateTime(c.days);
+    EXPECT_EQ(back.year, c.parts.year);
+    EXPECT_EQ(back.month, c.parts.month);
+    EXPECT_EQ(back.day, c.parts.day);
+    EXPECT_EQ(back.hour, c.parts.hour);
+    EXPECT_EQ(back.minute, c.parts.minute);
+    EXPECT_EQ(back.second, c.parts.second);
+    EXPECT_EQ(back.millisecond, c.parts.millisecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DayCountTest,
+    ::testing::Values(EncodeCase{{1899, 12, 30, 0, 0, 0, 0}, 0.0},
+                      EncodeCase{{1899, 12, 31, 12, 0, 0, 0}, 1.5},
+                      EncodeCase{{1970, 1, 1, 0, 0, 0, 0}, 25569.0},
+                      EncodeCase{{2024, 12, 25, 13, 45, 0, 0}, 45651.0 + 13.75 / 24.0},
+                      EncodeCase{{2000, 2, 29, 6, 0, 0, 0}, 36585.25},
+                      // Before 1899 the day counts down while the time of day counts up.
+                      EncodeCase{{1899, 12, 29, 6, 0, 0, 0}, -1.25}));
+
+TEST(DayCountTest, RefusesDatesThatDoNotExist) {
+    EXPECT_FALSE(tryEncodeDate(2023, 2, 29));
+    EXPECT_FALSE(tryEncodeDate(2024, 13, 1));
+    EXPECT_FALSE(tryEncodeDate(0, 1, 1));
+    EXPECT_FALSE(tryEncodeTime(24, 0, 0, 0));
+    EXPECT_TRUE(tryEncodeDate(2024, 2, 29));
+}
+
+TEST(DayCountTest, RoundsToTheMillisecond) {
+    const double almostMidnight = 45651.0 + (86'400'000.0 - 0.4) / 86'400'000.0;
+    const DateTimeParts p = decodeDateTime(almostMidnight);
+    EXPECT_EQ(p.day, 26);
+    EXPECT_EQ(p.hour, 0);
+}
+
+struct FormatCase {
+    const char* format;
+    const char* expected;
+};
+
+class FormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, FormatsWithPictureLetters) {
+    const double v = encodeDateTime({2024, 3, 5, 14, 7, 9, 45});
+    EXPECT_EQ(formatDateTime(GetParam().format, v, cycleFormatSettings()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
+                         ::testing::Values(FormatCase{"DD/MM/YYYY hh:mm:ss", "05/03/2024 14:07:09"},
+                                           FormatCase{"dd/mm/yyyy", "05/03/2024"},
+                                           FormatCase{"hh:nn:ss", "14:07:09"},
+                                           FormatCase{"yyyy-mm-dd", "2024-03-05"},
+                                           FormatCase{"d/m/yy h:n:s.zzz", "5/3/24 14:7:9.045"},
+                                           FormatCase{"'dia' dd", "dia 05"}));
+
+TEST(FormatTest, SeparatorsComeFromTheSettings) {
+    FormatSettings fs = cycleFormatSettings();
+    fs.dateSeparator = '-';
+    fs.timeSeparator = '.';
+    EXPECT_EQ(dateTimeText(encodeDateTime({2024, 3, 5, 14, 7, 9, 0}), fs), "05-03-2024 14.07.09");
+}
+
+TEST(FormatTest, TheZeroDateIsTheThirtiethOfDecember1899) {
+    EXPECT_EQ(dateTimeText(0, cycleFormatSettings()), "30/12/1899 00:00:00");
+}
+
+struct ReadCase {
+    const char* text;
+    std::optional<double> expected;
+};
+
+class ReadDateTimeTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadDateTimeTest, ReadsDayFirstDateTimes) {
+    const auto got = tryStrToDateTime(GetParam().text, cycleFormatSettings());
+    ASSERT_EQ(got.has_value(), GetParam().expected.has_value()) << GetParam().text;
+    if (got) {
+        EXPECT_NEAR(*got, *GetParam().expected, 1e-9) << GetParam().text;
+    }
+}
+
+const double kChristmas = 45651.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadDateTimeTest,
+    ::testing::Values(ReadCase{"25/12/2024 13:45:00", kChristmas + 13.75 / 24.0},
+                      ReadCase{"25/12/2024", kChristmas},
+                      ReadCase{" 25/12/2024 13:45 ", kChristmas + 13.75 / 24.0},
+                      ReadCase{"5/1/2024 00:00:00.500", 45296.0 + 0.5 / 86400.0},
+                      ReadCase{"13:45:00", 13.75 / 24.0},  // a time alone
+                      ReadCase{"30/12/1899 00:00:00", 0.0}, ReadCase{"", std::nullopt},
+                      ReadCase{"null", std::nullopt}, ReadCase{"2024-12-25", std::nullopt},
+                      ReadCase{"31/02/2024", std::nullopt}, ReadCase{"25/12/24", std::nullopt},
+                      ReadCase{"25/12/2024 25:00:00", std::nullopt},
+                      ReadCase{"25/12/2024 x", std::nullopt}));
+
+TEST(ReadDateTimeTest, DatesAndTimesReadOnlyTheirOwnForm) {
+    const FormatSettings fs = cycleFormatSettings();
+    EXPECT_DOUBLE_EQ(tryStrToDate("25/12/2024", fs).value(), kChristmas);
+    EXPECT_FALSE(tryStrToDate("25/12/2024 10:00:00", fs));
+    EXPECT_DOUBLE_EQ(tryStrToTime("06:00:00", fs).value(), 0.25);
+    EXPECT_FALSE(tryStrToTime("25/12/2024", fs));
+}
+
+struct DecimalCase {
+    const char* text;
+    char separator;
+    std::optional<double> expected;
+};
+
+class DecimalTextTest : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(DecimalTextTest, ReadsDecimalsWithTheGivenSeparator) {
+    EXPECT_EQ(text::tryParseDecimal(GetParam().text, GetParam().separator), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecimalTextTest,
+    ::testing::Values(DecimalCase{"1234,56", ',', 1234.56}, DecimalCase{"12,5", ',', 12.5},
+                      DecimalCase{"-0,25", ',', -0.25}, DecimalCase{" 7 ", ',', 7.0},
+                      DecimalCase{"1,5E3", ',', 1500.0}, DecimalCase{"12.5", ',', std::nullopt},
+                      DecimalCase{"abc", ',', std::nullopt}, DecimalCase{"", ',', std::nullopt},
+                      DecimalCase{",", ',', std::nullopt}, DecimalCase{"1e999", ',', std::nullopt},
+                      DecimalCase{"12.5", '.', 12.5}));
+
+}  // namespace
+}  // namespace talvery

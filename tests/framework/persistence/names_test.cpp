@@ -1,0 +1,39 @@
+// Snake-case and camel-case name conversions.
+#include "framework/persistence/names.hpp"
+
+#include <gtest/gtest.h>
+
+namespace talvery::persistence {
+namespace {
+
+struct NameCase {
+    const char* from;
+    const char* to;
+};
+
+class SnakeParaCamelTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SnakeParaCamelTest, DropsUnderscoresAndRaisesTheNextLetter) {
+    EXPECT_EQ(SnakeParaCamel(GetParam().from), GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SnakeParaCamelTest,
+                         ::testing::Values(NameCase{"cid_cd_cidade", "cidCdCidade"},
+                                           NameCase{"PRF_CD_PRAZO_FIDELIDADE",
+                                                    "prfCdPrazoFidelidade"},
+                                           NameCase{"NOME", "nome"}, NameCase{"_abc", "Abc"},
+                                           NameCase{"abc_", "abc"}, NameCase{"", ""}));
+
+class CamelParaSnakeTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(CamelParaSnakeTest, TurnsCapitalsIntoUnderscoreAndLetter) {
+    EXPECT_EQ(CamelParaSnake(GetParam().from), GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CamelParaSnakeTest,
+                         ::testing::Values(NameCase{"cliCdCliente", "cli_cd_cliente"},
+                                           NameCase{"ID", "_i_d"}, NameCase{"Nome", "_nome"},
+                                           NameCase{"abc", "abc"}));
+
+}  // namespace
+}  // namespace talvery::persistence
