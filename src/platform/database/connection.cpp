@@ -1,0 +1,191 @@
+// libpq calls behind Connection and Transaction, and the translation of their failures.
+#include "platform/database/connection.hpp"
+
+#include <array>
+#include <utility>
+
+#include "platform/database/errors.hpp"
+
+namespace talvery::db {
+
+namespace {
+
+// Day-first literals are what the system writes; a default Linux server reads month-first.
+constexpr const char* kSessionSettings =
+    "SET DateStyle = 'ISO, DMY'; "
+    "SET standard_conforming_strings = on; "
+    "SET client_encoding = 'UTF8'";
+
+constexpr std::string_view kConnectFailedState = "08001";
+constexpr const char* kConnectTimeoutSeconds = "10";
+constexpr const char* kBeginStatement = "BEGIN ISOLATION LEVEL READ COMMITTED";
+constexpr const char* kCommitStatement = "COMMIT";
+constexpr const char* kRollbackStatement = "ROLLBACK";
+
+// libpq ends its messages with a line break; the log adds its own.
+std::string trimmedMessage(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+Connection::Connection(const ConnectionParams& params) {
+    const std::array keywords{"host",
+                              "port",
+                              "dbname",
+                              "user",
+                              "password",
+                              "connect_timeout",
+                              "client_encoding",
+                              (const char*)nullptr};
+    const std::array values{params.host.c_str(),
+                            params.port.c_str(),
+                            params.dbname.c_str(),
+                            params.user.c_str(),
+                            params.password.c_str(),
+                            kConnectTimeoutSeconds,
+                            "UTF8",
+                            (const char*)nullptr};
+    conn_.reset(PQconnectdbParams(keywords.data(), values.data(), 0));
+    if (!conn_) {
+        throw BrokenConnection("out of memory while connecting", "", "", false);
+    }
+    if (PQstatus(conn_.get()) != CONNECTION_OK) {
+        std::string message = trimmedMessage(PQerrorMessage(conn_.get()));
+        conn_.reset();
+        // libpq keeps no SQLSTATE for a failed connect: report the client's own code for it.
+        throw BrokenConnection(std::move(message), std::string(kConnectFailedState), "", false);
+    }
+    applySessionSettings();
+}
+
+void Connection::applySessionSettings() { exec(kSessionSettings); }
+
+void Connection::close() noexcept { conn_.reset(); }
+
+ConnectionStatus Connection::status() const noexcept {
+    if (!conn_) return ConnectionStatus::Closed;
+    return PQstatus(conn_.get()) == CONNECTION_OK ? ConnectionStatus::Ok : ConnectionStatus::Bad;
+}
+
+PGconn* Connection::require(std::string_view statement) const {
+    if (!conn_) {
+        throw BrokenConnection("not connected", "", std::string(statement), false);
+    }
+    return conn_.get();
+}
+
+Result Connection::check(ResultHandle result, const std::string& statement) const {
+    const bool usable = PQstatus(conn_.get()) == CONNECTION_OK;
+    if (!result) {
+        throwDatabaseError(ErrorKind::BrokenConnection, trimmedMessage(PQerrorMessage(conn_.get())),
+                           "", statement, usable);
+    }
+    switch (PQresultStatus(result.get())) {
+        case PGRES_COMMAND_OK:
+        case PGRES_TUPLES_OK:
+        case PGRES_EMPTY_QUERY:
+            return Result(std::move(result), statement);
+        case PGRES_COPY_IN:
+        case PGRES_COPY_OUT:
+        case PGRES_COPY_BOTH:
+            throw UsageError("COPY is not supported through exec", "", statement, usable);
+        default:
+            break;
+    }
+    const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+    std::string sqlState = state ? state : "";
+    std::string message = trimmedMessage(PQresultErrorMessage(result.get()));
+    if (sqlState.empty() && !usable) {
+        throwDatabaseError(ErrorKind::BrokenConnection, std::move(message), "", statement, usable);
+    }
+    throwForSqlState(std::move(message), std::move(sqlState), statement, usable);
+}
+
+Result Connection::exec(const std::string& sql) {
+    PGconn* conn = require(sql);
+    return check(ResultHandle(PQexec(conn, sql.c_str())), sql);
+}
+
+Result Connection::exec(const std::string& sql, const std::vector<Param>& params) {
+    PGconn* conn = require(sql);
+    if (params.size() > kMaxParameters) {
+        throw UsageError("too many parameters: " + std::to_string(params.size()), "", sql, true);
+    }
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    // Text parameters with unspecified types: the server infers each from its use.
+    return check(ResultHandle(PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()),
+                                           nullptr, values.data(), nullptr, nullptr, 0)),
+                 sql);
+}
+
+std::string Connection::escapeIdentifier(std::string_view identifier) const {
+    PGconn* conn = require("");
+    PgMemHandle quoted(PQescapeIdentifier(conn, identifier.data(), identifier.size()));
+    if (!quoted) {
+        throw UsageError(trimmedMessage(PQerrorMessage(conn)), "", "", isAlive());
+    }
+    return quoted.get();
+}
+
+std::string Connection::encryptPassword(std::string_view password, std::string_view role) const {
+    PGconn* conn = require("");
+    const std::string pw(password);
+    const std::string user(role);
+    PgMemHandle verifier(PQencryptPasswordConn(conn, pw.c_str(), user.c_str(), "scram-sha-256"));
+    if (!verifier) {
+        throw UsageError(trimmedMessage(PQerrorMessage(conn)), "", "", isAlive());
+    }
+    return verifier.get();
+}
+
+void Connection::begin() { exec(kBeginStatement); }
+
+void Connection::commit() {
+    const Result result = exec(kCommitStatement);
+    // COMMIT of a transaction that already failed succeeds on the wire but rolls back.
+    if (std::string_view(PQcmdStatus(const_cast<PGresult*>(result.get()))) == kRollbackStatement) {
+        throw TransactionRollback("COMMIT rolled back: the transaction had failed before", "",
+                                  kCommitStatement, isAlive());
+    }
+}
+
+void Connection::rollback() { exec(kRollbackStatement); }
+
+bool Connection::inTransaction() const noexcept {
+    if (!conn_) return false;
+    const auto state = PQtransactionStatus(conn_.get());
+    return state == PQTRANS_INTRANS || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE;
+}
+
+Transaction::Transaction(Connection& conn) : conn_(conn), open_(false) {
+    conn_.begin();
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (!open_) return;
+    try {
+        conn_.rollback();
+    } catch (...) {
+        // A rollback that fails on a dead connection leaves nothing to undo.
+    }
+}
+
+void Transaction::commit() {
+    open_ = false;
+    conn_.commit();
+}
+
+void Transaction::rollback() {
+    open_ = false;
+    conn_.rollback();
+}
+
+}  // namespace talvery::db

@@ -1,0 +1,96 @@
+// One session with the local PostgreSQL server: connect, run statements with bound parameters,
+// transactions. Every session reads and writes day-first dates and UTF-8 text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/database/handles.hpp"
+#include "platform/database/result.hpp"
+
+namespace talvery::db {
+
+// Where and as whom to connect. The password never goes into a connection string.
+struct ConnectionParams {
+    std::string host;
+    std::string port;
+    std::string dbname;
+    std::string user;
+    std::string password;
+};
+
+// A bound parameter in text form; std::nullopt is SQL NULL.
+using Param = std::optional<std::string>;
+
+// PostgreSQL's wire protocol counts parameters in 16 bits.
+constexpr std::size_t kMaxParameters = 65535;
+
+// The state of the session as libpq sees it (no round trip).
+enum class ConnectionStatus {
+    Closed,  // never opened, or closed
+    Ok,      // open and usable
+    Bad      // opened once, but the server or the network dropped it
+};
+
+class Connection {
+  public:
+    Connection() = default;
+    // Connects and applies the session settings; throws BrokenConnection (SQLSTATE 08001) when
+    // the server cannot be reached or refuses the login, with libpq's message.
+    explicit Connection(const ConnectionParams& params);
+
+    Connection(Connection&&) noexcept = default;
+    Connection& operator=(Connection&&) noexcept = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void close() noexcept;
+    ConnectionStatus status() const noexcept;
+    bool isAlive() const noexcept { return status() == ConnectionStatus::Ok; }
+
+    // A statement without parameters; several statements separated by ";" are allowed.
+    Result exec(const std::string& sql);
+    // One statement with $1, $2, ... bound to `params` in text form.
+    Result exec(const std::string& sql, const std::vector<Param>& params);
+
+    // An identifier from outside (a role or database name) quoted for use in statement text.
+    std::string escapeIdentifier(std::string_view identifier) const;
+    // The SCRAM-SHA-256 verifier of a role password, for CREATE/ALTER ROLE ... PASSWORD.
+    std::string encryptPassword(std::string_view password, std::string_view role) const;
+
+    // READ COMMITTED transactions; prefer Transaction, which rolls back when left by an error.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const noexcept;
+
+    PGconn* get() const noexcept { return conn_.get(); }
+
+  private:
+    PGconn* require(std::string_view statement) const;
+    Result check(ResultHandle result, const std::string& statement) const;
+    void applySessionSettings();
+
+    ConnHandle conn_;
+};
+
+// Begins a transaction on construction; rolls it back on destruction unless committed.
+class Transaction {
+  public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+  private:
+    Connection& conn_;
+    bool open_;
+};
+
+}  // namespace talvery::db

@@ -1,0 +1,110 @@
+// The rows a statement returned, read by column name or index with typed getters.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/core/datetime.hpp"
+#include "platform/database/handles.hpp"
+
+namespace talvery::db {
+
+// How a column's server type is read.
+enum class ColumnKind {
+    Text,         // text, varchar, name and any type without a reader of its own
+    FixedText,    // character(n): read with its padding blanks trimmed
+    Boolean,      // boolean
+    Int16,        // smallint: read like integer
+    Int32,        // integer
+    Int64,        // bigint
+    Float32,      // real: read like double precision
+    Float64,      // double precision
+    Numeric,      // numeric: read as double or as its exact text
+    Date,         // date
+    Time,         // time without time zone
+    Timestamp,    // timestamp without time zone
+    TimestampTz,  // timestamp with time zone
+    Bytea         // bytea, kept in the server's hex text form
+};
+
+// The kind a server type oid is read as.
+ColumnKind columnKindOf(Oid type) noexcept;
+
+// Owns one PGresult. Rows and columns count from 0. A NULL reads as the empty text, 0 or false
+// through the getters, as the data access expects when it reads a row whole; `isNull` tells.
+// Date and time columns read as the server's ISO text ("2026-03-05 10:00:00"), which every
+// connection of ours asks for, or as date-time values; a timestamptz reads as the wall time the
+// server showed it in (the session's time zone), its offset dropped.
+class Result {
+  public:
+    Result() = default;
+    Result(ResultHandle handle, std::string statement);
+
+    Result(Result&&) noexcept = default;
+    Result& operator=(Result&&) noexcept = default;
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    int rows() const noexcept;
+    int columns() const noexcept;
+    // Rows an INSERT, UPDATE, DELETE (and the like) touched; 0 for other statements.
+    std::int64_t rowsAffected() const;
+    bool empty() const noexcept { return rows() == 0; }
+
+    std::string columnName(int column) const;
+    Oid columnType(int column) const;
+    ColumnKind columnKind(int column) const;
+    // The first column whose name equals `name` ignoring ASCII case.
+    std::optional<int> findColumn(std::string_view name) const noexcept;
+    // As findColumn, but a missing column throws UsageError.
+    int column(std::string_view name) const;
+
+    bool isNull(int row, int column) const;
+    std::string getText(int row, int column) const;
+    std::int32_t getInt32(int row, int column) const;
+    std::int64_t getInt64(int row, int column) const;
+    double getDouble(int row, int column) const;
+    bool getBool(int row, int column) const;
+    // Numeric values read as a double (the system keeps money in doubles).
+    double getNumeric(int row, int column) const { return getDouble(row, column); }
+
+    // Date, time, timestamp and timestamptz columns; NULL is the zero value (no date).
+    TDateTime getDateTime(int row, int column) const;
+    TDate getDate(int row, int column) const { return TDate(getDateTime(row, column)); }
+    TTime getTime(int row, int column) const { return TTime(getDateTime(row, column)); }
+
+    bool isNull(int row, std::string_view name) const { return isNull(row, column(name)); }
+    std::string getText(int row, std::string_view name) const { return getText(row, column(name)); }
+    std::int32_t getInt32(int row, std::string_view name) const {
+        return getInt32(row, column(name));
+    }
+    std::int64_t getInt64(int row, std::string_view name) const {
+        return getInt64(row, column(name));
+    }
+    double getDouble(int row, std::string_view name) const { return getDouble(row, column(name)); }
+    bool getBool(int row, std::string_view name) const { return getBool(row, column(name)); }
+    double getNumeric(int row, std::string_view name) const {
+        return getNumeric(row, column(name));
+    }
+
+    TDateTime getDateTime(int row, std::string_view name) const {
+        return getDateTime(row, column(name));
+    }
+    TDate getDate(int row, std::string_view name) const { return getDate(row, column(name)); }
+    TTime getTime(int row, std::string_view name) const { return getTime(row, column(name)); }
+
+    const std::string& statement() const noexcept { return statement_; }
+    const PGresult* get() const noexcept { return handle_.get(); }
+
+  private:
+    void checkColumn(int column) const;
+    void checkCell(int row, int column) const;
+    std::string_view raw(int row, int column) const;
+
+    ResultHandle handle_;
+    std::string statement_;
+};
+
+}  // namespace talvery::db

@@ -1,0 +1,14 @@
+// Removal of login names and passwords from texts before they reach a log or an error report.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace talvery::service {
+
+// The text with every JSON member "USU_DS_LOGIN" or "USU_DS_SENHA" removed: the key, the colon,
+// the value and one separating comma. Also found where the JSON is itself quoted inside a JSON
+// string (\"USU_DS_SENHA\":\"...\"). Nothing else changes.
+std::string MascararCredenciais(std::string_view text);
+
+}  // namespace talvery::service

@@ -1,0 +1,194 @@
+// Writing log lines (each call opens, appends and closes the file) and the old-folder cleanup.
+#include "service/log.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "service/credentials.hpp"
+
+namespace talvery::service {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+constexpr int kKeptDaysBeforeToday = 30;
+constexpr mode_t kLogFileMode = 0640;
+constexpr std::size_t kStampLength = 32;
+constexpr const char* kLineEnd = "\r\n";
+
+struct Civil {
+    int year;
+    unsigned month;
+    unsigned day;
+    long hour;
+    long minute;
+    long second;
+    long millisecond;
+};
+
+Civil civil(LocalTime when) {
+    const auto day = floor<days>(when);
+    const year_month_day ymd{day};
+    const hh_mm_ss<milliseconds> time{when - day};
+    return {int(ymd.year()),          unsigned(ymd.month()),  unsigned(ymd.day()),
+            time.hours().count(),     time.minutes().count(), time.seconds().count(),
+            time.subseconds().count()};
+}
+
+std::string twoDigits(unsigned value) {
+    std::array<char, 4> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%02u", value);
+    return buffer.data();
+}
+
+// A path without "." / ".." parts and without a trailing separator, for exact comparison.
+std::string comparable(const fs::path& path) {
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+void cleanFolder(const Log& log, const fs::path& folder, std::string_view name) noexcept {
+    try {
+        if (!log.DentroPeriodoLog(folder, name)) return;
+        std::error_code ec;
+        std::vector<fs::directory_entry> entries;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            entries.push_back(*it);
+        }
+        for (const auto& entry : entries) {
+            // A link is removed itself, never followed out of the log folder.
+            if (entry.is_directory(ec) && !entry.is_symlink(ec)) {
+                cleanFolder(log, entry.path(), name);
+            } else {
+                fs::remove(entry.path(), ec);
+            }
+        }
+        fs::remove(folder, ec);  // fails harmlessly while something is left in it
+    } catch (...) {
+        // Cleanup is best effort; the next run tries again.
+    }
+}
+
+}  // namespace
+
+LocalTime localNow() {
+    const auto now = system_clock::now();
+    const auto whole = floor<seconds>(now);
+    const std::time_t t = system_clock::to_time_t(whole);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const local_days day{year{tm.tm_year + 1900} / month{unsigned(tm.tm_mon + 1)} /
+                         std::chrono::day{unsigned(tm.tm_mday)}};
+    return LocalTime{day} + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec} +
+           duration_cast<milliseconds>(now - whole);
+}
+
+std::string logLine(LocalTime when, std::string_view message) {
+    const Civil c = civil(when);
+    std::array<char, kStampLength> stamp{};
+    std::snprintf(stamp.data(), stamp.size(), "%d-%02u-%02u %02ld:%02ld:%02ld.%03ld ", c.year,
+                  c.month, c.day, c.hour, c.minute, c.second, c.millisecond);
+    std::string line = stamp.data();
+    line.append(message);
+    line.append(kLineEnd);
+    return line;
+}
+
+std::string hourlyFileName(LocalTime when) {
+    const Civil c = civil(when);
+    return "LogVintoraWeb" + std::to_string(c.year) + std::to_string(c.month) +
+           std::to_string(c.day) + std::to_string(c.hour) + ".txt";
+}
+
+fs::path dayFolder(const fs::path& root, LocalTime when) {
+    const Civil c = civil(when);
+    std::array<char, 8> year{};
+    std::snprintf(year.data(), year.size(), "%04d", c.year);
+    return root / year.data() / twoDigits(c.month) / twoDigits(c.day);
+}
+
+Log::Log(Paths paths, LocalClock clock) : paths_(std::move(paths)), clock_(std::move(clock)) {}
+
+fs::path Log::root() const { return paths_.log() / kLogName; }
+
+fs::path Log::NomeArquivoLog() const {
+    const LocalTime when = clock_();
+    return dayFolder(root(), when) / hourlyFileName(when);
+}
+
+void Log::append(const fs::path& file, const std::string& line) noexcept {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kLogFileMode);
+    if (fd < 0) return;
+    // One write per line: other processes appending to the same file cannot split it.
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+void Log::logRetorno(std::string_view txt) noexcept {
+    try {
+        const std::string message = MascararCredenciais(txt);
+        std::lock_guard lock(mutex_);
+        const LocalTime when = clock_();
+        const fs::path folder = dayFolder(root(), when);
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) return;
+        append(folder / hourlyFileName(when), logLine(when, message));
+    } catch (...) {
+        // The log never fails its caller; the line is lost.
+    }
+}
+
+void Log::LogIntegracaoVendas(std::string_view txt) noexcept {
+    if (!integrandoVendas_) return;
+    try {
+        const std::string message = MascararCredenciais(txt);
+        std::lock_guard lock(mutex_);
+        const std::string line = logLine(clock_(), message);
+        std::error_code ec;
+        fs::create_directories(root(), ec);
+        if (!ec) append(root() / kVendasFileName, line);
+        if (janelaVendas_)
+            janelaVendas_(line.substr(0, line.size() - std::string_view(kLineEnd).size()));
+    } catch (...) {
+        // Never raises, like the hourly log.
+    }
+}
+
+void Log::setJanelaVendas(std::function<void(const std::string&)> showLine) {
+    std::lock_guard lock(mutex_);
+    janelaVendas_ = std::move(showLine);
+}
+
+bool Log::DentroPeriodoLog(const fs::path& path, std::string_view name) const {
+    const std::string candidate = comparable(path);
+    const auto today = floor<days>(clock_());
+    for (int i = 0; i <= kKeptDaysBeforeToday; ++i) {
+        const LocalTime day{today - days{i}};
+        if (candidate == comparable(dayFolder(paths_.log() / name, day))) return false;
+    }
+    return true;
+}
+
+void Log::LimparLogsAntigos(const fs::path& folder, std::string_view name) const {
+    cleanFolder(*this, folder, name);
+}
+
+}  // namespace talvery::service

@@ -1,0 +1,81 @@
+// The service log: one text file per hour in a folder per day, written by every thread, the
+// sales-only log beside it, and the cleanup of old day folders.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "service/paths.hpp"
+
+namespace talvery::service {
+
+// A wall-clock reading in local time, to the millisecond.
+using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
+using LocalClock = std::function<LocalTime()>;
+
+// The system clock read in the local time zone.
+LocalTime localNow();
+
+// The log's own folder name below the log folder, also the name the cleanup is called with.
+inline constexpr std::string_view kLogName = "Vintora";
+inline constexpr std::string_view kVendasFileName = "IntegracaoVendas.txt";
+
+// "2026-04-06 09:05:03.007 " + message + CR LF; a message with line breaks is kept whole.
+std::string logLine(LocalTime when, std::string_view message);
+// "LogVintoraWeb" + year, month, day and hour without leading zeros + ".txt".
+std::string hourlyFileName(LocalTime when);
+// root/yyyy/mm/dd.
+std::filesystem::path dayFolder(const std::filesystem::path& root, LocalTime when);
+
+class Log {
+  public:
+    explicit Log(Paths paths, LocalClock clock = localNow);
+
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    // Appends the scrubbed text to the current hourly file. Never raises; a line that cannot
+    // be written (folder not creatable, disk full) is lost. Safe from any thread: calls are
+    // serialised, so no line is lost to a colliding call.
+    void logRetorno(std::string_view txt) noexcept;
+
+    // While the sales-only integration runs: appends to IntegracaoVendas.txt in the log root
+    // and shows the line in the sales-only window, when one is attached. Never raises.
+    void LogIntegracaoVendas(std::string_view txt) noexcept;
+
+    // Set at the first sales-only run, for the rest of the process.
+    void iniciarIntegracaoVendas() noexcept { integrandoVendas_ = true; }
+    bool IntegrandoVendas() const noexcept { return integrandoVendas_; }
+    // The sales-only window's list; it receives the line without its line break.
+    void setJanelaVendas(std::function<void(const std::string&)> showLine);
+
+    // The path of the current hourly file.
+    std::filesystem::path NomeArquivoLog() const;
+
+    // Deletes every day folder except today's and the 30 before it under `folder`, files lying
+    // above the day folders, and year and month folders left empty. Never raises.
+    void LimparLogsAntigos(const std::filesystem::path& folder, std::string_view name) const;
+    // True when `path` is none of the day folders log()/name/yyyy/mm/dd of today and the
+    // 30 days before it.
+    bool DentroPeriodoLog(const std::filesystem::path& path, std::string_view name) const;
+
+    // The log root: log()/Vintora.
+    std::filesystem::path root() const;
+    LocalTime now() const { return clock_(); }
+
+  private:
+    void append(const std::filesystem::path& file, const std::string& line) noexcept;
+
+    Paths paths_;
+    LocalClock clock_;
+    std::mutex mutex_;
+    std::atomic<bool> integrandoVendas_{false};
+    std::function<void(const std::string&)> janelaVendas_;
+};
+
+}  // namespace talvery::service
