@@ -1,0 +1,546 @@
+-- The tables that the till and back-office programs create on a site (there they come from the
+-- clean-database backup), as far as the script lists and the entities rely on them. Tests and the
+-- local demo load it into an empty database before the script lists run.
+
+DO $$
+BEGIN
+	-- the daily support role; on a site the login-role routine creates it with its password
+	IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'suporte') THEN
+		CREATE ROLE suporte NOLOGIN;
+	END IF;
+END
+$$;
+
+CREATE TABLE IF NOT EXISTS public.abastecimentos (
+    controle serial,
+    motivo_erro character varying(200),
+    controle_origem integer,
+    string_full text,
+    imprimiu character(1),
+    litros numeric(15,4),
+    total numeric(15,4),
+    pu numeric(15,4),
+    codcb character varying(100),
+    hora time without time zone,
+    data date,
+    datafiscal date,
+    encerrante numeric(15,4),
+    ei numeric(15,4),
+    idfrentista character varying(100),
+    md5 character varying(35),
+    bomba character varying(100),
+    codpro character varying(100),
+    codpdv character varying(100),
+    abt_vl_preco_cadastro numeric(15,4),
+    abt_ds_cartao_1 text,
+    abt_ds_cartao_2 text,
+    abt_ds_cartao_preco text
+);
+
+CREATE TABLE IF NOT EXISTS public.administradora (
+    idt integer,
+    codadm character varying(100),
+    percom character varying(100),
+    dias character varying(100),
+    semanal character varying(100),
+    permiteparcelar character varying(100),
+    tipocartao character varying(100),
+    numeroparcelas character varying(100),
+    ativo character varying(100),
+    bandeira_tef character varying(100),
+    codtipo_tef character varying(100),
+    imprime_comprovante character varying(100),
+    diavencimento character varying(100),
+    nomadm character varying(50)
+);
+
+CREATE TABLE IF NOT EXISTS public.afericao (
+    controle serial,
+    dtmov date,
+    bomba character varying(100),
+    litros numeric(15,4)
+);
+
+CREATE TABLE IF NOT EXISTS public.agregado (
+    idt integer,
+    agregado character varying(100),
+    codcf character varying(100),
+    clv_fl_exige_motorista character(1),
+    clv_ds_dias_abastecimento character varying(100),
+    clv_fl_limite_litros character(1),
+    clv_fl_limite_reais character(1),
+    limitecredito character varying(100),
+    km character varying(100),
+    nome character varying(100),
+    clv_ds_mensagem character varying(100),
+    clv_fl_cartao_coringa character(1)
+);
+
+CREATE TABLE IF NOT EXISTS public.alteracao_preco_cartao (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.banco (
+    idt integer,
+    nomban character varying(50)
+);
+
+CREATE TABLE IF NOT EXISTS public.bombas (
+    codbom character varying(100),
+    idt integer,
+    codpro character varying(100),
+    codpdv character varying(100),
+    codtan character varying(100),
+    enc character varying(100),
+    codcb character varying(100),
+    ilha integer,
+    casascbctotal integer,
+    preco numeric(15,4),
+    multiplicador integer,
+    bic_cd_fusion_bico integer,
+    bic_cd_fusion_bomba integer,
+    precoavista character(1),
+    formaspgto smallint
+);
+
+CREATE TABLE IF NOT EXISTS public.bombas_substituicao (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.carta (
+    idt integer,
+    docu smallint,
+    motorista character varying(50)
+);
+
+CREATE TABLE IF NOT EXISTS public.cartes (
+    controle integer,
+    bompa date,
+    codadm character varying(100),
+    docu integer,
+    movto date,
+    matricula character varying(100),
+    car_cd_administradora integer,
+    codcli character varying(100),
+    turno integer,
+    pdv character varying(100),
+    autoriza character(1)
+);
+
+CREATE TABLE IF NOT EXISTS public.centrocusto (
+    idt integer,
+    codcc character varying(100),
+    centcu character varying(50)
+);
+
+CREATE TABLE IF NOT EXISTS public.cheques (
+    controle serial,
+    valor numeric(15,4),
+    bompara date
+);
+
+CREATE TABLE IF NOT EXISTS public.chequesd (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.cliente_motorista (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.clientes (
+    cli_cod_a character varying(100),
+    idt integer,
+    bairro character varying(100),
+    celular character varying(100),
+    cep character varying(100),
+    cgc character varying(100),
+    cpf character varying(100),
+    email character varying(100),
+    cli_nome_a character varying(100),
+    fax character varying(100),
+    endereco character varying(100),
+    cli_rsocial_a character varying(100),
+    telefone character varying(100),
+    cidade character varying(100),
+    cod_cidade character varying(100),
+    estado character varying(100),
+    identidade character varying(100),
+    codpra character varying(100),
+    ativo character varying(100),
+    dtsuspen character varying(100),
+    motsuspen character varying(100),
+    ccfcodigo character varying(100),
+    vallimc character varying(100),
+    vallimc_litros character varying(100),
+    exigeplaca character varying(100),
+    exigekm character varying(100),
+    exigeordem character varying(100),
+    senha_obrigatoria character varying(100),
+    requercartao character varying(100),
+    permitecarrosforafrota character varying(100),
+    contato character varying(100),
+    inscest character varying(50),
+    cgccpf character varying(50),
+    codgrucli smallint
+);
+
+CREATE TABLE IF NOT EXISTS public.clientes_prazo (
+    idt integer,
+    cliente character varying(100),
+    codpra character varying(100)
+);
+
+CREATE TABLE IF NOT EXISTS public.concentrador (
+    idt integer,
+    con_cd_concentrador integer
+);
+
+CREATE TABLE IF NOT EXISTS public.configpista (
+    idt integer,
+    codpdv character varying(100),
+    chave_configuracao character varying(100),
+    tipo character(1),
+    grupo character varying(100)
+);
+
+CREATE TABLE IF NOT EXISTS public.creditoscliente (
+    controle serial,
+    codcli character varying(100),
+    valor numeric(15,4),
+    pedidousado smallint
+);
+
+CREATE TABLE IF NOT EXISTS public.descontinuidade_encerrante (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.descontos (
+    idt integer,
+    codpra character varying(100),
+    codcli character varying(100),
+    codgru character varying(100),
+    tipo character(1),
+    codpro character varying(50),
+    percentual numeric(12,2)
+);
+
+CREATE TABLE IF NOT EXISTS public.despesa_pista (
+    controle serial,
+    matricula character varying(5),
+    dtmov date,
+    valor numeric(15,4)
+);
+
+CREATE TABLE IF NOT EXISTS public.empresa (
+    idt integer,
+    cnpj character varying(18),
+    inscricao_estadual character varying(100),
+    inscricao_municipal character varying(100),
+    usa_conexao_talvery_web character varying(100),
+    versao_talverypdv character varying(100),
+    estado character varying(100),
+    cep character varying(100),
+    proprietario character varying(100),
+    cod_cidade integer,
+    numero integer,
+    supersimples character varying(100),
+    fone character varying(100),
+    cidade character varying(50),
+    bairro character varying(50),
+    endereco character varying(50),
+    razao_social character varying(50),
+    nome character varying(50)
+);
+
+CREATE TABLE IF NOT EXISTS public.fechabomba (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.fechacaixa (
+    dtmov date,
+    fechado character varying(100),
+    matricula character varying(100),
+    idt integer,
+    integracaoweb character(1)
+);
+
+CREATE TABLE IF NOT EXISTS public.financeiro (
+    controle serial,
+    codcli character varying(100),
+    dtmov date,
+    valor numeric(15,4)
+);
+
+CREATE TABLE IF NOT EXISTS public.formaspagrecebida (
+    idt integer,
+    nomeforma character varying(100),
+    valor numeric(15,4),
+    pedido character varying(100),
+    codpra character varying(100),
+    codadm character varying(100),
+    md5 character varying(17)
+);
+
+CREATE TABLE IF NOT EXISTS public.funcionarios (
+    idt integer,
+    nome character varying(100),
+    senha character varying(100),
+    inativo character(1),
+    matr character varying(100),
+    func character varying(100),
+    cpf character varying(100),
+    cartaoidentfid character varying(100),
+    rotinaspdv character varying(200)
+);
+
+CREATE TABLE IF NOT EXISTS public.grupos (
+    idt integer,
+    codi integer,
+    imagemtouch character varying(100),
+    grupo character varying(50)
+);
+
+CREATE TABLE IF NOT EXISTS public.itemped (
+    idabast integer,
+    pedido character varying(100),
+    codpec character varying(100),
+    quant character varying(100),
+    preco character varying(100),
+    valitem character varying(100),
+    cstsai character varying(100),
+    icm character varying(100),
+    controle integer,
+    pespecial character varying(100),
+    desconto numeric(15,4),
+    valitembruto character varying(100),
+    vei_vl_subtotal_fiscal numeric(15,4),
+    vei_vl_subtotal_preco_final numeric(15,4),
+    vir_cd_mesa integer,
+    valunit numeric(12,2),
+    pcusto numeric(12,2),
+    acrescimo numeric(12,2)
+);
+
+CREATE TABLE IF NOT EXISTS public.nfce (
+    idt integer,
+    nfc_cd_pedido integer,
+    nfc_ds_chave character varying(100),
+    nfc_cd_nota integer,
+    nfc_ds_xml character varying(100),
+    nfc_fl_status character(1),
+    nfc_dt_recibo date,
+    nfc_tx_motivo_cancelamento text
+);
+
+CREATE TABLE IF NOT EXISTS public.nfsai (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.operacoes (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.pdv (
+    pdv_ds_client_id character varying(200),
+    pdv_ds_client_secret character varying(200),
+    pdv_ds_token_ipp text,
+    pdv_ts_token_ipp timestamp without time zone,
+    pdv_ds_session_code character varying(200),
+    pdv_dt_validade_session_code date,
+    idt integer,
+    pdv character varying(100),
+    codpdv character varying(100),
+    tipo character(1),
+    pista character varying(100),
+    operando character varying(100),
+    pdv_cd_sat_equipamento integer
+);
+
+CREATE TABLE IF NOT EXISTS public.pedido (
+    idt integer,
+    codi serial,
+    valortotal numeric(15,4),
+    km character varying(100),
+    hsmov time without time zone,
+    dtfiscal character varying(100),
+    ordemabastecimento character varying(100),
+    situ character varying(100),
+    placa character varying(100),
+    cupom integer,
+    vendedor character varying(100),
+    idecf character varying(100),
+    clie character varying(100),
+    turno integer,
+    pdv character varying(100),
+    dtem character varying(100),
+    integracaoweb character(1),
+    situfiscal character varying(100),
+    formapg character varying(100),
+    codigo_motorista character varying(100),
+    ven_ds_cartao character varying(100),
+    ven_cd_registro integer,
+    ven_ds_identificacao_fidelidade character varying(100),
+    desconto numeric(12,2),
+    acrescimo numeric(12,2)
+);
+
+CREATE TABLE IF NOT EXISTS public.pedido_endereco (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.prazos (
+    idt integer,
+    codpra character varying(100),
+    praven character varying(100),
+    tpprazo character varying(100),
+    ativo character varying(100),
+    dia_vence_semanal integer,
+    pradias integer,
+    pra_ds_produto_tef character varying(100),
+    nompra character varying(50)
+);
+
+CREATE TABLE IF NOT EXISTS public.preco_especial (
+    idt integer,
+    codcli character varying(100),
+    codpro character varying(100),
+    preco numeric(15,4)
+);
+
+CREATE TABLE IF NOT EXISTS public.preco_programado (
+    codcb character varying(100),
+    codpro character varying(100),
+    preco_previsto numeric(15,4),
+    controle integer,
+    situ character varying(100),
+    autorizada character varying(100)
+);
+
+CREATE TABLE IF NOT EXISTS public.produto_cbarra (
+    idt integer,
+    codpro character varying(20),
+    codbarra character varying(20)
+);
+
+CREATE TABLE IF NOT EXISTS public.produtos (
+    idt integer,
+    codpro character varying(100),
+    descricao_resumida character varying(100),
+    codgru character varying(100),
+    uni character varying(100),
+    valvenda numeric(15,4),
+    custo numeric(15,4),
+    ncm character varying(100),
+    ativo character varying(100),
+    cstsai character varying(100),
+    qtdeat character varying(100),
+    pericmse character varying(100),
+    percof character varying(100),
+    perpis character varying(100),
+    per_cof_ent character varying(100),
+    per_pis_ent character varying(100),
+    codlmc character varying(100),
+    preco_compra character varying(100),
+    unicompra character varying(100),
+    vendeestoquenegativo character varying(100),
+    possui_estoque character varying(100),
+    pro_participapremiacao character varying(100),
+    cst_pis_sai character varying(100),
+    cst_cofins_sai character varying(100),
+    cst_pis_ent character varying(100),
+    cst_cofins_ent character varying(100),
+    codigo_natureza_receita character varying(100),
+    balanca character varying(100),
+    vendefracionado character varying(100),
+    possui_lmc character(1),
+    tpprod character varying(100),
+    desconto numeric(15,4),
+    perdesconto character varying(100),
+    tpcombustivel character varying(100),
+    percom character varying(100),
+    codigo_anp character varying(100),
+    imagemtouch character varying(100),
+    posicaotouch character varying(100),
+    csosn character varying(100),
+    nompro character varying(50)
+);
+
+CREATE TABLE IF NOT EXISTS public.restaurante_pedido_impressora (
+    idt integer
+);
+
+CREATE TABLE IF NOT EXISTS public.sangria_caixa (
+    controle serial,
+    dtmov date,
+    turno integer,
+    codpdv character varying(100),
+    operador character varying(100),
+    dinheiro numeric(15,4)
+);
+
+CREATE TABLE IF NOT EXISTS public.sintegrareg60m (
+    idt integer,
+    data date,
+    idecf integer,
+    cooinicio character varying(100),
+    coofinal character varying(100),
+    crz character varying(100),
+    cro character varying(100),
+    vendabruta numeric(15,4),
+    gt numeric(15,4),
+    coo_reducao character varying(100)
+);
+
+CREATE TABLE IF NOT EXISTS public.subprazo (
+    idt integer,
+    codpra character varying(100),
+    vendasde character varying(100),
+    vendasate character varying(100),
+    vence character varying(100),
+    fator character(1),
+    sequen integer
+);
+
+CREATE TABLE IF NOT EXISTS public.subprazoadm (
+    idt integer,
+    codadm character varying(100),
+    vendasde character varying(100),
+    vendasate character varying(100),
+    vence character varying(100),
+    fator character varying(100),
+    sequen character varying(100)
+);
+
+CREATE TABLE IF NOT EXISTS public.suprimento (
+    turno integer,
+    dtmov date,
+    codpdv character varying(100),
+    operador character varying(100),
+    idt integer,
+    integracaoweb character(1)
+);
+
+CREATE TABLE IF NOT EXISTS public.tanques (
+    idt integer,
+    codtan character varying(100),
+    codpro character varying(100)
+);
+
+CREATE TABLE IF NOT EXISTS public.pafecf_e2 (
+    id integer,
+    codpro character varying(100),
+    md5 character varying(35)
+);
+
+CREATE TABLE IF NOT EXISTS public.venda_mobile_transacao (
+    idt integer,
+    vmt_cd_venda_mobile_transacao serial,
+    vmt_ds_pedido character varying(100),
+    vmt_ds_id_transacao character varying(100)
+);
+
+CREATE TABLE IF NOT EXISTS public.webmd5 (
+    id integer,
+    md5 character varying(35)
+);
+
