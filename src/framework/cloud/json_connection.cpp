@@ -1,0 +1,374 @@
+// The cloud client: base address, headers, token renewal, repetitions, dialogues, evaluation.
+#include "framework/cloud/json_connection.hpp"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "framework/cloud/json/json.hpp"
+
+namespace talvery::cloud {
+
+namespace {
+
+constexpr std::string_view kUnroutableAddress = "0.0.0.0";
+constexpr std::string_view kAccessTokenName = "access_token";
+constexpr std::string_view kExpiresInName = "expires_in";
+constexpr std::string_view kUrlSegmentRotina = "rotina";
+constexpr std::string_view kUrlSegmentFuncao = "funcao";
+constexpr int kStatusUnauthorized = 401;
+constexpr int kStatusOk = 200;
+constexpr int kFirstServerErrorStatus = 500;
+constexpr int kMillisecondsPerSecond = 1000;
+
+struct AddrInfoDeleter {
+    void operator()(addrinfo* info) const { freeaddrinfo(info); }
+};
+
+void removeAll(std::string& text, std::string_view what) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what)) {
+        text.erase(at, what.size());
+    }
+}
+
+// "POST TALVERY_PDV/STATUS_TRUST": how the log names a request.
+std::string rotulo(const http::Request& req) {
+    return "Requisição " + std::string(http::methodName(req.method)) + " " + req.filledResource();
+}
+
+std::string ObterCorpo(const http::Request& req) {
+    const http::Param* body = req.firstBody();
+    return body != nullptr ? body->value : std::string();
+}
+
+struct TokenRecebido {
+    std::string texto;
+    int expiresIn = 0;
+};
+
+// The access token of an exchange reply: a JSON member, or "access_token=...&" in a text reply.
+std::optional<TokenRecebido> tokenDaResposta(const http::Response& resp) {
+    const std::string media = resp.mediaType();
+    if (media == "application/json") {
+        auto parsed = json::tryParse(resp.content);
+        if (!parsed || !parsed->isObject()) return std::nullopt;
+        const json::Value* token = parsed->find(kAccessTokenName);
+        if (token == nullptr || token->isNull() || token->text().empty()) return std::nullopt;
+        TokenRecebido out{token->text(), 0};
+        if (const json::Value* expires = parsed->find(kExpiresInName)) {
+            out.expiresIn = static_cast<int>(expires->asInt64().value_or(0));
+        }
+        return out;
+    }
+    if (media == "text/plain" || media == "text/html") {
+        const std::string& text = resp.content;
+        std::size_t at = text.find(kAccessTokenName);
+        while (at != std::string::npos) {
+            const std::size_t eq = at + kAccessTokenName.size();
+            if (eq < text.size() && text[eq] == '=') {
+                const std::size_t end = text.find('&', eq + 1);
+                std::string value = text.substr(
+                    eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
+                if (value.empty()) return std::nullopt;
+                return TokenRecebido{std::move(value), 0};
+            }
+            at = text.find(kAccessTokenName, eq);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string hostParaConsulta(std::string_view endereco) {
+    std::string host(endereco);
+    removeAll(host, "https://");
+    removeAll(host, "http://");
+    // A base address may also carry a path; only the host is looked up.
+    if (std::size_t slash = host.find('/'); slash != std::string::npos) host.resize(slash);
+    if (std::size_t colon = host.rfind(':'); colon != std::string::npos) host.resize(colon);
+    return host;
+}
+
+bool DnsResolvivel(const std::string& host) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_IDN;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return false;
+    std::unique_ptr<addrinfo, AddrInfoDeleter> owner(found);
+    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    char text[INET_ADDRSTRLEN] = {};
+    if (inet_ntop(AF_INET, &ipv4->sin_addr, text, sizeof text) == nullptr) return false;
+    return std::string_view(text) != kUnroutableAddress;
+}
+
+TJsonConnection::TJsonConnection(LogSink logSink)
+    : sleeper([](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }),
+      clock([] { return std::chrono::system_clock::now(); }),
+      resolver(DnsResolvivel),
+      log(std::move(logSink)) {
+    questioner = [this](const Question& q) {
+        logLine("Pergunta do servidor respondida com Cancelar (serviço sem área de trabalho): " +
+                q.caption + ": " + q.text);
+        return DialogButton::Cancel;
+    };
+}
+
+void TJsonConnection::logLine(std::string_view line) const {
+    if (log) log(line);
+}
+
+bool TJsonConnection::Request(http::Request& RestRequest) {
+    return requestWithResends(RestRequest, 0);
+}
+
+bool TJsonConnection::Requisitar(const std::string& Pacote, const std::string& Rotina,
+                                 const std::string& Funcao, std::string& Retorno) {
+    http::Request req(http::Method::Post, std::string(kPacketPathTemplate));
+    req.addParam(http::ParamKind::UrlSegment, std::string(kUrlSegmentRotina), Rotina);
+    req.addParam(http::ParamKind::UrlSegment, std::string(kUrlSegmentFuncao), Funcao);
+    req.setBody(TratarPacote(Pacote), std::string(kJsonContentType));
+    req.accept = kJsonContentType;
+    const bool result = Request(req);
+    Retorno = req.response ? req.response->content : std::string();
+    return result;
+}
+
+bool TJsonConnection::Requisitar(http::Request& RestRequest) {
+    if (http::Param* body = RestRequest.firstBody()) body->value = TratarPacote(body->value);
+    return Request(RestRequest);
+}
+
+bool TJsonConnection::requestWithResends(http::Request& req, int reenvios) {
+    if (Local.empty()) throw Error(std::string(kMsgSemLocal));
+    if (Servidor.empty()) throw Error(std::string(kMsgSemRemoto));
+
+    ExecutarRequisicao(req);
+    const http::Response& resp = *req.response;
+    bool result = false;
+    if (isSuccessStatus(resp.status)) {
+        switch (detectDialogue(resp.status, resp.header(kReplyInputType),
+                               resp.header(kReplyPerguntaTag), resp.content)) {
+            case Dialogue::Input:
+                result = TratarInput(req, reenvios);
+                break;
+            case Dialogue::HeaderQuestion:
+                result = TratarPerguntaCabecalho(req, reenvios);
+                break;
+            case Dialogue::OptionList:
+                result = TratarOpcao(req, reenvios);
+                break;
+            case Dialogue::BodyQuestion:
+                result = TratarPerguntaTag(req, reenvios);
+                break;
+            case Dialogue::None:
+                result = TratarRetorno(req);
+                break;
+        }
+    } else {
+        TratarRetorno(req);
+        result = false;
+    }
+    if (OnAfterRequest) OnAfterRequest(req);
+    return result;
+}
+
+bool TJsonConnection::resend(http::Request& req, int reenvios) {
+    if (reenvios >= kMaxReenviosDialogo) {
+        logLine(rotulo(req) + " reenviada " + std::to_string(reenvios) +
+                " vezes por perguntas do servidor; a chamada termina sem sucesso.");
+        return false;
+    }
+    return requestWithResends(req, reenvios + 1);
+}
+
+void TJsonConnection::AplicarTimeout(http::Request& req) const {
+    if (req.timeoutMs == http::kDefaultTimeoutMs) req.timeoutMs = ReadTimeout * kMillisecondsPerSecond;
+}
+
+std::string TJsonConnection::ResolverBaseURL(const http::Request& req) {
+    if (Servico == TServidor::servicoLocal) return Local;
+    if (!VerificadoDnsRemoto) {
+        DnsRemotoResolvivel = resolver(hostParaConsulta(Servidor));
+        VerificadoDnsRemoto = true;
+    }
+    if (DnsRemotoResolvivel) {
+        if (!ServidorCloudFront.empty() && req.timeoutMs <= kCloudFrontMaxTimeoutMs) {
+            return ServidorCloudFront;
+        }
+        return Servidor;
+    }
+    return ServidorFallback.empty() ? Servidor : ServidorFallback;
+}
+
+void TJsonConnection::aplicarCabecalhos(http::Request& req) const {
+    HeaderContext ctx;
+    ctx.form = RequestForm::Packet;
+    ctx.servidorPerfil = Token.servidor_perfil;
+    ctx.db = Token.db;
+    ctx.accessToken = Token.access_token.AccessToken();
+    if (ctx.db == 0) req.removeParam(kHeaderDb);
+    for (auto& [name, value] : requestHeaders(ctx)) {
+        if (http::equalsIgnoreCase(name, kHeaderAcceptEncoding)) {
+            req.acceptEncoding = value;
+        } else if (http::equalsIgnoreCase(name, kHeaderAccept)) {
+            if (req.accept.empty()) req.accept = value;
+        } else {
+            req.setHeader(name, value);
+        }
+    }
+}
+
+void TJsonConnection::esperar(int repeticao) const { sleeper(repeticao * kEsperaPorRepeticao); }
+
+void TJsonConnection::ExecutarRequisicao(http::Request& req) {
+    if (Token.timezone_offset.empty()) {
+        Token.timezone_offset = FormatarTimezoneOffset(MinutosUtc(clock()));
+    }
+    AplicarTimeout(req);
+    const std::string base = ResolverBaseURL(req);
+    const bool semToken = Token.access_token.AccessToken().empty();
+    if ((semToken || clock() > Token.access_token.ValidoAte()) && !Token.refresh_token.empty()) {
+        Token.access_token = ObterAccessToken();
+    }
+    aplicarCabecalhos(req);
+
+    int repeticoes = 0;
+    int renovacoes = 0;
+    if (OnBeforeRequest) OnBeforeRequest(req);
+    while (true) {
+        try {
+            req.response = client_.execute(base, req);
+            const http::Response& resp = *req.response;
+            if (resp.status == kStatusUnauthorized) {
+                if (renovacoes >= kMaxRenovacoesToken) throw Error(std::string(kMsgLoop));
+                Token.access_token = ObterAccessToken();
+                aplicarCabecalhos(req);
+                ++renovacoes;
+                continue;
+            }
+            if (resp.status >= kFirstServerErrorStatus && repeticoes < TentativaRequisicao &&
+                !resp.hasHeader(kReplyErroCodigo)) {
+                ++repeticoes;
+                logLine(rotulo(req) + " repetida (" + std::to_string(repeticoes) + " de " +
+                        std::to_string(TentativaRequisicao) + ") após o status " +
+                        std::to_string(resp.status) + ".");
+                esperar(repeticoes);
+                continue;
+            }
+            return;
+        } catch (const http::ReceiveTimeoutError&) {
+            // The server may have acted on the request: a receive time-out is never repeated.
+            throw;
+        } catch (const http::TransportError& e) {
+            if (!TentarNovamente || repeticoes >= TentativaRequisicao) throw;
+            ++repeticoes;
+            logLine(rotulo(req) + " repetida (" + std::to_string(repeticoes) + " de " +
+                    std::to_string(TentativaRequisicao) + ") após: " + e.what());
+            esperar(repeticoes);
+        }
+    }
+}
+
+TAccessToken TJsonConnection::ObterAccessToken() {
+    TAccessToken record;
+    http::Request req(http::Method::Post, std::string(kTokenPath));
+    HeaderContext ctx;
+    ctx.form = RequestForm::Token;
+    for (auto& [name, value] : requestHeaders(ctx)) {
+        if (http::equalsIgnoreCase(name, kHeaderAcceptEncoding)) {
+            req.acceptEncoding = value;
+        } else {
+            req.setHeader(name, value);
+        }
+    }
+    req.addParam(http::ParamKind::QueryOrForm, std::string(kTokenFormField), Token.ToString());
+    AplicarTimeout(req);
+    const std::string base = ResolverBaseURL(req);
+
+    int repeticoes = 0;
+    while (true) {
+        http::Response resp;
+        try {
+            resp = tokenClient_.execute(base, req);
+        } catch (const http::TransportError&) {
+            if (repeticoes >= TentativaRequisicao) throw;
+            ++repeticoes;
+            esperar(repeticoes);
+            continue;
+        }
+        if (resp.status != kStatusOk) throw Error(resp.content);
+        if (auto token = tokenDaResposta(resp)) {
+            record.SetAccessToken(std::move(token->texto));
+            record.SetExpiresIn(token->expiresIn, clock());
+            return record;
+        }
+        if (repeticoes >= TentativaRequisicao) throw Error(resp.content);
+        ++repeticoes;
+    }
+}
+
+bool TJsonConnection::TratarRetorno(const http::Request& req) {
+    if (req.tag == kTagSemAvaliacao) return false;
+    const http::Response& resp = *req.response;
+    const ReplyEvaluation evaluation = evaluateReply(resp.status, resp.content);
+    if (evaluation.error && OnSetErro) {
+        OnSetErro(evaluation.error->mensagem, evaluation.error->retorno);
+    }
+    return evaluation.result;
+}
+
+bool TJsonConnection::TratarInput(http::Request& req, int reenvios) {
+    if (!OnSetInput) return false;
+    bool confirmado = false;
+    OnSetInput(req, confirmado);
+    return confirmado ? resend(req, reenvios) : false;
+}
+
+bool TJsonConnection::TratarPerguntaCabecalho(http::Request& req, int reenvios) {
+    const http::Response& resp = *req.response;
+    const std::string tag = resp.header(kReplyPerguntaTag);
+    std::optional<std::string> config;
+    if (resp.hasHeader(kReplyPerguntaConfig)) config = resp.header(kReplyPerguntaConfig);
+    Question question{std::string(kCaptionHeaderQuestion), resp.content,
+                      questionStyleFromHeader(config)};
+    const std::optional<std::string> answer = answerWord(questioner(question));
+    if (!answer) return false;
+    req.setHeader(tag, *answer);
+    return resend(req, reenvios);
+}
+
+bool TJsonConnection::TratarOpcao(http::Request& req, int reenvios) {
+    if (!OnSetOpcao) return false;
+    std::string pacote = ObterCorpo(req);
+    bool confirmado = false;
+    OnSetOpcao(pacote, req.response->content, confirmado);
+    req.clearBody();
+    req.setBody(std::move(pacote), std::string(kJsonContentType));
+    return confirmado ? resend(req, reenvios) : false;
+}
+
+bool TJsonConnection::TratarPerguntaTag(http::Request& req, int reenvios) {
+    const std::optional<Envelope> reply = Envelope::read(req.response->content);
+    if (!reply) return false;
+    const BodyQuestion asked = readBodyQuestion(*reply);
+    const Question question{std::string(kCaptionBodyQuestion), asked.pergunta, asked.style};
+    const std::optional<std::string> answer = answerWord(questioner(question));
+    if (!answer) return false;
+    std::string body = addAnswerToBody(ObterCorpo(req), asked.tag, *answer);
+    if (req.method == http::Method::Delete) {
+        req.addParam(http::ParamKind::QueryOrForm, asked.tag, *answer);
+    }
+    req.clearBody();
+    req.setBody(std::move(body), std::string(kJsonContentType));
+    return resend(req, reenvios);
+}
+
+}  // namespace talvery::cloud

@@ -1,0 +1,127 @@
+// TJsonConnection: the client every cloud call goes through. It chooses the base address,
+// sets the time-out and the profile, database and bearer headers, renews the access token,
+// repeats server errors, answers the server's questions and evaluates the reply envelope.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/cloud/envelope.hpp"
+#include "framework/cloud/json_token.hpp"
+#include "platform/http/client.hpp"
+#include "platform/http/request.hpp"
+
+namespace talvery::cloud {
+
+enum class TServidor {
+    servicoLocal,   // calls go to `Local`, the endpoint on this computer
+    servicoRemoto,  // calls go to `Servidor` (or its content-delivery or fallback address)
+};
+
+inline constexpr int kTentativaRequisicaoPadrao = 3;
+inline constexpr int kReadTimeoutPadraoSegundos = 179;
+// The content-delivery address serves only calls whose time-out is at most this.
+inline constexpr int kCloudFrontMaxTimeoutMs = 179000;
+// Each repetition waits this much longer than the one before: 1 s, 2 s, 3 s.
+inline constexpr std::chrono::milliseconds kEsperaPorRepeticao{1000};
+// Token renewals for 401 replies within one execution before the call gives up.
+inline constexpr int kMaxRenovacoesToken = 4;
+// A request marked with this tag is never evaluated and gives false.
+inline constexpr int kTagSemAvaliacao = 1;
+// Resends of one request after the server's questions, so a server that keeps asking cannot
+// hold the cycle.
+inline constexpr int kMaxReenviosDialogo = 10;
+
+inline constexpr std::string_view kMsgSemLocal = "Endereço para serviço local não informado.";
+inline constexpr std::string_view kMsgSemRemoto = "Endereço para serviço remoto não informado.";
+inline constexpr std::string_view kMsgLoop =
+    "Requisições em loop. Talvez falte @RestController e @RequestMapping.";
+
+// A question the server asks: what a message box would show.
+struct Question {
+    std::string caption;
+    std::string text;
+    int style = kDefaultQuestionStyle;
+};
+
+using Questioner = std::function<DialogButton(const Question&)>;
+using LogSink = std::function<void(std::string_view)>;
+using Sleeper = std::function<void(std::chrono::milliseconds)>;
+using Clock = std::function<TimePoint()>;
+// True when the host name resolves to a usable IPv4 address.
+using HostResolver = std::function<bool(const std::string& host)>;
+
+// The host name the DNS check looks up for a base address: schemes removed, the path and
+// the port cut off ("https://nuvem.exemplo:443/" gives "nuvem.exemplo").
+std::string hostParaConsulta(std::string_view endereco);
+// Looks the host up (international names in their ASCII form); "0.0.0.0" or a failed look-up
+// counts as not resolvable.
+bool DnsResolvivel(const std::string& host);
+
+class TJsonConnection {
+  public:
+    // `log` receives the client's own lines (questions answered, repetitions); it may be empty.
+    explicit TJsonConnection(LogSink log = {});
+    TJsonConnection(const TJsonConnection&) = delete;
+    TJsonConnection& operator=(const TJsonConnection&) = delete;
+
+    std::string Servidor;
+    TJsonToken Token;
+    std::string Local;
+    TServidor Servico = TServidor::servicoRemoto;
+    std::function<void(const std::string& Mensagem, int Retorno)> OnSetErro;
+    std::function<void(std::string& Pacote, const std::string& LastRequest, bool& Confirmado)>
+        OnSetOpcao;
+    std::function<void(http::Request& RestRequest)> OnBeforeRequest;
+    std::function<void(http::Request& RestRequest)> OnAfterRequest;
+    int TentativaRequisicao = kTentativaRequisicaoPadrao;
+    int ReadTimeout = kReadTimeoutPadraoSegundos;
+    std::function<void(http::Request& RestRequest, bool& Confirmado)> OnSetInput;
+    std::string ServidorCloudFront;
+    bool TentarNovamente = false;
+    // Used when the host of `Servidor` does not resolve (a setting); when empty, `Servidor`
+    // itself is used and the call reports the failed look-up.
+    std::string ServidorFallback;
+
+    // The service has no desktop: the default answers Cancel and logs the question.
+    Questioner questioner;
+    Sleeper sleeper;
+    Clock clock;
+    HostResolver resolver;
+    LogSink log;
+
+    // Executes a prepared request and handles its reply; the caller owns the request, whose
+    // `response` holds the last reply afterwards.
+    bool Request(http::Request& RestRequest);
+    // Packet call: POST "{rotina}/{funcao}" with the cleaned packet; `Retorno` gets the reply
+    // text, or the empty text when there is none.
+    bool Requisitar(const std::string& Pacote, const std::string& Rotina, const std::string& Funcao,
+                    std::string& Retorno);
+    // Resource call: cleans the first body parameter, then runs Request.
+    bool Requisitar(http::Request& RestRequest);
+
+  private:
+    bool requestWithResends(http::Request& req, int reenvios);
+    bool resend(http::Request& req, int reenvios);
+    void ExecutarRequisicao(http::Request& req);
+    void AplicarTimeout(http::Request& req) const;
+    std::string ResolverBaseURL(const http::Request& req);
+    void aplicarCabecalhos(http::Request& req) const;
+    TAccessToken ObterAccessToken();
+    void esperar(int repeticao) const;
+    bool TratarRetorno(const http::Request& req);
+    bool TratarInput(http::Request& req, int reenvios);
+    bool TratarPerguntaCabecalho(http::Request& req, int reenvios);
+    bool TratarOpcao(http::Request& req, int reenvios);
+    bool TratarPerguntaTag(http::Request& req, int reenvios);
+    void logLine(std::string_view line) const;
+
+    bool VerificadoDnsRemoto = false;
+    bool DnsRemotoResolvivel = false;
+    http::Client client_;       // the calls: one handle, its connection reused call to call
+    http::Client tokenClient_;  // the token exchanges, apart from the calls
+};
+
+}  // namespace talvery::cloud

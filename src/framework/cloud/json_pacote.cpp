@@ -1,0 +1,11 @@
+// TPacoteJson: one packet call through the connection.
+#include "framework/cloud/json_pacote.hpp"
+
+namespace talvery::cloud {
+
+bool TPacoteJson::Enviar(bool /*CursorOcupado*/) {
+    if (JsonConnection == nullptr) throw Error(std::string(kMsgSemJsonConnection) + Name);
+    return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno);
+}
+
+}  // namespace talvery::cloud

@@ -1,0 +1,31 @@
+// TPacoteJson: the usual way to send one packet: set the routine, the function and the
+// packet, call Enviar, read the reply text from `retorno`.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "framework/cloud/json_connection.hpp"
+
+namespace talvery::cloud {
+
+inline constexpr std::string_view kMsgSemJsonConnection =
+    "Nenhum JsonConnection foi especificado para o componente ";
+
+class TPacoteJson {
+  public:
+    explicit TPacoteJson(std::string Name = {}) : Name(std::move(Name)) {}
+
+    std::string Name;                           // the component's name, for the messages
+    TJsonConnection* JsonConnection = nullptr;  // carries the call; not owned
+    std::string Pacote;
+    std::string Rotina;
+    std::string Funcao;
+    std::string retorno;  // the reply text of the last Enviar
+
+    // Posts the cleaned packet to "{rotina}/{funcao}" through the connection; the result is
+    // the reply's evaluation. `CursorOcupado` changes nothing (there is no cursor here).
+    bool Enviar(bool CursorOcupado = true);
+};
+
+}  // namespace talvery::cloud

@@ -1,0 +1,103 @@
+// The cloud stand-in: a real HTTP(S) server on 127.0.0.1 that answers from a route table,
+// can be scripted to fail (status sequences, slow or compressed replies) and records every
+// request it receives. Tests and the local demo talk to it instead of the back office.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace talvery::standin {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+inline constexpr std::string_view kJsonContentType = "application/json; charset=utf-8";
+inline constexpr std::string_view kTextContentType = "text/plain; charset=utf-8";
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = std::string(kJsonContentType);
+    Fields headers;
+    bool gzip = false;                  // body sent gzip-compressed
+    std::chrono::milliseconds delay{};  // the reply leaves only after this long
+
+    static Reply json(std::string body, int status = 200);
+    static Reply text(std::string body, int status = 200,
+                      std::string contentType = std::string(kTextContentType));
+
+    Reply& withHeader(std::string name, std::string value);
+    Reply& gzipped();
+    Reply& delayed(std::chrono::milliseconds wait);
+};
+
+struct ReceivedRequest {
+    std::string method;
+    std::string path;   // decoded, without the leading "/"
+    std::string query;  // raw, without the "?"
+    Fields queryFields;
+    Fields formFields;  // of an application/x-www-form-urlencoded body
+    Fields headers;
+    std::string body;
+    int remotePort = 0;  // the client's port: equal ports mean one reused connection
+
+    // First header of that name, ASCII case ignored; the empty text when absent.
+    std::string header(std::string_view name) const;
+    bool hasHeader(std::string_view name) const;
+    // First query or form field of that name; the empty text when absent.
+    std::string field(std::string_view name) const;
+};
+
+using Handler = std::function<Reply(const ReceivedRequest&)>;
+
+class CloudStandin {
+  public:
+    struct TlsFiles {
+        std::string certFile;
+        std::string keyFile;
+    };
+
+    // Plain HTTP on 127.0.0.1, on a free port chosen by the system.
+    CloudStandin();
+    // HTTPS with the given certificate and key (PEM files).
+    explicit CloudStandin(const TlsFiles& tls);
+    ~CloudStandin();
+    CloudStandin(const CloudStandin&) = delete;
+    CloudStandin& operator=(const CloudStandin&) = delete;
+
+    int port() const;
+    // "http://127.0.0.1:<port>/" (or https), the base address for clients.
+    std::string baseUrl() const;
+
+    // A route is a method and a path; a path segment "{name}" matches any one segment, and an
+    // exact path wins over a template. Setting a route again replaces it.
+    void route(std::string method, std::string path, Reply reply);
+    // One reply per request in turn; the last one repeats.
+    void route(std::string method, std::string path, std::vector<Reply> sequence);
+    void route(std::string method, std::string path, Handler handler);
+    // A packet routine: POST "{rotina}/{funcao}".
+    void routine(const std::string& rotina, const std::string& funcao, Handler handler);
+    void routine(const std::string& rotina, const std::string& funcao, Reply reply);
+    void routine(const std::string& rotina, const std::string& funcao, std::vector<Reply> sequence);
+    void clearRoutes();
+
+    std::vector<ReceivedRequest> received() const;
+    std::vector<ReceivedRequest> received(std::string_view method, std::string_view path) const;
+    std::size_t count(std::string_view method, std::string_view path) const;
+    void clearReceived();
+
+    // Stops serving; also done by the destructor. Delayed replies in flight end at once; a
+    // client still holding an idle kept-alive connection delays the stop by up to a second.
+    void stop();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace talvery::standin

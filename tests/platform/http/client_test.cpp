@@ -1,0 +1,260 @@
+// The HTTP layer against the cloud stand-in: URLs, parameters, decoding, error kinds, TLS.
+#include "platform/http/client.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/http/charset.hpp"
+#include "standin/cloud_standin.hpp"
+
+namespace talvery::http {
+namespace {
+
+using standin::CloudStandin;
+using standin::Reply;
+
+struct UrlCase {
+    const char* name;
+    const char* base;
+    Method method;
+    const char* resource;
+    std::vector<Param> params;
+    const char* url;
+};
+
+class UrlBuilding : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(UrlBuilding, JoinsBaseAndFilledTemplate) {
+    const UrlCase& c = GetParam();
+    Request req(c.method, c.resource);
+    for (const auto& p : c.params) req.addParam(p.kind, p.name, p.value, p.contentType);
+    EXPECT_EQ(Client::buildUrl(c.base, req), c.url);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, UrlBuilding,
+    ::testing::Values(UrlCase{"OneSlashBetween",
+                              "http://h:8080/",
+                              Method::Post,
+                              "/access_token",
+                              {},
+                              "http://h:8080/access_token"},
+                      UrlCase{"SlashAddedWhenMissing",
+                              "http://h",
+                              Method::Post,
+                              "access_token",
+                              {},
+                              "http://h/access_token"},
+                      UrlCase{"SegmentsPercentEncoded",
+                              "https://h/",
+                              Method::Post,
+                              "{rotina}/{funcao}",
+                              {{ParamKind::UrlSegment, "rotina", "TALVERY PDV", ""},
+                               {ParamKind::UrlSegment, "funcao", "A/B?ç", ""}},
+                              "https://h/TALVERY%20PDV/A%2FB%3F%C3%A7"},
+                      UrlCase{"GetFieldsInQuery",
+                              "http://h/",
+                              Method::Get,
+                              "CLIENTE/CONSULTAR/PDV",
+                              {{ParamKind::QueryOrForm, "cpf", "1&2", ""},
+                               {ParamKind::QueryOrForm, "x", "y", ""}},
+                              "http://h/CLIENTE/CONSULTAR/PDV?cpf=1%262&x=y"},
+                      UrlCase{"PostWithoutBodySendsFieldsAsForm",
+                              "http://h/",
+                              Method::Post,
+                              "access_token",
+                              {{ParamKind::QueryOrForm, "code", "{}", ""}},
+                              "http://h/access_token"},
+                      UrlCase{"PostWithBodyKeepsFieldsInQuery",
+                              "http://h/",
+                              Method::Post,
+                              "R",
+                              {{ParamKind::Body, "body", "{}", "application/json"},
+                               {ParamKind::QueryOrForm, "TAG", "S", ""}},
+                              "http://h/R?TAG=S"},
+                      UrlCase{"UnknownPlaceholderStays",
+                              "http://h/",
+                              Method::Get,
+                              "{rotina}",
+                              {},
+                              "http://h/{rotina}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RequestParams, SameNameReplacesIgnoringCase) {
+    Request req(Method::Post, "R");
+    req.setHeader("Authorization", "Bearer a");
+    req.setHeader("servidorPerfil", "0");
+    req.setHeader("authorization", "Bearer b");
+    ASSERT_EQ(req.params().size(), 2u);
+    EXPECT_EQ(req.params()[0].name, "authorization");
+    EXPECT_EQ(req.params()[0].value, "Bearer b");
+}
+
+TEST(HttpClient, SendsMethodHeadersBodyAndReadsHeadersIgnoringCase) {
+    CloudStandin standin;
+    standin.route("PUT", "CLIENTE/9",
+                  Reply::json(R"({"RET":0})").withHeader("X-Zerbanto-Input-Type", "t"));
+    Client client;
+    Request req(Method::Put, "CLIENTE/{id}");
+    req.addParam(ParamKind::UrlSegment, "id", "9");
+    req.setHeader("db", "3");
+    req.setBody(R"([{"A":1}])", "application/json");
+    req.accept = "application/json";
+    const Response resp = client.execute(standin.baseUrl(), req);
+
+    EXPECT_EQ(resp.status, 200);
+    EXPECT_EQ(resp.header("x-zerbanto-input-type"), "t");
+    EXPECT_FALSE(resp.hasHeader("X-Zerbanto-Pergunta-Tag"));
+    EXPECT_EQ(resp.mediaType(), "application/json");
+    const auto got = standin.received().at(0);
+    EXPECT_EQ(got.method, "PUT");
+    EXPECT_EQ(got.body, R"([{"A":1}])");
+    EXPECT_EQ(got.header("Content-Type"), "application/json");
+    EXPECT_EQ(got.header("Accept"), "application/json");
+    EXPECT_EQ(got.header("db"), "3");
+    EXPECT_FALSE(got.hasHeader("Expect"));
+}
+
+TEST(HttpClient, RefusesHeaderValuesThatWouldStartAnotherHeader) {
+    CloudStandin standin;
+    Client client;
+    Request req(Method::Get, "X");
+    req.setHeader("TAG", "S\r\nX-Injetado: 1");
+    EXPECT_THROW(client.execute(standin.baseUrl(), req), Error);
+    EXPECT_TRUE(standin.received().empty());
+}
+
+struct DecodeCase {
+    const char* name;
+    Reply reply;
+    const char* expected;
+};
+
+class ReplyDecoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(ReplyDecoding, GivesUtf8Text) {
+    CloudStandin standin;
+    standin.route("GET", "T", GetParam().reply);
+    Client client;
+    Request req(Method::Get, "T");
+    req.acceptEncoding = "gzip";
+    EXPECT_EQ(client.execute(standin.baseUrl(), req).content, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, ReplyDecoding,
+    ::testing::Values(
+        DecodeCase{"GzipJson", Reply::json(R"({"MEN":"Operação"})").gzipped(),
+                   R"({"MEN":"Operação"})"},
+        DecodeCase{"Latin1Text",
+                   Reply::text("Opera\xE7\xE3o", 200, "text/plain; charset=ISO-8859-1"),
+                   "Operação"},
+        DecodeCase{"Latin1JsonQuotedCharset",
+                   Reply::text("{\"A\":\"\xC1\"}", 200, "application/json; charset=\"iso-8859-1\""),
+                   R"({"A":"Á"})"},
+        DecodeCase{"Latin1Gzipped",
+                   Reply::text("a\xE9", 200, "application/json;charset=ISO-8859-1").gzipped(),
+                   "aé"},
+        DecodeCase{"NoCharsetIsUtf8", Reply::text("ação", 200, "text/plain"), "ação"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Charset, ReadsTheCharsetParameter) {
+    EXPECT_EQ(charsetOf("text/html; charset=ISO-8859-1"), "ISO-8859-1");
+    EXPECT_EQ(charsetOf("application/json;boundary=x; Charset=\"utf-8\""), "utf-8");
+    EXPECT_EQ(charsetOf("application/json"), "");
+    EXPECT_EQ(toUtf8("\xE9", "x-no-such-charset"), "\xE9");
+}
+
+TEST(HttpClient, SlowReplyRaisesReceiveTimeout) {
+    CloudStandin standin;
+    standin.route("GET", "LENTO", Reply::json("{}").delayed(std::chrono::seconds(30)));
+    Client client;
+    Request req(Method::Get, "LENTO");
+    req.timeoutMs = 150;
+    EXPECT_THROW(client.execute(standin.baseUrl(), req), ReceiveTimeoutError);
+}
+
+TEST(HttpClient, RefusedConnectionIsATransportErrorNotATimeout) {
+    std::string base;
+    {
+        CloudStandin standin;
+        base = standin.baseUrl();
+    }  // the port is free again, nobody listens
+    Client client;
+    Request req(Method::Get, "X");
+    try {
+        client.execute(base, req);
+        FAIL() << "no error";
+    } catch (const ReceiveTimeoutError&) {
+        FAIL() << "reported as a time-out";
+    } catch (const DnsError&) {
+        FAIL() << "reported as a DNS failure";
+    } catch (const TransportError& e) {
+        EXPECT_EQ(e.curlCode(), CURLE_COULDNT_CONNECT);
+    }
+}
+
+TEST(HttpClient, UnresolvableHostIsADnsError) {
+    Client client;
+    Request req(Method::Get, "X");
+    EXPECT_THROW(client.execute("http://nao-existe.invalid/", req), DnsError);
+}
+
+TEST(HttpClient, ReusesOneConnectionAcrossCalls) {
+    CloudStandin standin;
+    standin.route("POST", "R/F", Reply::json(R"({"RET":0})"));
+    Client client;
+    for (int i = 0; i < 3; ++i) {
+        Request req(Method::Post, "R/F");
+        req.setBody("{}", "application/json");
+        client.execute(standin.baseUrl(), req);
+    }
+    const auto all = standin.received();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].remotePort, all[0].remotePort);
+    EXPECT_EQ(all[2].remotePort, all[0].remotePort);
+}
+
+// A throw-away directory with a self-signed certificate for 127.0.0.1.
+class SelfSignedCertificate {
+  public:
+    SelfSignedCertificate() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "talvery-tls-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        dir_ = pattern;
+        const std::string command =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+            " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            key() + "' -out '" + cert() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl req failed");
+    }
+    ~SelfSignedCertificate() { std::filesystem::remove_all(dir_); }
+    std::string cert() const { return (dir_ / "cert.pem").string(); }
+    std::string key() const { return (dir_ / "key.pem").string(); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+TEST(HttpClient, SelfSignedCertificateFailsVerification) {
+    SelfSignedCertificate files;
+    CloudStandin standin(CloudStandin::TlsFiles{files.cert(), files.key()});
+    standin.route("GET", "X", Reply::json("{}"));
+    ASSERT_TRUE(standin.baseUrl().starts_with("https://"));
+    Client client;
+    Request req(Method::Get, "X");
+    try {
+        client.execute(standin.baseUrl(), req);
+        FAIL() << "a self-signed certificate was accepted";
+    } catch (const TransportError& e) {
+        EXPECT_EQ(e.curlCode(), CURLE_PEER_FAILED_VERIFICATION) << e.what();
+    }
+    EXPECT_TRUE(standin.received().empty());
+}
+
+}  // namespace
+}  // namespace talvery::http
