@@ -1,0 +1,328 @@
+// Loading a reply packet into the rows: which envelope keys become which records (MES, DET,
+// CAM/DAD, OBJ), how a JSON key finds its field and how a JSON value becomes a field value.
+#include <cmath>
+#include <ctime>
+
+#include "framework/cloud/dataset/json_client_dataset.hpp"
+#include "framework/cloud/envelope.hpp"
+#include "framework/cloud/utils_json.hpp"
+#include "framework/core/datetime.hpp"
+#include "framework/core/error.hpp"
+#include "framework/core/text.hpp"
+#include "framework/persistence/names.hpp"
+
+namespace talvery::cloud {
+
+using dataset::Field;
+using dataset::FieldType;
+
+namespace {
+
+constexpr std::size_t kIsoDateLength = 10;  // yyyy-MM-dd
+constexpr double kSecsPerDay = 86'400.0;
+constexpr double kUnixEpochDays = 25'569.0;  // 01/01/1970 in days since 30/12/1899
+constexpr int kTmYearBase = 1900;
+constexpr int kSecsPerMinute = 60;
+constexpr int kMinutesPerHour = 60;
+
+Error pacoteInvalido() { return Error(std::string(kMsgPacoteInvalido)); }
+
+// Reads `n` digits at `i`; false when they are not all there.
+bool readDigits(std::string_view s, std::size_t& i, std::size_t n, int& out) {
+    if (i + n > s.size()) return false;
+    out = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const char c = s[i + k];
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    i += n;
+    return true;
+}
+
+// The instant an ISO 8601 text names, in local time: "2024-03-05", "2024-03-05T14:30",
+// "...T14:30:00", "...T14:30:00.123", each optionally followed by "Z" or an offset "+hh:mm",
+// "-hhmm" or "+hh". Without a zone designator the text is taken as local time already.
+std::optional<double> tryIso8601ToLocal(std::string_view s) {
+    DateTimeParts p;
+    std::size_t i = 0;
+    if (!readDigits(s, i, 4, p.year) || i >= s.size() || s[i++] != '-') return std::nullopt;
+    if (!readDigits(s, i, 2, p.month) || i >= s.size() || s[i++] != '-') return std::nullopt;
+    if (!readDigits(s, i, 2, p.day)) return std::nullopt;
+    std::optional<int> offsetSeconds;
+    if (i < s.size() && (s[i] == 'T' || s[i] == 't' || s[i] == ' ')) {
+        ++i;
+        if (!readDigits(s, i, 2, p.hour) || i >= s.size() || s[i++] != ':') return std::nullopt;
+        if (!readDigits(s, i, 2, p.minute)) return std::nullopt;
+        if (i < s.size() && s[i] == ':') {
+            ++i;
+            if (!readDigits(s, i, 2, p.second)) return std::nullopt;
+            if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
+                ++i;
+                // Milliseconds from the first three fraction digits; further digits are dropped.
+                int scale = 100;
+                std::size_t digits = 0;
+                while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+                    if (digits++ < 3) {
+                        p.millisecond += (s[i] - '0') * scale;
+                        scale /= 10;
+                    }
+                    ++i;
+                }
+                if (digits == 0) return std::nullopt;
+            }
+        }
+        if (i < s.size() && (s[i] == 'Z' || s[i] == 'z')) {
+            ++i;
+            offsetSeconds = 0;
+        } else if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            const int sign = s[i++] == '-' ? -1 : 1;
+            int hh = 0;
+            int mm = 0;
+            if (!readDigits(s, i, 2, hh)) return std::nullopt;
+            if (i < s.size() && s[i] == ':') ++i;
+            if (i < s.size() && !readDigits(s, i, 2, mm)) return std::nullopt;
+            offsetSeconds = sign * (hh * kMinutesPerHour + mm) * kSecsPerMinute;
+        }
+    }
+    if (i != s.size()) return std::nullopt;
+    if (!tryEncodeDate(p.year, p.month, p.day) ||
+        !tryEncodeTime(p.hour, p.minute, p.second, p.millisecond)) {
+        return std::nullopt;
+    }
+    const double wall = encodeDateTime(p);
+    if (!offsetSeconds) return wall;
+
+    // Back to UTC, then to the local zone's wall time at that instant.
+    const double utcDays = wall - *offsetSeconds / kSecsPerDay;
+    const double secs = std::floor((utcDays - kUnixEpochDays) * kSecsPerDay);
+    const std::time_t t = static_cast<std::time_t>(secs);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return std::nullopt;
+    DateTimeParts local;
+    local.year = tm.tm_year + kTmYearBase;
+    local.month = tm.tm_mon + 1;
+    local.day = tm.tm_mday;
+    local.hour = tm.tm_hour;
+    local.minute = tm.tm_min;
+    local.second = tm.tm_sec;
+    local.millisecond = p.millisecond;
+    return encodeDateTime(local);
+}
+
+// "yyyy-MM-dd" exactly.
+double isoDate(std::string_view s) {
+    DateTimeParts p;
+    std::size_t i = 0;
+    if (readDigits(s, i, 4, p.year) && s[i++] == '-' && readDigits(s, i, 2, p.month) &&
+        s[i++] == '-' && readDigits(s, i, 2, p.day) && i == s.size()) {
+        if (auto d = tryEncodeDate(p.year, p.month, p.day)) return *d;
+    }
+    throw dataset::FieldConversionError("'" + std::string(s) + "' is not a valid date");
+}
+
+// Loading keeps view notification suspended and the change log off; both come back in every
+// case, and a record left half-filled by an error is dropped rather than posted later.
+class LoadScope {
+  public:
+    LoadScope(TJsonClientDataSet& ds, TJsonClientDataSet* detail) : ds_(ds), detail_(detail) {
+        ds_.DisableControls();
+        ds_.SetLogChanges(false);
+    }
+    ~LoadScope() {
+        if (std::uncaught_exceptions() > entered_) {
+            ds_.Cancel();
+            if (detail_) detail_->Cancel();
+        }
+        ds_.EnableControls();
+        ds_.SetLogChanges(true);
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+  private:
+    TJsonClientDataSet& ds_;
+    TJsonClientDataSet* detail_;
+    int entered_ = std::uncaught_exceptions();
+};
+
+bool allObjects(const json::Value& arr) {
+    for (const auto& v : arr.items()) {
+        if (!v.isObject()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+double TJsonClientDataSet::ConverteStrToNumero(const json::Value& Valor) {
+    if (Valor.isNumber()) return Valor.asDouble().value_or(0);
+    std::string s = Valor.text();
+    std::erase(s, '.');
+    return text::tryParseDecimal(s, formatSettings().decimalSeparator).value_or(0);
+}
+
+Field* TJsonClientDataSet::LocalizarCampo(std::string_view Chave, TJsonClientDataSet* Alvo) {
+    TJsonClientDataSet& ds = Alvo ? *Alvo : *this;
+    if (Field* f = ds.FindField(Chave)) return f;
+    if (Chave.find('_') == std::string_view::npos) {
+        return ds.FindField(persistence::CamelParaSnake(Chave));
+    }
+    return nullptr;
+}
+
+void TJsonClientDataSet::PreencherCampo(Field* Campo, const json::Value& Valor) {
+    if (!Campo) return;
+    if (Valor.isNull()) return Campo->Clear();
+    switch (Campo->DataType()) {
+        case FieldType::Float:
+        case FieldType::Extended:
+        case FieldType::Single:
+            return Campo->SetAsFloat(ConverteStrToNumero(Valor));
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            if (Valor.isNumber()) {
+                if (auto i = Valor.asInt64()) return Campo->SetAsLargeInt(*i);
+                // A number with a fraction or an exponent: its integer part.
+                return Campo->SetAsLargeInt(
+                    static_cast<std::int64_t>(std::trunc(Valor.asDouble().value_or(0))));
+            }
+            break;
+        case FieldType::Currency:
+        case FieldType::Bcd:
+            // The number's value, not its literal read with the decimal comma.
+            if (Valor.isNumber()) return Campo->SetAsFloat(Valor.asDouble().value_or(0));
+            break;
+        case FieldType::Boolean:
+            return Campo->SetAsBoolean(Valor.isBool() && Valor.asBool());
+        case FieldType::DateTime: {
+            const std::string t = Valor.text();
+            if (t.find('-') != std::string::npos) {
+                if (auto d = tryIso8601ToLocal(t)) return Campo->SetAsDateTime(*d);
+            }
+            return Campo->SetAsString(t);
+        }
+        case FieldType::Date: {
+            const std::string t = Valor.text();
+            if (t.find('-') != std::string::npos && t.size() == kIsoDateLength) {
+                return Campo->SetAsDateTime(isoDate(t));
+            }
+            return Campo->SetAsString(t);
+        }
+        case FieldType::WideMemo:
+            return Campo->SetAsString(Valor.isString() ? Valor.raw() : json::write(Valor));
+        case FieldType::String:
+            if (Valor.isArray()) {
+                std::string t = json::write(Valor);
+                std::erase(t, '[');
+                std::erase(t, ']');
+                return Campo->SetAsString(t);
+            }
+            if (Valor.isString() && Valor.raw().empty()) return Campo->Clear();
+            break;
+        case FieldType::Blob:
+            if (Valor.isArray()) return Campo->SetAsString(json::write(Valor));
+            break;
+        default:
+            break;
+    }
+    Campo->SetAsString(Valor.text());
+}
+
+void TJsonClientDataSet::preencherRegistro(const json::Value& objeto, TJsonClientDataSet& alvo) {
+    alvo.Append();
+    for (const auto& m : objeto.members()) PreencherCampo(LocalizarCampo(m.name, &alvo), m.value);
+    alvo.Post();
+}
+
+void TJsonClientDataSet::CarregarPacote(std::optional<json::Value> Pacote, bool MoverParaPrimeiro) {
+    if (OnAntesCarregarDados) OnAntesCarregarDados();
+    garantirTabela();
+    LoadScope scope(*this, DetailSource ? DetailSource->DataSet : nullptr);
+    if (!Pacote || !Pacote->isObject()) throw pacoteInvalido();
+
+    auto present = [&](std::string_view key) -> const json::Value* {
+        const json::Value* v = Pacote->find(key);
+        return v && !v->isNull() ? v : nullptr;
+    };
+    const json::Value* obj = present(kOBJ);
+    const json::Value* cam = present(kCAM);
+    const json::Value* mes = present(kMES);
+    const json::Value* det = present(kDET);
+    const json::Value* dad = cam ? present(kDAD) : nullptr;
+
+    // The shape is checked whole before any record is added.
+    if (mes && !mes->isObject()) throw pacoteInvalido();
+    if (det && (!det->isArray() || !allObjects(*det))) throw pacoteInvalido();
+    if (obj && !obj->isObject() && !(obj->isArray() && allObjects(*obj))) throw pacoteInvalido();
+    if (cam) {
+        if (!cam->isArray() || !dad || !dad->isArray()) throw pacoteInvalido();
+        if (cam->size() != 1) {
+            for (const auto& row : dad->items()) {
+                if (!row.isArray()) throw pacoteInvalido();
+            }
+        }
+    }
+
+    if (mes) preencherRegistro(*mes, *this);
+
+    if (det && !det->empty() && DetailSource && DetailSource->DataSet) {
+        TJsonClientDataSet& detalhe = *DetailSource->DataSet;
+        detalhe.EmptyDataSet();
+        detalhe.garantirTabela();
+        for (const auto& elemento : det->items()) preencherRegistro(elemento, detalhe);
+    }
+
+    if (cam) {
+        std::vector<Field*> colunas;
+        colunas.reserve(cam->size());
+        for (const auto& nome : cam->items()) colunas.push_back(LocalizarCampo(nome.text()));
+        for (const auto& linha : dad->items()) {
+            Append();
+            if (colunas.size() == 1 && !linha.isArray()) {
+                PreencherCampo(colunas[0], linha);
+            } else {
+                const std::size_t n = std::min(colunas.size(), linha.size());
+                for (std::size_t i = 0; i < n; ++i) PreencherCampo(colunas[i], linha.at(i));
+            }
+            Post();
+        }
+    }
+
+    if (obj) {
+        if (obj->isArray()) {
+            for (const auto& elemento : obj->items()) preencherRegistro(elemento, *this);
+        } else {
+            preencherRegistro(*obj, *this);
+        }
+    }
+
+    bool primeiro = MoverParaPrimeiro;
+    if (OnDadosCarregados) OnDadosCarregados(primeiro);
+    if (primeiro) First();
+}
+
+void TJsonClientDataSet::CarregarPacoteTexto(std::string_view Texto, bool MoverParaPrimeiro) {
+    CarregarPacote(json::tryParse(Texto), MoverParaPrimeiro);
+}
+
+void TJsonClientDataSet::LoadFromJson(std::string_view JSON, bool LimparJCDS) {
+    if (JSON.empty()) throw Error(std::string(kMsgPacoteJsonVazio));
+    if (LimparJCDS) EmptyDataSet();
+    CarregarPacoteTexto(JSON, false);
+}
+
+void TJsonClientDataSet::LoadFromJSONByTag(std::string_view JSONPacote, std::string_view Tag,
+                                           bool LimparJCDS) {
+    if (JSONPacote.empty()) throw Error(std::string(kMsgPacoteVazio));
+    if (Tag.empty()) throw Error(std::string(kMsgTagNaoInformada));
+    std::optional<json::Value> pacote = json::tryParse(JSONPacote);
+    if (!pacote || !pacote->isObject()) throw pacoteInvalido();
+    const json::Value* valor = pacote->find(Tag);
+    if (!valor || valor->isNull()) return;
+    if (!valor->isObject()) throw pacoteInvalido();
+    if (LimparJCDS) EmptyDataSet();
+    CarregarPacote(*valor, false);
+}
+
+}  // namespace talvery::cloud

@@ -1,0 +1,308 @@
+// TJsonClientDataSet as a table: creation once, the guards on empty tables, the initial values of
+// new records, the loop guard on Eof, cloning and row copies, and the Base64 file encoding.
+#include "framework/cloud/dataset/json_client_dataset.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "framework/core/datetime.hpp"
+#include "framework/core/error.hpp"
+#include "framework/core/text.hpp"
+
+namespace talvery::cloud {
+
+using dataset::Cell;
+using dataset::Field;
+using dataset::FieldType;
+
+namespace {
+
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::size_t kBase64GroupBytes = 3;
+constexpr std::size_t kBase64GroupChars = 4;
+constexpr unsigned kSixBits = 0x3F;
+constexpr unsigned kBitsPerByte = 8;
+constexpr unsigned kBitsPerChar = 6;
+constexpr std::string_view kCrLf = "\r\n";
+constexpr int kTmYearBase = 1900;
+
+// The current local date and time, as the initial value of new date fields.
+double localNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    DateTimeParts p;
+    p.year = tm.tm_year + kTmYearBase;
+    p.month = tm.tm_mon + 1;
+    p.day = tm.tm_mday;
+    p.hour = tm.tm_hour;
+    p.minute = tm.tm_min;
+    p.second = tm.tm_sec;
+    p.millisecond = static_cast<int>(ms);
+    return encodeDateTime(p);
+}
+
+std::string replaceName(std::string_view pattern, const std::string& name) {
+    std::string out(pattern);
+    if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, name);
+    return out;
+}
+
+// Suspends view notification of a dataset for a scope.
+class ViewsSuspended {
+  public:
+    explicit ViewsSuspended(dataset::ClientDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ViewsSuspended() { ds_.EnableControls(); }
+    ViewsSuspended(const ViewsSuspended&) = delete;
+    ViewsSuspended& operator=(const ViewsSuspended&) = delete;
+
+  private:
+    dataset::ClientDataSet& ds_;
+};
+
+}  // namespace
+
+// ---- TParams ----
+
+TParam& TParams::Add(std::string name, FieldType type, Cell value) {
+    auto c = dataset::coerceCell(type, value);
+    if (!c) {
+        throw dataset::FieldConversionError("'" + dataset::cellToText(FieldType::String, value) +
+                                            "' is not a valid value for parameter '" + name + "'");
+    }
+    items_.push_back(TParam{std::move(name), type, std::move(*c)});
+    return items_.back();
+}
+
+const TParam* TParams::FindExact(std::string_view name) const {
+    for (const auto& p : items_) {
+        if (p.Name == name) return &p;
+    }
+    return nullptr;
+}
+
+TParam* TParams::FindParam(std::string_view name) {
+    for (auto& p : items_) {
+        if (text::equalsIgnoreCase(p.Name, name)) return &p;
+    }
+    return nullptr;
+}
+
+// ---- Life cycle ----
+
+TJsonClientDataSet::TJsonClientDataSet(std::string name) : ClientDataSet(std::move(name)) {}
+TJsonClientDataSet::~TJsonClientDataSet() = default;
+
+void TJsonClientDataSet::CreateDataSet() {
+    if (FIsCreated) return;
+    if (!Active()) ClientDataSet::CreateDataSet();
+    FIsCreated = true;
+}
+
+void TJsonClientDataSet::garantirTabela() {
+    CreateDataSet();
+    if (!Active()) ClientDataSet::Open();
+}
+
+// ---- Guards ----
+
+void TJsonClientDataSet::First() {
+    if (!IsEmpty()) ClientDataSet::First();
+}
+
+void TJsonClientDataSet::Delete() {
+    if (!IsEmpty()) ClientDataSet::Delete();
+}
+
+bool TJsonClientDataSet::Locate(std::string_view KeyFields, const std::vector<Cell>& KeyValues,
+                                dataset::LocateOptions Options) {
+    if (IsEmpty()) return false;
+    return ClientDataSet::Locate(KeyFields, KeyValues, Options);
+}
+
+void TJsonClientDataSet::EmptyDataSet() {
+    const bool filtrado = Filtered();
+    ViewsSuspended suspended(*this);
+    SetFiltered(false);
+    try {
+        if (!IsEmpty()) ClientDataSet::EmptyDataSet();
+    } catch (...) {
+        SetFiltered(filtrado);
+        throw;
+    }
+    SetFiltered(filtrado);
+}
+
+bool TJsonClientDataSet::Eof() {
+    if (QtdInteracaoEof > kMaxLeiturasEofFalsas) {
+        QtdInteracaoEof = 0;
+        throw Error(replaceName(kMsgLoopInfinito, Name));
+    }
+    const bool fim = ClientDataSet::Eof();
+    if (fim) {
+        QtdInteracaoEof = 0;
+    } else {
+        ++QtdInteracaoEof;
+    }
+    return fim;
+}
+
+// ---- New records ----
+
+void TJsonClientDataSet::Append() {
+    garantirTabela();
+    ClientDataSet::Append();
+    if (InicializarCampos) inicializarCampos(false);
+}
+
+void TJsonClientDataSet::Insert() {
+    garantirTabela();
+    ClientDataSet::Insert();
+    if (DetailSource && DetailSource->DataSet) DetailSource->DataSet->EmptyDataSet();
+    if (InicializarCampos) inicializarCampos(true);
+}
+
+void TJsonClientDataSet::inicializarCampos(bool inserindo) {
+    const double agora = localNow();
+    for (std::size_t i = 0; i < FieldCount(); ++i) {
+        Field& f = Fields(i);
+        switch (f.DataType()) {
+            case FieldType::String:
+                if (inserindo) {
+                    f.SetEmpty();
+                } else {
+                    f.Clear();
+                }
+                break;
+            case FieldType::WideMemo:
+                f.Clear();
+                break;
+            case FieldType::Boolean:
+                f.SetAsBoolean(false);
+                break;
+            case FieldType::Float:
+            case FieldType::Currency:
+            case FieldType::Extended:
+            case FieldType::Single:
+                if (inserindo) {
+                    f.SetEmpty();
+                } else {
+                    f.SetAsFloat(0);
+                }
+                break;
+            case FieldType::Date:
+            case FieldType::DateTime:
+                f.SetAsDateTime(agora);
+                break;
+            default:
+                f.SetEmpty();
+                break;
+        }
+    }
+}
+
+// ---- Clone and copies ----
+
+std::unique_ptr<TJsonClientDataSet> TJsonClientDataSet::Clone(bool Dados) {
+    auto clone = std::make_unique<TJsonClientDataSet>();
+    for (std::size_t i = 0; i < FieldCount(); ++i) {
+        const dataset::FieldDef& src = Fields(i).Def();
+        dataset::FieldDef def;
+        def.name = src.name;
+        def.type = src.type;
+        def.size = src.size;
+        def.required = src.required;
+        clone->AddField(std::move(def));
+    }
+    clone->JsonConnection = JsonConnection;
+    clone->Funcao = Funcao;
+    clone->Rotina = Rotina;
+    clone->EnviarArray = EnviarArray;
+    clone->DetailSource = DetailSource;
+    clone->Pacote = Pacote;
+    clone->RESTful = RESTful;
+    clone->InicializarCampos = InicializarCampos;
+    clone->CreateDataSet();
+    if (ChavePrimaria) clone->ChavePrimaria = clone->FindField(ChavePrimaria->FieldName());
+    if (Dados) CopyRows(*clone, true, false);
+    return clone;
+}
+
+void TJsonClientDataSet::CopyRow(TJsonClientDataSet& Destino, bool Verificar) {
+    if (Verificar && IsEmpty()) return;
+    Destino.Append();
+    for (std::size_t i = 0; i < FieldCount(); ++i) {
+        const Field& src = Fields(i);
+        if (Field* dst = Destino.FindField(src.FieldName())) dst->SetValue(src.Value());
+    }
+    Destino.Post();
+}
+
+void TJsonClientDataSet::CopyRows(TJsonClientDataSet& Destino, bool Verificar, bool Limpar) {
+    if (Verificar && IsEmpty()) return;
+    if (Limpar) Destino.EmptyDataSet();
+    ViewsSuspended suspendedSource(*this);
+    ViewsSuspended suspendedTarget(Destino);
+    const std::size_t registro = RecNo();
+    auto restore = [&] {
+        if (RecordCount() > 1 && registro != 0 && registro != RecNo()) SetRecNo(registro);
+    };
+    try {
+        First();
+        while (!Eof()) {
+            CopyRow(Destino, true);
+            Next();
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// ---- Base64 ----
+
+std::string TJsonClientDataSet::EncodeStreamToBase64(const std::string& Filename) {
+    std::ifstream in(Filename, std::ios::binary);
+    if (!in) {
+        throw Error("Cannot open file \"" + Filename + "\". " + std::strerror(errno));
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw Error("Cannot read file \"" + Filename + "\".");
+
+    std::string out;
+    const std::size_t encoded =
+        (bytes.size() + kBase64GroupBytes - 1) / kBase64GroupBytes * kBase64GroupChars;
+    out.reserve(encoded + encoded / kBase64LineLength * kCrLf.size());
+    std::size_t lineChars = 0;
+    auto put = [&](char c) {
+        out += c;
+        if (++lineChars == kBase64LineLength) {
+            out += kCrLf;
+            lineChars = 0;
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += kBase64GroupBytes) {
+        const std::size_t n = std::min(kBase64GroupBytes, bytes.size() - i);
+        unsigned group = 0;
+        for (std::size_t k = 0; k < kBase64GroupBytes; ++k) {
+            group <<= kBitsPerByte;
+            if (k < n) group |= static_cast<unsigned char>(bytes[i + k]);
+        }
+        put(kBase64Alphabet[(group >> (3 * kBitsPerChar)) & kSixBits]);
+        put(kBase64Alphabet[(group >> (2 * kBitsPerChar)) & kSixBits]);
+        put(n > 1 ? kBase64Alphabet[(group >> kBitsPerChar) & kSixBits] : '=');
+        put(n > 2 ? kBase64Alphabet[group & kSixBits] : '=');
+    }
+    return out;
+}
+
+}  // namespace talvery::cloud
