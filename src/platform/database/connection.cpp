@@ -21,6 +21,9 @@ constexpr const char* kConnectTimeoutSeconds = "10";
 constexpr const char* kBeginStatement = "BEGIN ISOLATION LEVEL READ COMMITTED";
 constexpr const char* kCommitStatement = "COMMIT";
 constexpr const char* kRollbackStatement = "ROLLBACK";
+constexpr std::string_view kPreparedPrefix = "talvery_stmt_";
+// The prepared statement is gone from the session (DEALLOCATE ALL, DISCARD ALL).
+constexpr std::string_view kInvalidStatementNameState = "26000";
 
 // libpq ends its messages with a line break; the log adds its own.
 std::string trimmedMessage(const char* message) {
@@ -65,7 +68,10 @@ Connection::Connection(const ConnectionParams& params) {
 
 void Connection::applySessionSettings() { exec(kSessionSettings); }
 
-void Connection::close() noexcept { conn_.reset(); }
+void Connection::close() noexcept {
+    conn_.reset();
+    prepared_.clear();
+}
 
 ConnectionStatus Connection::status() const noexcept {
     if (!conn_) return ConnectionStatus::Closed;
@@ -123,6 +129,43 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
     return check(ResultHandle(PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()),
                                            nullptr, values.data(), nullptr, nullptr, 0)),
                  sql);
+}
+
+const std::string& Connection::prepare(const std::string& sql, std::size_t paramCount) {
+    if (const auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
+    PGconn* conn = require(sql);
+    std::string name = std::string(kPreparedPrefix) + std::to_string(++preparedSerial_);
+    // Parameter types left to the server, as with exec.
+    check(ResultHandle(
+              PQprepare(conn, name.c_str(), sql.c_str(), static_cast<int>(paramCount), nullptr)),
+          sql);
+    return prepared_.emplace(sql, std::move(name)).first->second;
+}
+
+Result Connection::execByName(const std::string& name, const std::string& sql,
+                              const std::vector<Param>& params) {
+    PGconn* conn = require(sql);
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return check(ResultHandle(PQexecPrepared(conn, name.c_str(), static_cast<int>(values.size()),
+                                             values.data(), nullptr, nullptr, 0)),
+                 sql);
+}
+
+Result Connection::execPrepared(const std::string& sql, const std::vector<Param>& params) {
+    if (params.size() > kMaxParameters) {
+        throw UsageError("too many parameters: " + std::to_string(params.size()), "", sql, true);
+    }
+    const std::string name = prepare(sql, params.size());
+    try {
+        return execByName(name, sql, params);
+    } catch (const DatabaseError& e) {
+        if (e.sqlState() != kInvalidStatementNameState || !e.connectionUsable()) throw;
+    }
+    // Someone deallocated the session's statements (DISCARD ALL): prepare them anew, once.
+    prepared_.clear();
+    return execByName(prepare(sql, params.size()), sql, params);
 }
 
 std::string Connection::escapeIdentifier(std::string_view identifier) const {

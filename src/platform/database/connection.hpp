@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/database/handles.hpp"
@@ -54,6 +55,12 @@ class Connection {
     Result exec(const std::string& sql);
     // One statement with $1, $2, ... bound to `params` in text form.
     Result exec(const std::string& sql, const std::vector<Param>& params);
+    // The same, as a prepared statement of this session: the text is prepared on its first
+    // use and executed by name afterwards, which spares the server parsing and planning it
+    // again. Meant for the few statement shapes that run many times.
+    Result execPrepared(const std::string& sql, const std::vector<Param>& params);
+    // Statements prepared so far in this session.
+    std::size_t preparedCount() const noexcept { return prepared_.size(); }
 
     // An identifier from outside (a role or database name) quoted for use in statement text.
     std::string escapeIdentifier(std::string_view identifier) const;
@@ -72,8 +79,14 @@ class Connection {
     PGconn* require(std::string_view statement) const;
     Result check(ResultHandle result, const std::string& statement) const;
     void applySessionSettings();
+    const std::string& prepare(const std::string& sql, std::size_t paramCount);
+    Result execByName(const std::string& name, const std::string& sql,
+                      const std::vector<Param>& params);
 
     ConnHandle conn_;
+    // Statement text -> name of its prepared statement in this session.
+    std::unordered_map<std::string, std::string> prepared_;
+    std::size_t preparedSerial_ = 0;  // names are never reused within a session
 };
 
 // Begins a transaction on construction; rolls it back on destruction unless committed.

@@ -1,0 +1,662 @@
+// The generic data access over a class descriptor: statement shapes, value literals and bound
+// values, the log copies, and reading rows back into entities.
+#include "framework/persistence/generic_dao.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "framework/core/text.hpp"
+#include "framework/persistence/sql_literal.hpp"
+#include "framework/persistence/utils_sql.hpp"
+#include "platform/database/errors.hpp"
+
+namespace talvery::persistence {
+
+namespace {
+
+// What a mapped property's value becomes in a statement.
+enum class LiteralForm : std::uint8_t {
+    Null,       // null
+    BlankNull,  // " null": a zero number written as null
+    Bare,       // the text as it is: numbers, true/false, a generated key
+    Quoted,     // the text in single quotes: texts, dates, times
+};
+
+// Parts of a property name that mark a credential whose value the log must not show.
+constexpr std::array<std::string_view, 4> kCredentialParts = {"senha", "token", "secret", "pin"};
+
+// Server type oids of the columns read as text (character varying, text).
+constexpr Oid kTextOid = 25;
+constexpr Oid kVarcharOid = 1043;
+
+// ReadObject and readList log the statement as the query holds it, ended by a line break.
+constexpr std::string_view kQueryLineBreak = "\r\n";
+
+// Room for one literal in the log copy, to reserve the text once.
+constexpr std::size_t kLiteralEstimate = 12;
+
+bool isCredentialName(std::string_view name) {
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('_', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        for (const auto credential : kCredentialParts) {
+            if (text::equalsIgnoreCase(part, credential)) return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// The statement shapes and column roles of one class, derived once from its (immutable)
+// descriptor. The texts hold $n placeholders; the log copies are rendered per call.
+struct ClassPlan {
+    const EntityClass* cls = nullptr;
+    std::vector<bool> credential;       // per mapped column
+    std::vector<bool> generated;        // per mapped column: takes the generated key
+    std::vector<std::size_t> keys;      // mapped columns that are key columns
+    std::vector<std::size_t> assigned;  // the other mapped columns
+    std::string columnList;             // "CODIGO,NOME,UF,ESTADO"
+    std::string insertHead;             // "INSERT INTO CIDADES ( CODIGO,NOME,UF,ESTADO ) VALUES "
+    std::string insertSql;
+    std::string updateSql;
+    std::string deleteSql;
+    std::string readSql;
+};
+
+void appendPlaceholder(std::string& out, std::size_t n) {
+    out += '$';
+    out += std::to_string(n);
+}
+
+ClassPlan buildPlan(const EntityClass& cls) {
+    ClassPlan plan;
+    plan.cls = &cls;
+    const auto& columns = cls.mappedColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const MappedColumn& c = columns[i];
+        plan.credential.push_back(c.property->type() == PropertyType::String &&
+                                  isCredentialName(c.property->name()));
+        plan.generated.push_back(cls.takesGeneratedKey(c.column));
+        (cls.isKeyColumn(c.column) ? plan.keys : plan.assigned).push_back(i);
+        if (i > 0) plan.columnList += ',';
+        plan.columnList += c.column;
+    }
+    const std::string& table = cls.tableName();
+    plan.insertHead = "INSERT INTO " + table + " ( " + plan.columnList + " ) VALUES ";
+
+    plan.insertSql = plan.insertHead + "( ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) plan.insertSql += ',';
+        appendPlaceholder(plan.insertSql, i + 1);
+    }
+    plan.insertSql += " ) ";
+
+    // Placeholders follow the mapped columns' order, so one value vector serves every shape.
+    std::string assignments;
+    for (std::size_t n = 0; n < plan.assigned.size(); ++n) {
+        if (n > 0) assignments += ',';
+        assignments += columns[plan.assigned[n]].column + " = ";
+        appendPlaceholder(assignments, plan.assigned[n] + 1);
+    }
+    std::string condition;
+    for (std::size_t n = 0; n < plan.keys.size(); ++n) {
+        condition += n == 0 ? "WHERE " : " AND ";
+        condition += columns[plan.keys[n]].column + " = ";
+        appendPlaceholder(condition, plan.keys[n] + 1);
+    }
+    plan.updateSql = "UPDATE " + table + " SET " + " " + assignments + " " + condition;
+
+    // The delete binds its key values alone: $1.. in key order.
+    std::string keyCondition;
+    for (std::size_t n = 0; n < plan.keys.size(); ++n) {
+        keyCondition += n == 0 ? "WHERE " : " AND ";
+        keyCondition += columns[plan.keys[n]].column + " = ";
+        appendPlaceholder(keyCondition, n + 1);
+    }
+    plan.deleteSql = "DELETE  FROM " + table;
+    if (!keyCondition.empty()) plan.deleteSql += " " + keyCondition;
+
+    plan.readSql = "SELECT " + plan.columnList + " FROM " + table;
+    if (!cls.keyFields().empty()) plan.readSql += " WHERE " + cls.firstKey() + " = $1";
+    return plan;
+}
+
+// Descriptors live for the whole process and never change, so their plans can be kept.
+const ClassPlan& planOf(const EntityClass& cls) {
+    static std::unordered_map<const EntityClass*, ClassPlan> plans;
+    auto it = plans.find(&cls);
+    if (it == plans.end()) it = plans.emplace(&cls, buildPlan(cls)).first;
+    return it->second;
+}
+
+// A class with key fields of which none is one of its columns: a statement by key would have
+// no condition and touch every row.
+void requireKeyCondition(const ClassPlan& plan, std::string_view operation) {
+    if (!plan.cls->keyFields().empty() && plan.keys.empty()) {
+        throw UnsafeStatementError(std::string(operation) + " de " + plan.cls->className() +
+                                   " recusado: nenhum KeyField é uma coluna mapeada da classe");
+    }
+}
+
+// The literal of one property: its form, and in `text` the value for Bare and Quoted forms.
+LiteralForm literalOf(const MappedColumn& column, const TGenericEntity& obj, bool zeroIsNull,
+                      bool foreignKey, std::string& text) {
+    text.clear();
+    const PropertyValue value = column.property->get(obj);
+    switch (column.property->type()) {
+        case PropertyType::DateTime:
+            sql::appendDateTime(text, std::get<TDateTime>(value).days());
+            return LiteralForm::Quoted;
+        case PropertyType::Time:
+            sql::appendTime(text, std::get<TTime>(value).days());
+            return LiteralForm::Quoted;
+        case PropertyType::Date: {
+            const double days = std::get<TDate>(value).days();
+            if (sql::isZeroDay(days)) return LiteralForm::Null;
+            sql::appendIsoDate(text, days);
+            return LiteralForm::Quoted;
+        }
+        case PropertyType::Integer:
+        case PropertyType::Int64: {
+            const std::int64_t n = column.property->type() == PropertyType::Integer
+                                       ? std::get<std::int32_t>(value)
+                                       : std::get<std::int64_t>(value);
+            if (n == 0 && (foreignKey || zeroIsNull)) return LiteralForm::BlankNull;
+            text = std::to_string(n);
+            return LiteralForm::Bare;
+        }
+        case PropertyType::String: {
+            const auto& s = std::get<std::string>(value);
+            if (s.empty()) return LiteralForm::Null;
+            text = s;
+            return LiteralForm::Quoted;
+        }
+        case PropertyType::Boolean:
+            text = std::get<bool>(value) ? "true" : "false";
+            return LiteralForm::Bare;
+        case PropertyType::Double:
+        case PropertyType::Extended:
+        case PropertyType::Currency: {
+            double d = 0;
+            if (const auto* x = std::get_if<double>(&value)) d = *x;
+            if (const auto* x = std::get_if<long double>(&value)) d = static_cast<double>(*x);
+            if (const auto* x = std::get_if<Currency>(&value)) d = x->toDouble();
+            if (d == 0 && zeroIsNull) return LiteralForm::BlankNull;
+            sql::appendFloat(text, d);
+            return LiteralForm::Bare;
+        }
+    }
+    throw SqlTypeError(std::string(kMsgTypeNotSupported));
+}
+
+void appendLiteral(std::string& out, LiteralForm form, const std::string& text, bool masked) {
+    switch (form) {
+        case LiteralForm::Null:
+            out += "null";
+            return;
+        case LiteralForm::BlankNull:
+            out += " null";
+            return;
+        case LiteralForm::Bare:
+            out += masked ? kCredentialMask : std::string_view(text);
+            return;
+        case LiteralForm::Quoted:
+            if (masked) {
+                out += kCredentialMask;
+            } else {
+                sql::appendQuoted(out, text);
+            }
+            return;
+    }
+}
+
+db::Param boundOf(LiteralForm form, std::string&& text) {
+    if (form == LiteralForm::Null || form == LiteralForm::BlankNull) return std::nullopt;
+    return std::move(text);
+}
+
+// One entity's values in mapped-column order, with the log copy of its literals (joined by
+// ",") when `log` is given. The first-key column takes `generatedKey` when it is not empty.
+void rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZeroComoNull,
+               const std::string& generatedKey, std::vector<db::Param>& values, std::string* log) {
+    const auto& columns = plan.cls->mappedColumns();
+    std::string text;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (log && i > 0) *log += ',';
+        if (plan.generated[i] && !generatedKey.empty()) {
+            values.emplace_back(generatedKey);
+            if (log) *log += generatedKey;
+            continue;
+        }
+        const MappedColumn& c = columns[i];
+        const LiteralForm form =
+            literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
+        if (log) appendLiteral(*log, form, text, plan.credential[i]);
+        values.push_back(boundOf(form, std::move(text)));
+    }
+}
+
+// A key column's value with every flag off (a key of 0 is written 0).
+LiteralForm keyLiteral(const ClassPlan& plan, std::size_t column, const TGenericEntity& obj,
+                       std::string& text) {
+    return literalOf(plan.cls->mappedColumns()[column], obj, false, false, text);
+}
+
+db::Connection& connection() { return LocalContext::connection(); }
+
+bool affected(const db::Result& result) { return result.rowsAffected() > 0; }
+
+const ClassPlan& planFor(const TGenericEntity& obj) { return planOf(obj.entityClass()); }
+
+// Rows of `rowWidth` values per statement so that no statement passes the parameter limit.
+std::size_t rowsPerStatement(std::size_t rowWidth) {
+    return std::max<std::size_t>(1, db::kMaxParameters / std::max<std::size_t>(1, rowWidth));
+}
+
+void requireEntities(GenericDaoEngine::Entities list) {
+    for (const auto* e : list) {
+        if (!e) throw Error("lista de entidades com um elemento nulo");
+    }
+}
+
+// The value a column of the current row holds, read by the column's server type.
+using ColumnValue =
+    std::variant<std::monostate, std::string, std::int32_t, std::int64_t, bool, double, TDateTime>;
+
+ColumnValue readColumn(const db::Result& r, int row, int col, TypeKind tipo) {
+    if (tipo == TypeKind::tkInt64) return r.getInt64(row, col);
+    if (tipo != TypeKind::tkUnknown) return std::monostate{};
+    switch (r.columnKind(col)) {
+        case db::ColumnKind::Text: {
+            const Oid type = r.columnType(col);
+            if (type != kTextOid && type != kVarcharOid) return std::monostate{};
+            return std::string(text::trim(r.getText(row, col)));
+        }
+        case db::ColumnKind::FixedText:
+            return std::string(text::trim(r.getText(row, col)));
+        case db::ColumnKind::Int16:
+        case db::ColumnKind::Int32:
+            return r.getInt32(row, col);
+        case db::ColumnKind::Int64:
+            return r.getInt64(row, col);
+        case db::ColumnKind::Boolean:
+            return r.getBool(row, col);
+        case db::ColumnKind::Float32:
+        case db::ColumnKind::Float64:
+        case db::ColumnKind::Numeric:
+            return r.getDouble(row, col);
+        case db::ColumnKind::Date:
+        case db::ColumnKind::Time:
+        case db::ColumnKind::Timestamp:
+        case db::ColumnKind::TimestampTz:
+            return r.getDateTime(row, col);
+        case db::ColumnKind::Bytea:
+            return std::monostate{};
+    }
+    return std::monostate{};
+}
+
+std::optional<PropertyValue> fromNumber(double d, PropertyType target) {
+    switch (target) {
+        case PropertyType::Double:
+            return PropertyValue(std::in_place_type<double>, d);
+        case PropertyType::Extended:
+            return PropertyValue(std::in_place_type<long double>, d);
+        case PropertyType::Currency:
+            return PropertyValue(Currency::fromDouble(d));
+        default:
+            return std::nullopt;
+    }
+}
+
+// The value converted to the property's type where the kinds allow it.
+std::optional<PropertyValue> convertTo(const ColumnValue& v, PropertyType target) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        if (target == PropertyType::String) return PropertyValue(*s);
+        return std::nullopt;
+    }
+    if (const auto* b = std::get_if<bool>(&v)) {
+        if (target == PropertyType::Boolean) return PropertyValue(*b);
+        return std::nullopt;
+    }
+    if (std::holds_alternative<std::int32_t>(v) || std::holds_alternative<std::int64_t>(v)) {
+        const std::int64_t n = std::holds_alternative<std::int32_t>(v) ? std::get<std::int32_t>(v)
+                                                                       : std::get<std::int64_t>(v);
+        if (target == PropertyType::Int64)
+            return PropertyValue(std::in_place_type<std::int64_t>, n);
+        if (target == PropertyType::Integer) {
+            // A 64-bit value goes into a 32-bit property only when nothing is lost.
+            if (n < std::numeric_limits<std::int32_t>::min() ||
+                n > std::numeric_limits<std::int32_t>::max()) {
+                return std::nullopt;
+            }
+            return PropertyValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(n));
+        }
+        return fromNumber(static_cast<double>(n), target);
+    }
+    double d = 0;
+    if (const auto* x = std::get_if<double>(&v)) d = *x;
+    if (const auto* x = std::get_if<TDateTime>(&v)) d = x->days();
+    switch (target) {
+        case PropertyType::DateTime:
+            return PropertyValue(TDateTime(d));
+        case PropertyType::Date:
+            return PropertyValue(TDate(d));
+        case PropertyType::Time:
+            return PropertyValue(TTime(d));
+        default:
+            return fromNumber(d, target);
+    }
+}
+
+void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row) {
+    for (const MappedColumn& c : cls.mappedColumns()) {
+        const auto col = r.findColumn(c.column);
+        if (!col) continue;
+        const ColumnValue value = readColumn(r, row, *col, c.tipo);
+        if (std::holds_alternative<std::monostate>(value)) continue;
+        const Property& p = *c.property;
+        if (auto converted = convertTo(value, p.type())) {
+            p.set(obj, std::move(*converted));
+            continue;
+        }
+        // What does not fit is stored as its text, which only a text property takes.
+        if (p.type() == PropertyType::String) {
+            p.set(obj, PropertyValue(std::string(text::trim(r.getText(row, *col)))));
+            continue;
+        }
+        throw FieldTypeError(std::string(kMsgTipoCampoNaoSuportado) + c.column);
+    }
+}
+
+std::string logCopy(std::string_view translated, const SqlParams& params) {
+    return params.empty() ? std::string(translated) : renderForLog(translated, params);
+}
+
+Query openQuery(std::string_view pQry, const SqlParams& params, bool logIt) {
+    const std::string sql = UtilsSQL::ConverteClasseToSQL(pQry, false);
+    if (logIt && LocalContext::logging()) {
+        LocalContext::log(logCopy(sql, params) + std::string(kQueryLineBreak));
+    }
+    return Query(connection().exec(sql, boundValues(params)));
+}
+
+}  // namespace
+
+KeyText::KeyText(double value) { sql::appendFloat(text_, value); }
+
+std::string GenericDaoEngine::FormatarValorSQL(const MappedColumn& column,
+                                               const TGenericEntity& obj, bool zeroIsNull,
+                                               bool foreignKey, bool comma) {
+    std::string text;
+    const LiteralForm form = literalOf(column, obj, zeroIsNull, foreignKey, text);
+    std::string out;
+    appendLiteral(out, form, text, false);
+    if (comma) out += ',';
+    return out;
+}
+
+std::string GenericDaoEngine::GetKeyGenerateValue(const EntityClass& cls) {
+    const auto& query = cls.generatedQry();
+    if (!query) return {};
+    const db::Result r = connection().execPrepared(*query, {});
+    if (r.rows() == 0 || r.columns() == 0) return {};
+    return r.getText(0, 0);
+}
+
+bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNull) {
+    const ClassPlan& plan = planFor(obj);
+    const std::string generatedKey = GetKeyGenerateValue(*plan.cls);
+    std::vector<db::Param> values;
+    values.reserve(plan.cls->mappedColumns().size());
+    if (LocalContext::logging()) {
+        std::string log;
+        log.reserve(plan.insertHead.size() + values.capacity() * kLiteralEstimate);
+        log += plan.insertHead;
+        log += "( ";
+        rowValues(plan, obj, pValorZeroComoNull, generatedKey, values, &log);
+        log += " ) ";
+        LocalContext::log(log);
+    } else {
+        rowValues(plan, obj, pValorZeroComoNull, generatedKey, values, nullptr);
+    }
+    return affected(connection().execPrepared(plan.insertSql, values));
+}
+
+bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValorZeroComoNull) {
+    if (list.empty()) return true;
+    requireEntities(list);
+    const ClassPlan& plan = planOf(cls);
+    // One generated value serves one row only: a class with a GeneratedQry inserts its rows
+    // one by one, each with a key of its own (a shared value would repeat the key).
+    if (cls.generatedQry() && list.size() > 1) {
+        bool any = false;
+        for (const auto* e : list) any = incluir(*e, pValorZeroComoNull) || any;
+        return any;
+    }
+    const std::string generatedKey = GetKeyGenerateValue(cls);
+    const std::size_t width = cls.mappedColumns().size();
+    const std::size_t perStatement = rowsPerStatement(width);
+    const bool logging = LocalContext::logging();
+
+    // All rows' values first: the log shows the one statement before any part of it runs.
+    std::vector<db::Param> values;
+    values.reserve(width * list.size());
+    std::string log;
+    if (logging) {
+        log.reserve(plan.insertHead.size() + list.size() * width * kLiteralEstimate);
+        log += plan.insertHead;
+        log += ' ';
+    }
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        if (logging) log += r == 0 ? "(" : ",(";
+        rowValues(plan, *list[r], pValorZeroComoNull, generatedKey, values,
+                  logging ? &log : nullptr);
+        if (logging) log += ')';
+    }
+    if (logging) LocalContext::log(log);
+
+    bool any = false;
+    for (std::size_t first = 0; first < list.size(); first += perStatement) {
+        const std::size_t rows = std::min(perStatement, list.size() - first);
+        std::string sql = plan.insertHead + ' ';
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+            sql += r == 0 ? "(" : ",(";
+            for (std::size_t c = 0; c < width; ++c) {
+                if (c > 0) sql += ',';
+                appendPlaceholder(sql, ++n);
+            }
+            sql += ')';
+        }
+        const auto begin = values.begin() + static_cast<std::ptrdiff_t>(first * width);
+        const std::vector<db::Param> chunk(begin,
+                                           begin + static_cast<std::ptrdiff_t>(rows * width));
+        any = affected(connection().exec(sql, chunk)) || any;
+    }
+    return any;
+}
+
+bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNull) {
+    const ClassPlan& plan = planFor(obj);
+    requireKeyCondition(plan, "UPDATE");
+    const auto& columns = plan.cls->mappedColumns();
+    std::vector<db::Param> values(columns.size());
+    const bool logging = LocalContext::logging();
+    std::string assignments;
+    std::string condition;
+    std::string text;
+    for (std::size_t n = 0; n < plan.assigned.size(); ++n) {
+        const std::size_t i = plan.assigned[n];
+        const MappedColumn& c = columns[i];
+        const LiteralForm form =
+            literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
+        if (logging) {
+            if (n > 0) assignments += ',';
+            assignments += c.column;
+            assignments += " = ";
+            appendLiteral(assignments, form, text, plan.credential[i]);
+        }
+        values[i] = boundOf(form, std::move(text));
+    }
+    for (std::size_t n = 0; n < plan.keys.size(); ++n) {
+        const std::size_t i = plan.keys[n];
+        const LiteralForm form = keyLiteral(plan, i, obj, text);
+        if (logging) {
+            condition += n == 0 ? "WHERE " : " AND ";
+            condition += columns[i].column;
+            condition += " = ";
+            appendLiteral(condition, form, text, plan.credential[i]);
+        }
+        values[i] = boundOf(form, std::move(text));
+    }
+    if (logging) {
+        LocalContext::log("UPDATE " + plan.cls->tableName() + " SET " + " " + assignments + " " +
+                          condition);
+    }
+    return affected(connection().execPrepared(plan.updateSql, values));
+}
+
+bool GenericDaoEngine::excluir(const TGenericEntity& obj) {
+    const ClassPlan& plan = planFor(obj);
+    requireKeyCondition(plan, "DELETE");
+    const auto& columns = plan.cls->mappedColumns();
+    std::vector<db::Param> values;
+    std::string condition;
+    std::string text;
+    for (std::size_t n = 0; n < plan.keys.size(); ++n) {
+        const std::size_t i = plan.keys[n];
+        const LiteralForm form = keyLiteral(plan, i, obj, text);
+        condition += n == 0 ? "WHERE " : " AND ";
+        condition += columns[i].column;
+        condition += " = ";
+        appendLiteral(condition, form, text, plan.credential[i]);
+        values.push_back(boundOf(form, std::move(text)));
+    }
+    std::string log = "DELETE  FROM " + plan.cls->tableName();
+    if (!condition.empty()) log += " " + condition;
+    LocalContext::log(log);
+    return affected(connection().execPrepared(plan.deleteSql, values));
+}
+
+bool GenericDaoEngine::excluir(const EntityClass& cls, Entities list) {
+    if (list.empty()) return true;
+    requireEntities(list);
+    const ClassPlan& plan = planOf(cls);
+    if (plan.keys.empty()) {
+        throw UnsafeStatementError("DELETE de uma lista de " + cls.className() +
+                                   " recusado: a classe não tem coluna chave");
+    }
+    const auto& columns = cls.mappedColumns();
+    const bool single = plan.keys.size() == 1;
+    // One key column: WHERE K in (v1,v2); several: WHERE (K1,K2) in ((a1,b1),(a2,b2)).
+    std::string target;
+    if (single) {
+        target = columns[plan.keys.front()].column;
+    } else {
+        target = "(";
+        for (std::size_t n = 0; n < plan.keys.size(); ++n) {
+            if (n > 0) target += ',';
+            target += columns[plan.keys[n]].column;
+        }
+        target += ')';
+    }
+    const std::string head = "DELETE  FROM " + cls.tableName() + " " + "WHERE " + target + " in ";
+
+    std::vector<db::Param> values;
+    values.reserve(list.size() * plan.keys.size());
+    std::string literals;
+    std::string text;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        if (r > 0) literals += ',';
+        if (!single) literals += '(';
+        for (std::size_t n = 0; n < plan.keys.size(); ++n) {
+            if (n > 0) literals += ',';
+            const LiteralForm form = keyLiteral(plan, plan.keys[n], *list[r], text);
+            appendLiteral(literals, form, text, plan.credential[plan.keys[n]]);
+            values.push_back(boundOf(form, std::move(text)));
+        }
+        if (!single) literals += ')';
+    }
+    LocalContext::log(head + "(" + literals + ")");
+
+    const std::size_t width = plan.keys.size();
+    const std::size_t perStatement = rowsPerStatement(width);
+    bool any = false;
+    for (std::size_t first = 0; first < list.size(); first += perStatement) {
+        const std::size_t rows = std::min(perStatement, list.size() - first);
+        std::string sql = head + "(";
+        std::size_t p = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (r > 0) sql += ',';
+            if (!single) sql += '(';
+            for (std::size_t n = 0; n < width; ++n) {
+                if (n > 0) sql += ',';
+                appendPlaceholder(sql, ++p);
+            }
+            if (!single) sql += ')';
+        }
+        sql += ')';
+        const auto begin = values.begin() + static_cast<std::ptrdiff_t>(first * width);
+        const std::vector<db::Param> chunk(begin,
+                                           begin + static_cast<std::ptrdiff_t>(rows * width));
+        any = affected(connection().exec(sql, chunk)) || any;
+    }
+    return any;
+}
+
+std::unique_ptr<TGenericEntity> GenericDaoEngine::Read(const EntityClass& cls,
+                                                       const KeyText& pValue) {
+    const ClassPlan& plan = planOf(cls);
+    std::vector<db::Param> values;
+    if (!cls.keyFields().empty()) values.emplace_back(pValue.text());
+    const Query query(connection().execPrepared(plan.readSql, values));
+    return desmontaObj(cls, query);
+}
+
+std::unique_ptr<TGenericEntity> GenericDaoEngine::desmontaObj(const EntityClass& cls,
+                                                              const Query& pQry) {
+    auto obj = cls.createInstance();
+    // Past the last row every column reads as absent: the object stays as new.
+    if (!pQry.eof()) fillFromRow(*obj, cls, pQry.result(), pQry.row());
+    return obj;
+}
+
+std::unique_ptr<TGenericEntity> GenericDaoEngine::ReadObject(const EntityClass& cls,
+                                                             std::string_view pQry,
+                                                             const SqlParams& params) {
+    const Query query = openQuery(pQry, params, true);
+    return desmontaObj(cls, query);
+}
+
+std::vector<std::unique_ptr<TGenericEntity>> GenericDaoEngine::readList(const EntityClass& cls,
+                                                                        std::string_view pConsulta,
+                                                                        const SqlParams& params) {
+    Query query = openQuery(pConsulta, params, true);
+    std::vector<std::unique_ptr<TGenericEntity>> list;
+    list.reserve(static_cast<std::size_t>(query.recordCount()));
+    for (query.first(); !query.eof(); query.next()) list.push_back(desmontaObj(cls, query));
+    return list;
+}
+
+Query GenericDaoEngine::executaSql(std::string_view pQry, const SqlParams& params) {
+    return openQuery(pQry, params, false);
+}
+
+void GenericDaoEngine::executaUpdateInsert(std::string_view pQry, const SqlParams& params) {
+    const std::string sql = UtilsSQL::ConverteClasseToSQL(pQry, true);
+    if (LocalContext::logging()) LocalContext::log(logCopy(sql, params));
+    connection().exec(sql, boundValues(params));
+}
+
+bool GenericDaoEngine::executaInsertUpdate(std::string_view pQry, const SqlParams& params) {
+    const std::string sql = UtilsSQL::ConverteClasseToSQL(pQry, true);
+    return affected(connection().exec(sql, boundValues(params)));
+}
+
+}  // namespace talvery::persistence

@@ -1,0 +1,146 @@
+// The query cursor and the bound values of data-access classes' statements.
+#include "framework/persistence/query.hpp"
+
+#include <utility>
+
+#include "framework/core/text.hpp"
+#include "framework/persistence/sql_literal.hpp"
+
+namespace talvery::persistence {
+
+namespace {
+
+bool isTextKind(db::ColumnKind kind) {
+    return kind == db::ColumnKind::Text || kind == db::ColumnKind::FixedText;
+}
+
+constexpr char kPlaceholder = '$';
+
+}  // namespace
+
+Query::Query(db::Result result) : result_(std::move(result)) {}
+
+bool Query::hasField(std::string_view field) const noexcept {
+    return result_.findColumn(field).has_value();
+}
+
+bool Query::isNull(std::string_view field) const { return result_.isNull(row_, field); }
+
+std::string Query::asString(std::string_view field) const {
+    const int column = result_.column(field);
+    std::string value = result_.getText(row_, column);
+    if (isTextKind(result_.columnKind(column))) return std::string(text::trim(value));
+    return value;
+}
+
+std::int32_t Query::asInteger(std::string_view field) const {
+    return result_.getInt32(row_, field);
+}
+
+std::int64_t Query::asLargeInt(std::string_view field) const {
+    return result_.getInt64(row_, field);
+}
+
+double Query::asFloat(std::string_view field) const { return result_.getDouble(row_, field); }
+
+bool Query::asBoolean(std::string_view field) const { return result_.getBool(row_, field); }
+
+TDateTime Query::asDateTime(std::string_view field) const {
+    return result_.getDateTime(row_, field);
+}
+
+SqlParam::SqlParam(double value) : render_(Render::Bare) {
+    std::string text;
+    sql::appendFloat(text, value);
+    value_ = std::move(text);
+}
+
+SqlParam::SqlParam(bool value) : value_(value ? "true" : "false"), render_(Render::Bare) {}
+
+SqlParam::SqlParam(std::string value) : value_(std::move(value)), render_(Render::Quoted) {}
+
+SqlParam::SqlParam(std::string_view value) : value_(std::string(value)), render_(Render::Quoted) {}
+
+SqlParam::SqlParam(const char* value) {
+    if (value) {
+        value_ = std::string(value);
+        render_ = Render::Quoted;
+    }
+}
+
+SqlParam::SqlParam(TDateTime value) : render_(Render::Quoted) {
+    std::string text;
+    sql::appendDateTime(text, value.days());
+    value_ = std::move(text);
+}
+
+SqlParam::SqlParam(TDate value) : render_(Render::Quoted) {
+    std::string text;
+    sql::appendIsoDate(text, value.days());
+    value_ = std::move(text);
+}
+
+SqlParam::SqlParam(TTime value) : render_(Render::Quoted) {
+    std::string text;
+    sql::appendTime(text, value.days());
+    value_ = std::move(text);
+}
+
+SqlParam SqlParam::secret(std::string value) { return SqlParam(std::move(value), Render::Masked); }
+
+void SqlParam::appendLogLiteral(std::string& out) const {
+    switch (render_) {
+        case Render::Null:
+            out += "null";
+            return;
+        case Render::Bare:
+            out += *value_;
+            return;
+        case Render::Quoted:
+            sql::appendQuoted(out, *value_);
+            return;
+        case Render::Masked:
+            out += kCredentialMask;
+            return;
+    }
+}
+
+std::string renderForLog(std::string_view statement, const SqlParams& params) {
+    std::string out;
+    out.reserve(statement.size() + params.size() * 8);
+    bool inLiteral = false;
+    for (std::size_t i = 0; i < statement.size();) {
+        const char c = statement[i];
+        if (c == '\'') inLiteral = !inLiteral;  // a doubled quote toggles twice
+        if (c != kPlaceholder || inLiteral) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::size_t index = 0;
+        while (j < statement.size() && statement[j] >= '0' && statement[j] <= '9') {
+            // Past the parameter limit the number names no parameter; stop growing it.
+            if (index <= db::kMaxParameters) {
+                index = index * 10 + static_cast<std::size_t>(statement[j] - '0');
+            }
+            ++j;
+        }
+        if (j == i + 1 || index == 0 || index > params.size()) {
+            out.append(statement.substr(i, j - i));
+        } else {
+            params[index - 1].appendLogLiteral(out);
+        }
+        i = j;
+    }
+    return out;
+}
+
+std::vector<db::Param> boundValues(const SqlParams& params) {
+    std::vector<db::Param> values;
+    values.reserve(params.size());
+    for (const auto& p : params) values.push_back(p.value());
+    return values;
+}
+
+}  // namespace talvery::persistence

@@ -1,0 +1,86 @@
+// Value texts of the local database's statements.
+#include "framework/persistence/sql_literal.hpp"
+
+#include <charconv>
+
+#include "framework/core/datetime.hpp"
+
+namespace talvery::persistence::sql {
+
+namespace {
+
+constexpr int kFloatDigits = 15;
+constexpr std::size_t kFloatBuffer = 40;
+constexpr int kZeroYear = 1899;
+constexpr int kZeroMonth = 12;
+constexpr int kZeroDay = 30;
+
+void appendDigits(std::string& out, int value, int width) {
+    char buf[8];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 8);
+    for (int i = n; i < width; ++i) out += '0';
+    while (n > 0) out += buf[--n];
+}
+
+void appendClock(std::string& out, const DateTimeParts& p, char sep) {
+    appendDigits(out, p.hour, 2);
+    out += sep;
+    appendDigits(out, p.minute, 2);
+    out += sep;
+    appendDigits(out, p.second, 2);
+}
+
+}  // namespace
+
+void appendDateTime(std::string& out, double days) {
+    const DateTimeParts p = decodeDateTime(days);
+    const FormatSettings& fs = formatSettings();
+    appendDigits(out, p.day, 2);
+    out += fs.dateSeparator;
+    appendDigits(out, p.month, 2);
+    out += fs.dateSeparator;
+    appendDigits(out, p.year, 4);
+    out += ' ';
+    appendClock(out, p, fs.timeSeparator);
+}
+
+void appendTime(std::string& out, double days) {
+    appendClock(out, decodeDateTime(days), formatSettings().timeSeparator);
+}
+
+void appendIsoDate(std::string& out, double days) {
+    const DateTimeParts p = decodeDateTime(days);
+    appendDigits(out, p.year, 4);
+    out += '-';
+    appendDigits(out, p.month, 2);
+    out += '-';
+    appendDigits(out, p.day, 2);
+}
+
+bool isZeroDay(double days) {
+    const DateTimeParts p = decodeDateTime(days);
+    return p.year == kZeroYear && p.month == kZeroMonth && p.day == kZeroDay;
+}
+
+void appendFloat(std::string& out, double value) {
+    char buf[kFloatBuffer];
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, kFloatDigits);
+    for (const char* c = buf; c != end; ++c) out += (*c == ',' ? '.' : *c);
+    (void)ec;  // 15 digits always fit the buffer
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '\'';
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    out += '\'';
+}
+
+}  // namespace talvery::persistence::sql
