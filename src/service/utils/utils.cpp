@@ -1,0 +1,281 @@
+// Number texts, character filters, delimited lists, lookups, messages and the columnar reply.
+#include "service/utils/utils.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "framework/cloud/envelope.hpp"
+#include "framework/cloud/json/json.hpp"
+#include "framework/cloud/utils_json.hpp"
+#include "framework/core/datetime.hpp"
+#include "framework/core/error.hpp"
+#include "framework/core/text.hpp"
+#include "service/utils/text_units.hpp"
+
+namespace talvery::utils {
+
+namespace {
+
+// Smallest decimal exponent written in fixed notation: 0.00001 is 1E-5.
+constexpr int kMinFixedExponent = -5;
+constexpr char kQuote = '"';
+
+bool isBlankOrControl(char c) {
+    constexpr unsigned char kLastBlank = ' ';
+    return static_cast<unsigned char>(c) <= kLastBlank;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+template <class Keep>
+std::string filtered(std::string_view s, Keep keep) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (keep(c)) out.push_back(c);
+    }
+    return out;
+}
+
+// The items of a delimited text, read the way a string list reads its DelimitedText when the
+// delimiter is not strict.
+std::vector<std::string> delimitedItems(std::string_view s, char delimiter) {
+    std::vector<std::string> items;
+    std::size_t p = 0;
+    auto skipBlanks = [&] {
+        while (p < s.size() && isBlankOrControl(s[p])) ++p;
+    };
+    skipBlanks();
+    while (p < s.size()) {
+        std::string item;
+        if (s[p] == kQuote) {
+            ++p;
+            while (p < s.size()) {
+                if (s[p] == kQuote) {
+                    ++p;
+                    if (p >= s.size() || s[p] != kQuote) break;
+                }
+                item.push_back(s[p++]);
+            }
+        } else {
+            const std::size_t start = p;
+            while (p < s.size() && !isBlankOrControl(s[p]) && s[p] != delimiter) ++p;
+            item.assign(s.substr(start, p - start));
+        }
+        items.push_back(std::move(item));
+        skipBlanks();
+        if (p < s.size() && s[p] == delimiter) {
+            // A delimiter that ends the text still closes an empty last item.
+            if (p + 1 == s.size()) items.emplace_back();
+            ++p;
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
+const json::Value* arrayMemberOrNull(const json::Value& root, std::string_view name) {
+    const json::Value* member = root.find(name);
+    if (member == nullptr) throw Error("Value '" + std::string(name) + "' not found");
+    if (member->isNull()) return nullptr;
+    if (!member->isArray()) throw TypeCastError();
+    return member;
+}
+
+}  // namespace
+
+std::string formatGeneral(double value, char decimalSeparator) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0) return "0";
+
+    // "d.ddddddddddddddde±x": the rounding to 15 digits decides the exponent.
+    char buffer[40];
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%.*e", kGeneralDigits - 1, std::fabs(value));
+    const std::string_view scientific(buffer, static_cast<std::size_t>(length));
+    const std::size_t e = scientific.find('e');
+    std::string digits(1, scientific[0]);
+    digits.append(scientific.substr(2, e - 2));
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string_view exponentText = scientific.substr(e + 1);
+    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= kMinFixedExponent && exponent < kGeneralDigits) {
+        if (exponent < 0) {
+            out += '0';
+            out += decimalSeparator;
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        } else {
+            const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= integerDigits) {
+                out += digits;
+                out.append(integerDigits - digits.size(), '0');
+            } else {
+                out.append(digits, 0, integerDigits);
+                out += decimalSeparator;
+                out.append(digits, integerDigits);
+            }
+        }
+    } else {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += decimalSeparator;
+            out.append(digits, 1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    }
+    return out;
+}
+
+std::string FloatToStrPonto(double value) {
+    std::string out = formatGeneral(value, formatSettings().decimalSeparator);
+    for (char& c : out) {
+        if (c == ',') c = '.';
+    }
+    return std::string(text::trim(out));
+}
+
+std::string FormataNumeroZeros(int largura, int decimais, double valor) {
+    // The factor is read back from its text, so a factor past the integer range is refused
+    // like any other text that is not a valid integer.
+    std::string fatorTexto = "1";
+    if (decimais > 0) fatorTexto.append(static_cast<std::size_t>(decimais), '0');
+    const auto fator = text::tryParseInt32(fatorTexto);
+    if (!fator) throw ConversionError("'" + fatorTexto + "' is not a valid integer value");
+
+    const double produto = std::trunc(valor * static_cast<double>(*fator));
+    const std::string escrito = formatGeneral(produto, formatSettings().decimalSeparator);
+    std::string out = filtered(text::trim(escrito), [](char c) { return c != '.' && c != ','; });
+    if (static_cast<int>(out.size()) < largura) {
+        out.insert(0, static_cast<std::size_t>(largura) - out.size(), '0');
+    }
+    return out;
+}
+
+std::string CompletaZerosEsquerda(std::string_view texto, int largura) {
+    const std::string_view aparado = text::trim(texto);
+    if (largura <= 0) return {};
+    const auto width = static_cast<std::size_t>(largura);
+    const std::size_t count = detail::characterCount(aparado);
+    if (count >= width) return std::string(detail::rightCharacters(aparado, width));
+    return std::string(width - count, '0') + std::string(aparado);
+}
+
+std::string RemovePontuacao(std::string_view texto) {
+    const std::string out = filtered(
+        texto, [](char c) { return c != ',' && c != '.' && c != '-' && c != '/' && c != ':'; });
+    return std::string(text::trim(out));
+}
+
+std::string RemoveCaracteresMascara(std::string_view texto) {
+    const std::string out = filtered(texto, [](char c) {
+        return c != '(' && c != ')' && c != '-' && c != '.' && c != '/' && c != '\\';
+    });
+    return std::string(text::trim(out));
+}
+
+std::string SomenteNumeros(std::string_view texto) { return filtered(texto, isDigit); }
+
+bool ExisteNaLista(std::string_view lista, std::string_view valor, char delimitador) {
+    const std::string_view procurado = text::trim(valor);
+    for (const std::string& item : delimitedItems(lista, delimitador)) {
+        if (text::trim(item) == procurado) return true;
+    }
+    return false;
+}
+
+bool variantEquals(const Variant& a, const Variant& b) {
+    auto number = [](const Variant& v) -> std::optional<double> {
+        if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+        if (const auto* d = std::get_if<double>(&v)) return *d;
+        return std::nullopt;
+    };
+    if (a.index() == b.index()) return a == b;
+    const auto x = number(a);
+    const auto y = number(b);
+    return x && y && *x == *y;
+}
+
+Variant DeParaTexto(bool& encontrado, std::string_view texto, std::span<const std::string> chaves,
+                    std::span<const Variant> valores) {
+    if (valores.size() < chaves.size()) {
+        throw std::invalid_argument("DeParaTexto: menos valores que chaves");
+    }
+    // A match is tracked on its own: a value that happens to be -1 is still a match.
+    encontrado = false;
+    Variant resultado;
+    for (std::size_t i = 0; i < chaves.size(); ++i) {
+        if (detail::equalsIgnoreCase(texto, chaves[i])) {
+            resultado = valores[i];
+            encontrado = true;
+        }
+    }
+    if (!encontrado) return valores.empty() ? Variant{} : valores.front();
+    return resultado;
+}
+
+std::string DeParaValor(const Variant& valor, std::span<const std::string> textos,
+                        std::span<const Variant> chaves) {
+    if (textos.size() < chaves.size()) {
+        throw std::invalid_argument("DeParaValor: menos textos que chaves");
+    }
+    std::string resultado;
+    for (std::size_t i = 0; i < chaves.size(); ++i) {
+        if (variantEquals(valor, chaves[i])) resultado = textos[i];
+    }
+    return resultado;
+}
+
+bool ExibeMensagem(std::string_view texto, int tipo, const SaidaMensagem& saida) {
+    std::string_view titulo;
+    switch (tipo) {
+        case kMensagemAviso:
+            titulo = "Aviso";
+            break;
+        case kMensagemErro:
+            titulo = "Erro";
+            break;
+        case kMensagemPergunta:
+            titulo = "Mensagem";
+            break;
+        case kMensagemInformacao:
+            titulo = "Informação";
+            break;
+        default:
+            return true;
+    }
+    if (saida) saida(std::string(titulo) + ": " + std::string(texto));
+    return tipo != kMensagemPergunta;
+}
+
+std::string JsonColunasParaObjetos(std::string_view texto) {
+    std::string resultado = "[]";
+    const auto raiz = cloud::UtilsJson::newJsonObject(texto);
+    if (!raiz) return resultado;
+    const json::Value* colunas = arrayMemberOrNull(*raiz, cloud::kCAM);
+    const json::Value* linhas = arrayMemberOrNull(*raiz, cloud::kDAD);
+    if (colunas == nullptr || linhas == nullptr) return resultado;
+
+    json::Value objetos = json::Value::array();
+    for (const json::Value& linha : linhas->items()) {
+        if (!linha.isArray()) throw TypeCastError();
+        json::Value objeto = json::Value::object();
+        for (std::size_t c = 0; c < colunas->size(); ++c) {
+            objeto.add(colunas->at(c).text(), c < linha.size() ? linha.at(c) : json::Value());
+        }
+        objetos.push(std::move(objeto));
+    }
+    return json::write(objetos);
+}
+
+}  // namespace talvery::utils
