@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <string_view>
 
 #include "platform/database/connection.hpp"
@@ -22,6 +23,8 @@ class Tdmp {
     // The connection to the database of the connection line being processed. Only the main
     // thread uses it.
     db::Connection Conect;
+    // What the next connect of `Conect` uses; ConfigurarConexao replaces it for each line.
+    db::ConnectionParams ConectParams;
 
     // True when the first field of the current connection line is "POSTGRES".
     bool isPostgresSql = false;
@@ -33,6 +36,12 @@ class Tdmp {
     Log& log() noexcept { return log_; }
     const Paths& paths() const noexcept { return paths_; }
     const ProcessEnd& processEnd() const noexcept { return processEnd_; }
+
+    // Disconnects `Conect`, logs "Reinicia Processo:" + the name and, when the name is empty or
+    // this program's own, ends the process (exit code 0) so that the service manager restarts
+    // it. Provisional: ending other programs by name is not built yet; such a name is only
+    // logged.
+    void ApagaProcessos(std::string_view NomeProcesso);
 
   private:
     Paths paths_;

@@ -2,12 +2,11 @@
 // columns result, a second run changes nothing, and the installed database logic holds.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "service/schema/catalogue_check.hpp"
 #include "service/schema/script_lists.hpp"
 #include "support/database_test.hpp"
 
@@ -53,30 +52,7 @@ protected:
         }
         return failed;
     }
-    std::string snapshot() {
-        auto r = conn_.exec(
-            "select string_agg(x, E'\\n' order by x) from ("
-            " select table_schema||'.'||table_name||'.'||column_name||':'||format_type(a.atttypid,a.atttypmod)"
-            "   ||coalesce(column_default,'')||is_nullable as x from information_schema.columns c"
-            "   join pg_attribute a on a.attrelid = (quote_ident(c.table_schema)||'.'||quote_ident(c.table_name))::regclass"
-            "    and a.attname = c.column_name where table_schema in ('public','audit')"
-            " union all select 'idx:'||indexdef from pg_indexes where schemaname = 'public'"
-            " union all select 'con:'||conname||pg_get_constraintdef(oid) from pg_constraint"
-            "   where connamespace = 'public'::regnamespace"
-            " union all select 'trg:'||tgname from pg_trigger where not tgisinternal"
-            " union all select 'view:'||viewname||definition from pg_views where schemaname = 'public') s");
-        return r.getText(0, 0);
-    }
-    bool hasColumn(const std::string& table, const std::string& column, std::string* type) {
-        auto r = conn_.exec(
-            "select format_type(a.atttypid, a.atttypmod) from pg_attribute a join pg_class c on c.oid = a.attrelid"
-            " join pg_namespace n on n.oid = c.relnamespace where n.nspname = 'public' and c.relname = $1"
-            " and a.attname = $2 and a.attnum > 0 and not a.attisdropped",
-            {table, column});
-        if (r.rows() == 0) return false;
-        *type = r.getText(0, 0);
-        return true;
-    }
+    std::string snapshot() { return test::schemaSnapshot(conn_); }
 };
 
 TEST_F(SchemaDatabaseTest, FullRunFailsOnlyOnExpectedEntries) {
@@ -93,29 +69,7 @@ TEST_F(SchemaDatabaseTest, FullRunFailsOnlyOnExpectedEntries) {
 TEST_F(SchemaDatabaseTest, FullRunGivesTheCatalogue) {
     loadBase();
     run(1, kTotalEntries);
-    std::ifstream in(TALVERY_SCHEMA_CATALOGUE);
-    ASSERT_TRUE(in) << TALVERY_SCHEMA_CATALOGUE;
-    std::string line;
-    std::size_t checked = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.starts_with("table\t")) continue;
-        std::istringstream fields(line);
-        std::string table, column, type, note, actual;
-        std::getline(fields, table, '\t');
-        std::getline(fields, column, '\t');
-        std::getline(fields, type, '\t');
-        std::getline(fields, note, '\t');
-        if (note == "firebird") continue;
-        if (note.starts_with("renamed:")) table = note.substr(8);
-        if (note == "dropped") {
-            EXPECT_FALSE(hasColumn(table, column, &actual)) << table << "." << column;
-            continue;
-        }
-        ASSERT_TRUE(hasColumn(table, column, &actual)) << table << "." << column;
-        EXPECT_EQ(actual, type) << table << "." << column;
-        ++checked;
-    }
-    EXPECT_GT(checked, 1400u);
+    EXPECT_GT(test::expectCatalogue(conn_, TALVERY_SCHEMA_CATALOGUE), 1400u);
 }
 
 // A counter stored by an earlier release: the rest of the lists brings the database to the same end.

@@ -1,0 +1,137 @@
+// The installation secrets file: created owner-only, refused when others may read it, read
+// line by line, and never showing a value in an error.
+#include "service/install_settings.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "service_fixture.hpp"
+
+namespace talvery::service::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSecretValue = "NaoMostrar123";
+
+class InstallSettingsTest : public ::testing::Test {
+  protected:
+    fs::path file() const { return InstallSettings::defaultFile(Paths(root_.path())); }
+    void writeWithMode(std::string_view contents, fs::perms mode) {
+        writeFile(file(), contents);
+        fs::permissions(file(), mode);
+    }
+    TempRoot root_;
+};
+
+TEST_F(InstallSettingsTest, SaveCreatesAnOwnerOnlyFileWhateverTheUmask) {
+    fs::create_directories(file().parent_path());
+    InstallSettings settings;
+    settings.set(kDbPasswordSeedKey, "semente");
+    settings.set(kDbPasswordKeyKey, "chave");
+    settings.set(kDbFallbackPasswordKey, kSecretValue);
+    const mode_t old = umask(0);
+    settings.save(file());
+    umask(old);
+
+    struct stat info {};
+    ASSERT_EQ(stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    const auto loaded = databasePasswordSettings(InstallSettings::load(file()));
+    EXPECT_EQ(loaded.seed, "semente");
+    EXPECT_EQ(loaded.key, "chave");
+    EXPECT_EQ(loaded.fallbackPassword, kSecretValue);
+    // Only the file itself is left, no temporary beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()),
+              1);
+}
+
+TEST_F(InstallSettingsTest, SaveReplacesAnExistingFile) {
+    writeWithMode("db_password_seed=velha\n", fs::perms::owner_read | fs::perms::owner_write);
+    auto settings = InstallSettings::load(file());
+    settings.set(kDbPasswordSeedKey, "nova");
+    settings.save(file());
+    EXPECT_EQ(InstallSettings::load(file()).find(kDbPasswordSeedKey), "nova");
+}
+
+struct ModeCase {
+    const char* name;
+    fs::perms mode;
+    bool accepted;
+};
+
+class InstallSettingsModeTest : public InstallSettingsTest,
+                                public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(InstallSettingsModeTest, OnlyOwnerOnlyFilesAreRead) {
+    writeWithMode(std::string("db_password_seed=") + kSecretValue + "\n", GetParam().mode);
+    if (GetParam().accepted) {
+        EXPECT_EQ(InstallSettings::load(file()).require(kDbPasswordSeedKey), kSecretValue);
+        return;
+    }
+    try {
+        InstallSettings::load(file());
+        ADD_FAILURE() << "accepted";
+    } catch (const InstallSettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("chmod 600"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(kSecretValue), std::string::npos) << e.what();
+    }
+}
+
+constexpr auto kOwnerRw = fs::perms::owner_read | fs::perms::owner_write;
+INSTANTIATE_TEST_SUITE_P(
+    Modes, InstallSettingsModeTest,
+    ::testing::Values(ModeCase{"OwnerReadWrite", kOwnerRw, true},
+                      ModeCase{"OwnerReadOnly", fs::perms::owner_read, true},
+                      ModeCase{"GroupReadable", kOwnerRw | fs::perms::group_read, false},
+                      ModeCase{"OthersReadable", kOwnerRw | fs::perms::others_read, false},
+                      ModeCase{"GroupWritable", kOwnerRw | fs::perms::group_write, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallSettingsTest, ReadsKeysCommentsAndValuesAsWritten) {
+    writeWithMode(
+        "# installation secrets\r\n"
+        "\n"
+        " db_password_seed = abc=def\r\n"
+        "db_password_key=\n"
+        "db_fallback_password= 123456\n"
+        "db_password_seed=ignored\n",
+        kOwnerRw);
+    const auto settings = InstallSettings::load(file());
+    EXPECT_EQ(settings.find(kDbPasswordSeedKey), " abc=def");
+    EXPECT_EQ(settings.find(kDbPasswordKeyKey), "");
+    EXPECT_EQ(settings.find(kDbFallbackPasswordKey), " 123456");
+    EXPECT_EQ(settings.find("nao_existe"), std::nullopt);
+}
+
+TEST_F(InstallSettingsTest, AMissingKeyIsNamedWithoutShowingValues) {
+    writeWithMode(std::string("db_password_seed=") + kSecretValue + "\n", kOwnerRw);
+    try {
+        databasePasswordSettings(InstallSettings::load(file()));
+        ADD_FAILURE() << "accepted";
+    } catch (const InstallSettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("db_password_key"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(kSecretValue), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(InstallSettingsTest, AMissingFileOrAMalformedLineIsAnError) {
+    EXPECT_THROW(InstallSettings::load(file()), InstallSettingsError);
+    writeWithMode(std::string("sem igual ") + kSecretValue + "\n", kOwnerRw);
+    try {
+        InstallSettings::load(file());
+        ADD_FAILURE() << "accepted";
+    } catch (const InstallSettingsError& e) {
+        EXPECT_EQ(std::string(e.what()).find(kSecretValue), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(InstallSettingsTest, ValuesWithLineBreaksCannotBeSet) {
+    InstallSettings settings;
+    EXPECT_THROW(settings.set("k", "a\nb"), InstallSettingsError);
+    EXPECT_THROW(settings.set("a=b", "x"), InstallSettingsError);
+    EXPECT_THROW(settings.set("#k", "x"), InstallSettingsError);
+}
+
+}  // namespace
+}  // namespace talvery::service::test
