@@ -190,16 +190,28 @@ CREATE TABLE IF NOT EXISTS public.clientes_prazo (
     codpra character varying(100)
 );
 
+-- cities for addresses, filled once from the cloud
+CREATE TABLE IF NOT EXISTS public.cidades (
+    codigo integer NOT NULL,
+    nome character varying(100),
+    uf character varying(2),
+    estado character varying(100),
+    CONSTRAINT cidades_pkey PRIMARY KEY (codigo)
+);
+
 CREATE TABLE IF NOT EXISTS public.concentrador (
     idt integer,
     con_cd_concentrador integer
 );
 
+-- terminal settings; the script lists add the cloud identifier, value, default, description
+-- and the upload flags
 CREATE TABLE IF NOT EXISTS public.configpista (
+    controle serial,
     idt integer,
-    codpdv character varying(100),
+    codpdv character varying(3),
     chave_configuracao character varying(100),
-    tipo character(1),
+    tipo character varying(1),
     grupo character varying(100)
 );
 
@@ -281,16 +293,18 @@ CREATE TABLE IF NOT EXISTS public.formaspagrecebida (
     md5 character varying(17)
 );
 
+-- employees; the script lists add the columns of digests, limits, password expiry and shifts
 CREATE TABLE IF NOT EXISTS public.funcionarios (
     idt integer,
     nome character varying(100),
     senha character varying(100),
-    inativo character(1),
+    inativo character varying(1),
     matr character varying(100),
     func character varying(100),
     cpf character varying(100),
     cartaoidentfid character varying(100),
-    rotinaspdv character varying(200)
+    rotinaspdv character varying(200),
+    fup_ds_registro_cartao_identifid character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.grupos (
@@ -349,11 +363,14 @@ CREATE TABLE IF NOT EXISTS public.pdv (
     pdv_dt_validade_session_code date,
     idt integer,
     pdv character varying(100),
-    codpdv character varying(100),
-    tipo character(1),
-    pista character varying(100),
+    codpdv character varying(3),
+    tipo character varying(1),
+    pista character varying(1),
     operando character varying(100),
-    pdv_cd_sat_equipamento integer
+    pdv_cd_sat_equipamento integer,
+    CONSTRAINT pdv_pkey PRIMARY KEY (idt),
+    -- the configuration entries and the mirror-screen lists refer to a terminal by its code
+    CONSTRAINT pdv_codpdv_key UNIQUE (codpdv)
 );
 
 CREATE TABLE IF NOT EXISTS public.pedido (
@@ -416,6 +433,14 @@ CREATE TABLE IF NOT EXISTS public.preco_programado (
     autorizada character varying(100)
 );
 
+-- the products whose orders a print trigger prints; no script list creates it
+CREATE TABLE IF NOT EXISTS public.produto_impressora (
+    pmd_cd_produto_impressora integer NOT NULL,
+    pmd_ds_produto character varying(5),
+    pmd_cd_impressora integer,
+    CONSTRAINT produto_impressora_pkey PRIMARY KEY (pmd_cd_produto_impressora)
+);
+
 CREATE TABLE IF NOT EXISTS public.produto_cbarra (
     idt integer,
     codpro character varying(20),
@@ -476,6 +501,20 @@ CREATE TABLE IF NOT EXISTS public.sangria_caixa (
     codpdv character varying(100),
     operador character varying(100),
     dinheiro numeric(15,4)
+);
+
+-- registration records of the terminal programs, which sales refer to; this service only
+-- reads them
+CREATE TABLE IF NOT EXISTS public.sistema_registro (
+    sre_cd_registro integer NOT NULL,
+    sre_ts_servidor character varying(30),
+    sre_ts_inicio character varying(30),
+    sre_ts_fim character varying(30),
+    sre_ds_ip character varying(50),
+    sre_ds_nomeip character varying(100),
+    sre_ds_app character varying(100),
+    sre_ds_versao character varying(30),
+    CONSTRAINT sistema_registro_pkey PRIMARY KEY (sre_cd_registro)
 );
 
 CREATE TABLE IF NOT EXISTS public.sintegrareg60m (

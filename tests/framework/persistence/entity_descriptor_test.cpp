@@ -180,8 +180,9 @@ TEST(EntityDescriptorTest, NewObjectsHoldInitialValues) {
 TEST(EntityRegistryTest, FindsClassesByExactQualifiedName) {
     persistence::EntityRegistry registry;
     model::registerCompanyEntities(registry);
+    const auto once = registry.size();
     model::registerCompanyEntities(registry);  // start-up may list a directory twice
-    EXPECT_EQ(registry.size(), 2u);
+    EXPECT_EQ(registry.size(), once);
     EXPECT_EQ(registry.find("ucCidade.TCidade"), &model::TCidade::staticClass());
     EXPECT_EQ(registry.find("ucTabelaProgressivaComissaoItem.TTabelaProgressivaComissaoItem"),
               &model::TTabelaProgressivaComissaoItem::staticClass());

@@ -1,0 +1,72 @@
+// Builds the site schema once into the cluster's template database, so that every test's
+// database starts as a copy of it.
+#include "company_database.hpp"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "framework/persistence/registry.hpp"
+#include "model/company/registry.hpp"
+#include "service/schema/script_lists.hpp"
+
+namespace talvery::model::test {
+
+namespace {
+
+std::string readFile(const char* path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A site's schema: the tables the other programs create, then every entry of the script lists
+// (entries the server rejects are skipped, as the service skips them), then the company tables
+// as they are mapped.
+void buildTemplate() {
+    auto& cluster = talvery::test::PostgresCluster::instance();
+    db::Connection conn(cluster.templateParams());
+    conn.exec(std::string(schema::baseSiteSchema()));
+    for (auto* list : {schema::list1, schema::list2, schema::list3}) {
+        for (const auto& entry : list()) {
+            try {
+                conn.exec(entry);
+            } catch (const std::exception&) {
+                // Firebird forms and placeholders fail here as they do on a site.
+            }
+        }
+    }
+    conn.exec(readFile(TALVERY_COMPANY_TABLES));
+}
+
+}  // namespace
+
+void CompanyDatabaseTest::SetUp() {
+    static std::once_flag built;
+    std::call_once(built, buildTemplate);
+    DatabaseTest::SetUp();
+    registerCompanyEntities(persistence::EntityRegistry::global());
+    context_.emplace(conn_, [this](std::string_view text) { log_.emplace_back(text); });
+}
+
+void CompanyDatabaseTest::TearDown() { context_.reset(); }
+
+std::vector<std::string> CompanyDatabaseTest::logged(const std::string& fragment) const {
+    std::vector<std::string> found;
+    for (const auto& line : log_) {
+        if (line.find(fragment) != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
+std::string CompanyDatabaseTest::scalar(const std::string& sql) {
+    return conn_.exec(sql).getText(0, 0);
+}
+
+std::int64_t CompanyDatabaseTest::count(const std::string& table, const std::string& where) {
+    return conn_.exec("select count(*) from " + table + " where " + where).getInt64(0, 0);
+}
+
+}  // namespace talvery::model::test
