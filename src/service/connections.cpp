@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "framework/core/utf8.hpp"
 #include "service/dm_principal.hpp"
 #include "service/error_class.hpp"
 #include "service/schema_scripts.hpp"
@@ -15,16 +16,19 @@ namespace talvery::service {
 
 namespace {
 
+using utf8::appendUtf8;
+using utf8::decodeUtf8;
+using utf8::isUtf8;
+using utf8::kFirstSupplementary;
+using utf8::kLowSurrogateFirst;
+using utf8::kSurrogateFirst;
+using utf8::kSurrogateLast;
+
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr std::size_t kCampoSenha = 4;  // field 5, counted from 0
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kMaxCodePoint = 0x10FFFF;
-constexpr char32_t kSurrogateFirst = 0xD800;
-constexpr char32_t kLowSurrogateFirst = 0xDC00;
-constexpr char32_t kSurrogateLast = 0xDFFF;
-constexpr char32_t kFirstSupplementary = 0x10000;
 constexpr unsigned kLow8Bits = 0xFF;
 constexpr unsigned kLow10Bits = 0x3FF;
 constexpr const char* kHexDigits = "0123456789abcdef";
@@ -38,63 +42,6 @@ std::vector<std::string> split(std::string_view text, char separator) {
         if (end == std::string_view::npos) return fields;
         start = end + 1;
     }
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < kFirstSupplementary) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Decodes one UTF-8 sequence at `i`, advancing it; std::nullopt (and `i` unchanged) when the
-// bytes there are not well-formed UTF-8.
-std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, minimum = kFirstSupplementary;
-    } else {
-        return std::nullopt;
-    }
-    if (i + length > s.size()) return std::nullopt;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < minimum || cp > kMaxCodePoint || (cp >= kSurrogateFirst && cp <= kSurrogateLast)) {
-        return std::nullopt;
-    }
-    i += length;
-    return cp;
-}
-
-bool isUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        if (!decodeUtf8(s, i)) return false;
-    }
-    return true;
 }
 
 std::string latin1ToUtf8(std::string_view s) {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/persistence/describe.hpp"
-#include "model/company/characters.hpp"
+#include "framework/core/utf8.hpp"
 
 namespace talvery::model {
 
@@ -20,7 +20,7 @@ void TFuncionario::setFunFlAtivo(String value) {
 }
 
 void TFuncionario::setFupDsSenha(String value) {
-    fup_ds_senha = characterSubstr(value, 0, kSenhaMaxCaracteres);
+    fup_ds_senha = utf8::characterSubstr(value, 0, kSenhaMaxCaracteres);
 }
 
 TALVERY_DESCRIBE(TFuncionario, TableName("FUNCIONARIOS"), KeyField("IDT"))

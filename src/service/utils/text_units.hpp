@@ -7,42 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/utf8.hpp"
+
 namespace talvery::utils::detail {
 
-inline bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-inline std::size_t characterCount(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s) n += isContinuationByte(c) ? 0 : 1;
-    return n;
-}
-
-// The first `count` characters.
-inline std::string_view leftCharacters(std::string_view s, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (isContinuationByte(s[i])) continue;
-        if (seen == count) return s.substr(0, i);
-        ++seen;
-    }
-    return s;
-}
-
-// The last `count` characters.
-inline std::string_view rightCharacters(std::string_view s, std::size_t count) {
-    const std::size_t total = characterCount(s);
-    if (total <= count) return s;
-    std::size_t skip = total - count;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (!isContinuationByte(s[i])) {
-            if (skip == 0) break;
-            --skip;
-        }
-        ++i;
-    }
-    return s.substr(i);
-}
+using utf8::characterCount;
+using utf8::leftCharacters;
+using utf8::rightCharacters;
 
 // Lower-case folding of ASCII and of the Latin-1 capitals (À to Þ, not ×), which in UTF-8 are
 // 0xC3 followed by 0x80..0x9E; the lower-case forms are the same pair with 0x20 added.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/cloud/json/json.hpp"
+#include "framework/core/utf8.hpp"
 
 namespace talvery::json {
 
@@ -167,52 +168,14 @@ private:
         return v;
     }
 
-    static void appendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-
-    // Checks one multi-byte UTF-8 sequence starting at p_ and copies it.
+    // Checks one multi-byte UTF-8 sequence at p_ and copies it.
     void copyUtf8Sequence(std::string& out) {
-        auto lead = static_cast<unsigned char>(*p_);
-        int extra;
-        unsigned cp;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
+        std::size_t i = static_cast<std::size_t>(p_ - begin_);
+        const std::size_t start = i;
+        if (!utf8::decodeUtf8(std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)), i))
             fail("invalid UTF-8 in a string");
-        }
-        if (end_ - p_ <= extra) fail("truncated UTF-8 sequence");
-        for (int i = 1; i <= extra; ++i) {
-            auto c = static_cast<unsigned char>(p_[i]);
-            if ((c & 0xC0) != 0x80) fail("invalid UTF-8 in a string");
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            fail("invalid UTF-8 in a string");
-        out.append(p_, static_cast<std::size_t>(extra + 1));
-        p_ += extra + 1;
+        out.append(p_, i - start);
+        p_ += i - start;
     }
 
     void parseString(std::string& out) {
@@ -259,7 +222,7 @@ private:
                         if (low < 0xDC00 || low > 0xDFFF) fail("lone high surrogate");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    appendUtf8(out, cp);
+                    utf8::appendUtf8(out, cp);
                     break;
                 }
                 default:

@@ -1,6 +1,7 @@
 // The transport text form of JSON: compact, "\/" for slashes and "\uXXXX" in upper-case
 // hex for everything outside printable ASCII, which is what the cloud expects to receive.
 #include "framework/cloud/json/json.hpp"
+#include "framework/core/utf8.hpp"
 
 namespace talvery::json {
 
@@ -22,33 +23,6 @@ void appendCodePoint(std::string& out, unsigned cp) {
     } else {
         appendEscape(out, cp);
     }
-}
-
-// Length of a well-formed UTF-8 sequence at s[i] and its code point; 0 when malformed.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, unsigned& cp) {
-    auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t extra;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + extra >= s.size()) return 0;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return extra + 1;
 }
 
 bool needsEscape(unsigned char c) { return c < 0x20 || c >= 0x80 || c == '"' || c == '\\' || c == '/'; }
@@ -81,15 +55,12 @@ void writeString(std::string_view s, std::string& out) {
             ++i;
             continue;
         }
-        unsigned cp = 0;
-        std::size_t len = decodeUtf8(s, i, cp);
-        if (len == 0) {
+        if (auto cp = utf8::decodeUtf8(s, i)) {
+            appendCodePoint(out, *cp);
+        } else {
             // Not UTF-8: the byte is taken as a Latin-1 character rather than dropped.
             appendEscape(out, c);
             ++i;
-        } else {
-            appendCodePoint(out, cp);
-            i += len;
         }
     }
     out.push_back('"');
