@@ -30,4 +30,11 @@ std::optional<std::int64_t> tryParseInt64(std::string_view s);
 // A result that does not fit a double is refused.
 std::optional<double> tryParseDecimal(std::string_view s, char decimalSeparator);
 
+// A double in the general format: up to 15 significant digits, fixed notation when the
+// magnitude is at least 0.00001 and has at most 15 digits before the point, otherwise
+// scientific with "E" (1E-6, 1.5E15); no trailing zeros, no thousands separator.
+// NaN and the infinities give "NAN", "INF" and "-INF".
+inline constexpr int kGeneralDigits = 15;
+std::string formatGeneral(double value, char decimalSeparator);
+
 }  // namespace talvery::text

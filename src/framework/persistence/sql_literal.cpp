@@ -4,13 +4,12 @@
 #include <charconv>
 
 #include "framework/core/datetime.hpp"
+#include "framework/core/text.hpp"
 
 namespace talvery::persistence::sql {
 
 namespace {
 
-constexpr int kFloatDigits = 15;
-constexpr std::size_t kFloatBuffer = 40;
 constexpr int kZeroYear = 1899;
 constexpr int kZeroMonth = 12;
 constexpr int kZeroDay = 30;
@@ -66,13 +65,7 @@ bool isZeroDay(double days) {
     return p.year == kZeroYear && p.month == kZeroMonth && p.day == kZeroDay;
 }
 
-void appendFloat(std::string& out, double value) {
-    char buf[kFloatBuffer];
-    const auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, kFloatDigits);
-    for (const char* c = buf; c != end; ++c) out += (*c == ',' ? '.' : *c);
-    (void)ec;  // 15 digits always fit the buffer
-}
+void appendFloat(std::string& out, double value) { out += text::formatGeneral(value, '.'); }
 
 void appendQuoted(std::string& out, std::string_view text) {
     out += '\'';

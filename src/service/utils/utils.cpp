@@ -20,8 +20,6 @@ namespace talvery::utils {
 
 namespace {
 
-// Smallest decimal exponent written in fixed notation: 0.00001 is 1E-5.
-constexpr int kMinFixedExponent = -5;
 constexpr char kQuote = '"';
 
 bool isBlankOrControl(char c) {
@@ -87,55 +85,6 @@ const json::Value* arrayMemberOrNull(const json::Value& root, std::string_view n
 }
 
 }  // namespace
-
-std::string formatGeneral(double value, char decimalSeparator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
-
-    // "d.ddddddddddddddde±x": the rounding to 15 digits decides the exponent.
-    char buffer[40];
-    const int length =
-        std::snprintf(buffer, sizeof buffer, "%.*e", kGeneralDigits - 1, std::fabs(value));
-    const std::string_view scientific(buffer, static_cast<std::size_t>(length));
-    const std::size_t e = scientific.find('e');
-    std::string digits(1, scientific[0]);
-    digits.append(scientific.substr(2, e - 2));
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string_view exponentText = scientific.substr(e + 1);
-    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
-    int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-
-    std::string out = value < 0 ? "-" : "";
-    if (exponent >= kMinFixedExponent && exponent < kGeneralDigits) {
-        if (exponent < 0) {
-            out += '0';
-            out += decimalSeparator;
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digits;
-        } else {
-            const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= integerDigits) {
-                out += digits;
-                out.append(integerDigits - digits.size(), '0');
-            } else {
-                out.append(digits, 0, integerDigits);
-                out += decimalSeparator;
-                out.append(digits, integerDigits);
-            }
-        }
-    } else {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += decimalSeparator;
-            out.append(digits, 1);
-        }
-        out += 'E';
-        out += std::to_string(exponent);
-    }
-    return out;
-}
 
 std::string FloatToStrPonto(double value) {
     std::string out = formatGeneral(value, formatSettings().decimalSeparator);

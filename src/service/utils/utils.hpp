@@ -7,19 +7,17 @@
 #include <functional>
 #include <span>
 #include <string>
+
+#include "framework/core/text.hpp"
 #include <string_view>
 #include <variant>
 
 namespace talvery::utils {
 
-// Significant digits of the general number format.
-inline constexpr int kGeneralDigits = 15;
 
-// A double in the general format: up to 15 significant digits, fixed notation when the
-// magnitude is at least 0.00001 and has at most 15 digits before the point, otherwise
-// scientific with "E" (1E-6, 1.5E15); no trailing zeros, no thousands separator.
-// NaN and the infinities give "NAN", "INF" and "-INF".
-std::string formatGeneral(double value, char decimalSeparator);
+using talvery::text::kGeneralDigits;
+
+using talvery::text::formatGeneral;
 
 // The general format with "." as decimal separator: 1234.5, 0.1, 2, 1E-6.
 std::string FloatToStrPonto(double value);

@@ -266,7 +266,7 @@ TEST_F(GenericDaoTest, ValuesAreWrittenInTheirLiteralForms) {
               "tst_vl_moeda,tst_ds_texto,tst_bl_ativo,tst_ts_evento,tst_dt_movimento,tst_tm_hora,"
               "tst_cd_zero_antes,tst_cd_zero_depois,tst_cd_estrangeira,tst_vl_truncado,SITU ) "
               "VALUES ( 1,-9000000000,1234.5,0.1,12.3456,null,true,'01/02/2024 13:45:07',"
-              "'2024-02-01','08:05:09', null,0,3,1e+20,'S' ) ");
+              "'2024-02-01','08:05:09', null,0,3,1E20,'S' ) ");
     const auto back = TGenericDAO<TTesteTipos>::Read(1);
     EXPECT_EQ(back->tst_cd_grande, -9'000'000'000LL);
     EXPECT_EQ(back->tst_vl_double, 1234.5);
