@@ -1,32 +1,169 @@
-// The main data module.
+// The main data module: the error log with its report and restart, the status writers, the
+// restart of the program's processes and the small helpers the whole service leans on.
 #include "service/dm_principal.hpp"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
-namespace talvery::service {
+#include "framework/cloud/json/json.hpp"
+#include "framework/core/text.hpp"
+#include "service/connections.hpp"
+#include "service/credentials.hpp"
 
-Tdmp::Tdmp(Paths paths, LocalClock clock, ProcessEnd processEnd)
-    : paths_(std::move(paths)), log_(paths_, std::move(clock)), processEnd_(std::move(processEnd)) {}
+namespace talvery::service {
 
 namespace {
 
 constexpr int kRestartExitCode = 0;
+// The first process of the system is never ended, whatever it is called.
+constexpr pid_t kInitPid = 1;
+// Another instance is ended at once, like a forced termination: it may be stuck in a cycle.
+constexpr int kSinalTermino = SIGKILL;
+// What the kernel appends to the exe link of a program whose file was replaced (self-update).
+constexpr std::string_view kSufixoApagado = " (deleted)";
 
-std::string ownExecutableName() {
+constexpr std::string_view kStatusErro = "UPDATE EMPRESA SET UNN_FL_ERRO = 'S' ";
+constexpr std::string_view kStatusOk =
+    "UPDATE EMPRESA SET UNN_FL_ERRO = 'N', UNN_TS_ULTIMA_INTEGRACAO = CURRENT_TIMESTAMP ";
+constexpr std::string_view kInicioIntegracao = "UPDATE empresa SET unn_ts_inicio_integracao = $1";
+
+std::string fileNameOfLink(const std::filesystem::path& link) {
     std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : exe.filename().string();
+    const auto target = std::filesystem::read_symlink(link, error);
+    if (error) return {};
+    std::string name = target.filename().string();
+    if (name.ends_with(kSufixoApagado)) name.resize(name.size() - kSufixoApagado.size());
+    return name;
+}
+
+std::string commOf(const std::filesystem::path& procDir) {
+    std::ifstream in(procDir / "comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+std::optional<pid_t> pidOf(const std::string& entry) {
+    pid_t pid = 0;
+    const auto* end = entry.data() + entry.size();
+    const auto [ptr, ec] = std::from_chars(entry.data(), end, pid);
+    if (ec != std::errc() || ptr != end || pid <= 0) return std::nullopt;
+    return pid;
 }
 
 }  // namespace
 
+std::string NomeExecutavel() { return fileNameOfLink("/proc/self/exe"); }
+
+int TerminarProcessosPorNome(std::string_view nome) noexcept {
+    if (nome.empty()) return 0;
+    int terminated = 0;
+    try {
+        const pid_t self = getpid();
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const auto pid = pidOf(entry.path().filename().string());
+            if (!pid || *pid == kInitPid || *pid == self) continue;
+            std::string name = fileNameOfLink(entry.path() / "exe");
+            if (name.empty()) name = commOf(entry.path());
+            if (name != nome) continue;
+            if (kill(*pid, kSinalTermino) == 0) ++terminated;
+        }
+    } catch (...) {
+        // A process that vanished mid-walk, an unreadable entry: the walk is best effort.
+    }
+    return terminated;
+}
+
+Tdmp::Tdmp(Paths paths, LocalClock clock, ProcessEnd processEnd)
+    : JsonConnection1([this](std::string_view line) { logRetorno(line); }),
+      paths_(std::move(paths)),
+      log_(paths_, std::move(clock)),
+      processEnd_(std::move(processEnd)) {
+    JsonConnection1.Servico = cloud::TServidor::servicoRemoto;
+    JsonConnection1.Local = std::string(kEnderecoLocalPadrao);
+    JsonConnection1.OnSetErro = [this](const std::string& Mensagem, int Retorno) {
+        JsonConnection1SetErro(Mensagem, Retorno);
+    };
+    pjDados.JsonConnection = &JsonConnection1;
+}
+
+void Tdmp::logErroRetorno(std::string_view txt) {
+    const std::string msg = MascararCredenciais(txt);
+    std::string falhaStatus;
+    try {
+        AtualizaStatus(true);
+    } catch (const std::exception& e) {
+        // The error must still be logged, reported and end the process.
+        falhaStatus = e.what();
+    }
+    logRetorno(msg);
+    if (!falhaStatus.empty()) logRetorno("Erro ao atualizar o status: " + falhaStatus);
+    if (IntegrandoVendas() || enviandoErro_.exchange(true)) return;
+
+    try {
+        json::Value erro = json::Value::object();
+        erro.add("ERP_DS_EXCEPTION", json::Value::string(msg));
+        erro.add("ERP_DS_FUNCAO", json::Value::string(std::string(kFuncaoErroOrigem)));
+        pjDados.Rotina = std::string(kRotinaErro);
+        pjDados.Funcao = std::string(kFuncaoErro);
+        pjDados.Pacote = json::write(erro);
+        pjDados.Enviar(true);
+        logRetorno(pjDados.retorno);
+    } catch (const ProcessEnded&) {
+        throw;
+    } catch (...) {
+        // The process ends whether or not the report reached the cloud.
+    }
+    ApagaProcessos({});
+}
+
+void Tdmp::JsonConnection1SetErro(const std::string& Mensagem, int Retorno) {
+    const std::string texto = Mensagem + ", Retorno: " + std::to_string(Retorno);
+    if (Retorno == 0) {
+        logRetorno(texto);
+        return;
+    }
+    logErroRetorno(texto);
+}
+
+void Tdmp::aplctnvnts1Exception(const std::exception& E) { logErroRetorno(E.what()); }
+
+void Tdmp::AtualizaStatus(bool pErro) {
+    if (!isPostgresSql) return;
+    Conect.exec(std::string(pErro ? kStatusErro : kStatusOk));
+}
+
+void Tdmp::AtualizaInicioIntegracao(TDateTime Inicio) {
+    if (!Conect.isAlive()) conectarConect(*this);
+    const persistence::SqlParams params{persistence::SqlParam(Inicio)};
+    Conect.exec(std::string(kInicioIntegracao), persistence::boundValues(params));
+}
+
 void Tdmp::ApagaProcessos(std::string_view NomeProcesso) {
     Conect.close();
-    const std::string own = ownExecutableName();
+    const std::string own = NomeExecutavel();
     const std::string name = NomeProcesso.empty() ? own : std::string(NomeProcesso);
     logRetorno("Reinicia Processo:" + name);
+    if (TerminarOutros) TerminarOutros(name);
     if (name == own) processEnd_.now(kRestartExitCode);
+}
+
+void Tdmp::CriaQuery(persistence::Query& vQry, const std::string& sSql) {
+    vQry = persistence::Query(Conect.exec(sSql));
+}
+
+std::string Tdmp::addZeroEsquerda(std::string_view cstr, int nt) {
+    std::string out(text::trim(cstr));
+    if (nt > 0 && out.size() < static_cast<std::size_t>(nt)) {
+        out.insert(0, static_cast<std::size_t>(nt) - out.size(), '0');
+    }
+    return out;
 }
 
 }  // namespace talvery::service

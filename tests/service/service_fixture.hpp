@@ -51,8 +51,12 @@ inline void writeFile(const std::filesystem::path& file, std::string_view conten
 // still stopped by ProcessEnded).
 class ServiceHarness {
   public:
+    // Ending the other processes of the program's name is recorded, never done: the test program
+    // runs in several processes at once under CTest.
     ServiceHarness()
-        : dmp(Paths(root.path()), fixedNow, ProcessEnd([this](int code) { endedWith = code; })) {}
+        : dmp(Paths(root.path()), fixedNow, ProcessEnd([this](int code) { endedWith = code; })) {
+        dmp.TerminarOutros = [this](std::string_view nome) { terminatedOthers.emplace_back(nome); };
+    }
 
     // The messages written to the log so far, without their time stamps, in order.
     std::vector<std::string> logMessages() const {
@@ -94,6 +98,7 @@ class ServiceHarness {
 
     TempRoot root;
     std::optional<int> endedWith;
+    std::vector<std::string> terminatedOthers;
     Tdmp dmp;
 
   private:

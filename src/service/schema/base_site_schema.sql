@@ -261,7 +261,8 @@ CREATE TABLE IF NOT EXISTS public.empresa (
     bairro character varying(50),
     endereco character varying(50),
     razao_social character varying(50),
-    nome character varying(50)
+    nome character varying(50),
+    unn_fl_preco_pro_frotas character(1)
 );
 
 CREATE TABLE IF NOT EXISTS public.fechabomba (

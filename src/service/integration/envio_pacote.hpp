@@ -1,0 +1,57 @@
+// Sending one routine/function packet through the main data module's packet component, one
+// REST call through its cloud client, and the packet log with credential values masked.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/cloud/json/json.hpp"
+#include "platform/http/request.hpp"
+#include "service/dm_principal.hpp"
+
+namespace talvery::service::TwsTalvery {
+
+// The version text of this program.
+inline constexpr std::string_view kVersaoExe = "26.04.6.4";
+
+inline constexpr std::string_view kMsgRecursoNaoDefinido = "Recurso da requisição não definido.";
+
+// The mask that stands for a credential's value in a logged packet or reply.
+inline constexpr std::string_view kMascaraPacote = "*****";
+
+// Renders `Dados`, releases it first when `vFreeDados` (it is null afterwards, whatever the
+// outcome), logs the packet and the reply when `vlog` (credential values masked), sends it
+// through dmp.pjDados and returns the reply text, also when the cloud reported an error.
+std::string EnviaPacote(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
+                        json::Value& Dados, bool vFreeDados, bool vlog);
+// The same with logging always on; returns the verdict of the send.
+bool EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
+                        json::Value& Dados, bool vFreeDados);
+
+using RequestCallback = std::function<void(http::Request& Request)>;
+using ResponseCallback = std::function<void(const http::Response& Response)>;
+
+// One REST call through dmp.JsonConnection1: `Request` fills the request (accepted type
+// "application/json" is preset), `Response`, when given, reads the reply. An empty resource is
+// logged and the request sent all the same. Errors propagate.
+void EnviarPacote(Tdmp& dmp, const RequestCallback& Request, const ResponseCallback& Response = {});
+
+// The text with the values of members that hold passwords, PINs, secrets, tokens, activation
+// codes or certificates replaced by kMascaraPacote (member names compared without regard to
+// case). Texts that are not JSON are scanned for "name":"value" pairs all the same.
+std::string MascararPacote(std::string_view texto);
+
+// kVersaoExe; the empty text on failure.
+void getEXEVersion(std::string& versao);
+
+// Deletes the "*.txt" files of the temporary folder modified more than 7 whole days ago;
+// sub-folders are not visited, a file that cannot go stays.
+void ApagarTmp(const Tdmp& dmp);
+
+// Deletes the folder with everything below it (read-only files included; symbolic links are
+// removed, never followed). False when the path is no folder or the folder could not go.
+bool RecursiveDelete(const std::filesystem::path& FullPath);
+
+}  // namespace talvery::service::TwsTalvery
