@@ -1,0 +1,526 @@
+// The configurator's logic: systemctl through the runner, the grid over the connection list,
+// the `empresa` row with bound parameters, the connection window.
+#include "service/configurator/configurator_controller.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "service/connections.hpp"
+#include "service/settings.hpp"
+#include "service/update/clean_database.hpp"
+#include "service/update/version.hpp"
+
+namespace talvery::service {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPausaAposComandoMs = 1000;
+constexpr int kPausaSondagemMs = 1000;
+// systemctl reports these ActiveState values while a start or stop is under way.
+constexpr std::string_view kAtivando = "activating";
+constexpr std::string_view kDesativando = "deactivating";
+constexpr std::string_view kAtivo = "active";
+constexpr std::string_view kInativo = "inactive";
+constexpr std::string_view kFalhou = "failed";
+constexpr std::string_view kSystemctl = "systemctl";
+constexpr fs::perms kPermissoesUnidade =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+constexpr std::size_t kDigitosCnpj = 14;
+constexpr std::string_view kMascaraCnpj = "##.###.###/####-##";
+constexpr std::string_view kSecaoBanco = "BANCO DE DADOS";
+constexpr std::string_view kSqlContarEmpresas = "SELECT COUNT(*) as registros FROM empresa";
+constexpr std::string_view kSqlInserirEmpresa =
+    "INSERT INTO public.empresa ( cnpj, idempresa, idt) VALUES ($1, $2, $2 )";
+constexpr std::string_view kSqlAlterarEmpresa =
+    "UPDATE public.empresa SET cnpj = $1,idt = $2 ,idempresa = $2";
+constexpr std::string_view kSqlLerEmpresa = "SELECT idt,cnpj FROM empresa ";
+constexpr std::string_view kSqlBancos =
+    "SELECT datname         FROM pg_database where datistemplate = false   and datname != "
+    "'postgres' order by 1";
+
+std::string aparado(std::string_view s) {
+    const auto a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string_view::npos) return {};
+    const auto b = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(a, b - a + 1));
+}
+
+constexpr std::size_t kCamposComSenha = 5;
+
+// The line's fields; whatever follows the fourth ":" is the fifth field, so a password holding
+// a ":" is kept whole and written back unchanged.
+std::vector<std::string> campos(std::string_view linha) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const auto p = out.size() + 1 == kCamposComSenha ? std::string_view::npos
+                                                         : linha.find(kSeparadorCampos, start);
+        out.emplace_back(linha.substr(start, p == std::string_view::npos ? linha.npos : p - start));
+        if (p == std::string_view::npos) return out;
+        start = p + 1;
+    }
+}
+
+std::string senhaDerivada(const DatabasePasswordSettings& s) {
+    return GerarSenhaBanco(s.seed, s.key);
+}
+
+// Writes `texto` as the whole file, 0600 (it may hold passwords), through a file beside it
+// renamed over the old one.
+void gravarArquivoPrivado(const fs::path& arquivo, const std::string& texto) {
+    fs::create_directories(arquivo.parent_path());
+    const fs::path tmp = arquivo.string() + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw Error("Não foi possível gravar " + arquivo.string());
+    ::fchmod(fd, 0600);
+    const char* p = texto.data();
+    std::size_t resta = texto.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(fd, p, resta);
+        if (n <= 0) {
+            ::close(fd);
+            throw Error("Não foi possível gravar " + arquivo.string());
+        }
+        p += n;
+        resta -= static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    fs::rename(tmp, arquivo);
+}
+
+std::string lerArquivo(const fs::path& arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    std::ostringstream b;
+    b << in.rdbuf();
+    return b.str();
+}
+
+db::Connection conectar(bool& ok, std::string_view ip, std::string_view banco,
+                        std::string_view porta, std::string_view senha) {
+    return CriarConexao(ok, ip, banco, porta, senha, kUsuarioPostgres);
+}
+
+}  // namespace
+
+std::string formatarCnpj(std::string_view texto) {
+    std::string digitos;
+    for (char c : texto) {
+        if (c >= '0' && c <= '9') digitos += c;
+    }
+    if (digitos.size() != kDigitosCnpj) return std::string(texto);
+    std::string out;
+    std::size_t d = 0;
+    for (char m : kMascaraCnpj) out += m == '#' ? digitos[d++] : m;
+    return out;
+}
+
+ConfiguradorController::ConfiguradorController(ConfiguradorAmbiente ambiente)
+    : ambiente_(std::move(ambiente)), log_(ambiente_.paths) {}
+
+void ConfiguradorController::mostrar(TipoMensagem tipo, std::string texto) {
+    if (ambiente_.mostrar) ambiente_.mostrar(Mensagem{tipo, std::move(texto)});
+}
+
+void ConfiguradorController::aguardar(int ms) {
+    if (ambiente_.aguardar) ambiente_.aguardar(ms);
+}
+
+int ConfiguradorController::systemctl(std::vector<std::string> args, std::string& saida) {
+    args.insert(args.begin(), std::string(kSystemctl));
+    if (!ambiente_.executor) return -1;
+    return ambiente_.executor->executar(args, saida);
+}
+
+std::string ConfiguradorController::estadoAtivo() {
+    std::string saida;
+    systemctl({"show", "--property=ActiveState", "--value", nomeUnidade()}, saida);
+    return aparado(saida);
+}
+
+fs::path ConfiguradorController::arquivoUnidade() const {
+    return ambiente_.diretorioUnidades / nomeUnidade();
+}
+
+void ConfiguradorController::FormShow() {
+    caption_ = std::string(kTituloConfigurador) + " - " + std::string(kVersaoBuild);
+    AbrirServico();
+    atualizarLog_ = true;
+    if (pagina_ == Pagina::Conexoes) {
+        grid_.clear();
+        CarregarConexoes();
+    }
+    std::error_code ignored;
+    fs::create_directories(ambiente_.paths.instala(), ignored);
+}
+
+void ConfiguradorController::AbrirServico() {
+    std::string saida;
+    const int rc = systemctl(
+        {"show", "--property=LoadState", "--property=ActiveState", "--value", nomeUnidade()},
+        saida);
+    if (rc < 0) {
+        mostrar(TipoMensagem::Erro,
+                "Não foi possível abrir o gerenciador de serviços: o serviço não está instalado.\n"
+                "Favor executar como Administrador");
+        fimPedido_ = true;
+        return;
+    }
+    std::istringstream linhas(saida);
+    std::string carga;
+    std::string ativo;
+    std::getline(linhas, carga);
+    std::getline(linhas, ativo);
+    const bool instalado = rc == 0 && aparado(carga) == "loaded";
+    SetServicoInstalado(instalado);
+    if (instalado) SetServicoStartado(aparado(ativo) == kAtivo);
+}
+
+void ConfiguradorController::SetServicoStartado(bool flag) {
+    FservicoStartado = flag;
+    status_ = std::string(flag ? kStatusEmExecucao : kStatusParado);
+}
+
+Botoes ConfiguradorController::botoes() const {
+    const bool i = FservicoInstalado;
+    const bool s = FservicoStartado;
+    return Botoes{!i && !s, i && !s, i && !s, i && s, !s};
+}
+
+void ConfiguradorController::Instalar() {
+    const fs::path exe = executavelInstalado(ambiente_.paths);
+    if (!fs::exists(exe)) {
+        mostrar(TipoMensagem::Informacao,
+                "Executavel não esta no caminho/nome padrão.\n" + exe.string());
+        return;
+    }
+    // The unit carries the recovery settings, so writing it is also setting them.
+    try {
+        fs::create_directories(ambiente_.diretorioUnidades);
+        {
+            std::ofstream out(arquivoUnidade(), std::ios::binary | std::ios::trunc);
+            out << textoUnidadeSystemd(exe);
+            if (!out.flush()) throw Error("unit");
+        }
+        fs::permissions(arquivoUnidade(), kPermissoesUnidade);
+    } catch (const std::exception&) {
+        mostrar(TipoMensagem::Erro,
+                "não foi possivel colocar as configurações de Recuperação.\nFavor fazer "
+                "manualmente.");
+        return;
+    }
+    std::string saida;
+    systemctl({"daemon-reload"}, saida);
+    systemctl({"enable", nomeUnidade()}, saida);
+    aguardar(kPausaAposComandoMs);
+    AbrirServico();
+}
+
+void ConfiguradorController::Desinstalar() {
+    const fs::path exe = executavelInstalado(ambiente_.paths);
+    if (!fs::exists(exe)) {
+        mostrar(TipoMensagem::Informacao,
+                "Executavel não esta no caminho/nome padrão.\n" + exe.string());
+        return;
+    }
+    std::string saida;
+    systemctl({"disable", nomeUnidade()}, saida);
+    std::error_code ignored;
+    fs::remove(arquivoUnidade(), ignored);
+    systemctl({"daemon-reload"}, saida);
+    aguardar(kPausaAposComandoMs);
+    SetServicoInstalado(false);
+}
+
+void ConfiguradorController::Iniciar() {
+    std::string saida;
+    if (systemctl({"start", "--no-block", nomeUnidade()}, saida) != 0) {
+        status_ = "Falha ao iniciar serviço";
+        return;
+    }
+    status_ = "Iniciando serviço ";
+    aguardar(kPausaAposComandoMs);
+    std::string estado = estadoAtivo();
+    while (estado == kAtivando) {
+        status_ += ".";
+        aguardar(kPausaSondagemMs);
+        estado = estadoAtivo();
+    }
+    if (estado == kAtivo) {
+        SetServicoStartado(true);
+    } else {
+        status_ = "Falha ao iniciar serviço";
+    }
+}
+
+void ConfiguradorController::Parar() {
+    std::string saida;
+    if (systemctl({"stop", "--no-block", nomeUnidade()}, saida) != 0) {
+        status_ = "Falha ao parar serviço";
+        return;
+    }
+    status_ = "Parando serviço ";
+    aguardar(kPausaAposComandoMs);
+    std::string estado = estadoAtivo();
+    while (estado == kDesativando) {
+        status_ += ".";
+        aguardar(kPausaSondagemMs);
+        estado = estadoAtivo();
+    }
+    if (estado == kInativo || estado == kFalhou) {
+        SetServicoStartado(false);
+    } else {
+        status_ = "Erro ao parar serviço";
+    }
+}
+
+void ConfiguradorController::ConfigurarServicoF3() {
+    AbrirServico();
+    pagina_ = Pagina::Conexoes;
+}
+
+bool ConfiguradorController::TestarConexao(std::string_view linha, std::string& senhaConectada) {
+    const std::vector<std::string> f = campos(linha);
+    if (f.size() < kCamposObrigatorios) {
+        senhaConectada.clear();
+        return false;
+    }
+    FPassword = f.size() == kCamposComSenha ? f[4] : ambiente_.senhas.fallbackPassword;
+    bool ok = false;
+    const std::string derivada = senhaDerivada(ambiente_.senhas);
+    conectar(ok, f[1], f[3], f[2], derivada);
+    if (ok) {
+        FPassword = derivada;
+    } else {
+        conectar(ok, f[1], f[3], f[2], FPassword);
+    }
+    senhaConectada = FPassword;
+    return ok;
+}
+
+void ConfiguradorController::CarregarConexoes() {
+    std::vector<std::string> linhas;
+    try {
+        linhas = CarregarCaminhos(ambiente_.paths);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const std::string& linha : linhas) {
+        if (aparado(linha).empty()) continue;
+        const std::vector<std::string> f = campos(linha);
+        if (f.size() < kCamposObrigatorios) continue;
+        LinhaGrid row;
+        const bool ok = TestarConexao(linha, row.senhaConexao);
+        row.usuario = std::string(kUsuarioPostgres);
+        row.ip = f[1];
+        row.porta = f[2];
+        row.banco = f[3];
+        row.senha = f.size() == kCamposComSenha ? f[4] : std::string();
+        row.status = std::string(ok ? kStatusConexaoOk : kStatusConexaoErro);
+        if (ok) {
+            bool conectado = false;
+            db::Connection conn =
+                conectar(conectado, row.ip, row.banco, row.porta, row.senhaConexao);
+            if (conectado) {
+                try {
+                    const db::Result r = conn.exec(std::string(kSqlLerEmpresa));
+                    if (r.rows() > 0) {
+                        if (!r.isNull(0, 0)) row.idt = r.getInt32(0, 0);
+                        if (!r.isNull(0, 1)) row.cnpj = r.getText(0, 1);
+                    }
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        grid_.push_back(std::move(row));
+        AposGravarLinha(grid_.size() - 1);
+    }
+}
+
+void ConfiguradorController::AposGravarLinha(std::size_t linha) {
+    if (linha >= grid_.size()) return;
+    const LinhaGrid& row = grid_[linha];
+    if (row.status != kStatusConexaoOk) return;
+    bool conectado = false;
+    db::Connection conn = conectar(conectado, row.ip, row.banco, row.porta, row.senhaConexao);
+    if (!conectado) return;
+    try {
+        long registros = 0;
+        try {
+            const db::Result r = conn.exec(std::string(kSqlContarEmpresas));
+            registros = r.rows() > 0 ? r.getInt64(0, 0) : 0;
+        } catch (const std::exception&) {
+            registros = 0;
+        }
+        const db::Param cnpj = row.cnpj.empty() ? db::Param() : db::Param(row.cnpj);
+        const std::string idt = std::to_string(row.idt.value_or(0));
+        conn.exec(std::string(registros < 1 ? kSqlInserirEmpresa : kSqlAlterarEmpresa),
+                  {cnpj, idt});
+    } catch (const std::exception&) {
+    }
+}
+
+void ConfiguradorController::EditarCnpj(std::size_t linha, std::string_view cnpj) {
+    if (linha >= grid_.size()) return;
+    grid_[linha].cnpj = formatarCnpj(cnpj);
+    AposGravarLinha(linha);
+}
+
+void ConfiguradorController::EditarIdt(std::size_t linha, std::optional<int> idt) {
+    if (linha >= grid_.size()) return;
+    grid_[linha].idt = idt;
+    AposGravarLinha(linha);
+}
+
+void ConfiguradorController::GravarConexoes() {
+    std::string texto;
+    for (const LinhaGrid& row : grid_) {
+        texto += std::string(kTipoPostgres) + ":" + row.ip + ":" + row.porta + ":" + row.banco;
+        if (!row.senha.empty()) texto += ":" + row.senha;
+        texto += "\r\n";
+    }
+    gravarArquivoPrivado(connectionListFile(ambiente_.paths), texto);
+}
+
+bool ConfiguradorController::Excluir(std::size_t linha) {
+    if (linha >= grid_.size()) return false;
+    if (!ambiente_.confirmar || !ambiente_.confirmar("Deseja remover esta Conexão ?")) return false;
+    grid_.erase(grid_.begin() + static_cast<std::ptrdiff_t>(linha));
+    GravarConexoes();
+    RecarregarConexoes();
+    return true;
+}
+
+void ConfiguradorController::RecarregarConexoes() {
+    grid_.clear();
+    CarregarConexoes();
+}
+
+bool ConfiguradorController::TickLog() {
+    if (pagina_ != Pagina::Servico || !atualizarLog_) return false;
+    try {
+        const fs::path arquivo = log_.NomeArquivoLog();
+        if (!fs::exists(arquivo)) return false;
+        std::string texto = lerArquivo(arquivo);
+        if (texto == textoLog_) return false;
+        textoLog_ = std::move(texto);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+ConexaoController::ConexaoController(const ConfiguradorAmbiente& ambiente) : ambiente_(ambiente) {
+    const fs::path ini = connectionListFile(ambiente_.paths);
+    ip = lerValorIni(ini, kSecaoBanco, "IP").value_or("localhost");
+    porta = lerValorIni(ini, kSecaoBanco, "PORTA").value_or("5432");
+}
+
+std::string ConexaoController::senhaCandidata() const {
+    std::string candidata = ambiente_.senhas.fallbackPassword;
+    try {
+        for (const std::string& linha : CarregarCaminhos(ambiente_.paths)) {
+            if (aparado(linha).empty()) continue;
+            const std::vector<std::string> f = campos(linha);
+            candidata = f.size() == kCamposComSenha ? f[4] : ambiente_.senhas.fallbackPassword;
+        }
+    } catch (const std::exception&) {
+    }
+    return candidata.empty() ? ambiente_.senhas.fallbackPassword : candidata;
+}
+
+bool ConexaoController::conectarCom(std::string_view banco, db::Connection& conn) {
+    bool ok = false;
+    const std::string derivada = senhaDerivada(ambiente_.senhas);
+    conn = conectar(ok, ip, banco, porta, derivada);
+    if (ok) {
+        senhaConectada_ = derivada;
+        return true;
+    }
+    const std::string candidata = senhaCandidata();
+    conn = conectar(ok, ip, banco, porta, candidata);
+    if (ok) senhaConectada_ = candidata;
+    return ok;
+}
+
+bool ConexaoController::Conectar() {
+    db::Connection conn;
+    conectado_ = conectarCom("", conn);
+    bancos_.clear();
+    if (!conectado_) return false;
+    try {
+        const db::Result r = conn.exec(std::string(kSqlBancos));
+        for (int i = 0; i < r.rows(); ++i) bancos_.push_back(r.getText(i, 0));
+    } catch (const std::exception&) {
+    }
+    preSelecionado_ =
+        lerValorIni(connectionListFile(ambiente_.paths), kSecaoBanco, "NOME_BASE").value_or("");
+    return true;
+}
+
+bool ConexaoController::Salvar(std::string_view banco) {
+    db::Connection conn;
+    bool ok = conectarCom(banco, conn);
+    if (!ok) ok = conectarCom("", conn);
+    if (!ok) return false;
+    const fs::path arquivo = connectionListFile(ambiente_.paths);
+    std::string texto = lerArquivo(arquivo);
+    if (!texto.empty() && texto.back() != '\n') texto += "\r\n";
+    texto +=
+        std::string(kTipoPostgres) + ":" + ip + ":" + porta + ":" + std::string(banco) + "\r\n";
+    gravarArquivoPrivado(arquivo, texto);
+    return true;
+}
+
+ResultadoNovoBanco ConexaoController::NovoBanco(std::string_view nome) {
+    if (nome.empty()) return ResultadoNovoBanco::Cancelado;
+    auto mostrar = [this](TipoMensagem tipo, std::string texto) {
+        if (ambiente_.mostrar) ambiente_.mostrar(Mensagem{tipo, std::move(texto)});
+    };
+    for (const std::string& b : bancos_) {
+        if (b == nome) {
+            mostrar(TipoMensagem::Informacao,
+                    "O banco " + std::string(nome) + " já existe, favor inserir outro.");
+            return ResultadoNovoBanco::Existe;
+        }
+    }
+    const std::string falha =
+        "Ocorreu algo inesperado. Favor verificar os arquivos para configuração.";
+    {
+        db::Connection conn;
+        if (conectarCom("", conn)) {
+            try {
+                conn.exec("create database " + conn.escapeIdentifier(nome));
+            } catch (const std::exception&) {
+                mostrar(TipoMensagem::Erro, falha);
+                return ResultadoNovoBanco::Falhou;
+            }
+        }
+    }
+    if (!BaixarBancoLimpo(ambiente_.paths, ambiente_.update, ambiente_.logErroRetorno)) {
+        mostrar(TipoMensagem::Erro, falha);
+        return ResultadoNovoBanco::Falhou;
+    }
+    try {
+        CriarBatRestauracao(ambiente_.paths, ambiente_.update);
+    } catch (const std::exception&) {
+        mostrar(TipoMensagem::Erro, falha);
+        return ResultadoNovoBanco::Falhou;
+    }
+    ultimaRestauracao = IniciarRestauracao(ambiente_.paths, ip, porta, nome, senhaConectada_);
+    if (!ultimaRestauracao.iniciado()) {
+        mostrar(TipoMensagem::Erro, falha);
+        return ResultadoNovoBanco::Falhou;
+    }
+    Conectar();
+    mostrar(TipoMensagem::Informacao, "Banco de Dados criado com sucesso!");
+    return ResultadoNovoBanco::Criado;
+}
+
+}  // namespace talvery::service

@@ -1,0 +1,88 @@
+// A configurator controller below a temporary root, with a command runner that records every
+// systemctl call and answers from a script, and message boxes that are recorded.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "service/configurator/configurator_controller.hpp"
+#include "service/service_fixture.hpp"
+
+namespace talvery::service::test {
+
+class RecordingRunner : public ExecutorComandos {
+  public:
+    struct Answer {
+        int code = 0;
+        std::string output;
+    };
+
+    int executar(const std::vector<std::string>& argv, std::string& saida) override {
+        commands.push_back(argv);
+        const std::string verb = argv.size() > 1 ? argv[1] : "";
+        if (verb == "show" && argv.size() == 6) {  // LoadState and ActiveState
+            saida = loadState + "\n" + activeState + "\n";
+            return showCode;
+        }
+        if (verb == "show") {  // ActiveState alone, while a start or stop is polled
+            if (!activeSequence.empty()) {
+                activeState = activeSequence.front();
+                activeSequence.pop_front();
+            }
+            saida = activeState + "\n";
+            return 0;
+        }
+        auto it = answers.find(verb);
+        if (it == answers.end()) return 0;
+        saida = it->second.output;
+        return it->second.code;
+    }
+
+    // The commands other than the state queries, joined by blanks.
+    std::vector<std::string> actions() const {
+        std::vector<std::string> out;
+        for (const auto& c : commands) {
+            if (c.size() > 1 && c[1] == "show") continue;
+            std::string line;
+            for (const auto& a : c) line += (line.empty() ? "" : " ") + a;
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    std::vector<std::vector<std::string>> commands;
+    std::map<std::string, Answer> answers;
+    std::string loadState = "not-found";
+    std::string activeState = "inactive";
+    std::deque<std::string> activeSequence;
+    int showCode = 0;
+};
+
+class ConfiguratorHarness {
+  public:
+    ConfiguratorHarness() {
+        ambiente.paths = Paths(root.path());
+        ambiente.diretorioUnidades = root.path() / "systemd";
+        ambiente.executor = &runner;
+        ambiente.aguardar = [this](int ms) { waits.push_back(ms); };
+        ambiente.mostrar = [this](const Mensagem& m) { mensagens.push_back(m.texto); };
+        ambiente.confirmar = [this](const std::string& q) {
+            perguntas.push_back(q);
+            return resposta;
+        };
+        ambiente.logErroRetorno = [this](const std::string& m) { erros.push_back(m); };
+    }
+
+    TempRoot root;
+    RecordingRunner runner;
+    ConfiguradorAmbiente ambiente;
+    std::vector<int> waits;
+    std::vector<std::string> mensagens;
+    std::vector<std::string> perguntas;
+    std::vector<std::string> erros;
+    bool resposta = true;
+};
+
+}  // namespace talvery::service::test

@@ -1,0 +1,193 @@
+// The service page: which buttons the service state enables, and what each button asks of
+// systemctl.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "configurator_fixture.hpp"
+#include "service/update/self_update.hpp"
+
+namespace talvery::service::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StateCase {
+    const char* nome;
+    const char* loadState;
+    const char* activeState;
+    Botoes botoes;
+    const char* status;
+};
+
+class ServiceState : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(ServiceState, EnablesTheButtonsOfThatState) {
+    ConfiguratorHarness h;
+    h.runner.loadState = GetParam().loadState;
+    h.runner.activeState = GetParam().activeState;
+    ConfiguradorController c(h.ambiente);
+    c.AbrirServico();
+    EXPECT_EQ(c.botoes(), GetParam().botoes);
+    EXPECT_EQ(c.status(), GetParam().status);
+    ASSERT_EQ(h.runner.commands.size(), 1u);
+    EXPECT_EQ(
+        h.runner.commands[0],
+        (std::vector<std::string>{"systemctl", "show", "--property=LoadState",
+                                  "--property=ActiveState", "--value", "srvVintoraWeb.service"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ServiceState,
+    ::testing::Values(StateCase{"missing", "not-found", "inactive",
+                                Botoes{true, false, false, false, true}, ""},
+                      StateCase{"stopped", "loaded", "inactive",
+                                Botoes{false, true, true, false, true}, "Serviço Parado"},
+                      StateCase{"running", "loaded", "active",
+                                Botoes{false, false, false, true, false}, "Serviço em Execução"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(ServiceButtons, WithoutAServiceManagerTheWindowAsksForAdministratorAndEnds) {
+    ConfiguratorHarness h;
+    h.runner.showCode = -1;
+    ConfiguradorController c(h.ambiente);
+    c.AbrirServico();
+    ASSERT_EQ(h.mensagens.size(), 1u);
+    EXPECT_NE(h.mensagens[0].find("\nFavor executar como Administrador"), std::string::npos);
+    EXPECT_TRUE(c.fimPedido());
+}
+
+TEST(ServiceButtons, InstallWritesTheUnitAndEnablesIt) {
+    ConfiguratorHarness h;
+    writeFile(executavelInstalado(h.ambiente.paths), "exe");
+    ConfiguradorController c(h.ambiente);
+    h.runner.loadState = "not-found";
+    c.AbrirServico();
+    h.runner.loadState = "loaded";
+    c.Instalar();
+    EXPECT_EQ(h.runner.actions(),
+              (std::vector<std::string>{"systemctl daemon-reload",
+                                        "systemctl enable srvVintoraWeb.service"}));
+    std::ifstream unit(h.root.path() / "systemd" / "srvVintoraWeb.service");
+    std::string text((std::istreambuf_iterator<char>(unit)), {});
+    EXPECT_EQ(text, textoUnidadeSystemd(executavelInstalado(h.ambiente.paths)));
+    EXPECT_TRUE(c.servicoInstalado());
+    EXPECT_EQ(c.botoes(), (Botoes{false, true, true, false, true}));
+}
+
+TEST(ServiceButtons, InstallWithoutTheExecutableOnlyTellsWhereItShouldBe) {
+    ConfiguratorHarness h;
+    ConfiguradorController c(h.ambiente);
+    c.Instalar();
+    EXPECT_TRUE(h.runner.actions().empty());
+    ASSERT_EQ(h.mensagens.size(), 1u);
+    EXPECT_EQ(h.mensagens[0], "Executavel não esta no caminho/nome padrão.\n" +
+                                  executavelInstalado(h.ambiente.paths).string());
+    EXPECT_FALSE(fs::exists(h.root.path() / "systemd" / "srvVintoraWeb.service"));
+}
+
+TEST(ServiceButtons, UninstallDisablesAndRemovesTheUnit) {
+    ConfiguratorHarness h;
+    writeFile(executavelInstalado(h.ambiente.paths), "exe");
+    writeFile(h.root.path() / "systemd" / "srvVintoraWeb.service", "[Unit]\n");
+    h.runner.loadState = "loaded";
+    ConfiguradorController c(h.ambiente);
+    c.AbrirServico();
+    c.Desinstalar();
+    EXPECT_EQ(h.runner.actions(),
+              (std::vector<std::string>{"systemctl disable srvVintoraWeb.service",
+                                        "systemctl daemon-reload"}));
+    EXPECT_FALSE(fs::exists(h.root.path() / "systemd" / "srvVintoraWeb.service"));
+    EXPECT_FALSE(c.servicoInstalado());
+}
+
+struct StartStopCase {
+    const char* nome;
+    bool start;
+    int code;                          // systemctl's answer to the request
+    std::vector<std::string> estados;  // ActiveState readings while polling
+    const char* status;
+    bool startado;
+};
+
+class StartStop : public ::testing::TestWithParam<StartStopCase> {};
+
+TEST_P(StartStop, PollsTheStateAndReportsTheOutcome) {
+    const StartStopCase& p = GetParam();
+    ConfiguratorHarness h;
+    h.runner.loadState = "loaded";
+    h.runner.activeState = p.start ? "inactive" : "active";
+    ConfiguradorController c(h.ambiente);
+    c.AbrirServico();
+    h.runner.answers[p.start ? "start" : "stop"] = {p.code, ""};
+    h.runner.activeSequence.assign(p.estados.begin(), p.estados.end());
+    if (p.start) {
+        c.Iniciar();
+    } else {
+        c.Parar();
+    }
+    EXPECT_EQ(h.runner.actions(),
+              std::vector<std::string>{std::string("systemctl ") + (p.start ? "start" : "stop") +
+                                       " --no-block srvVintoraWeb.service"});
+    EXPECT_EQ(c.status(), p.status);
+    EXPECT_EQ(c.servicoStartado(), p.startado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, StartStop,
+    ::testing::Values(
+        StartStopCase{"startReachesRunning",
+                      true,
+                      0,
+                      {"activating", "activating", "active"},
+                      "Serviço em Execução",
+                      true},
+        StartStopCase{
+            "startFails", true, 0, {"activating", "failed"}, "Falha ao iniciar serviço", false},
+        StartStopCase{"startRefused", true, 1, {}, "Falha ao iniciar serviço", false},
+        StartStopCase{
+            "stopReachesStopped", false, 0, {"deactivating", "inactive"}, "Serviço Parado", false},
+        StartStopCase{"stopStuck", false, 0, {"active"}, "Erro ao parar serviço", true},
+        StartStopCase{"stopRefused", false, 1, {}, "Falha ao parar serviço", true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(ServiceButtons, WhileStartingADotIsAddedPerPoll) {
+    ConfiguratorHarness h;
+    h.runner.loadState = "loaded";
+    h.runner.activeSequence = {"activating", "activating", "failed"};
+    ConfiguradorController c(h.ambiente);
+    c.Iniciar();
+    EXPECT_EQ(h.waits, (std::vector<int>{1000, 1000, 1000}));
+}
+
+TEST(ServicePages, ButtonsSwitchPagesAndF3ReadsTheServiceAgain) {
+    ConfiguratorHarness h;
+    ConfiguradorController c(h.ambiente);
+    EXPECT_EQ(c.pagina(), Pagina::Conexoes);
+    c.Configurar();
+    EXPECT_EQ(c.pagina(), Pagina::Servico);
+    c.ConfiguraConexao();
+    EXPECT_EQ(c.pagina(), Pagina::Conexoes);
+    c.Configurar();
+    c.ConfigurarServicoF3();
+    EXPECT_EQ(c.pagina(), Pagina::Conexoes);
+    EXPECT_EQ(h.runner.commands.size(), 1u);
+}
+
+TEST(LogView, ShowsTheCurrentHourlyFileOnlyOnTheServicePageWhenTicked) {
+    ConfiguratorHarness h;
+    ConfiguradorController c(h.ambiente);
+    Log log(h.ambiente.paths);
+    log.logRetorno("linha do serviço");
+    c.setAtualizarLog(true);
+    EXPECT_FALSE(c.TickLog());
+    c.Configurar();
+    EXPECT_TRUE(c.TickLog());
+    EXPECT_NE(c.textoLog().find("linha do serviço"), std::string::npos);
+    c.setAtualizarLog(false);
+    log.logRetorno("outra");
+    EXPECT_FALSE(c.TickLog());
+}
+
+}  // namespace
+}  // namespace talvery::service::test

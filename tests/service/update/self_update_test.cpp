@@ -1,0 +1,203 @@
+// The version check (local row, then the cloud) and the update: refused downloads leave the
+// installed build alone; a verified one is swapped in, the old one kept, the process ended.
+#include <gtest/gtest.h>
+
+#include "elf_sample.hpp"
+#include "service/update/executable_check.hpp"
+#include "update_fixture.hpp"
+
+namespace talvery::service::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kVersionRoute = "VERSAO/CONSULTAR";
+
+struct LocalCase {
+    const char* versao;
+    bool atualiza;
+};
+
+class LocalVersion : public UpdateTest, public ::testing::WithParamInterface<LocalCase> {};
+
+TEST_P(LocalVersion, TheProgramRowAnswersWithoutAskingTheCloud) {
+    programRow(std::string(GetParam().versao), std::nullopt, std::nullopt);
+    EXPECT_EQ(updater->VerificarAtualizacao(), GetParam().atualiza);
+    EXPECT_EQ(standin.count("POST", kVersionRoute), 0u);
+    EXPECT_EQ(h_.countStartingWith("VerificarAtualizacao - Versao: 26.04.6.4"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LocalVersion,
+                         ::testing::Values(LocalCase{"26.04.6.4", false},
+                                           LocalCase{"26.04.6.10", true},
+                                           LocalCase{"26.04.6.5", true},
+                                           LocalCase{"26.04.7.0", true}, LocalCase{"3.0", false},
+                                           LocalCase{"26.04.6.3", false}));
+
+struct RemoteCase {
+    const char* nome;
+    const char* resposta;
+    bool atualiza;
+};
+
+class RemoteVersion : public UpdateTest, public ::testing::WithParamInterface<RemoteCase> {};
+
+TEST_P(RemoteVersion, WithoutARowTheCloudVersionDecides) {
+    standin.routine("VERSAO", "CONSULTAR", Reply::json(GetParam().resposta));
+    EXPECT_EQ(updater->VerificarAtualizacao(), GetParam().atualiza);
+    EXPECT_EQ(standin.count("POST", kVersionRoute), 1u);
+    EXPECT_EQ(standin.received("POST", kVersionRoute).at(0).body, "{}");
+    EXPECT_EQ(h_.countStartingWith("VerificarAtualizacaoRemota3"), 1u);
+    EXPECT_TRUE(erros.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RemoteVersion,
+    ::testing::Values(
+        RemoteCase{"newer", R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":"26.04.7.0"}]})", true},
+        RemoteCase{"tenth", R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":"26.04.6.10"}]})", true},
+        RemoteCase{"same", R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":"26.04.6.4"}]})", false},
+        RemoteCase{"older", R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":"3.0"}]})", false},
+        RemoteCase{"emptyObj", R"({"RET":0,"OBJ":[]})", false},
+        RemoteCase{"noMember", R"({"RET":0,"OBJ":[{"OUTRO":"1"}]})", false},
+        RemoteCase{"noObj", R"({"RET":0})", false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(UpdateTest, TheCloudVersionIsLoggedBesideTheLocalOne) {
+    standin.routine("VERSAO", "CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":"26.04.7.0"}]})"));
+    EXPECT_TRUE(updater->VerificarAtualizacao());
+    EXPECT_EQ(h_.countStartingWith("Versao Remota:26.04.7.0"), 1u);
+    EXPECT_EQ(h_.countStartingWith("Versao Local:26.04.6.4"), 1u);
+}
+
+TEST_F(UpdateTest, AnObjThatIsNotAListRaisesToTheCycle) {
+    for (const char* reply : {R"({"RET":0,"OBJ":{"VER_DS_VERSAO_VINTORA":"26.04.7.0"}})",
+                              R"({"RET":0,"OBJ":["26.04.7.0"]})"}) {
+        standin.routine("VERSAO", "CONSULTAR", Reply::json(reply));
+        EXPECT_THROW(updater->VerificarAtualizacao(), Error) << reply;
+    }
+}
+
+TEST_F(UpdateTest, ARunningExecutableElsewhereIsReportedBeforeAskingTheCloud) {
+    standin.routine("VERSAO", "CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[]})"));
+    updater->caminhoEmExecucao = [] { return fs::path("/tmp/outro/VintoraWebService.exe"); };
+    EXPECT_FALSE(updater->VerificarAtualizacao());
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_TRUE(
+        erros[0].starts_with("O Executavel esta no caminho errado:/tmp/outro/VintoraWebService.exe "
+                             "o caminho correto é:"));
+}
+
+class SelfUpdate : public UpdateTest {
+  protected:
+    void SetUp() override {
+        UpdateTest::SetUp();
+        writeFile(executavelInstalado(h_.dmp.paths()), oldBuild);
+    }
+
+    void serve(const std::string& body, int status = 200) {
+        standin.route("GET", kExecutablePath,
+                      Reply::text(body, status, "application/octet-stream"));
+    }
+
+    std::string sha(const std::string& contents) {
+        writeFile(h_.root.path() / "sample", contents);
+        return *digestArquivo(h_.root.path() / "sample");
+    }
+
+    void expectNothingSwapped() {
+        EXPECT_EQ(readFile(executavelInstalado(h_.dmp.paths())), oldBuild);
+        EXPECT_FALSE(fs::exists(executavelBackup(h_.dmp.paths())));
+        EXPECT_FALSE(fs::exists(executavelBaixado(h_.dmp.paths())));
+        EXPECT_TRUE(apagados.empty());
+        EXPECT_FALSE(h_.endedWith.has_value());
+    }
+
+    const std::string oldBuild = thisMachineExecutable("old build");
+    const std::string newBuild = thisMachineExecutable("new build");
+};
+
+struct RefusalCase {
+    const char* nome;
+    int status;
+    bool executavel;   // the served body is an executable for this machine
+    bool hashConfere;  // the row's hash is the served body's
+    bool semHash;      // the row has no hash
+};
+
+class RefusedUpdate : public SelfUpdate, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedUpdate, DeletesTheDownloadAndSwapsNothing) {
+    const RefusalCase& c = GetParam();
+    const std::string body = c.executavel ? newBuild : "<html>Not the build</html>";
+    serve(body, c.status);
+    programRow(std::string("26.04.7.0"), std::nullopt,
+               c.semHash ? db::Param() : db::Param(c.hashConfere ? sha(body) : sha("other")));
+    updater->AtualizarVersao();
+    expectNothingSwapped();
+    if (c.status == 200) {
+        EXPECT_EQ(h_.countStartingWith("Atualização recusada: "), 1u) << h_.logText();
+        EXPECT_TRUE(erros.empty());
+    } else {
+        ASSERT_EQ(erros.size(), 1u);
+        EXPECT_TRUE(erros[0].starts_with("DownloadStatusErrorErro: ")) << erros[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, RefusedUpdate,
+                         ::testing::Values(RefusalCase{"digestMismatch", 200, true, false, false},
+                                           RefusalCase{"noStoredHash", 200, true, false, true},
+                                           RefusalCase{"notAnExecutable", 200, false, true, false},
+                                           RefusalCase{"errorStatus", 404, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(SelfUpdate, AVerifiedBuildIsSwappedInKeepingTheOldAsBackup) {
+    serve(newBuild);
+    writeFile(executavelBackup(h_.dmp.paths()), "left from an earlier update");
+    programRow(std::string("26.04.7.0"), standin.baseUrl() + kExecutablePath,
+               db::Param(sha(newBuild)));
+    EXPECT_THROW(updater->AtualizarVersao(), ProcessEnded);
+    EXPECT_EQ(readFile(executavelInstalado(h_.dmp.paths())), newBuild);
+    EXPECT_EQ(readFile(executavelBackup(h_.dmp.paths())), oldBuild);
+    EXPECT_EQ(apagados, std::vector<std::string>{"VintoraWebService_BKP.exe"});
+    EXPECT_EQ(h_.endedWith, 0);
+    EXPECT_FALSE(fs::exists(executavelParcial(h_.dmp.paths())));
+    const auto perms = fs::status(executavelInstalado(h_.dmp.paths())).permissions();
+    EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_TRUE(erros.empty());
+}
+
+TEST_F(SelfUpdate, WithoutALinkTheDefaultAddressIsUsed) {
+    serve(newBuild);
+    programRow(std::string("26.04.7.0"), std::nullopt, db::Param(sha(newBuild)));
+    EXPECT_THROW(updater->AtualizarVersao(), ProcessEnded);
+    EXPECT_EQ(standin.count("GET", kExecutablePath), 1u);
+    EXPECT_EQ(readFile(executavelInstalado(h_.dmp.paths())), newBuild);
+}
+
+TEST_F(SelfUpdate, AnUpperCaseStoredDigestStillMatches) {
+    serve(newBuild);
+    std::string upper = sha(newBuild);
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    programRow(std::string("26.04.7.0"), std::nullopt, db::Param(upper));
+    EXPECT_THROW(updater->AtualizarVersao(), ProcessEnded);
+}
+
+TEST_F(UpdateTest, BuscarVersaoSistemaReadsEachKindAndDefaultsWithoutARow) {
+    EXPECT_EQ(BuscarVersaoSistema(h_.dmp.Conect, "VintoraWebService", TipoVersao::Obrigatoria),
+              ValorVersao(false));
+    EXPECT_EQ(BuscarVersaoSistema(h_.dmp.Conect, "VintoraWebService", TipoVersao::Versao),
+              ValorVersao(std::string()));
+    conn_.exec(
+        "INSERT INTO sistema_versao (siv_ds_referencia, siv_ds_versao, siv_ds_link,"
+        " siv_bl_obrigatoria) VALUES ('O''Brien', '1.2', 'http://x/y', true)");
+    EXPECT_EQ(BuscarVersaoSistema(h_.dmp.Conect, "O'Brien", TipoVersao::Versao),
+              ValorVersao(std::string("1.2")));
+    EXPECT_EQ(BuscarVersaoSistema(h_.dmp.Conect, "O'Brien", TipoVersao::Link),
+              ValorVersao(std::string("http://x/y")));
+    EXPECT_EQ(BuscarVersaoSistema(h_.dmp.Conect, "O'Brien", TipoVersao::Obrigatoria),
+              ValorVersao(true));
+}
+
+}  // namespace
+}  // namespace talvery::service::test
