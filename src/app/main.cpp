@@ -19,7 +19,7 @@
 #include "service/host/modos.hpp"
 #include "service/host/versao.hpp"
 #include "service/install_settings.hpp"
-#include "service/integration/cloud_dataset.hpp"
+#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "service/integration/depara.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "service/integration/login.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "service/dm_principal.hpp"
-#include "service/integration/cloud_dataset.hpp"
+#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "service/integration/md5.hpp"
 
 namespace talvery::cloud {

@@ -8,7 +8,7 @@
 
 #include "framework/core/datetime.hpp"
 #include "service/dm_principal.hpp"
-#include "service/integration/cloud_dataset.hpp"
+#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "sync/steps.hpp"
 
 namespace talvery::service::TwsTalvery {

@@ -201,7 +201,7 @@ void TJsonClientDataSet::Open(bool UsaPacote, http::Method Metodo) {
     if (Rotina.empty()) throw Error(std::string(kMsgSemRotina) + Name);
     if (Funcao.empty()) throw Error(std::string(kMsgSemFuncao) + Name);
     if (FieldCount() == 0) throw Error(std::string(kMsgSemCampos) + Name);
-    if (!JsonConnection) throw Error(std::string(kMsgSemJsonConnection) + Name);
+    if (!JsonConnection) throw Error(std::string(kMsgDataSetSemJsonConnection) + Name);
 
     ClientDataSet::Open();
     EmptyDataSet();

@@ -40,7 +40,7 @@ inline constexpr std::string_view kMsgSemRotina =
 inline constexpr std::string_view kMsgSemFuncao =
     "Não existe função configurada para o componente ";
 inline constexpr std::string_view kMsgSemCampos = "Não existem campos definidos para o componente ";
-inline constexpr std::string_view kMsgSemJsonConnection =
+inline constexpr std::string_view kMsgDataSetSemJsonConnection =
     "Não existe JsonConnection configurada para o componente ";
 
 // Base64 lines of the files embedded in packets: 76 characters, each full line ended by CR LF.
