@@ -4,8 +4,10 @@
 
 #include <string_view>
 
+#include "service/version.hpp"
+
 namespace talvery::service::host {
 
-inline constexpr std::string_view kVersao = "26.04.6.4";
+inline constexpr std::string_view kVersao = kVersaoBuild;
 
 }  // namespace talvery::service::host

@@ -10,11 +10,11 @@
 #include "framework/cloud/json/json.hpp"
 #include "platform/http/request.hpp"
 #include "service/dm_principal.hpp"
+#include "service/version.hpp"
 
 namespace talvery::service::TwsTalvery {
 
-// The version text of this program.
-inline constexpr std::string_view kVersaoExe = "26.04.6.4";
+inline constexpr std::string_view kVersaoExe = kVersaoBuild;
 
 inline constexpr std::string_view kMsgRecursoNaoDefinido = "Recurso da requisição não definido.";
 

@@ -5,11 +5,10 @@
 #include <compare>
 #include <string_view>
 
+#include "service/version.hpp"
+
 namespace talvery::service {
 
-// The one version text of this build: the log, the configurator's caption and the self-update
-// all show and compare this.
-inline constexpr std::string_view kVersaoBuild = "26.04.6.4";
 // This program's row in `sistema_versao` (`siv_ds_referencia`).
 inline constexpr std::string_view kReferenciaPrograma = "VintoraWebService";
 
