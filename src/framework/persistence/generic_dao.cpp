@@ -27,7 +27,9 @@ enum class LiteralForm : std::uint8_t {
 };
 
 // Parts of a property name that mark a credential whose value the log must not show.
-constexpr std::array<std::string_view, 4> kCredentialParts = {"senha", "token", "secret", "pin"};
+// Certificates are credentials too (the company record holds the site's certificate).
+constexpr std::array<std::string_view, 5> kCredentialParts = {"senha", "token", "secret", "pin",
+                                                              "certificado"};
 
 // Server type oids of the columns read as text (character varying, text).
 constexpr Oid kTextOid = 25;

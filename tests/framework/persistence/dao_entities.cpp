@@ -34,6 +34,7 @@ TALVERY_DESCRIBE(TTesteToken, TableName("TESTE_TOKEN"), KeyField("tok_cd_codigo"
     TALVERY_PROP(tok_ds_pin, FieldName("tok_ds_pin"))
     TALVERY_PROP(tok_ds_spin, FieldName("tok_ds_spin"))
     TALVERY_PROP(tok_ds_login, FieldName("tok_ds_login"))
+    TALVERY_PROP(tok_tx_certificado, FieldName("tok_tx_certificado"))
 TALVERY_END_DESCRIBE
 
 TALVERY_DESCRIBE(TTesteEmpresa, TableName("TESTE_EMPRESA"))
@@ -80,7 +81,7 @@ CREATE TABLE TESTE_COLUNAS (col_cd_codigo integer PRIMARY KEY, col_ds_varchar va
     col_ts_stamptz timestamptz, col_vl_money money, col_ds_bytes bytea);
 CREATE TABLE TESTE_TOKEN (tok_cd_codigo integer PRIMARY KEY, tok_ds_senha varchar(40),
     tok_ds_token varchar(40), tok_ds_client_secret varchar(40), tok_ds_pin varchar(10),
-    tok_ds_spin varchar(10), tok_ds_login varchar(40));
+    tok_ds_spin varchar(10), tok_ds_login varchar(40), tok_tx_certificado text);
 CREATE TABLE TESTE_EMPRESA (emp_cd_empresa integer, emp_ds_nome varchar(40));
 CREATE TABLE TESTE_MAXIMO (max_cd_codigo integer PRIMARY KEY, max_ds_nome varchar(40));
 CREATE TABLE TESTE_SOLTA (sol_cd_codigo integer, sol_ds_nome varchar(40));

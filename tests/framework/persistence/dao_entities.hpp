@@ -41,6 +41,7 @@ class TTesteToken : public persistence::TGenericEntity {
     String tok_ds_pin;
     String tok_ds_spin;  // "spin" is no credential
     String tok_ds_login;
+    String tok_tx_certificado;
 };
 
 // TESTE_EMPRESA: a single-row table, no KeyField.

@@ -408,18 +408,19 @@ TEST_F(GenericDaoTest, CredentialsAreStoredInClearAndMaskedInTheLog) {
     t.tok_ds_pin = "1234";
     t.tok_ds_spin = "giro";
     t.tok_ds_login = "joao";
+    t.tok_tx_certificado = "MIIC-pfx";
     ASSERT_TRUE(TGenericDAO<TTesteToken>::incluir(t));
     EXPECT_EQ(logged.at(0),
               "INSERT INTO TESTE_TOKEN ( tok_cd_codigo,tok_ds_senha,tok_ds_token,"
-              "tok_ds_client_secret,tok_ds_pin,tok_ds_spin,tok_ds_login ) "
-              "VALUES ( 1,'*****','*****','*****','*****','giro','joao' ) ");
+              "tok_ds_client_secret,tok_ds_pin,tok_ds_spin,tok_ds_login,tok_tx_certificado ) "
+              "VALUES ( 1,'*****','*****','*****','*****','giro','joao','*****' ) ");
     t.tok_ds_senha = "outra";
     t.tok_ds_token = "";
     ASSERT_TRUE(TGenericDAO<TTesteToken>::alterar(t));
     EXPECT_EQ(logged.at(1),
               "UPDATE TESTE_TOKEN SET  tok_ds_senha = '*****',tok_ds_token = null,"
               "tok_ds_client_secret = '*****',tok_ds_pin = '*****',tok_ds_spin = 'giro',"
-              "tok_ds_login = 'joao' WHERE tok_cd_codigo = 1");
+              "tok_ds_login = 'joao',tok_tx_certificado = '*****' WHERE tok_cd_codigo = 1");
     EXPECT_EQ(scalar("SELECT tok_ds_senha || '|' || tok_ds_client_secret || '|' || tok_ds_pin "
                      "FROM TESTE_TOKEN"),
               "outra|cs-456|1234");
