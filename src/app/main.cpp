@@ -103,10 +103,6 @@ class Aplicacao {
         c_.ConectarBanco = [this](const std::string& linha) {
             const DatabasePasswordSettings senhas = databasePasswordSettings(instalacao_);
             ConectarBanco(dmp_, senhas, linha);
-            // Once connected, the role's password is the derived one whichever password let
-            // the connect in; later reconnects of the same line (the start time, the
-            // sales-only run's closing statement) must use it too.
-            dmp_.ConectParams.password = GerarSenhaBanco(senhas.seed, senhas.key);
         };
         c_.agora = agoraDiasDesde1899;
         c_.BuscaToken = [&d](double& inicio) {

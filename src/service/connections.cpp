@@ -214,6 +214,9 @@ void ConectarBanco(Tdmp& dmp, const DatabasePasswordSettings& senhas, std::strin
             // so the password itself is in no statement and no server log.
             dmp.Conect.exec("ALTER ROLE postgres PASSWORD " +
                             literalSql(dmp.Conect.encryptPassword(derivada, kUsuarioPostgres)));
+            // Later reconnects of this line (the start time, the closing status) go in with
+            // the password the role has now.
+            dmp.ConectParams.password = derivada;
         } catch (const std::exception& e2) {
             dmp.logRetorno(NomeClasseErro(e2) +
                            " Erro Ao Conectar ao banco de dados : " + e2.what());

@@ -131,6 +131,9 @@ TEST_P(ConnectLineTest, ConnectsWithTheRightPasswordAndKeepsTheFifthFieldOutOfTh
     EXPECT_TRUE(h_.dmp.Conect.isAlive());
     EXPECT_EQ(messages.back(), "UTF8");
     EXPECT_TRUE(derivedPasswordWorks()) << "the role now has the derived password";
+    // A later reconnect of the same line (start time, closing status) must use it too.
+    h_.dmp.Conect.close();
+    EXPECT_NO_THROW(conectarConect(h_.dmp));
     EXPECT_EQ(h_.dmp.isPostgresSql, std::string_view(c.kind) == "POSTGRES");
     EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1483");
     EXPECT_EQ(scalar("select idscriptcorrecaovintora from empresa"), "3");
