@@ -1,6 +1,7 @@
 // Number texts, character filters, delimited lists, lookups, messages and the columnar reply.
 #include "service/utils/utils.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -225,6 +226,28 @@ std::string JsonColunasParaObjetos(std::string_view texto) {
         objetos.push(std::move(objeto));
     }
     return json::write(objetos);
+}
+
+std::vector<std::string> ListaValoresCampo(cloud::TJsonClientDataSet& dataset,
+                                           std::string_view campo, std::string_view filtro) {
+    auto copia = dataset.Clone(true);
+    if (!filtro.empty()) {
+        copia->SetFilter(std::string(filtro));
+        copia->SetFiltered(true);
+    }
+    std::vector<std::pair<std::string, std::string>> valores;  // folded key, value
+    for (copia->First(); !copia->Eof(); copia->Next()) {
+        std::string valor = copia->FieldByName(campo).AsString();
+        std::string chave = detail::foldCase(valor);
+        auto pos = std::lower_bound(valores.begin(), valores.end(), chave,
+                                    [](const auto& item, const std::string& k) { return item.first < k; });
+        if (pos != valores.end() && pos->first == chave) continue;  // duplicates are ignored
+        valores.insert(pos, {std::move(chave), std::move(valor)});
+    }
+    std::vector<std::string> lista;
+    lista.reserve(valores.size());
+    for (auto& v : valores) lista.push_back(std::move(v.second));
+    return lista;
 }
 
 }  // namespace talvery::utils

@@ -7,7 +7,9 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "framework/core/text.hpp"
 #include <string_view>
 #include <variant>
@@ -95,5 +97,11 @@ bool ExibeMensagem(std::string_view texto, int tipo, Destino& destino) {
 // "[]" for text that is not JSON or a null CAM or DAD; JSON that is not an object, an absent
 // CAM or DAD, one that is not an array, or a row that is not an array throws.
 std::string JsonColunasParaObjetos(std::string_view texto);
+
+// The distinct values of one field over the rows of a dataset (the visible rows of `filtro`
+// when it is not empty), as text, sorted and compared without regard to case like the
+// platform's sorted string list; the dataset's own position and filter are untouched.
+std::vector<std::string> ListaValoresCampo(cloud::TJsonClientDataSet& dataset,
+                                           std::string_view campo, std::string_view filtro);
 
 }  // namespace talvery::utils

@@ -444,3 +444,29 @@ TEST(JsonColunasParaObjetos, AMemberOrRowThatIsNotAnArrayIsATypecastError) {
 
 }  // namespace
 }  // namespace talvery::utils
+
+namespace talvery::utils {
+namespace {
+
+TEST(ListaValoresCampo, GivesTheSortedDistinctValuesAndLeavesTheSourceAlone) {
+    cloud::TJsonClientDataSet ds("jcdsLista");
+    ds.AddFields({dataset::IntegerField("id"), dataset::StringField("uf", 2)});
+    ds.LoadFromJson(
+        R"({"CAM":["id","uf"],"DAD":[[1,"SP"],[2,"rj"],[3,"RJ"],[4,""],[5,"SP"],[6,"MG"]]})", true);
+    ds.First();
+    ds.Next();
+
+    EXPECT_EQ(ListaValoresCampo(ds, "uf", ""), (std::vector<std::string>{"", "MG", "rj", "SP"}));
+    EXPECT_EQ(ListaValoresCampo(ds, "uf", "id = 6"), (std::vector<std::string>{"MG"}));
+    EXPECT_FALSE(ds.Filtered());
+    EXPECT_EQ(ds.FieldByName("id").AsString(), "2");
+
+    // A filtered source gives the values of its visible rows.
+    ds.SetFilter("uf = 'SP'");
+    ds.SetFiltered(true);
+    EXPECT_EQ(ListaValoresCampo(ds, "uf", ""), (std::vector<std::string>{"SP"}));
+    EXPECT_EQ(ds.Filter(), "uf = 'SP'");
+}
+
+}  // namespace
+}  // namespace talvery::utils
