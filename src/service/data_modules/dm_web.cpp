@@ -2,23 +2,11 @@
 // one line per field as the cloud names them.
 #include "service/data_modules/dm_web.hpp"
 
-#include <initializer_list>
+#include "service/data_modules/declarar_dataset.hpp"
 
 namespace talvery::service {
 
-namespace {
-
 using namespace talvery::dataset;
-
-void declarar(TJsonClientDataSet& ds, const char* rotina, const char* funcao,
-              cloud::TJsonConnection* conexao, std::initializer_list<FieldDef> campos) {
-    ds.Rotina = rotina;
-    ds.Funcao = funcao;
-    ds.JsonConnection = conexao;
-    ds.AddFields(campos);
-}
-
-}  // namespace
 
 Tdm_web::Tdm_web(cloud::TJsonConnection* JsonConnection1, LogErroRetorno logErroRetorno)
     : logErroRetorno_(std::move(logErroRetorno)) {

@@ -8,20 +8,14 @@
 
 #include "framework/core/error.hpp"
 #include "platform/database/errors.hpp"
+#include "service/data_modules/declarar_dataset.hpp"
 
 namespace talvery::service::TwsTalvery {
 
 namespace {
 
 using namespace talvery::dataset;
-
-void declarar(TJsonClientDataSet& ds, const char* rotina, const char* funcao,
-              cloud::TJsonConnection* conexao, std::initializer_list<FieldDef> campos) {
-    ds.Rotina = rotina;
-    ds.Funcao = funcao;
-    ds.JsonConnection = conexao;
-    ds.AddFields(campos);
-}
+using service::declarar;
 
 // The datasets whose key and digest are not the first and third fields.
 struct CamposEspeciais {
