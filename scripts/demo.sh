@@ -59,9 +59,17 @@ run_pg "$pgbin/initdb" -D "$work/pg/data" -U postgres --auth=scram-sha-256 \
   --pwfile="$work/pg/pwfile" -E UTF8 --locale=C.UTF-8 >"$work/pg/initdb.log" 2>&1 ||
   { cat "$work/pg/initdb.log"; exit 1; }
 rm -f "$work/pg/pwfile"
-pgport=$(free_port)
-run_pg "$pgbin/pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w \
-  -o "-c listen_addresses=127.0.0.1 -c port=$pgport -c unix_socket_directories=$work/pg" start >/dev/null
+# A port found free can be taken by another program before the server binds it (the test
+# suites start clusters of their own at the same time): try a few ports before giving up.
+for attempt in 1 2 3 4 5; do
+  pgport=$(free_port)
+  if run_pg "$pgbin/pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w \
+    -o "-c listen_addresses=127.0.0.1 -c port=$pgport -c unix_socket_directories=$work/pg" \
+    start >/dev/null; then
+    break
+  fi
+  if ((attempt == 5)); then cat "$work/pg/server.log"; exit 1; fi
+done
 
 export PGPASSWORD="$fallback"
 psql_site() { psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pgport" -U postgres "$@"; }
@@ -81,7 +89,8 @@ unset PGPASSWORD
 echo "== cloud stand-in"
 "$build/src/standin/talvery-cloud-standin" --demo >"$work/standin.url" 2>"$work/standin.err" &
 standin_pid=$!
-for _ in $(seq 50); do [[ -s "$work/standin.url" ]] && break; sleep 0.1; done
+# Under a loaded machine the stand-in may take a while to print its address.
+for _ in $(seq 300); do [[ -s "$work/standin.url" ]] && break; sleep 0.1; done
 cloud=$(head -n1 "$work/standin.url")
 [[ -n "$cloud" ]] || { cat "$work/standin.err"; exit 1; }
 echo "   $cloud"
