@@ -122,6 +122,10 @@ LinhaConexao LinhaConexao::ler(std::string_view linha) {
     LinhaConexao out{
         std::move(campos[0]), std::move(campos[1]), std::move(campos[2]), std::move(campos[3]), {}};
     if (campos.size() > kCampoSenha) out.senha = std::move(campos[kCampoSenha]);
+    for (std::size_t i = kCampoSenha + 1; i < campos.size(); ++i) {
+        out.resto += kSeparadorCampos;
+        out.resto += campos[i];
+    }
     return out;
 }
 
@@ -206,8 +210,7 @@ void ConectarBanco(Tdmp& dmp, const DatabasePasswordSettings& senhas, std::strin
     } catch (const std::exception& e) {
         dmp.logRetorno(NomeClasseErro(e) + " Erro.1 Ao Conectar ao banco de dados : " + e.what());
         try {
-            const std::string& senha =
-                campos.senha.empty() ? senhas.fallbackPassword : campos.senha;
+            const std::string& senha = campos.senhaOuReserva(senhas.fallbackPassword);
             ConfigurarConexao(dmp, campos.servidor, campos.banco, senha, campos.porta);
             conectarConect(dmp);
             // The next connect succeeds at the first attempt. Only the SCRAM verifier travels,

@@ -31,16 +31,23 @@ class LinhaConexaoInvalida : public Error {
     using Error::Error;
 };
 
-// One connection-list line split at ":"; empty fields count.
+// One connection-list line split at ":"; empty fields count. The service's connect and the
+// configurator both read lines through it, so the two always try the same password.
 struct LinhaConexao {
     std::string tipo;      // field 1: "POSTGRES" for PostgreSQL
     std::string servidor;  // field 2: host name or address
     std::string porta;     // field 3
     std::string banco;     // field 4: database name
     std::string senha;     // field 5, empty when absent; never logged
+    std::string resto;     // what follows field 5, from its ":" on; not read by the connect
 
-    // Throws LinhaConexaoInvalida when the line has fewer than four fields.
+    // Throws LinhaConexaoInvalida when the line has fewer than four fields. Fields after the
+    // fifth are not read (a password cannot hold ":").
     static LinhaConexao ler(std::string_view linha);
+    // The password tried after the derived one: field 5 when it holds one, else the fallback.
+    const std::string& senhaOuReserva(const std::string& reserva) const {
+        return senha.empty() ? reserva : senha;
+    }
 };
 
 // The line as the log shows it: its first four fields only, so that the password of field 5

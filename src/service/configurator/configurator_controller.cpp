@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -51,19 +52,12 @@ std::string aparado(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
-constexpr std::size_t kCamposComSenha = 5;
-
-// The line's fields; whatever follows the fourth ":" is the fifth field, so a password holding
-// a ":" is kept whole and written back unchanged.
-std::vector<std::string> campos(std::string_view linha) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const auto p = out.size() + 1 == kCamposComSenha ? std::string_view::npos
-                                                         : linha.find(kSeparadorCampos, start);
-        out.emplace_back(linha.substr(start, p == std::string_view::npos ? linha.npos : p - start));
-        if (p == std::string_view::npos) return out;
-        start = p + 1;
+// The line read as the service reads it; none when it has fewer than four fields.
+std::optional<LinhaConexao> lerLinha(std::string_view linha) {
+    try {
+        return LinhaConexao::ler(linha);
+    } catch (const LinhaConexaoInvalida&) {
+        return std::nullopt;
     }
 }
 
@@ -286,19 +280,19 @@ void ConfiguradorController::ConfigurarServicoF3() {
 }
 
 bool ConfiguradorController::TestarConexao(std::string_view linha, std::string& senhaConectada) {
-    const std::vector<std::string> f = campos(linha);
-    if (f.size() < kCamposObrigatorios) {
+    const std::optional<LinhaConexao> f = lerLinha(linha);
+    if (!f) {
         senhaConectada.clear();
         return false;
     }
-    FPassword = f.size() == kCamposComSenha ? f[4] : ambiente_.senhas.fallbackPassword;
+    FPassword = f->senhaOuReserva(ambiente_.senhas.fallbackPassword);
     bool ok = false;
     const std::string derivada = senhaDerivada(ambiente_.senhas);
-    conectar(ok, f[1], f[3], f[2], derivada);
+    conectar(ok, f->servidor, f->banco, f->porta, derivada);
     if (ok) {
         FPassword = derivada;
     } else {
-        conectar(ok, f[1], f[3], f[2], FPassword);
+        conectar(ok, f->servidor, f->banco, f->porta, FPassword);
     }
     senhaConectada = FPassword;
     return ok;
@@ -313,15 +307,15 @@ void ConfiguradorController::CarregarConexoes() {
     }
     for (const std::string& linha : linhas) {
         if (aparado(linha).empty()) continue;
-        const std::vector<std::string> f = campos(linha);
-        if (f.size() < kCamposObrigatorios) continue;
+        const std::optional<LinhaConexao> f = lerLinha(linha);
+        if (!f) continue;
         LinhaGrid row;
         const bool ok = TestarConexao(linha, row.senhaConexao);
         row.usuario = std::string(kUsuarioPostgres);
-        row.ip = f[1];
-        row.porta = f[2];
-        row.banco = f[3];
-        row.senha = f.size() == kCamposComSenha ? f[4] : std::string();
+        row.ip = f->servidor;
+        row.porta = f->porta;
+        row.banco = f->banco;
+        row.senha = f->senha + f->resto;
         row.status = std::string(ok ? kStatusConexaoOk : kStatusConexaoErro);
         if (ok) {
             bool conectado = false;
@@ -427,8 +421,9 @@ std::string ConexaoController::senhaCandidata() const {
     try {
         for (const std::string& linha : CarregarCaminhos(ambiente_.paths)) {
             if (aparado(linha).empty()) continue;
-            const std::vector<std::string> f = campos(linha);
-            candidata = f.size() == kCamposComSenha ? f[4] : ambiente_.senhas.fallbackPassword;
+            const std::optional<LinhaConexao> f = lerLinha(linha);
+            candidata = f ? f->senhaOuReserva(ambiente_.senhas.fallbackPassword)
+                          : ambiente_.senhas.fallbackPassword;
         }
     } catch (const std::exception&) {
     }

@@ -58,7 +58,9 @@ struct LinhaGrid {
     std::string porta;
     std::string banco;
     std::string usuario;
-    std::string senha;  // the line's own fifth field, written back as it was
+    // The line's own text after its fourth field, written back as it was; the password the
+    // connections use is only the fifth field, as the service reads it.
+    std::string senha;
     std::string status;
     std::string cnpj;
     std::optional<int> idt;

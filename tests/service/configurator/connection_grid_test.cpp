@@ -9,6 +9,8 @@
 #include "configurator_fixture.hpp"
 #include "service/connections.hpp"
 #include "service/schema/script_lists.hpp"
+#include "service/service_fixture.hpp"
+#include "service/sql_text.hpp"
 #include "service/update/spawn.hpp"
 #include "standin/cloud_standin.hpp"
 #include "support/database_test.hpp"
@@ -83,6 +85,27 @@ TEST_F(ConnectionGrid, AFifthFieldConnectsWhenTheFallbackDoesNot) {
     ASSERT_EQ(c.grid().size(), 2u);
     EXPECT_EQ(c.grid()[0].status, "Error ao conectar");
     EXPECT_EQ(c.grid()[1].status, "Conexão OK");
+}
+
+// The configurator reads the line as the service does: the fifth field ends at the next ":".
+TEST_F(ConnectionGrid, ALineWithMoreAfterItsPasswordGivesTheGridAndTheServiceOnePassword) {
+    h.ambiente.senhas.fallbackPassword = "errada";
+    const std::string ln = line(dbname_, cluster().superuserPassword() + ":sobra");
+    writeList({ln});
+    ConfiguradorController c(h.ambiente);
+    c.CarregarConexoes();
+    ASSERT_EQ(c.grid().size(), 1u);
+    EXPECT_EQ(c.grid()[0].status, "Conexão OK");
+    EXPECT_EQ(c.grid()[0].senhaConexao, cluster().superuserPassword());
+
+    ServiceHarness servico;
+    ConectarBanco(servico.dmp, h.ambiente.senhas, ln);
+    EXPECT_TRUE(servico.dmp.Conect.isAlive());
+    EXPECT_FALSE(servico.endedWith.has_value()) << servico.logText();
+    servico.dmp.Conect.close();
+    // The service gave the role its derived password: give back the cluster's.
+    conn_.exec("ALTER ROLE postgres PASSWORD " +
+               literalSql(conn_.encryptPassword(cluster().superuserPassword(), "postgres")));
 }
 
 TEST_F(ConnectionGrid, AnEmptyCompanyTableGetsARowWhenTheGridLoads) {
