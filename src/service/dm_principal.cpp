@@ -3,6 +3,7 @@
 #include "service/dm_principal.hpp"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -32,13 +33,31 @@ constexpr std::string_view kStatusOk =
     "UPDATE EMPRESA SET UNN_FL_ERRO = 'N', UNN_TS_ULTIMA_INTEGRACAO = CURRENT_TIMESTAMP ";
 constexpr std::string_view kInicioIntegracao = "UPDATE empresa SET unn_ts_inicio_integracao = $1";
 
-std::string fileNameOfLink(const std::filesystem::path& link) {
+// The path a process was started from, without the kernel's mark of a replaced file.
+std::filesystem::path pathOfLink(const std::filesystem::path& link) {
     std::error_code error;
-    const auto target = std::filesystem::read_symlink(link, error);
+    std::string target = std::filesystem::read_symlink(link, error).string();
     if (error) return {};
-    std::string name = target.filename().string();
-    if (name.ends_with(kSufixoApagado)) name.resize(name.size() - kSufixoApagado.size());
-    return name;
+    if (target.ends_with(kSufixoApagado)) target.resize(target.size() - kSufixoApagado.size());
+    return target;
+}
+
+std::string fileNameOfLink(const std::filesystem::path& link) {
+    return pathOfLink(link).filename().string();
+}
+
+// True when the process runs the file `nome` of its own program folder under another name.
+// After the update's swap the old build's processes still show the installed name (marked as
+// replaced), while their file lives on as the backup's second name.
+bool runsFileNamed(const std::filesystem::path& procDir, const std::filesystem::path& exe,
+                   std::string_view nome) {
+    if (exe.empty()) return false;
+    struct stat running {};
+    struct stat named {};
+    const auto candidate = exe.parent_path() / nome;
+    if (::stat((procDir / "exe").c_str(), &running) != 0) return false;
+    if (::stat(candidate.c_str(), &named) != 0) return false;
+    return running.st_dev == named.st_dev && running.st_ino == named.st_ino;
 }
 
 std::string commOf(const std::filesystem::path& procDir) {
@@ -69,9 +88,10 @@ int TerminarProcessosPorNome(std::string_view nome) noexcept {
         for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
             const auto pid = pidOf(entry.path().filename().string());
             if (!pid || *pid == kInitPid || *pid == self) continue;
-            std::string name = fileNameOfLink(entry.path() / "exe");
+            const auto exe = pathOfLink(entry.path() / "exe");
+            std::string name = exe.filename().string();
             if (name.empty()) name = commOf(entry.path());
-            if (name != nome) continue;
+            if (name != nome && !runsFileNamed(entry.path(), exe, nome)) continue;
             if (kill(*pid, kSinalTermino) == 0) ++terminated;
         }
     } catch (...) {

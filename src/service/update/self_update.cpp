@@ -26,6 +26,7 @@ constexpr std::string_view kSqlVersao =
 constexpr std::string_view kSqlHash =
     "select siv_ds_hash from sistema_versao WHERE siv_ds_referencia = $1";
 constexpr std::string_view kSufixoNovo = ".new";
+constexpr std::string_view kMsgAtualizacaoRecusada = "Atualização recusada: ";
 constexpr fs::perms kPermissoesExecutavel = fs::perms::owner_all | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read |
                                             fs::perms::others_exec;
@@ -170,6 +171,13 @@ bool AtualizadorVersao::BaixarNovaVersao() {
         baixarArquivo(url, executavelParcial(paths));
         fs::rename(executavelParcial(paths), executavelBaixado(paths));
         return true;
+    } catch (const DownloadStatusError& e) {
+        // A dead or refused link is handled like a download that fails verification: the
+        // running build stays and the next cycle tries again. Reporting it would end the
+        // process at the first step of every cycle.
+        removerSeExiste(executavelParcial(paths));
+        dmp_.logRetorno(std::string(kMsgAtualizacaoRecusada) + e.what());
+        return false;
     } catch (const std::exception& e) {
         logErroRetorno_(NomeClasseErro(e) + "Erro: " + e.what());
         return false;
@@ -223,7 +231,7 @@ void AtualizadorVersao::AtualizarVersao() {
     const std::string motivo = motivoRecusa();
     if (!motivo.empty()) {
         removerSeExiste(executavelBaixado(dmp_.paths()));
-        dmp_.logRetorno("Atualização recusada: " + motivo);
+        dmp_.logRetorno(std::string(kMsgAtualizacaoRecusada) + motivo);
         return;
     }
     if (!TrocarExecutavel()) return;

@@ -1,6 +1,9 @@
 // The version check (local row, then the cloud) and the update: refused downloads leave the
 // installed build alone; a verified one is swapped in, the old one kept, the process ended.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "elf_sample.hpp"
 #include "service/update/executable_check.hpp"
@@ -135,20 +138,22 @@ TEST_P(RefusedUpdate, DeletesTheDownloadAndSwapsNothing) {
                c.semHash ? db::Param() : db::Param(c.hashConfere ? sha(body) : sha("other")));
     updater->AtualizarVersao();
     expectNothingSwapped();
-    if (c.status == 200) {
-        EXPECT_EQ(h_.countStartingWith("Atualização recusada: "), 1u) << h_.logText();
-        EXPECT_TRUE(erros.empty());
-    } else {
-        ASSERT_EQ(erros.size(), 1u);
-        EXPECT_TRUE(erros[0].starts_with("DownloadStatusErrorErro: ")) << erros[0];
+    EXPECT_FALSE(fs::exists(executavelParcial(h_.dmp.paths())));
+    EXPECT_EQ(h_.countStartingWith("Atualização recusada: "), 1u) << h_.logText();
+    if (c.status != 200) {
+        EXPECT_NE(h_.logText().find("HTTP " + std::to_string(c.status)), std::string::npos)
+            << h_.logText();
     }
+    // A refused download is no error of the site: nothing is reported, the process goes on.
+    EXPECT_TRUE(erros.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Downloads, RefusedUpdate,
                          ::testing::Values(RefusalCase{"digestMismatch", 200, true, false, false},
                                            RefusalCase{"noStoredHash", 200, true, false, true},
                                            RefusalCase{"notAnExecutable", 200, false, true, false},
-                                           RefusalCase{"errorStatus", 404, true, true, false}),
+                                           RefusalCase{"notFound", 404, true, true, false},
+                                           RefusalCase{"serverError", 500, true, true, false}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(SelfUpdate, AVerifiedBuildIsSwappedInKeepingTheOldAsBackup) {
@@ -165,6 +170,35 @@ TEST_F(SelfUpdate, AVerifiedBuildIsSwappedInKeepingTheOldAsBackup) {
     const auto perms = fs::status(executavelInstalado(h_.dmp.paths())).permissions();
     EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none);
     EXPECT_TRUE(erros.empty());
+}
+
+// After the swap the old build's processes still show the installed name; they are found by
+// the file they run, which now is the backup's.
+TEST_F(SelfUpdate, TheProcessesOfTheReplacedBuildAreFoundByTheBackupName) {
+    const fs::path instalado = executavelInstalado(h_.dmp.paths());
+    fs::copy_file("/bin/sleep", instalado, fs::copy_options::overwrite_existing);
+    fs::permissions(instalado, fs::perms::owner_all);
+    const pid_t antigo = fork();
+    ASSERT_GE(antigo, 0);
+    if (antigo == 0) {
+        execl(instalado.c_str(), "VintoraWebService.exe", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The child runs the installed file once its exe link names it.
+    const fs::path exe = "/proc/" + std::to_string(antigo) + "/exe";
+    for (int i = 0; i < 500 && fs::read_symlink(exe) != instalado; ++i) usleep(10'000);
+    ASSERT_EQ(fs::read_symlink(exe), instalado);
+
+    writeFile(executavelBaixado(h_.dmp.paths()), newBuild);
+    ASSERT_TRUE(updater->TrocarExecutavel());
+    const int terminados = TerminarProcessosPorNome(kProcessoBackup);
+
+    int status = 0;
+    if (terminados == 0) kill(antigo, SIGKILL);
+    ASSERT_EQ(waitpid(antigo, &status, 0), antigo);
+    EXPECT_EQ(terminados, 1);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readFile(instalado), newBuild);
 }
 
 TEST_F(SelfUpdate, WithoutALinkTheDefaultAddressIsUsed) {
