@@ -198,6 +198,9 @@ std::string TJsonConnection::ResolverBaseURL(const http::Request& req) {
     if (!VerificadoDnsRemoto) {
         DnsRemotoResolvivel = resolver(hostParaConsulta(Servidor));
         VerificadoDnsRemoto = true;
+        if (!DnsRemotoResolvivel && ServidorFallback.empty()) {
+            logLine(std::string(kMsgSemFallback) + Servidor);
+        }
     }
     if (DnsRemotoResolvivel) {
         if (!ServidorCloudFront.empty() && req.timeoutMs <= kCloudFrontMaxTimeoutMs) {
@@ -206,6 +209,26 @@ std::string TJsonConnection::ResolverBaseURL(const http::Request& req) {
         return Servidor;
     }
     return ServidorFallback.empty() ? Servidor : ServidorFallback;
+}
+
+void CopiaCliente::publicar(const TJsonConnection& origem) {
+    const std::lock_guard trava(mutex_);
+    Servidor = origem.Servidor;
+    Local = origem.Local;
+    ServidorCloudFront = origem.ServidorCloudFront;
+    ServidorFallback = origem.ServidorFallback;
+    Servico = origem.Servico;
+    Token = origem.Token;
+}
+
+void CopiaCliente::aplicar(TJsonConnection& destino) const {
+    const std::lock_guard trava(mutex_);
+    destino.Servidor = Servidor;
+    destino.Local = Local;
+    destino.ServidorCloudFront = ServidorCloudFront;
+    destino.ServidorFallback = ServidorFallback;
+    destino.Servico = Servico;
+    destino.Token = Token;
 }
 
 void TJsonConnection::aplicarCabecalhos(http::Request& req) const {

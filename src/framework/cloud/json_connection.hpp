@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ inline constexpr int kMaxReenviosDialogo = 10;
 
 inline constexpr std::string_view kMsgSemLocal = "Endereço para serviço local não informado.";
 inline constexpr std::string_view kMsgSemRemoto = "Endereço para serviço remoto não informado.";
+inline constexpr std::string_view kMsgSemFallback =
+    "Servidor não resolvido e endereço de contingência não configurado; as chamadas seguem para ";
 inline constexpr std::string_view kMsgLoop =
     "Requisições em loop. Talvez falte @RestController e @RequestMapping.";
 
@@ -82,7 +85,7 @@ class TJsonConnection {
     std::string ServidorCloudFront;
     bool TentarNovamente = false;
     // Used when the host of `Servidor` does not resolve (a setting); when empty, `Servidor`
-    // itself is used and the call reports the failed look-up.
+    // itself is used, which the client logs the first time.
     std::string ServidorFallback;
 
     // The service has no desktop: the default answers Cancel and logs the question.
@@ -122,6 +125,24 @@ class TJsonConnection {
     bool DnsRemotoResolvivel = false;
     http::Client client_;       // the calls: one handle, its connection reused call to call
     http::Client tokenClient_;  // the token exchanges, apart from the calls
+};
+
+// What another thread needs to build a client of its own like a given one (addresses, mode,
+// token), copied whole under a lock: the owner publishes after each change it makes, the other
+// thread applies the last copy to its client.
+class CopiaCliente {
+  public:
+    void publicar(const TJsonConnection& origem);
+    void aplicar(TJsonConnection& destino) const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::string Servidor;
+    std::string Local;
+    std::string ServidorCloudFront;
+    std::string ServidorFallback;
+    TServidor Servico = TServidor::servicoRemoto;
+    TJsonToken Token;
 };
 
 }  // namespace talvery::cloud

@@ -3,6 +3,9 @@
 #include "cloud_client_fixture.hpp"
 #include "framework/cloud/json_connection.hpp"
 
+#include <atomic>
+#include <thread>
+
 namespace talvery::cloud::testing {
 namespace {
 
@@ -541,6 +544,49 @@ TEST_F(Connection, ServerThatKeepsAskingCannotHoldTheCall) {
     EXPECT_EQ(standin.count("POST", "R/F"), static_cast<std::size_t>(kMaxReenviosDialogo) + 1);
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged.back().find("reenviada"), std::string::npos);
+}
+
+// ---- The copy another thread builds its client from ----------------------------------------
+
+// The owner renews its token and address while another thread copies them: each copy must be
+// one whole state, never the address of one and the token of another. The texts are long so
+// that a copy made without the lock would be caught half-way.
+TEST(CopiaCliente, AnotherThreadAlwaysGetsOneWholeState) {
+    constexpr int kRenovacoes = 20000;
+    const auto estado = [](int n) { return std::string(512, char('a' + n % 26)) + std::to_string(n); };
+    TJsonConnection dono;
+    CopiaCliente copia;
+    dono.Servidor = estado(0);
+    dono.Token.refresh_token = estado(0);
+    dono.Token.usuario = 0;
+    copia.publicar(dono);
+
+    std::atomic<bool> fim{false};
+    std::atomic<int> inconsistentes{0};
+    std::thread leitor([&] {
+        TJsonConnection proprio;
+        while (!fim) {
+            copia.aplicar(proprio);
+            if (proprio.Servidor != proprio.Token.refresh_token ||
+                proprio.Servidor != estado(proprio.Token.usuario)) {
+                ++inconsistentes;
+            }
+        }
+    });
+    for (int n = 1; n <= kRenovacoes; ++n) {
+        dono.Servidor = estado(n);
+        dono.Token.refresh_token = estado(n);
+        dono.Token.usuario = n;
+        copia.publicar(dono);
+    }
+    fim = true;
+    leitor.join();
+    EXPECT_EQ(inconsistentes, 0);
+
+    TJsonConnection ultimo;
+    copia.aplicar(ultimo);
+    EXPECT_EQ(ultimo.Token.usuario, kRenovacoes);
+    EXPECT_EQ(ultimo.Servidor, estado(kRenovacoes));
 }
 
 }  // namespace
