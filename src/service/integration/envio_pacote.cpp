@@ -61,24 +61,6 @@ std::size_t bareEnd(std::string_view t, std::size_t i) {
     return i;
 }
 
-bool enviar(Tdmp& dmp, std::string_view rotina, std::string_view Funcao, json::Value& Dados,
-            bool vFreeDados, bool vlog) {
-    std::string pacote = json::write(Dados);
-    if (vFreeDados) Dados = json::Value();
-    if (vlog) {
-        dmp.logRetorno("Envia Pacote" + std::string(kLinha) + "Rotina:" + std::string(rotina) +
-                       std::string(kLinha) + "Função:" + std::string(Funcao) + std::string(kLinha) +
-                       "Pacote:" + MascararPacote(pacote));
-    }
-    cloud::TPacoteJson& pj = dmp.pjDados;
-    pj.Rotina = std::string(rotina);
-    pj.Funcao = std::string(Funcao);
-    pj.Pacote = std::move(pacote);
-    const bool ok = pj.Enviar(true);
-    if (vlog) dmp.logRetorno("Retorno" + std::string(kLinha) + MascararPacote(pj.retorno));
-    return ok;
-}
-
 }  // namespace
 
 std::string MascararPacote(std::string_view t) {
@@ -123,15 +105,32 @@ std::string MascararPacote(std::string_view t) {
     return out;
 }
 
+bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
+                    std::string_view Funcao, json::Value& Dados, bool vFreeDados, bool vlog) {
+    std::string pacote = json::write(Dados);
+    if (vFreeDados) Dados = json::Value();
+    if (vlog) {
+        dmp.logRetorno("Envia Pacote" + std::string(kLinha) + "Rotina:" + std::string(rotina) +
+                       std::string(kLinha) + "Função:" + std::string(Funcao) + std::string(kLinha) +
+                       "Pacote:" + MascararPacote(pacote));
+    }
+    pj.Rotina = std::string(rotina);
+    pj.Funcao = std::string(Funcao);
+    pj.Pacote = std::move(pacote);
+    const bool ok = pj.Enviar(true);
+    if (vlog) dmp.logRetorno("Retorno" + std::string(kLinha) + MascararPacote(pj.retorno));
+    return ok;
+}
+
 std::string EnviaPacote(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados, bool vlog) {
-    enviar(dmp, rotina, Funcao, Dados, vFreeDados, vlog);
+    EnviaPacotePor(dmp, dmp.pjDados, rotina, Funcao, Dados, vFreeDados, vlog);
     return dmp.pjDados.retorno;
 }
 
 bool EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados) {
-    return enviar(dmp, rotina, Funcao, Dados, vFreeDados, true);
+    return EnviaPacotePor(dmp, dmp.pjDados, rotina, Funcao, Dados, vFreeDados, true);
 }
 
 void EnviarPacote(Tdmp& dmp, const RequestCallback& Request, const ResponseCallback& Response) {

@@ -26,6 +26,10 @@ inline constexpr std::string_view kMascaraPacote = "*****";
 // through dmp.pjDados and returns the reply text, also when the cloud reported an error.
 std::string EnviaPacote(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados, bool vlog);
+// The same through another packet component than the main data module's (the watchdog's own,
+// while the cycle may be stalled inside the main one); the log is the main data module's.
+bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
+                    std::string_view Funcao, json::Value& Dados, bool vFreeDados, bool vlog);
 // The same with logging always on; returns the verdict of the send.
 bool EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados);
