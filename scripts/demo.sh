@@ -102,13 +102,18 @@ printf '[SERVIDOR]\nURL=%s\nSERVICO=LOCAL\n' "$cloud" >"$root/etc/talvery/IP.INI
 (umask 077; printf 'db_password_seed=%s\ndb_password_key=%s\ndb_fallback_password=%s\n' \
   "$seed" "$key" "$fallback" >"$root/etc/talvery/instalacao.conf")
 
+# Installed as on a site: the self-update check of each cycle wants the program at its own path.
+mkdir -p "$root/opt/talvery" "$root/var/lib/talvery/tmp"
+cp "$build/src/app/talvery-sync" "$root/opt/talvery/VintoraWebService.exe"
+
 echo "== talvery-sync, $cycles cycle(s) against the local endpoint"
 status=0
-"$build/src/app/talvery-sync" --raiz "$root" --ciclos "$cycles" || status=$?
+"$root/opt/talvery/VintoraWebService.exe" --raiz "$root" --ciclos "$cycles" || status=$?
 
 echo "== log"
 log=$(find "$root/var/log/talvery/Vintora" -name 'LogVintoraWeb*.txt' | sort)
 [[ -n "$log" ]] && cat $log
 if [[ $status -ne 0 ]]; then echo "talvery-sync ended with $status"; exit "$status"; fi
 grep -q "Fim Volta Para a Thread" $log || { echo "no full cycle in the log"; exit 1; }
+grep -q "AtualizaDadosScanntech não disponível" $log || { echo "the login's partner steps did not run"; exit 1; }
 echo "== demo finished: $cycles cycle(s)"

@@ -82,6 +82,10 @@ void installCloudRoutines(CloudStandin& standin) {
     standin.route("POST", "CLIENTE/CONSULTAR/PDV",
                   Reply::json(R"({"ITENS":[],"ITENS_EXCLUIDOS":[]})"));
     standin.routine("TALVERY_PDV", "RESET_REGISTROS_ALTERADOS", Reply::json(R"({"RET":0})"));
+    // The newest build published: the self-update check of every cycle asks for it.
+    standin.routine("VERSAO", "CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":")" +
+                                std::string(kVersaoPublicada) + R"("}]})"));
 }
 
 }  // namespace talvery::standin

@@ -9,6 +9,8 @@ namespace talvery::standin {
 inline constexpr std::string_view kTokenPrefix = "standin-token-";
 // Validity the stand-in grants to its access tokens, in seconds.
 inline constexpr int kTokenExpiresInSeconds = 3600;
+// The newest build of the service the stand-in publishes (the one in this tree).
+inline constexpr std::string_view kVersaoPublicada = "26.04.6.4";
 
 // Adds every routine below to `standin`; a routine is one line in routines.cpp.
 void installCloudRoutines(CloudStandin& standin);

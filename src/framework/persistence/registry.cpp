@@ -14,6 +14,13 @@ const EntityClass* EntityRegistry::find(std::string_view qualifiedName) const {
     return it == classes_.end() ? nullptr : it->second;
 }
 
+std::vector<const EntityClass*> EntityRegistry::classes() const {
+    std::vector<const EntityClass*> out;
+    out.reserve(classes_.size());
+    for (const auto& [name, cls] : classes_) out.push_back(cls);
+    return out;
+}
+
 EntityRegistry& EntityRegistry::global() {
     static EntityRegistry registry;
     return registry;

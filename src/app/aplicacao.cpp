@@ -1,0 +1,242 @@
+// The composition root: builds the main data module and everything the cycle calls, and wires
+// the steps and the host's collaborators to them.
+#include "app/aplicacao.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "framework/cloud/json_pacote.hpp"
+#include "framework/cloud/token.hpp"
+#include "framework/core/datetime.hpp"
+#include "framework/persistence/local_context.hpp"
+#include "model/company/registry.hpp"
+#include "service/configurator/configurator_window.hpp"
+#include "service/connections.hpp"
+#include "service/empresa/empresa_dao.hpp"
+#include "service/host/execucao.hpp"
+#include "service/host/versao.hpp"
+#include "service/integration/envio_pacote.hpp"
+#include "service/integration/login.hpp"
+#include "service/integration/sequencias.hpp"
+#include "service/settings.hpp"
+#include "sync/steps.hpp"
+
+namespace talvery::app {
+
+namespace {
+
+using namespace talvery::service;
+using namespace talvery::service::host;
+
+constexpr std::string_view kRotinaMonitoramento = "TALVERY_PDV";
+constexpr std::string_view kFuncaoMonitoramento = "RESET_REGISTROS_ALTERADOS";
+
+constexpr RegistroEntidades kRegistros[] = {
+    {"registerCloudEntities", &cloud::registerCloudEntities},
+    {"registerEmpresaEntities", &registerEmpresaEntities},
+    {"registerCompanyEntities", &model::registerCompanyEntities},
+};
+
+double agoraDiasDesde1899() {
+    const auto agora = std::chrono::floor<std::chrono::milliseconds>(localNow());
+    const auto dia = std::chrono::floor<std::chrono::days>(agora);
+    const std::chrono::year_month_day ymd{dia};
+    const std::chrono::hh_mm_ss hora{agora - dia};
+    return encodeDateTime(DateTimeParts{int(ymd.year()), int(unsigned(ymd.month())),
+                                        int(unsigned(ymd.day())), int(hora.hours().count()),
+                                        int(hora.minutes().count()), int(hora.seconds().count()),
+                                        int(hora.subseconds().count())});
+}
+
+InstallSettings lerInstalacao(Tdmp& dmp) {
+    try {
+        return InstallSettings::load(InstallSettings::defaultFile(dmp.paths()));
+    } catch (const std::exception& erro) {
+        dmp.logRetorno(erro.what());
+        return {};
+    }
+}
+
+void iniciarVendas(Tdmp& d) {
+    d.log().iniciarIntegracaoVendas();
+    const auto arquivo = d.log().root() / kVendasFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(arquivo, ec)) return;
+    const DateTimeParts p = decodeDateTime(agoraDiasDesde1899());
+    char carimbo[32];
+    std::snprintf(carimbo, sizeof carimbo, "%04d_%02d_%02d_%02d_%02d_%02d", p.year, p.month,
+                  p.day, p.hour, p.minute, p.second);
+    std::filesystem::rename(
+        arquivo, d.log().root() / ("IntegracaoVendas_bkp_" + std::string(carimbo) + ".txt"), ec);
+}
+
+int configurar(Aplicacao& app) {
+    ConfiguradorAmbiente ambiente;
+    ambiente.paths = app.dmp().paths();
+    ambiente.senhas = databasePasswordSettings(app.instalacao());
+    ambiente.logErroRetorno = [&app](const std::string& t) { app.dmp().logErroRetorno(t); };
+    return runConfigurator(std::move(ambiente));
+}
+
+}  // namespace
+
+std::span<const RegistroEntidades> registrosEntidades() { return kRegistros; }
+
+void registrarEntidades(persistence::EntityRegistry& registro) {
+    for (const RegistroEntidades& r : kRegistros) r.registrar(registro);
+}
+
+Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
+    : dmp_(Paths(raiz), localNow, std::move(fim)),
+      instalacao_(lerInstalacao(dmp_)),
+      depara_(&dmp_.JsonConnection1),
+      dmWeb_(&dmp_.JsonConnection1, [this](const std::string& t) { dmp_.logErroRetorno(t); }),
+      dmLocal_(&dmp_.Conect, [this](const std::string& t) { dmp_.logErroRetorno(t); }),
+      atualizador_(dmp_, dmp_.pjDados, [this](const std::string& t) { dmp_.logErroRetorno(t); },
+                   updateSettings(instalacao_)),
+      fimCiclo_([] { return std::chrono::steady_clock::now(); }) {
+    registrarEntidades(persistence::EntityRegistry::global());
+    auto& con = dmp_.JsonConnection1;
+    if (auto url = instalacao_.find(kChaveServidorProducao)) con.Servidor = *url;
+    if (auto url = instalacao_.find(kChaveServidorFallback)) con.ServidorFallback = *url;
+    // The generic data access works on the main data module's connection and log.
+    persistence::LocalContext::install(dmp_.Conect,
+                                       [this](std::string_view t) { dmp_.logRetorno(t); });
+    ligarPassos();
+    ligarColaboradores();
+}
+
+Aplicacao::~Aplicacao() {
+    for (auto& t : monitores_) t.request_stop();
+    monitores_.clear();
+    persistence::LocalContext::clear();
+}
+
+void Aplicacao::ligarPassos() {
+    Tdmp& d = dmp_;
+    c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
+    TwsTalvery::instalarSequencias(c_.passos, d, depara_);
+    // Whatever the mirroring of the published versions did, the step ends with the update check.
+    c_.passos.AtualizaVersoesSistemas = [this, espelhar = c_.passos.AtualizaVersoesSistemas] {
+        espelhar();
+        if (atualizador_.VerificarAtualizacao()) atualizador_.AtualizarVersao();
+    };
+}
+
+void Aplicacao::ligarColaboradores() {
+    Tdmp& d = dmp_;
+    c_.logRetorno = [&d](std::string_view t) { d.logRetorno(t); };
+    c_.CarregarCaminhos = [&d] { return CarregarCaminhos(d.paths()); };
+    c_.lerPerfilServidor = [&d] { d.JsonConnection1.Token.servidor_perfil = LerPerfilServidor(d); };
+    c_.definirFormatos = [] { applyCycleFormatSettings(); };
+    c_.ConectarBanco = [this](const std::string& linha) {
+        ConectarBanco(dmp_, databasePasswordSettings(instalacao_), linha);
+    };
+    c_.agora = agoraDiasDesde1899;
+    c_.BuscaToken = [this](double& inicio) {
+        const TwsTalvery::PassosLogin parceiros{c_.passos.AtualizaDadosScanntech,
+                                                c_.passos.AtualizarCodigoTickeLog};
+        TDateTime data(inicio);
+        const bool ok = TwsTalvery::BuscaToken(dmp_, data, parceiros);
+        inicio = data.days();
+        copiaCliente_.publicar(dmp_.JsonConnection1);
+        return ok;
+    };
+    c_.AtualizaStatus = [&d](bool erro) { d.AtualizaStatus(erro); };
+    c_.desconectar = [&d] { d.Conect.close(); };
+    c_.AtualizaInicioIntegracao = [&d](double inicio) {
+        d.AtualizaInicioIntegracao(TDateTime(inicio));
+    };
+    c_.logErroRetorno = [&d](const std::string& t) { d.logErroRetorno(t); };
+    c_.ApagaProcessos = [&d] { d.ApagaProcessos(""); };
+    c_.LimparLogsAntigos = [&d] { d.log().LimparLogsAntigos(d.log().root(), kLogName); };
+    c_.ApagarTmp = [&d] { TwsTalvery::ApagarTmp(d); };
+    c_.ExecQry = [&d](const std::string& sql) {
+        // The closing statement of the sales-only run comes after the disconnect.
+        if (!d.Conect.isAlive()) conectarConect(d);
+        d.Conect.exec(sql);
+    };
+    c_.PararIntegracaoVendas = [&d] { return d.PararIntegracaoVendas(); };
+    c_.LogIntegracaoVendas = [&d](const std::string& t) { d.log().LogIntegracaoVendas(t); };
+    c_.iniciarIntegracaoVendas = [&d] { iniciarVendas(d); };
+    c_.servicoRemoto = [&d] { return d.JsonConnection1.Servico == cloud::TServidor::servicoRemoto; };
+    c_.reportarCicloTravado = [this] { reportarTravamento(); };
+    c_.iniciarMonitoramento = [this] {
+        // Runs where the scheduler is created, before any cycle: the addresses are final.
+        copiaCliente_.publicar(dmp_.JsonConnection1);
+        monitores_.emplace_back([this](std::stop_token parar) {
+            TServicoMonitoramento(c_, fimCiclo_)
+                .Execute(parar, [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
+        });
+    };
+}
+
+void Aplicacao::lerConfiguracaoServico() {
+    auto& con = dmp_.JsonConnection1;
+    const std::string url = LerUrlServidor(dmp_.paths(), con.Servidor);
+    if (url != con.Servidor) {
+        con.Servidor = url;
+        dmp_.logRetorno("Inicializacao Vintora: URL ip.ini -> " + con.Servidor);
+    } else {
+        dmp_.logRetorno("Inicializacao Vintora: URL padrao");
+    }
+    if (LerTipoServico(dmp_.paths()) == kServicoLocal) {
+        dmp_.logRetorno("Inicializacao Vintora: Serviço LOCAL");
+        con.Servico = cloud::TServidor::servicoLocal;
+        con.Local = LerUrlServidor(dmp_.paths(), con.Local);
+    } else {
+        dmp_.logRetorno("Inicializacao Vintora: Serviço REMOTO");
+    }
+}
+
+void Aplicacao::reportarTravamento() {
+    cloud::TJsonConnection cliente([this](std::string_view t) { dmp_.logRetorno(t); });
+    copiaCliente_.aplicar(cliente);
+    cloud::TPacoteJson pacote("pjMonitoramento");
+    pacote.JsonConnection = &cliente;
+    json::Value vazio = json::Value::object();
+    TwsTalvery::EnviaPacotePor(dmp_, pacote, kRotinaMonitoramento, kFuncaoMonitoramento, vazio,
+                               true, true);
+}
+
+int executarModo(Aplicacao& app, const LinhaComando& linha) {
+    Tdmp& d = app.dmp();
+    auto& con = d.JsonConnection1;
+    switch (linha.modo) {
+        case ModoInicio::config:
+            return configurar(app);
+        case ModoInicio::vendas: {
+            con.Servico = cloud::TServidor::servicoRemoto;
+            if (linha.debug) {
+                con.Servico = cloud::TServidor::servicoLocal;
+                con.Local = LerUrlServidor(d.paths(), kEnderecoLocalTeste);
+            }
+            d.log().setJanelaVendas([](const std::string& t) {
+                std::printf("%s\n", t.c_str());
+                std::fflush(stdout);
+            });
+            return executarVendas(app.colaboradores(), app.fimCiclo(),
+                                  linha.ciclos.value_or(kCiclosVendasPadrao), d.PararIntegracao);
+        }
+        case ModoInicio::gui:
+            con.Servico = cloud::TServidor::servicoRemoto;
+            break;
+        case ModoInicio::guiLocal:
+            con.Servico = cloud::TServidor::servicoLocal;
+            con.Local = kEnderecoLocalTeste;
+            break;
+        case ModoInicio::homologacao:
+            con.Servico = cloud::TServidor::servicoRemoto;
+            if (auto url = app.instalacao().find(kChaveServidorHomologacao)) con.Servidor = *url;
+            break;
+        default:
+            app.lerConfiguracaoServico();
+            break;
+    }
+    return executarAgendador(app.colaboradores(), app.fimCiclo(), linha.ciclos);
+}
+
+}  // namespace talvery::app

@@ -1,0 +1,82 @@
+// The composition root of talvery-sync: the entity classes of every domain, the data modules,
+// the self-update, the steps and the host's collaborators, and the mode the command line picks.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "framework/cloud/json_connection.hpp"
+#include "framework/persistence/registry.hpp"
+#include "service/data_modules/dm_local.hpp"
+#include "service/data_modules/dm_web.hpp"
+#include "service/dm_principal.hpp"
+#include "service/host/modos.hpp"
+#include "service/host/servico_thread.hpp"
+#include "service/install_settings.hpp"
+#include "service/integration/depara.hpp"
+#include "service/update/self_update.hpp"
+
+namespace talvery::app {
+
+// Installation settings of the cloud addresses; when absent the client's defaults stay.
+inline constexpr std::string_view kChaveServidorProducao = "cloud_production_url";
+inline constexpr std::string_view kChaveServidorHomologacao = "cloud_staging_url";
+inline constexpr std::string_view kChaveServidorFallback = "cloud_fallback_url";
+
+// One model domain's list of entity classes.
+struct RegistroEntidades {
+    std::string_view nome;  // the register function's name
+    void (*registrar)(persistence::EntityRegistry&);
+};
+
+// Every domain's list, in the order start-up calls them; a new domain adds its line here.
+std::span<const RegistroEntidades> registrosEntidades();
+void registrarEntidades(persistence::EntityRegistry& registro);
+
+class Aplicacao {
+  public:
+    // Everything below `raiz` (empty: the real folders). `fim` ends the process (tests record).
+    explicit Aplicacao(const std::filesystem::path& raiz,
+                       service::ProcessEnd fim = service::ProcessEnd());
+    ~Aplicacao();
+    Aplicacao(const Aplicacao&) = delete;
+    Aplicacao& operator=(const Aplicacao&) = delete;
+
+    service::Tdmp& dmp() { return dmp_; }
+    service::TwsTalvery::Tdm_depara& depara() { return depara_; }
+    service::Tdm_web& dmWeb() { return dmWeb_; }
+    service::Tdm_local& dmLocal() { return dmLocal_; }
+    service::AtualizadorVersao& atualizador() { return atualizador_; }
+    const service::InstallSettings& instalacao() const { return instalacao_; }
+    service::host::ServicoColaboradores& colaboradores() { return c_; }
+    service::host::FimCiclo& fimCiclo() { return fimCiclo_; }
+
+    // The service mode's cloud address and mode, from the settings file IP.INI.
+    void lerConfiguracaoServico();
+    // The watchdog's report of a stalled cycle, through a client of its own built from the
+    // last copy the main thread published: the stalled cycle may be inside the main client.
+    void reportarTravamento();
+
+  private:
+    void ligarColaboradores();
+    void ligarPassos();
+
+    service::Tdmp dmp_;
+    service::InstallSettings instalacao_;
+    service::TwsTalvery::Tdm_depara depara_;
+    service::Tdm_web dmWeb_;
+    service::Tdm_local dmLocal_;
+    service::AtualizadorVersao atualizador_;
+    cloud::CopiaCliente copiaCliente_;
+    service::host::FimCiclo fimCiclo_;
+    service::host::ServicoColaboradores c_;
+    std::vector<std::jthread> monitores_;
+};
+
+// Runs the mode of the command line (not "--version" or "--help"); the exit code.
+int executarModo(Aplicacao& app, const service::host::LinhaComando& linha);
+
+}  // namespace talvery::app

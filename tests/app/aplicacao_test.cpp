@@ -1,0 +1,318 @@
+// The running program's own start-up path, as main builds it: one service cycle against the
+// test cluster and the cloud stand-in, with the entity classes, data modules, login partner
+// steps, self-update, watchdog report and fallback address it wires.
+#include "app/aplicacao.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/company/funcionario_dao.hpp"
+#include "service/sql_text.hpp"
+#include "service/connections.hpp"
+#include "service/integration/envio_pacote.hpp"
+#include "service/schema/script_lists.hpp"
+#include "service/service_fixture.hpp"
+#include "standin/cloud_standin.hpp"
+#include "standin/routines.hpp"
+#include "support/database_test.hpp"
+
+namespace talvery::app::test {
+namespace {
+
+namespace fs = std::filesystem;
+using service::host::LinhaComando;
+using service::host::ModoInicio;
+using service::test::writeFile;
+using standin::Reply;
+
+constexpr const char* kSeed = "Ab3dE5gH7jK9mN1pQ3sT5vW7yZ9bC1";
+constexpr const char* kKey = "chave-de-teste-da-instalacao";
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream b;
+    b << in.rdbuf();
+    return b.str();
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+    std::size_t n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// The installation's settings file, 0600 as the service demands.
+void writeInstallSettings(const service::Paths& paths,
+                          const std::vector<std::pair<std::string, std::string>>& entries) {
+    service::InstallSettings settings;
+    for (const auto& [k, v] : entries) settings.set(k, v);
+    fs::create_directories(paths.conf());
+    settings.save(service::InstallSettings::defaultFile(paths));
+}
+
+// Every log line the program wrote below the root, all hours together.
+std::string logText(const fs::path& root) {
+    std::string all;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(root / "var/log", ec)) {
+        if (e.is_regular_file()) all += readAll(e.path());
+    }
+    return all;
+}
+
+class AplicacaoTest : public talvery::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        conn_.exec("set client_min_messages = warning");
+        conn_.exec(std::string(talvery::schema::baseSiteSchema()));
+        conn_.exec("insert into empresa (idt, cnpj) values (1, '12.345.678/0001-95')");
+        standin::installCloudRoutines(standin);
+
+        const service::Paths paths(raiz.path());
+        writeFile(paths.conf() / service::kConnectionListFileName,
+                  "POSTGRES:" + params_.host + ":" + params_.port + ":" + dbname_ + "\n");
+        writeFile(paths.conf() / "IP.INI",
+                  "[SERVIDOR]\nURL=" + standin.baseUrl() + "\nSERVICO=LOCAL\n");
+        writeInstallSettings(paths, {{"db_password_seed", kSeed},
+                                     {"db_password_key", kKey},
+                                     {"db_fallback_password", cluster().superuserPassword()}});
+        fs::create_directories(paths.tmp());
+        fs::create_directories(paths.web());
+        writeFile(service::executavelInstalado(paths), "the installed build");
+    }
+
+    // The connect gave the role postgres the derived password: give back the cluster's.
+    void TearDown() override {
+        app.reset();
+        conn_.exec("ALTER ROLE postgres PASSWORD " +
+                   service::literalSql(conn_.encryptPassword(cluster().superuserPassword(),
+                                                        "postgres")));
+    }
+
+    Aplicacao& criar() {
+        app.emplace(raiz.path(), service::ProcessEnd([this](int code) { fim = code; }));
+        app->dmp().TerminarOutros = [](std::string_view) {};
+        app->dmp().JsonConnection1.sleeper = [](std::chrono::milliseconds) {};
+        // The test program is not the installed executable the update check expects.
+        app->atualizador().caminhoEmExecucao = [this] {
+            return service::executavelInstalado(app->dmp().paths());
+        };
+        return *app;
+    }
+
+    // One cycle of the service mode, as main runs it.
+    int umCiclo() {
+        LinhaComando linha;
+        linha.modo = ModoInicio::servico;
+        linha.raiz = raiz.path();
+        linha.ciclos = 1;
+        return executarModo(*app, linha);
+    }
+
+    std::string scalar(const std::string& sql) {
+        auto r = conn_.exec(sql);
+        return r.rows() == 0 || r.isNull(0, 0) ? std::string("<null>") : r.getText(0, 0);
+    }
+
+    service::test::TempRoot raiz;
+    standin::CloudStandin standin;
+    std::optional<Aplicacao> app;
+    std::optional<int> fim;
+};
+
+// The register functions the source tree declares, found by their shape.
+std::set<std::string> declaredRegisterFunctions() {
+    const std::regex declaration(R"(void\s+(register[A-Za-z]+Entities)\s*\()");
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(TALVERY_SOURCE_DIR) / "src")) {
+        if (e.path().extension() != ".hpp") continue;
+        const std::string text = readAll(e.path());
+        for (std::sregex_iterator m(text.begin(), text.end(), declaration), end; m != end; ++m) {
+            names.insert((*m)[1].str());
+        }
+    }
+    return names;
+}
+
+TEST_F(AplicacaoTest, OneCycleRunsOnEverythingTheStartUpWires) {
+    // The partner steps run only when the business unit has TicketLog credentials.
+    standin.route("GET", "UNIDADE_NEGOCIO/PDV",
+                  Reply::json(R"({"unn_cd_unidade_negocio":1,"unn_ds_cnpj":"12345678000195",)"
+                              R"("unn_ds_representante_nome":"","unn_ds_representante_telefone":"",)"
+                              R"("tlo_ds_usuario":"posto","tlo_ds_senha":"segredo"})"));
+    Aplicacao& a = criar();
+
+    // A step of the cycle stands in for a domain step: what it can reach, the domains can.
+    bool sondado = false;
+    std::string erroSonda;
+    a.colaboradores().passos.EnviarConfigPista = [&] {
+        sondado = true;
+        EXPECT_TRUE(a.dmp().Conect.isAlive());
+        EXPECT_EQ(a.dmLocal().sdsCliente.SQLConnection, &a.dmp().Conect);
+        // Two of them are plain in-memory tables without a cloud call.
+        std::size_t ligados = 0;
+        for (auto* ds : a.dmWeb().Datasets()) {
+            if (ds->JsonConnection == nullptr) continue;
+            EXPECT_EQ(ds->JsonConnection, &a.dmp().JsonConnection1) << ds->Name;
+            ++ligados;
+        }
+        EXPECT_EQ(ligados + 2, a.dmWeb().Datasets().size());
+        try {
+            model::TFuncionarioDao::ReadReferencia("1");
+        } catch (const std::exception& e) {
+            erroSonda = e.what();
+        }
+    };
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_FALSE(fim.has_value());
+    ASSERT_TRUE(sondado);
+    EXPECT_EQ(erroSonda, "");
+
+    // Every class of every register function the tree declares is in the running registry.
+    std::set<std::string> listed;
+    for (const RegistroEntidades& r : registrosEntidades()) listed.emplace(r.nome);
+    EXPECT_EQ(listed, declaredRegisterFunctions());
+    for (const RegistroEntidades& r : registrosEntidades()) {
+        persistence::EntityRegistry own;
+        r.registrar(own);
+        for (const auto* cls : own.classes()) {
+            EXPECT_EQ(persistence::EntityRegistry::global().find(cls->qualifiedName()), cls)
+                << r.nome << ": " << cls->qualifiedName();
+        }
+    }
+
+    const std::string log = logText(raiz.path());
+    // The class-word read reached the server translated.
+    EXPECT_NE(log.find("FROM FUNCIONARIOS   WHERE FUNCIONARIOS.MATR  =  '1'"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("FROM TFuncionario"), std::string::npos) << log;
+    // The login called both partner steps, once.
+    EXPECT_EQ(count(log, "AtualizaDadosScanntech não disponível"), 1u) << log;
+    EXPECT_EQ(count(log, "AtualizarCodigoTickeLog não disponível"), 1u) << log;
+    // The first step ended with the update check, which found this build current.
+    EXPECT_NE(log.find("VerificarAtualizacao - Versao: 26.04.6.4"), std::string::npos) << log;
+    EXPECT_EQ(standin.count("POST", "VERSAO/CONSULTAR"), 1u);
+    EXPECT_NE(log.find("Fim Volta Para a Thread"), std::string::npos) << log;
+    EXPECT_EQ(scalar("select unn_fl_erro from empresa"), "N");
+}
+
+TEST_F(AplicacaoTest, TheWatchdogReportsWithTheTokenOfTheLastLogin) {
+    Aplicacao& a = criar();
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS);
+    standin.clearReceived();
+
+    a.reportarTravamento();
+
+    const auto reports = standin.received("POST", "TALVERY_PDV/RESET_REGISTROS_ALTERADOS");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].body, "{}");
+    EXPECT_EQ(reports[0].header("Authorization"),
+              "Bearer " + a.dmp().JsonConnection1.Token.access_token.AccessToken());
+    const std::string log = logText(raiz.path());
+    EXPECT_NE(log.find("Envia Pacote\r\nRotina:TALVERY_PDV\r\nFunção:RESET_REGISTROS_ALTERADOS"
+                       "\r\nPacote:{}"),
+              std::string::npos)
+        << log;
+}
+
+class UpdateDownloadRefused : public AplicacaoTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UpdateDownloadRefused, LeavesTheBuildAndTheCycleGoesOn) {
+    const int status = GetParam();
+    conn_.exec(
+        "CREATE TABLE public.sistema_versao (siv_cd_sistema_versao serial PRIMARY KEY,"
+        " siv_ds_referencia varchar(100), siv_ds_versao varchar(15),"
+        " siv_ds_link varchar(250), siv_bl_obrigatoria boolean DEFAULT false,"
+        " siv_ds_hash varchar(200))");
+    conn_.exec(
+        "INSERT INTO sistema_versao (siv_ds_referencia, siv_ds_versao, siv_ds_link, siv_ds_hash)"
+        " VALUES ('VintoraWebService', '26.04.7.0', $1, 'abc')",
+        {standin.baseUrl() + "downloads/VintoraWebService.exe"});
+    standin.route("GET", "downloads/VintoraWebService.exe",
+                  Reply::text("<html>gone</html>", status, "text/html"));
+    Aplicacao& a = criar();
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value());
+    const service::Paths& paths = a.dmp().paths();
+    EXPECT_EQ(readAll(service::executavelInstalado(paths)), "the installed build");
+    EXPECT_FALSE(fs::exists(service::executavelBackup(paths)));
+    EXPECT_FALSE(fs::exists(service::executavelParcial(paths)));
+    EXPECT_FALSE(fs::exists(service::executavelBaixado(paths)));
+    const std::string log = logText(raiz.path());
+    EXPECT_NE(log.find("Atualização recusada: Falha ao baixar " + standin.baseUrl() +
+                       "downloads/VintoraWebService.exe: HTTP " + std::to_string(status)),
+              std::string::npos)
+        << log;
+    // The step after it ran, and so did the rest of the cycle; nothing was reported.
+    EXPECT_NE(log.find("DefineTamanhoCampoCliente não disponível"), std::string::npos) << log;
+    EXPECT_NE(log.find("Fim Volta Para a Thread"), std::string::npos) << log;
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, UpdateDownloadRefused, ::testing::Values(404, 500),
+                         [](const auto& info) { return "HTTP" + std::to_string(info.param); });
+
+// The fallback address comes from the installation settings; the client is the service's.
+class FallbackTest : public ::testing::Test {
+  protected:
+    void send(Aplicacao& a) {
+        auto& con = a.dmp().JsonConnection1;
+        con.Servico = cloud::TServidor::servicoRemoto;
+        con.resolver = [](const std::string&) { return false; };
+        con.sleeper = [](std::chrono::milliseconds) {};
+        json::Value vazio = json::Value::object();
+        service::TwsTalvery::EnviaPacote(a.dmp(), "TALVERY_PDV", "RESET_REGISTROS_ALTERADOS",
+                                         vazio, true, false);
+        vazio = json::Value::object();
+        service::TwsTalvery::EnviaPacote(a.dmp(), "TALVERY_PDV", "RESET_REGISTROS_ALTERADOS",
+                                         vazio, true, false);
+    }
+
+    service::test::TempRoot raiz;
+    standin::CloudStandin servidor;
+    standin::CloudStandin contingencia;
+};
+
+TEST_F(FallbackTest, AnUnresolvedHostGoesToTheConfiguredFallback) {
+    standin::installCloudRoutines(contingencia);
+    writeInstallSettings(service::Paths(raiz.path()),
+                         {{std::string(kChaveServidorProducao), "https://nuvem.invalid/"},
+                          {std::string(kChaveServidorFallback), contingencia.baseUrl()}});
+    Aplicacao a(raiz.path());
+    EXPECT_EQ(a.dmp().JsonConnection1.ServidorFallback, contingencia.baseUrl());
+
+    send(a);
+
+    EXPECT_EQ(contingencia.count("POST", "TALVERY_PDV/RESET_REGISTROS_ALTERADOS"), 2u);
+    EXPECT_EQ(count(logText(raiz.path()), "contingência não configurado"), 0u);
+}
+
+TEST_F(FallbackTest, WithoutTheSettingTheCallsGoToTheServerAndThatIsLoggedOnce) {
+    standin::installCloudRoutines(servidor);
+    writeInstallSettings(service::Paths(raiz.path()),
+                         {{std::string(kChaveServidorProducao), servidor.baseUrl()}});
+    Aplicacao a(raiz.path());
+    EXPECT_EQ(a.dmp().JsonConnection1.ServidorFallback, "");
+
+    send(a);
+
+    EXPECT_EQ(servidor.count("POST", "TALVERY_PDV/RESET_REGISTROS_ALTERADOS"), 2u);
+    EXPECT_EQ(count(logText(raiz.path()), "contingência não configurado"), 1u);
+}
+
+}  // namespace
+}  // namespace talvery::app::test
