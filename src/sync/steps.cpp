@@ -27,51 +27,19 @@ std::vector<CycleStep> cycleSteps(Steps& s) {
     auto plain = [](std::string_view name, Step& step) {
         return CycleStep{name, [&step] { step(); }};
     };
-    std::vector<CycleStep> ordem{
-        plain("AtualizaVersoesSistemas", s.AtualizaVersoesSistemas),
-        plain("ConfiguracoesIniciais", s.ConfiguracoesIniciais),
-        plain("EnviarPdvCodigoSatEquipamento", s.EnviarPdvCodigoSatEquipamento),
-        plain("EnviarConfigPista", s.EnviarConfigPista),
-        plain("BuscaDeParaTabelas", s.BuscaDeParaTabelas),
-        plain("IncluirNotaEmpenho", s.IncluirNotaEmpenho),
-        plain("IncluirRegistrosWeb", s.IncluirRegistrosWeb),
-        plain("GetTurno", s.GetTurno),
-        plain("IncluirEmprestimo", s.IncluirEmprestimo),
-        plain("IncluirValeFuncionario", s.IncluirValeFuncionario),
-        plain("IncluirVale", s.IncluirVale),
-        plain("EnviarPrePago", s.EnviarPrePago),
-        plain("AtualizaListaNegra", s.AtualizaListaNegra),
-        plain("AtualizaBandeiraTef", s.AtualizaBandeiraTef),
-        plain("AtualizaMultiplicadorBico", s.AtualizaMultiplicadorBico),
-        plain("AtualizaSenhaFuncionario", s.AtualizaSenhaFuncionario),
-        plain("SincronizaAbastecimento", s.SincronizaAbastecimento),
-        plain("ConfirmarNotaSaidaEnviada", s.ConfirmarNotaSaidaEnviada),
-        CycleStep{"IncluiVenda", [&s] { s.IncluiVenda(kPacoteVendasCiclo); }},
-        plain("EnviarNfce", s.EnviarNfce),
-        CycleStep{"EnviarSat", [&s] { s.EnviarSat(kEnvioIndividualCiclo); }},
-        plain("SincronizarChequeTroco", s.SincronizarChequeTroco),
-        plain("EnviarTrocaValores", s.EnviarTrocaValores),
-        plain("SincronizaDescontinuidade", s.SincronizaDescontinuidade),
-        plain("SincronizaSubstituicoes", s.SincronizaSubstituicoes),
-        plain("SincronizaCaixaTanqueMedida", s.SincronizaCaixaTanqueMedida),
-        plain("AtualizaCartoes", s.AtualizaCartoes),
-        plain("IncluirCartoes", s.IncluirCartoes),
-        plain("EnviarAssinaturaFinanceiro", s.EnviarAssinaturaFinanceiro),
-        plain("CaixaAtualizaNotasPendentes", s.CaixaAtualizaNotasPendentes),
-        plain("EnviarAvaliacao", s.EnviarAvaliacao),
-        plain("AtualizaSaldoDescontoIntegracao", s.AtualizaSaldoDescontoIntegracao),
-        plain("EnviaAfericao", s.EnviaAfericao),
-        plain("EnviarOperacaoesPdv", s.EnviarOperacaoesPdv),
-        plain("EnviaDocumentosPista", s.EnviaDocumentosPista),
-        plain("EnviaSaqueCofre", s.EnviaSaqueCofre),
-        plain("EnviaFechamentoCaixa", s.EnviaFechamentoCaixa),
-        plain("EnviarEquipamentoSat", s.EnviarEquipamentoSat),
-        plain("EnviarTrevonWeb", s.EnviarTrevonWeb),
-        plain("EnviarConcentrador", s.EnviarConcentrador),
-        plain("EnviarBicoAlteracao", s.EnviarBicoAlteracao),
-        plain("EnviarSistemaDispositivo", s.EnviarSistemaDispositivo),
-        plain("PrazoFidelidade", s.PrazoFidelidade),
-    };
+    std::vector<CycleStep> ordem;
+#define CYCLE(name) ordem.push_back(plain(#name, s.name));
+#define CYCLE_ARG(name, type, arg, value) \
+    ordem.push_back(CycleStep{#name, [&s] { s.name(value); }});
+#define LOGIN(name)
+#define PLAIN(name)
+#define DOWNLOAD(name)
+#include "sync/step_list.def"
+#undef CYCLE
+#undef CYCLE_ARG
+#undef LOGIN
+#undef PLAIN
+#undef DOWNLOAD
     return ordem;
 }
 

@@ -29,122 +29,21 @@ using LoginStep = std::function<void(const std::string& retorno)>;
 // Where a missing step says so (the main data module's log in the service).
 using StepLog = std::function<void(const std::string& linha)>;
 
-// Every named step, each a function. Built by `unavailableSteps` and replaced entry by entry as
-// the steps are built; tests use a recording fake.
+// Every named step, each a function, one member per line of step_list.def. Built by
+// `unavailableSteps` and replaced entry by entry as the steps are built; tests use a recording
+// fake.
 struct Steps {
-    // Steps of the cycle, in the order the cycle calls them (the two sequences included).
-    Step AtualizaVersoesSistemas;
-    Step ConfiguracoesIniciais;
-    Step EnviarPdvCodigoSatEquipamento;
-    Step EnviarConfigPista;
-    Step BuscaDeParaTabelas;
-    Step IncluirNotaEmpenho;
-    Step IncluirRegistrosWeb;
-    Step GetTurno;
-    Step IncluirEmprestimo;
-    Step IncluirValeFuncionario;
-    Step IncluirVale;
-    Step EnviarPrePago;
-    Step AtualizaListaNegra;
-    Step AtualizaBandeiraTef;
-    Step AtualizaMultiplicadorBico;
-    Step AtualizaSenhaFuncionario;
-    Step SincronizaAbastecimento;
-    Step ConfirmarNotaSaidaEnviada;
-    std::function<void(int piPacoteVendas)> IncluiVenda;
-    Step EnviarNfce;
-    std::function<void(bool pbEnvioIndividual)> EnviarSat;
-    Step SincronizarChequeTroco;
-    Step EnviarTrocaValores;
-    Step SincronizaDescontinuidade;
-    Step SincronizaSubstituicoes;
-    Step SincronizaCaixaTanqueMedida;
-    Step AtualizaCartoes;
-    Step IncluirCartoes;
-    Step EnviarAssinaturaFinanceiro;
-    Step CaixaAtualizaNotasPendentes;
-    Step EnviarAvaliacao;
-    Step AtualizaSaldoDescontoIntegracao;
-    Step EnviaAfericao;
-    Step EnviarOperacaoesPdv;
-    Step EnviaDocumentosPista;
-    Step EnviaSaqueCofre;
-    Step EnviaFechamentoCaixa;
-    Step EnviarEquipamentoSat;
-    Step EnviarTrevonWeb;
-    Step EnviarConcentrador;
-    Step EnviarBicoAlteracao;
-    Step EnviarSistemaDispositivo;
-    Step PrazoFidelidade;
-
-    // Steps of the site login.
-    LoginStep AtualizaDadosScanntech;
-    LoginStep AtualizarCodigoTickeLog;
-
-    // Steps of the master-data sequence between its walks.
-    Step InlcuirAlteraPreco;
-    Step AtualizaCartoesPreco;
-    Step AtualizaMotorista;
-
-    // Steps of the initial-configuration sequence, in its order.
-    Step DefineTamanhoCampoCliente;
-    Step AtualizarTabelaCaixa;
-    Step AtualizarTabelaFechaBomba;
-    Step AtualizaSequenciaVenda;
-    Step AtualizaSequenciaNfce;
-    Step AtualizaSequenciaAbastecimento;
-    Step AtualizarTabelaCidade;
-    Step AtualizaImpostoNcm;
-    Step AtualizaANP;
-    Step AtualizaBanco;
-    Step AtualizaSequenciaValeFuncionario;
-    Step AtualizaSequenciaValeCliente;
-    Step AtualizaSequenciaSangria;
-    Step AtualizaSatEquipamento;
-    Step AtualizaConta;
-    Step AtualizaCartaoAfericao;
-    Step AtualizaSequenciaCaixaTanqueMedida;
-    Step AtualizaMedidorTanque;
-    Step EnviarFalhaIntegracao;
-    Step AtualizaConcentrador;
-    Step AtualizaPlanoContaTransacao;
-    Step AtualizaTributIcmsInfComp;
-    Step AtualizaCbsIbsClasTribut;
-    Step VerificaTabelaPrecoUnidadeNegocio;
-    Step ParametrosSefaz;
-    Step TributoCfop;
-
-    // Download steps of the change-detection walk, one per walked table (the walk's own table
-    // maps each table to its step).
-    DownloadStep administradora_consultar_item;
-    DownloadStep bico_consultar_item;
-    DownloadStep cliente_consultar_item;
-    DownloadStep funcionario_consultar_item;
-    DownloadStep grupo_consultar_item;
-    DownloadStep pdv_consultar_item;
-    DownloadStep prazo_consultar_item;
-    DownloadStep produto_consultar_item;
-    DownloadStep tanque_consultar_item;
-    DownloadStep tabelaPreco_consultar_item;
-    DownloadStep centro_custo_consultar_item;
-    DownloadStep estoque_consultar_item;
-    DownloadStep plano_conta_gerencial_consultar_item;
-    DownloadStep premiacao_acumulada_consultar_item;
-    DownloadStep cliente_premiacao_acumulada_consultar_item;
-    DownloadStep premiacao_acumulada_item_consultar_item;
-    DownloadStep pos_consultar_item;
-    DownloadStep consultar_produto_localizacao;
-    DownloadStep consultar_produto_localizacao_item;
-    DownloadStep consultar_cfop;
-    DownloadStep consultar_comanda;
-    DownloadStep consultar_complementos;
-    DownloadStep consultar_observacoes_preparo;
-    DownloadStep consultar_impressora_disparo;
-    DownloadStep consultar_cupom_desconto;
-    DownloadStep Promocao;
-    DownloadStep consultar_fidelidade;
-    DownloadStep consulta_fornecedor;
-    DownloadStep controle_estacionamento_consultar_item;
+#define CYCLE(name) Step name;
+#define CYCLE_ARG(name, type, arg, value) std::function<void(type arg)> name;
+#define LOGIN(name) LoginStep name;
+#define PLAIN(name) Step name;
+#define DOWNLOAD(name) DownloadStep name;
+#include "sync/step_list.def"
+#undef CYCLE
+#undef CYCLE_ARG
+#undef LOGIN
+#undef PLAIN
+#undef DOWNLOAD
 };
 
 // Arguments the cycle passes to its two steps that take one.
@@ -153,10 +52,24 @@ inline constexpr bool kEnvioIndividualCiclo = false;
 // How many steps one line of the cycle runs.
 inline constexpr std::size_t kCycleStepCount = 43;
 
-// The visitor sees every entry with its name, in declaration order; the one list of names.
-// `F` is called as f(std::string_view name, Entry& entry) for each entry's std::function type.
+// The visitor sees every entry with its name, in the list's order. `F` is called as
+// f(std::string_view name, Entry& entry) for each entry's std::function type.
 template <typename S, typename F>
-void forEachStep(S& s, F&& f);
+void forEachStep(S& s, F&& f) {
+#define TALVERY_VISIT_STEP(name, ...) f(std::string_view{#name}, s.name);
+#define CYCLE TALVERY_VISIT_STEP
+#define CYCLE_ARG TALVERY_VISIT_STEP
+#define LOGIN TALVERY_VISIT_STEP
+#define PLAIN TALVERY_VISIT_STEP
+#define DOWNLOAD TALVERY_VISIT_STEP
+#include "sync/step_list.def"
+#undef CYCLE
+#undef CYCLE_ARG
+#undef LOGIN
+#undef PLAIN
+#undef DOWNLOAD
+#undef TALVERY_VISIT_STEP
+}
 
 // Every entry logs "<name> não disponível" through `log` and does nothing (a download step
 // answers false).
@@ -176,5 +89,3 @@ struct CycleStep {
 std::vector<CycleStep> cycleSteps(Steps& s);
 
 }  // namespace talvery::sync
-
-#include "sync/steps_visit.hpp"
