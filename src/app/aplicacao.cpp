@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "framework/cloud/json_pacote.hpp"
-#include "framework/cloud/token.hpp"
+#include "service/integration/token.hpp"
 #include "framework/core/datetime.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "model/company/registry.hpp"
@@ -35,7 +35,7 @@ constexpr std::string_view kRotinaMonitoramento = "TALVERY_PDV";
 constexpr std::string_view kFuncaoMonitoramento = "RESET_REGISTROS_ALTERADOS";
 
 constexpr RegistroEntidades kRegistros[] = {
-    {"registerCloudEntities", &cloud::registerCloudEntities},
+    {"registerLoginEntities", &registerLoginEntities},
     {"registerEmpresaEntities", &registerEmpresaEntities},
     {"registerCompanyEntities", &model::registerCompanyEntities},
 };

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "framework/cloud/token.hpp"
+#include "service/integration/token.hpp"
 #include "framework/core/error.hpp"
 #include "framework/core/text.hpp"
 #include "framework/persistence/entity.hpp"
@@ -121,7 +121,7 @@ bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
     login.add("VERSAO", json::Value::string(std::string(kVersaoExe)));
     const std::string retornoToken = EnviaPacote(dmp, kRotinaPdv, kFuncaoToken, login, true, false);
 
-    auto tok = std::make_unique<cloud::TToken>(retornoToken);
+    auto tok = std::make_unique<TToken>(retornoToken);
     cloud::TJsonToken& token = dmp.JsonConnection1.Token;
     token.usuario = tok->Tok_cd_usuario;
     token.unidade_negocio = tok->Tok_cd_unidade_negocio;

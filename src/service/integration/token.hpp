@@ -5,7 +5,7 @@
 #include "framework/persistence/entity.hpp"
 #include "framework/persistence/registry.hpp"
 
-namespace talvery::cloud {
+namespace talvery::service {
 
 class TToken : public persistence::TGenericEntity {
     TALVERY_ENTITY(TToken)
@@ -22,7 +22,7 @@ class TToken : public persistence::TGenericEntity {
     Boolean TOK_BL_BANCO_INDIVIDUAL = false;         // each terminal syncs through its own database
 };
 
-// The entity classes of the cloud framework, for the registry at start-up.
-void registerCloudEntities(persistence::EntityRegistry& registry);
+// The entity classes of the site login, for the registry at start-up.
+void registerLoginEntities(persistence::EntityRegistry& registry);
 
-}  // namespace talvery::cloud
+}  // namespace talvery::service

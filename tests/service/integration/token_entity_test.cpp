@@ -1,9 +1,9 @@
 // TToken: read from the login reply's JSON, found in the registry by its qualified name.
 #include <gtest/gtest.h>
 
-#include "framework/cloud/token.hpp"
+#include "service/integration/token.hpp"
 
-namespace talvery::cloud {
+namespace talvery::service {
 namespace {
 
 TEST(TTokenEntity, ReadsTheLoginReplyIgnoringNameCase) {
@@ -36,9 +36,9 @@ TEST(TTokenEntity, IsDeclaredInOrderWithoutTableAndRegistered) {
                   "Tok_cd_servidor_perfil", "Tok_cd_banco_dados", "Tok_bl_envia_nfce_contingencia",
                   "Tok_ds_contato_suporte", "tok_ds_senha_dia", "TOK_BL_BANCO_INDIVIDUAL"}));
     persistence::EntityRegistry registry;
-    registerCloudEntities(registry);
+    registerLoginEntities(registry);
     EXPECT_EQ(registry.find("ucToken.TToken"), &cls);
 }
 
 }  // namespace
-}  // namespace talvery::cloud
+}  // namespace talvery::service

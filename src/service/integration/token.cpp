@@ -1,9 +1,9 @@
 // Descriptor of TToken: JSON-only properties in declaration order; and this folder's registry.
-#include "framework/cloud/token.hpp"
+#include "service/integration/token.hpp"
 
 #include "framework/persistence/describe.hpp"
 
-namespace talvery::cloud {
+namespace talvery::service {
 
 TALVERY_DESCRIBE(TToken)
     TALVERY_PROP(Tok_cd_unidade_negocio)
@@ -18,8 +18,8 @@ TALVERY_DESCRIBE(TToken)
     TALVERY_PROP(TOK_BL_BANCO_INDIVIDUAL)
 TALVERY_END_DESCRIBE
 
-void registerCloudEntities(persistence::EntityRegistry& registry) {
+void registerLoginEntities(persistence::EntityRegistry& registry) {
     registry.add(TToken::staticClass());
 }
 
-}  // namespace talvery::cloud
+}  // namespace talvery::service
