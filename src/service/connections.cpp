@@ -182,20 +182,7 @@ void ConfigurarConexao(Tdmp& dmp, std::string_view Servidor, std::string_view Ba
                              std::string(kUsuarioPostgres), std::string(Senha)};
 }
 
-namespace {
-
-db::Connection openNamed(const db::ConnectionParams& params) {
-    db::Connection conn(params);
-    conn.exec("SET application_name = " + literalSql(kApplicationName));
-    return conn;
-}
-
-}  // namespace
-
-void conectarConect(Tdmp& dmp) {
-    dmp.Conect.close();
-    dmp.Conect = openNamed(dmp.ConectParams);
-}
+void conectarConect(Tdmp& dmp) { dmp.Conectar(); }
 
 void ConectarBanco(Tdmp& dmp, const DatabasePasswordSettings& senhas, std::string_view linha) {
     dmp.logRetorno(linhaConexaoParaLog(linha));
@@ -242,7 +229,7 @@ db::Connection CriarConexao(bool& Conectado, std::string_view Servidor, std::str
     Conectado = false;
     try {
         db::Connection conn =
-            openNamed({std::string(Servidor), std::string(Porta), std::string(Banco),
+            abrirConexaoNomeada({std::string(Servidor), std::string(Porta), std::string(Banco),
                        std::string(Usuario), std::string(Senha)});
         Conectado = conn.isAlive();
         return conn;

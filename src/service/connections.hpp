@@ -21,7 +21,6 @@ inline constexpr char kSeparadorCampos = ':';
 // The database kind of field 1 that marks a PostgreSQL line, compared as written.
 inline constexpr std::string_view kTipoPostgres = "POSTGRES";
 inline constexpr std::string_view kUsuarioPostgres = "postgres";
-inline constexpr std::string_view kApplicationName = "VintoraWebService.exe";
 // Host, port and database come first; the password of field 5 is optional.
 inline constexpr std::size_t kCamposObrigatorios = 4;
 

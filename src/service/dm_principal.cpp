@@ -13,7 +13,7 @@
 
 #include "framework/cloud/json/json.hpp"
 #include "framework/core/text.hpp"
-#include "service/connections.hpp"
+#include "service/sql_text.hpp"
 #include "service/credentials.hpp"
 
 namespace talvery::service {
@@ -154,13 +154,24 @@ void Tdmp::JsonConnection1SetErro(const std::string& Mensagem, int Retorno) {
 
 void Tdmp::aplctnvnts1Exception(const std::exception& E) { logErroRetorno(E.what()); }
 
+db::Connection abrirConexaoNomeada(const db::ConnectionParams& params) {
+    db::Connection conn(params);
+    conn.exec("SET application_name = " + literalSql(kApplicationName));
+    return conn;
+}
+
+void Tdmp::Conectar() {
+    Conect.close();
+    Conect = abrirConexaoNomeada(ConectParams);
+}
+
 void Tdmp::AtualizaStatus(bool pErro) {
     if (!isPostgresSql) return;
     Conect.exec(std::string(pErro ? kStatusErro : kStatusOk));
 }
 
 void Tdmp::AtualizaInicioIntegracao(TDateTime Inicio) {
-    if (!Conect.isAlive()) conectarConect(*this);
+    if (!Conect.isAlive()) Conectar();
     const persistence::SqlParams params{persistence::SqlParam(Inicio)};
     Conect.exec(std::string(kInicioIntegracao), persistence::boundValues(params));
 }

@@ -20,6 +20,12 @@
 
 namespace talvery::service {
 
+// The session name every connection of the service carries, as the site's tools list it.
+inline constexpr std::string_view kApplicationName = "VintoraWebService.exe";
+
+// A connection with those parameters, its session named kApplicationName.
+db::Connection abrirConexaoNomeada(const db::ConnectionParams& params);
+
 // The local address of the cloud client: the endpoint on this computer.
 inline constexpr std::string_view kEnderecoLocalPadrao = "http://localhost:8080/";
 // The error report: routine, function and what the cloud files it under.
@@ -53,6 +59,8 @@ class Tdmp {
     db::Connection Conect;
     // What the next connect of `Conect` uses; ConfigurarConexao replaces it for each line.
     db::ConnectionParams ConectParams;
+    // Connects `Conect` anew with ConectParams and names the session after the program.
+    void Conectar();
 
     // True when the first field of the current connection line is "POSTGRES".
     bool isPostgresSql = false;
