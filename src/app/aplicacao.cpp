@@ -23,6 +23,7 @@
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
 #include "sync/steps.hpp"
+#include "sync/system/atualiza_versoes_sistemas.hpp"
 
 namespace talvery::app {
 
@@ -119,11 +120,8 @@ void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
-    // Whatever the mirroring of the published versions did, the step ends with the update check.
-    c_.passos.AtualizaVersoesSistemas = [this, espelhar = c_.passos.AtualizaVersoesSistemas] {
-        espelhar();
-        if (atualizador_.VerificarAtualizacao()) atualizador_.AtualizarVersao();
-    };
+    c_.passos.AtualizaVersoesSistemas =
+        sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);
 }
 
 void Aplicacao::ligarColaboradores() {
