@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "framework/cloud/json/json.hpp"
-#include "framework/core/text.hpp"
+#include "json/json.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/describe.hpp"
 #include "framework/persistence/utils_list.hpp"
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 
 namespace {
 

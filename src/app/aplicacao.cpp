@@ -10,7 +10,7 @@
 
 #include "framework/cloud/json_pacote.hpp"
 #include "service/integration/token.hpp"
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "model/company/registry.hpp"
 #include "service/configurator/configurator_window.hpp"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "framework/core/utf8.hpp"
+#include "core/utf8.hpp"
 #include "service/dm_principal.hpp"
 #include "service/error_class.hpp"
 #include "service/schema_scripts.hpp"

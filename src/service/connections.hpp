@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "platform/database/connection.hpp"
 #include "service/install_settings.hpp"
 #include "service/paths.hpp"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "framework/cloud/json/json.hpp"
-#include "framework/core/text.hpp"
+#include "json/json.hpp"
+#include "core/text.hpp"
 #include "service/sql_text.hpp"
 #include "service/credentials.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "framework/cloud/json_connection.hpp"
 #include "framework/cloud/json_pacote.hpp"
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 #include "framework/persistence/query.hpp"
 #include "platform/database/connection.hpp"
 #include "service/log.hpp"

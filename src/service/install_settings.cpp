@@ -10,7 +10,7 @@
 #include <cstring>
 #include <random>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 
 namespace talvery::service {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "service/paths.hpp"
 
 namespace talvery::service {

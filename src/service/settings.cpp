@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include "service/dm_principal.hpp"
 
 namespace talvery::service {

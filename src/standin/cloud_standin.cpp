@@ -10,7 +10,7 @@
 #include <thread>
 #include <variant>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "standin/gzip.hpp"
 
 namespace talvery::standin {

@@ -3,7 +3,7 @@
 
 #include <zlib.h>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 
 namespace talvery::standin {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "platform/database/errors.hpp"
 #include "support/database_test.hpp"
 

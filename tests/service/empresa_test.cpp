@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "service/empresa/empresa_dao.hpp"
 #include "service_db_fixture.hpp"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 
 namespace talvery::cloud {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 
 namespace talvery::cloud {
 
@@ -239,9 +239,9 @@ void TJsonConnection::aplicarCabecalhos(http::Request& req) const {
     ctx.accessToken = Token.access_token.AccessToken();
     if (ctx.db == 0) req.removeParam(kHeaderDb);
     for (auto& [name, value] : requestHeaders(ctx)) {
-        if (http::equalsIgnoreCase(name, kHeaderAcceptEncoding)) {
+        if (text::equalsIgnoreCase(name, kHeaderAcceptEncoding)) {
             req.acceptEncoding = value;
-        } else if (http::equalsIgnoreCase(name, kHeaderAccept)) {
+        } else if (text::equalsIgnoreCase(name, kHeaderAccept)) {
             if (req.accept.empty()) req.accept = value;
         } else {
             req.setHeader(name, value);
@@ -306,7 +306,7 @@ TAccessToken TJsonConnection::ObterAccessToken() {
     HeaderContext ctx;
     ctx.form = RequestForm::Token;
     for (auto& [name, value] : requestHeaders(ctx)) {
-        if (http::equalsIgnoreCase(name, kHeaderAcceptEncoding)) {
+        if (text::equalsIgnoreCase(name, kHeaderAcceptEncoding)) {
             req.acceptEncoding = value;
         } else {
             req.setHeader(name, value);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 
 namespace talvery::cloud {
 

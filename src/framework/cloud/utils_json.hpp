@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 
 namespace talvery::cloud {
 

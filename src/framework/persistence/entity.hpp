@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/cloud/json/json.hpp"
-#include "framework/core/currency.hpp"
-#include "framework/core/datetime.hpp"
+#include "json/json.hpp"
+#include "core/currency.hpp"
+#include "core/datetime.hpp"
 #include "framework/persistence/entity_class.hpp"
 
 namespace talvery::persistence {

@@ -3,7 +3,7 @@
 
 #include <type_traits>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/entity.hpp"
 #include "framework/persistence/names.hpp"
 

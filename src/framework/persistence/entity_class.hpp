@@ -12,9 +12,9 @@
 #include <variant>
 #include <vector>
 
-#include "framework/core/currency.hpp"
-#include "framework/core/datetime.hpp"
-#include "framework/core/error.hpp"
+#include "core/currency.hpp"
+#include "core/datetime.hpp"
+#include "core/error.hpp"
 #include "framework/persistence/attributes.hpp"
 
 namespace talvery::persistence {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/sql_literal.hpp"
 #include "framework/persistence/utils_sql.hpp"
 #include "platform/database/errors.hpp"

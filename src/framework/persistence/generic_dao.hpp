@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "framework/persistence/entity.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/query.hpp"

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "framework/core/datetime.hpp"
-#include "framework/core/error.hpp"
-#include "framework/core/text.hpp"
+#include "core/datetime.hpp"
+#include "core/error.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/entity.hpp"
 
 namespace talvery::persistence {

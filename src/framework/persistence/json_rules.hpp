@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "framework/persistence/entity_class.hpp"
 
 namespace talvery::persistence {

@@ -1,7 +1,7 @@
 // Name conversions between snake case and camel case.
 #include "framework/persistence/names.hpp"
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 
 namespace talvery::persistence {
 

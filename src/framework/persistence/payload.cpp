@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "framework/persistence/entity.hpp"
 
 namespace talvery::persistence::packet {

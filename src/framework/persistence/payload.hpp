@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "framework/persistence/json_rules.hpp"
 
 namespace talvery::persistence {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/sql_literal.hpp"
 
 namespace talvery::persistence {

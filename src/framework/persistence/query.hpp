@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 #include "platform/database/connection.hpp"
 #include "platform/database/result.hpp"
 

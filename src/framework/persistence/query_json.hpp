@@ -2,7 +2,7 @@
 // per column, named in upper case, its value by the column's type.
 #pragma once
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "framework/persistence/query.hpp"
 #include "platform/database/result.hpp"
 

@@ -3,8 +3,8 @@
 
 #include <charconv>
 
-#include "framework/core/datetime.hpp"
-#include "framework/core/text.hpp"
+#include "core/datetime.hpp"
+#include "core/text.hpp"
 
 namespace talvery::persistence::sql {
 

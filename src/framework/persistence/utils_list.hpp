@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "framework/persistence/entity.hpp"
 #include "framework/persistence/json_rules.hpp"
 

@@ -1,7 +1,7 @@
 // Class-word translation of statements, word by word.
 #include "framework/persistence/utils_sql.hpp"
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 
 namespace talvery::persistence {
 

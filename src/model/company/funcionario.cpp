@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/persistence/describe.hpp"
-#include "framework/core/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace talvery::model {
 

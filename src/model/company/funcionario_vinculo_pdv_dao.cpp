@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 
 namespace talvery::model {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "framework/persistence/generic_dao.hpp"
 #include "model/company/funcionario_vinculo_pdv.hpp"
 

@@ -1,7 +1,7 @@
 // The product links of a print trigger: read by trigger, deleted and inserted entry by entry.
 #include "model/company/produto_impressora_dao.hpp"
 
-#include "framework/core/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace talvery::model {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 
 namespace talvery::db {
 

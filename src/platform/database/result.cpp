@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "platform/database/errors.hpp"
 
 namespace talvery::db {

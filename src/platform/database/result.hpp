@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 #include "platform/database/handles.hpp"
 
 namespace talvery::db {

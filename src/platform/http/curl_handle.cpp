@@ -1,7 +1,7 @@
 // Move-only owners of the libcurl handles and the one-time global set-up.
 #include "platform/http/curl_handle.hpp"
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 
 namespace talvery::http {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 
 namespace talvery::http {
 

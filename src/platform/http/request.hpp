@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.hpp"
+
 namespace talvery::http {
 
 enum class Method : std::uint8_t {
@@ -39,7 +41,8 @@ inline constexpr int kDefaultTimeoutMs = 30000;
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Header and parameter names compare without regard to ASCII case.
+using text::equalsIgnoreCase;
 
 struct Response {
     int status = 0;

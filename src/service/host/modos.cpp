@@ -5,20 +5,12 @@
 #include <charconv>
 #include <utility>
 
+#include "core/text.hpp"
 #include "service/host/versao.hpp"
 
 namespace talvery::service::host {
 
 namespace {
-
-bool igualSemCaixa(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto baixa = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (baixa(a[i]) != baixa(b[i])) return false;
-    }
-    return true;
-}
 
 constexpr std::array<std::pair<std::string_view, ModoInicio>, 5> kModosPorNome = {{
     {"CONFIG", ModoInicio::config},
@@ -64,7 +56,7 @@ LinhaComando lerLinhaComando(const std::vector<std::string>& argumentos) {
         linha.modo = ModoInicio::ajuda;
     } else {
         for (const auto& [nome, modo] : kModosPorNome) {
-            if (igualSemCaixa(primeiro, nome)) linha.modo = modo;
+            if (text::equalsIgnoreCase(primeiro, nome)) linha.modo = modo;
         }
     }
     linha.debug = posicionais.size() > 1 && posicionais[1] == kSegundoArgumentoDebug;

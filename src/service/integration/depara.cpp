@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 #include "platform/database/errors.hpp"
 #include "service/data_modules/declarar_dataset.hpp"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 
 namespace talvery::service::TwsTalvery {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "platform/http/request.hpp"
 #include "service/dm_principal.hpp"
 #include "service/version.hpp"

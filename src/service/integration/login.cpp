@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "service/integration/token.hpp"
-#include "framework/core/error.hpp"
-#include "framework/core/text.hpp"
+#include "core/error.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/entity.hpp"
 #include "service/empresa/empresa_dao.hpp"
 #include "service/integration/envio_pacote.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 #include "service/dm_principal.hpp"
 #include "service/empresa/empresa.hpp"
 #include "service/roles/usuarios_banco.hpp"

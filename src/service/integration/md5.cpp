@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "framework/cloud/envelope.hpp"
-#include "framework/cloud/json/json.hpp"
-#include "framework/core/error.hpp"
+#include "json/json.hpp"
+#include "core/error.hpp"
 #include "service/empresa/empresa_dao.hpp"
 #include "service/integration/depara.hpp"
 #include "service/integration/envio_pacote.hpp"

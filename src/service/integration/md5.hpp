@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 #include "service/dm_principal.hpp"
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "sync/steps.hpp"

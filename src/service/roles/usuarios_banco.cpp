@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/utils_list.hpp"
 
 namespace talvery::service::roles {

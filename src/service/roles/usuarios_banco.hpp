@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "platform/database/connection.hpp"
 #include "service/roles/usuario_banco_local.hpp"
 

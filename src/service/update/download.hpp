@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 
 namespace talvery::service {
 

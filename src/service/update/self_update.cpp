@@ -9,7 +9,7 @@
 #include <optional>
 #include <system_error>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "service/error_class.hpp"
 #include "service/update/download.hpp"
 #include "service/update/executable_check.hpp"

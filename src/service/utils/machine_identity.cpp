@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/cloud/envelope.hpp"
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include "platform/http/client.hpp"
 #include "platform/http/request.hpp"
 #include "service/utils/text_units.hpp"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "framework/cloud/envelope.hpp"
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "framework/cloud/utils_json.hpp"
-#include "framework/core/datetime.hpp"
-#include "framework/core/error.hpp"
-#include "framework/core/text.hpp"
+#include "core/datetime.hpp"
+#include "core/error.hpp"
+#include "core/text.hpp"
 #include "service/utils/text_units.hpp"
 
 namespace talvery::utils {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include <string_view>
 #include <variant>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 
 namespace talvery::json {
 namespace {

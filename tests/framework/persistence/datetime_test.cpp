@@ -1,11 +1,11 @@
 // Date-time values: the day count model, texts under the format settings, reading texts back.
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 
 namespace talvery {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "all_types_entity.hpp"
-#include "framework/cloud/json/json.hpp"
-#include "framework/core/datetime.hpp"
+#include "json/json.hpp"
+#include "core/datetime.hpp"
 #include "framework/persistence/payload.hpp"
 #include "model/company/cidade.hpp"
 

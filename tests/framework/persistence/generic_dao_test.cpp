@@ -8,7 +8,7 @@
 
 #include "all_types_entity.hpp"
 #include "dao_test_fixture.hpp"
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 #include "model/company/cidade.hpp"
 #include "platform/database/errors.hpp"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "all_types_entity.hpp"
-#include "framework/cloud/json/json.hpp"
-#include "framework/core/datetime.hpp"
+#include "json/json.hpp"
+#include "core/datetime.hpp"
 
 namespace talvery::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "all_types_entity.hpp"
-#include "framework/core/datetime.hpp"
-#include "framework/core/text.hpp"
+#include "core/datetime.hpp"
+#include "core/text.hpp"
 #include "model/company/cidade.hpp"
 #include "model/company/tabela_progressiva_comissao_item.hpp"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "framework/persistence/registry.hpp"
 #include "framework/persistence/utils_list.hpp"
 #include "model/company/cidade.hpp"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "company_database.hpp"
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 #include "model/company/funcionario_cargo_grupo_dao.hpp"
 #include "model/company/funcionario_prazo_dao.hpp"
 #include "model/company/funcionario_vinculo_pdv_dao.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "service/schema/script_lists.hpp"
 #include "service/service_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "walk_fixture.hpp"
 
 namespace talvery::service::TwsTalvery::test {

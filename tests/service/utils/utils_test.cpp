@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/datetime.hpp"
-#include "framework/core/error.hpp"
+#include "core/datetime.hpp"
+#include "core/error.hpp"
 
 namespace talvery::utils {
 namespace {

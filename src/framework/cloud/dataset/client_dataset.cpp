@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 
 namespace talvery::dataset {
 

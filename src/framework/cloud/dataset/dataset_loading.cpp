@@ -6,9 +6,9 @@
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "framework/cloud/envelope.hpp"
 #include "framework/cloud/utils_json.hpp"
-#include "framework/core/datetime.hpp"
-#include "framework/core/error.hpp"
-#include "framework/core/text.hpp"
+#include "core/datetime.hpp"
+#include "core/error.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/names.hpp"
 
 namespace talvery::cloud {

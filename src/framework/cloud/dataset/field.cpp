@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "framework/cloud/dataset/client_dataset.hpp"
-#include "framework/core/datetime.hpp"
-#include "framework/core/text.hpp"
+#include "core/datetime.hpp"
+#include "core/text.hpp"
 
 namespace talvery::dataset {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 
 namespace talvery::dataset {
 

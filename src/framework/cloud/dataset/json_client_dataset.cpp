@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "framework/core/datetime.hpp"
-#include "framework/core/error.hpp"
-#include "framework/core/text.hpp"
+#include "core/datetime.hpp"
+#include "core/error.hpp"
+#include "core/text.hpp"
 
 namespace talvery::cloud {
 

@@ -13,7 +13,7 @@
 
 #include "framework/cloud/dataset/client_dataset.hpp"
 #include "framework/cloud/dataset/params.hpp"
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 #include "platform/http/request.hpp"
 
 namespace talvery::cloud {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
-#include "framework/core/datetime.hpp"
-#include "framework/core/error.hpp"
+#include "core/datetime.hpp"
+#include "core/error.hpp"
 
 namespace talvery::cloud {
 namespace {

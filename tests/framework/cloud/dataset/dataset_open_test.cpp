@@ -7,8 +7,8 @@
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "framework/cloud/json_connection.hpp"
-#include "framework/core/datetime.hpp"
-#include "framework/core/error.hpp"
+#include "core/datetime.hpp"
+#include "core/error.hpp"
 #include "standin/cloud_standin.hpp"
 
 namespace talvery::cloud {

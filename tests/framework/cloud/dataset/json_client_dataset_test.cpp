@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 
 namespace talvery::cloud {
 

@@ -1,5 +1,5 @@
 // Small text helpers: ASCII case, trimming, and strict number reading.
-#include "framework/core/text.hpp"
+#include "core/text.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // UTF-8 encoding, decoding and character-counted cuts.
-#include "framework/core/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace talvery::utf8 {
 

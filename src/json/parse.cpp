@@ -2,8 +2,8 @@
 // where reading stopped; nesting is bounded so hostile input cannot exhaust the stack.
 #include <cstring>
 
-#include "framework/cloud/json/json.hpp"
-#include "framework/core/utf8.hpp"
+#include "json/json.hpp"
+#include "core/utf8.hpp"
 
 namespace talvery::json {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/error.hpp"
+#include "core/error.hpp"
 
 namespace talvery::json {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "framework/cloud/json/json.hpp"
+#include "json/json.hpp"
 
 namespace talvery::json {
 

@@ -1,7 +1,7 @@
 // The transport text form of JSON: compact, "\/" for slashes and "\uXXXX" in upper-case
 // hex for everything outside printable ASCII, which is what the cloud expects to receive.
-#include "framework/cloud/json/json.hpp"
-#include "framework/core/utf8.hpp"
+#include "json/json.hpp"
+#include "core/utf8.hpp"
 
 namespace talvery::json {
 

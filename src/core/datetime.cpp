@@ -1,12 +1,12 @@
 // Date-time arithmetic on days since 30/12/1899, texts under the format settings, ISO 8601.
-#include "framework/core/datetime.hpp"
+#include "core/datetime.hpp"
 
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 
-#include "framework/core/error.hpp"
-#include "framework/core/text.hpp"
+#include "core/error.hpp"
+#include "core/text.hpp"
 
 namespace talvery {
 
