@@ -14,6 +14,13 @@ const EntityClass* EntityRegistry::find(std::string_view qualifiedName) const {
     return it == classes_.end() ? nullptr : it->second;
 }
 
+std::vector<const EntityClass*> EntityRegistry::classes() const {
+    std::vector<const EntityClass*> all;
+    all.reserve(classes_.size());
+    for (const auto& [name, cls] : classes_) all.push_back(cls);
+    return all;
+}
+
 EntityRegistry& EntityRegistry::global() {
     static EntityRegistry registry;
     return registry;

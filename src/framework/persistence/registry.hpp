@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/persistence/entity_class.hpp"
 
@@ -19,6 +20,8 @@ class EntityRegistry {
     // By qualified name, compared exactly (case included); nullptr when none.
     const EntityClass* find(std::string_view qualifiedName) const;
     std::size_t size() const { return classes_.size(); }
+    // Every class, by qualified name.
+    std::vector<const EntityClass*> classes() const;
 
     // The process's registry, filled at start-up.
     static EntityRegistry& global();
