@@ -74,6 +74,22 @@ bool isUtf8(std::string_view s) {
     return true;
 }
 
+std::string toValidUtf8(std::string_view s) {
+    if (isUtf8(s)) return std::string(s);
+    std::string out;
+    out.reserve(s.size() + s.size() / 2);
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t start = i;
+        if (decodeUtf8(s, i)) {
+            out.append(s.substr(start, i - start));
+        } else {
+            appendUtf8(out, kReplacementCharacter);
+            ++i;
+        }
+    }
+    return out;
+}
+
 std::size_t characterCount(std::string_view s) {
     std::size_t n = 0;
     for (char c : s) n += startsCharacter(c) ? 1 : 0;

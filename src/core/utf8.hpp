@@ -23,6 +23,12 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& i);
 
 bool isUtf8(std::string_view s);
 
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// `s` with every byte that starts no well-formed sequence replaced by U+FFFD, as the decoders
+// of received text do; valid text comes back unchanged.
+std::string toValidUtf8(std::string_view s);
+
 std::size_t characterCount(std::string_view s);
 // The first / last `count` characters.
 std::string_view leftCharacters(std::string_view s, std::size_t count);

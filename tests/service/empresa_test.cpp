@@ -8,6 +8,7 @@
 
 #include "core/text.hpp"
 #include "framework/persistence/local_context.hpp"
+#include "core/credentials.hpp"
 #include "service/empresa/empresa_dao.hpp"
 #include "service_db_fixture.hpp"
 
@@ -177,7 +178,7 @@ TEST_P(EmpresaCredentials, StoredAsSentAndMaskedInTheLog) {
     TEmpresaDao::alterar(*e, false);
     EXPECT_EQ(scalar(std::string("select ") + GetParam().column + " from empresa"), secret);
     EXPECT_EQ(allLog().find(secret), std::string::npos);
-    EXPECT_NE(allLog().find(std::string(persistence::kCredentialMask)), std::string::npos);
+    EXPECT_NE(allLog().find("'" + std::string(credentials::kMask) + "'"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

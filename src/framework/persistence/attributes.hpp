@@ -64,6 +64,11 @@ class IdtField : public detail::NamedAttribute {
     using NamedAttribute::NamedAttribute;
 };
 
+// The table holds one row, which update saves without a condition. Only such a class updates
+// without WHERE: a class with neither this nor a `KeyField` has no one-object update, and no
+// class without a `KeyField` has a one-object delete.
+class SingleRow {};
+
 // The local column of a property; a property without one is not stored.
 class FieldName : public detail::NamedAttribute {
   public:
@@ -94,7 +99,7 @@ class ReadOnly {};
 
 using ClassAttribute =
     std::variant<attributes::TableName, attributes::KeyField, attributes::GeneratedQry,
-                 attributes::ReferenceField, attributes::IdtField>;
+                 attributes::ReferenceField, attributes::IdtField, attributes::SingleRow>;
 using PropertyAttribute =
     std::variant<attributes::FieldName, attributes::ZeroIsNull, attributes::ForeingKey,
                  attributes::Truncar, attributes::ReadOnly>;

@@ -103,9 +103,13 @@ EntityClass::EntityClass(std::string className, std::vector<ClassAttribute> attr
                                throw DescriptorError("GeneratedQry repetido em " + className_);
                            generatedQry_ = g.Name();
                        },
+                       [&](const attributes::SingleRow&) { singleRow_ = true; },
                        [](const auto&) {},
                    },
                    a);
+    }
+    if (singleRow_ && !keyFields_.empty()) {
+        throw DescriptorError("SingleRow com KeyField em " + className_);
     }
 
     for (std::size_t i = 0; i < properties_.size(); ++i) {

@@ -131,6 +131,8 @@ class EntityClass {
     // The first `KeyField`, or the empty text.
     const std::string& firstKey() const;
     const std::optional<std::string>& generatedQry() const { return generatedQry_; }
+    // Marked `SingleRow`: the one class whose update and delete of one object have no WHERE.
+    bool singleRow() const { return singleRow_; }
     // A column is a key column when it equals any `KeyField`, ignoring case.
     bool isKeyColumn(std::string_view column) const;
     // The generated key replaces the column that equals the first key exactly, case included.
@@ -150,6 +152,7 @@ class EntityClass {
     bool hasTableName_ = false;
     std::vector<std::string> keyFields_;
     std::optional<std::string> generatedQry_;
+    bool singleRow_ = false;
     std::vector<MappedColumn> mappedColumns_;
 };
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/credentials.hpp"
 #include "core/text.hpp"
 #include "framework/persistence/sql_literal.hpp"
 #include "framework/persistence/utils_sql.hpp"
@@ -26,33 +27,25 @@ enum class LiteralForm : std::uint8_t {
     Quoted,     // the text in single quotes: texts, dates, times
 };
 
-// Parts of a property name that mark a credential whose value the log must not show.
-// Certificates are credentials too (the company record holds the site's certificate).
-constexpr std::array<std::string_view, 5> kCredentialParts = {"senha", "token", "secret", "pin",
-                                                              "certificado"};
-
-// Server type oids of the columns read as text (character varying, text).
+// Server type oids of the columns read as their text: character varying, text, and the
+// uuid and JSON columns (a sale's uuid, settings held as JSON), which a row saved back whole
+// would otherwise empty.
 constexpr Oid kTextOid = 25;
 constexpr Oid kVarcharOid = 1043;
+constexpr Oid kUuidOid = 2950;
+constexpr Oid kJsonOid = 114;
+constexpr Oid kJsonbOid = 3802;
+
+bool readAsText(Oid type) {
+    return type == kTextOid || type == kVarcharOid || type == kUuidOid || type == kJsonOid ||
+           type == kJsonbOid;
+}
 
 // ReadObject and readList log the statement as the query holds it, ended by a line break.
 constexpr std::string_view kQueryLineBreak = "\r\n";
 
 // Room for one literal in the log copy, to reserve the text once.
 constexpr std::size_t kLiteralEstimate = 12;
-
-bool isCredentialName(std::string_view name) {
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('_', start), name.size());
-        const std::string_view part = name.substr(start, end - start);
-        for (const auto credential : kCredentialParts) {
-            if (text::equalsIgnoreCase(part, credential)) return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
 
 // The statement shapes and column roles of one class, derived once from its (immutable)
 // descriptor. The texts hold $n placeholders; the log copies are rendered per call.
@@ -81,8 +74,9 @@ ClassPlan buildPlan(const EntityClass& cls) {
     const auto& columns = cls.mappedColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const MappedColumn& c = columns[i];
-        plan.credential.push_back(c.property->type() == PropertyType::String &&
-                                  isCredentialName(c.property->name()));
+        // The property's name or the column's (SENHA of an employee) marks a credential.
+        plan.credential.push_back(credentials::isCredentialName(c.property->name()) ||
+                                  credentials::isCredentialName(c.column));
         plan.generated.push_back(cls.takesGeneratedKey(c.column));
         (cls.isKeyColumn(c.column) ? plan.keys : plan.assigned).push_back(i);
         if (i > 0) plan.columnList += ',';
@@ -136,13 +130,22 @@ const ClassPlan& planOf(const EntityClass& cls) {
     return it->second;
 }
 
-// A class with key fields of which none is one of its columns: a statement by key would have
-// no condition and touch every row.
-void requireKeyCondition(const ClassPlan& plan, std::string_view operation) {
-    if (!plan.cls->keyFields().empty() && plan.keys.empty()) {
-        throw UnsafeStatementError(std::string(operation) + " de " + plan.cls->className() +
-                                   " recusado: nenhum KeyField é uma coluna mapeada da classe");
+// Which statement of one object asks for its condition.
+enum class OneObject : std::uint8_t { Update, Delete };
+
+// An UPDATE or DELETE of one object never runs without WHERE, but for the UPDATE of a class
+// marked single-row (its one row); any other would touch every row of its table.
+void requireKeyCondition(const ClassPlan& plan, OneObject statement) {
+    if (!plan.keys.empty()) return;
+    if (statement == OneObject::Update && plan.cls->singleRow()) return;
+    const std::string_view operation = statement == OneObject::Update ? "UPDATE" : "DELETE";
+    if (plan.cls->keyFields().empty()) {
+        throw UnsafeStatementError(std::string(operation) + " de um objeto " +
+                                   plan.cls->className() +
+                                   " recusado: a classe não tem KeyField e não é de uma linha só");
     }
+    throw UnsafeStatementError(std::string(operation) + " de " + plan.cls->className() +
+                               " recusado: nenhum KeyField é uma coluna mapeada da classe");
 }
 
 // The literal of one property: its form, and in `text` the value for Bare and Quoted forms.
@@ -205,11 +208,15 @@ void appendLiteral(std::string& out, LiteralForm form, const std::string& text, 
             out += " null";
             return;
         case LiteralForm::Bare:
-            out += masked ? kCredentialMask : std::string_view(text);
+            if (masked) {
+                appendMaskedLiteral(out);
+            } else {
+                out += text;
+            }
             return;
         case LiteralForm::Quoted:
             if (masked) {
-                out += kCredentialMask;
+                appendMaskedLiteral(out);
             } else {
                 sql::appendQuoted(out, text);
             }
@@ -217,9 +224,29 @@ void appendLiteral(std::string& out, LiteralForm form, const std::string& text, 
     }
 }
 
-db::Param boundOf(LiteralForm form, std::string&& text) {
+// The server type of a bound number: the type its literal would have had. Other values stay
+// untyped, as a quoted literal is.
+db::ParamType boundType(PropertyType type) {
+    switch (type) {
+        case PropertyType::Integer:
+            return db::ParamType::Int4;
+        case PropertyType::Int64:
+            return db::ParamType::Int8;
+        case PropertyType::Double:
+        case PropertyType::Extended:
+        case PropertyType::Currency:
+            // A literal with a decimal point or an exponent is numeric; bound as float8, 12.5
+            // would go into an integer column as 12 where the literal gives 13.
+            return db::ParamType::Numeric;
+        default:
+            return db::ParamType::Unspecified;
+    }
+}
+
+db::Param boundOf(LiteralForm form, std::string&& text, const MappedColumn& column) {
     if (form == LiteralForm::Null || form == LiteralForm::BlankNull) return std::nullopt;
-    return std::move(text);
+    if (form != LiteralForm::Bare) return std::move(text);
+    return db::Param(std::move(text), boundType(column.property->type()));
 }
 
 // One entity's values in mapped-column order, with the log copy of its literals (joined by
@@ -239,7 +266,7 @@ void rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZero
         const LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
         if (log) appendLiteral(*log, form, text, plan.credential[i]);
-        values.push_back(boundOf(form, std::move(text)));
+        values.push_back(boundOf(form, std::move(text), c));
     }
 }
 
@@ -276,7 +303,7 @@ ColumnValue readColumn(const db::Result& r, int row, int col, TypeKind tipo) {
     switch (r.columnKind(col)) {
         case db::ColumnKind::Text: {
             const Oid type = r.columnType(col);
-            if (type != kTextOid && type != kVarcharOid) return std::monostate{};
+            if (!readAsText(type)) return std::monostate{};
             return std::string(text::trim(r.getText(row, col)));
         }
         case db::ColumnKind::FixedText:
@@ -356,6 +383,21 @@ std::optional<PropertyValue> convertTo(const ColumnValue& v, PropertyType target
     }
 }
 
+std::string columnText(const db::Result& r, int row, int col) {
+    if (r.isNull(row, col)) return {};
+    switch (r.columnKind(col)) {
+        case db::ColumnKind::Date:
+            return dateText(r.getDateTime(row, col).days());
+        case db::ColumnKind::Time:
+            return timeText(r.getDateTime(row, col).days());
+        case db::ColumnKind::Timestamp:
+        case db::ColumnKind::TimestampTz:
+            return dateTimeText(r.getDateTime(row, col).days());
+        default:
+            return std::string(text::trim(r.getText(row, col)));
+    }
+}
+
 void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row) {
     for (const MappedColumn& c : cls.mappedColumns()) {
         const auto col = r.findColumn(c.column);
@@ -367,9 +409,10 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
             p.set(obj, std::move(*converted));
             continue;
         }
-        // What does not fit is stored as its text, which only a text property takes.
+        // What does not fit is stored as its text, which only a text property takes; a date
+        // or time as the process-wide settings write it, not as the server's ISO text.
         if (p.type() == PropertyType::String) {
-            p.set(obj, PropertyValue(std::string(text::trim(r.getText(row, *col)))));
+            p.set(obj, PropertyValue(columnText(r, row, *col)));
             continue;
         }
         throw FieldTypeError(std::string(kMsgTipoCampoNaoSuportado) + c.column);
@@ -486,7 +529,7 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
 
 bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNull) {
     const ClassPlan& plan = planFor(obj);
-    requireKeyCondition(plan, "UPDATE");
+    requireKeyCondition(plan, OneObject::Update);
     const auto& columns = plan.cls->mappedColumns();
     std::vector<db::Param> values(columns.size());
     const bool logging = LocalContext::logging();
@@ -504,7 +547,7 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
             assignments += " = ";
             appendLiteral(assignments, form, text, plan.credential[i]);
         }
-        values[i] = boundOf(form, std::move(text));
+        values[i] = boundOf(form, std::move(text), c);
     }
     for (std::size_t n = 0; n < plan.keys.size(); ++n) {
         const std::size_t i = plan.keys[n];
@@ -515,7 +558,7 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
             condition += " = ";
             appendLiteral(condition, form, text, plan.credential[i]);
         }
-        values[i] = boundOf(form, std::move(text));
+        values[i] = boundOf(form, std::move(text), columns[i]);
     }
     if (logging) {
         LocalContext::log("UPDATE " + plan.cls->tableName() + " SET " + " " + assignments + " " +
@@ -526,7 +569,7 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
 
 bool GenericDaoEngine::excluir(const TGenericEntity& obj) {
     const ClassPlan& plan = planFor(obj);
-    requireKeyCondition(plan, "DELETE");
+    requireKeyCondition(plan, OneObject::Delete);
     const auto& columns = plan.cls->mappedColumns();
     std::vector<db::Param> values;
     std::string condition;
@@ -538,7 +581,7 @@ bool GenericDaoEngine::excluir(const TGenericEntity& obj) {
         condition += columns[i].column;
         condition += " = ";
         appendLiteral(condition, form, text, plan.credential[i]);
-        values.push_back(boundOf(form, std::move(text)));
+        values.push_back(boundOf(form, std::move(text), columns[i]));
     }
     std::string log = "DELETE  FROM " + plan.cls->tableName();
     if (!condition.empty()) log += " " + condition;
@@ -581,7 +624,7 @@ bool GenericDaoEngine::excluir(const EntityClass& cls, Entities list) {
             if (n > 0) literals += ',';
             const LiteralForm form = keyLiteral(plan, plan.keys[n], *list[r], text);
             appendLiteral(literals, form, text, plan.credential[plan.keys[n]]);
-            values.push_back(boundOf(form, std::move(text)));
+            values.push_back(boundOf(form, std::move(text), columns[plan.keys[n]]));
         }
         if (!single) literals += ')';
     }

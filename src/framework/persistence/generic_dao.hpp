@@ -30,9 +30,9 @@ class FieldTypeError : public Error {
   public:
     using Error::Error;
 };
-// A statement the generic data access refuses to build: an UPDATE or DELETE of a class whose key
-// fields match none of its columns (it would touch every row), a list delete of a class
-// without a key.
+// A statement the generic data access refuses to build because it would touch every row: an
+// UPDATE or DELETE of one object of a class without a key column that is not marked
+// single-row, a list delete of a class without a key.
 class UnsafeStatementError : public Error {
   public:
     using Error::Error;
@@ -128,12 +128,12 @@ class TGenericDAO {
         const auto ptrs = pointers(ListObj);
         return GenericDaoEngine::incluir(T::staticClass(), ptrs, pValorZeroComoNull);
     }
-    // Update by the key columns; true when a row was updated. A class without KeyField is a
-    // single-row table and updates its only row.
+    // Update by the key columns; true when a row was updated. A class marked SingleRow updates
+    // its only row; any other class without a key column is refused (UnsafeStatementError).
     static bool alterar(const T& Obj, bool pValorZeroComoNull = false) {
         return GenericDaoEngine::alterar(Obj, pValorZeroComoNull);
     }
-    // Delete by the key columns; true when a row was deleted.
+    // Delete by the key columns; true when a row was deleted. Refused like alterar.
     static bool excluir(const T& Obj) { return GenericDaoEngine::excluir(Obj); }
     // Delete every entity of the list by its key; true at once for an empty list.
     static bool excluir(const List& ListObj) {

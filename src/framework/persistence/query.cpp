@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "core/credentials.hpp"
 #include "core/text.hpp"
 #include "framework/persistence/sql_literal.hpp"
 
@@ -52,7 +53,7 @@ TDateTime Query::asDateTime(std::string_view field) const {
 SqlParam::SqlParam(double value) : render_(Render::Bare) {
     std::string text;
     sql::appendFloat(text, value);
-    value_ = std::move(text);
+    value_ = db::Param(std::move(text), db::ParamType::Numeric);
 }
 
 SqlParam::SqlParam(bool value) : value_(value ? "true" : "false"), render_(Render::Bare) {}
@@ -100,9 +101,36 @@ void SqlParam::appendLogLiteral(std::string& out) const {
             sql::appendQuoted(out, *value_);
             return;
         case Render::Masked:
-            out += kCredentialMask;
+            appendMaskedLiteral(out);
             return;
     }
+}
+
+namespace {
+
+bool isIdentifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the statement so far ends in "<column> =" (or "<table>.<column> =") for a column whose
+// value is a credential, whatever the caller declared the value as.
+bool assignsCredential(std::string_view before) {
+    std::size_t end = before.size();
+    while (end > 0 && before[end - 1] == ' ') --end;
+    if (end == 0 || before[end - 1] != '=') return false;
+    --end;
+    while (end > 0 && before[end - 1] == ' ') --end;
+    std::size_t begin = end;
+    while (begin > 0 && isIdentifierChar(before[begin - 1])) --begin;
+    return begin < end && credentials::isCredentialName(before.substr(begin, end - begin));
+}
+
+}  // namespace
+
+void appendMaskedLiteral(std::string& out) {
+    out += '\'';
+    out += credentials::kMask;
+    out += '\'';
 }
 
 std::string renderForLog(std::string_view statement, const SqlParams& params) {
@@ -128,6 +156,8 @@ std::string renderForLog(std::string_view statement, const SqlParams& params) {
         }
         if (j == i + 1 || index == 0 || index > params.size()) {
             out.append(statement.substr(i, j - i));
+        } else if (assignsCredential(out) && params[index - 1].value()) {
+            appendMaskedLiteral(out);
         } else {
             params[index - 1].appendLogLiteral(out);
         }

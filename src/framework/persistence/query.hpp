@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.hpp"
@@ -73,9 +74,12 @@ class SqlParam {
 
     SqlParam() = default;  // SQL NULL
     SqlParam(std::nullptr_t) {}
+    // Numbers are bound with the type their literal would have: int4 when the value fits,
+    // int8 otherwise, numeric for a double.
     template <std::integral I>
     requires(!std::same_as<I, bool>) SqlParam(I value)
-        : value_(std::to_string(value)), render_(Render::Bare) {}
+        : value_(std::to_string(value), fitsInt4(value) ? db::ParamType::Int4 : db::ParamType::Int8),
+          render_(Render::Bare) {}
     SqlParam(double value);
     SqlParam(bool value);
     SqlParam(std::string value);
@@ -95,6 +99,10 @@ class SqlParam {
     void appendLogLiteral(std::string& out) const;
 
   private:
+    template <std::integral I>
+    static constexpr bool fitsInt4(I value) {
+        return std::in_range<std::int32_t>(value);
+    }
     SqlParam(db::Param value, Render render) : value_(std::move(value)), render_(render) {}
 
     db::Param value_;
@@ -103,11 +111,12 @@ class SqlParam {
 
 using SqlParams = std::vector<SqlParam>;
 
-// The mask the log shows in place of a credential's value.
-inline constexpr std::string_view kCredentialMask = "'*****'";
+// The mask, in quotes, that the log shows in place of a credential's value.
+void appendMaskedLiteral(std::string& out);
 
 // The statement's log copy: every $n outside quoted literals replaced by the n-th parameter's
-// rendering. A $n without a parameter stays as written.
+// rendering; a value assigned to or compared with a credential column ("tlo_ds_senha = $1")
+// is masked. A $n without a parameter stays as written.
 std::string renderForLog(std::string_view statement, const SqlParams& params);
 std::vector<db::Param> boundValues(const SqlParams& params);
 

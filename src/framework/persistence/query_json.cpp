@@ -1,6 +1,7 @@
 // Query rows to JSON records, by the columns' types.
 #include "framework/persistence/query_json.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/datetime.hpp"
@@ -25,7 +26,6 @@ std::optional<json::Value> unlessZero(std::string_view picture, double days) {
 // The member of one column, or nothing for a date with no date.
 std::optional<json::Value> columnValue(const db::Result& r, int row, int col) {
     switch (r.columnKind(col)) {
-        case db::ColumnKind::Int16:
         case db::ColumnKind::Int32: {
             // A zero or null integer goes as a text ("0" or empty), which the transport's
             // clean-up knows how to drop.
@@ -34,10 +34,17 @@ std::optional<json::Value> columnValue(const db::Result& r, int row, int col) {
             if (n == 0) return json::Value::string("0");
             return json::Value::number(static_cast<std::int64_t>(n));
         }
-        case db::ColumnKind::Float32:
         case db::ColumnKind::Float64:
         case db::ColumnKind::Numeric:
             return json::Value::number(r.getDouble(row, col));
+        case db::ColumnKind::Float32: {
+            // A single-precision column goes as its text, with the process-wide decimal
+            // separator, like the other types without a row of their own.
+            if (r.isNull(row, col)) return json::Value::string("");
+            std::string t(text::trim(r.getText(row, col)));
+            std::replace(t.begin(), t.end(), '.', formatSettings().decimalSeparator);
+            return json::Value::string(std::move(t));
+        }
         case db::ColumnKind::Boolean:
             return json::Value::boolean(r.getBool(row, col));
         case db::ColumnKind::Time:
@@ -50,6 +57,7 @@ std::optional<json::Value> columnValue(const db::Result& r, int row, int col) {
             return unlessZero(kDateTimePicture, r.getDateTime(row, col).days());
         case db::ColumnKind::Text:
         case db::ColumnKind::FixedText:
+        case db::ColumnKind::Int16:  // small integers go as text, like 64-bit ones
         case db::ColumnKind::Int64:
         case db::ColumnKind::Bytea:
             break;

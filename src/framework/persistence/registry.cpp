@@ -15,10 +15,10 @@ const EntityClass* EntityRegistry::find(std::string_view qualifiedName) const {
 }
 
 std::vector<const EntityClass*> EntityRegistry::classes() const {
-    std::vector<const EntityClass*> out;
-    out.reserve(classes_.size());
-    for (const auto& [name, cls] : classes_) out.push_back(cls);
-    return out;
+    std::vector<const EntityClass*> all;
+    all.reserve(classes_.size());
+    for (const auto& [name, cls] : classes_) all.push_back(cls);
+    return all;
 }
 
 EntityRegistry& EntityRegistry::global() {

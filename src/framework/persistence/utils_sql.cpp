@@ -2,6 +2,7 @@
 #include "framework/persistence/utils_sql.hpp"
 
 #include "core/text.hpp"
+#include "framework/persistence/local_context.hpp"
 
 namespace talvery::persistence {
 
@@ -12,6 +13,21 @@ constexpr char kQuote = '\'';
 constexpr std::string_view kUnitPrefix = "uc";
 constexpr std::string_view kPlainSuffix = "  ";
 constexpr std::string_view kCommaSuffix = ", ";
+
+// "T" and a capital, then letters and digits with at least one lower-case letter: TCidade,
+// TFuncionarioPrazo. SQL words (TRUE, TABLE, Then) do not look so.
+bool looksLikeClassWord(std::string_view word) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (word.size() < 3 || word[0] != 'T' || !upper(word[1])) return false;
+    bool anyLower = false;
+    for (const char c : word.substr(2)) {
+        if (!upper(c) && !lower(c) && !digit(c)) return false;
+        anyLower = anyLower || lower(c);
+    }
+    return anyLower;
+}
 
 }  // namespace
 
@@ -42,7 +58,14 @@ std::optional<std::string> UtilsSQL::BuscaCampoBD(std::string_view pCampoClasse,
     qualified += '.';
     qualified += classPart;
     const EntityClass* cls = registry.find(qualified);
-    if (!cls) return std::nullopt;
+    if (!cls) {
+        // A misspelt or unregistered class would reach the database as it is and fail there,
+        // or worse, run against a table of that name; the log says which word it was.
+        if (looksLikeClassWord(classPart)) {
+            LocalContext::log(std::string(kMsgClasseNaoRegistrada) + qualified);
+        }
+        return std::nullopt;
+    }
 
     const Property* property = propertyPart ? cls->findProperty(*propertyPart) : nullptr;
     const attributes::FieldName* field = property ? property->fieldName() : nullptr;

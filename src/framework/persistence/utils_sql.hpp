@@ -12,12 +12,16 @@
 
 namespace talvery::persistence {
 
+// Logged, with the qualified name looked for, when a class word names no registered class.
+inline constexpr std::string_view kMsgClasseNaoRegistrada =
+    "ATENÇÃO: palavra de classe sem classe registrada, deixada como está: ";
+
 class UtilsSQL {
   public:
     UtilsSQL() = delete;  // used through the class
 
     // Every word (ended by a blank) that begins with "T" and names a registered class is
-    // replaced; `pUpdate` gives bare columns instead of table-qualified ones. Words inside a
+    // replaced; a class word that names none stays and is logged (kMsgClasseNaoRegistrada); `pUpdate` gives bare columns instead of table-qualified ones. Words inside a
     // quoted literal stay as they are.
     static std::string ConverteClasseToSQL(
         std::string_view pSqlClasse, bool pUpdate,

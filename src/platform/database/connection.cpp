@@ -25,6 +25,22 @@ constexpr std::string_view kPreparedPrefix = "talvery_stmt_";
 // The prepared statement is gone from the session (DEALLOCATE ALL, DISCARD ALL).
 constexpr std::string_view kInvalidStatementNameState = "26000";
 
+// Between a statement's text and its parameter types in the key of a prepared statement; a
+// character no statement text of ours holds.
+constexpr char kTypeKeySeparator = '\x1f';
+
+// The declared type of each parameter, or empty when none is declared (libpq then takes every
+// type as unspecified).
+std::vector<Oid> declaredTypes(const std::vector<Param>& params) {
+    std::vector<Oid> types;
+    bool any = false;
+    for (const auto& p : params) any = any || p.type != ParamType::Unspecified;
+    if (!any) return types;
+    types.reserve(params.size());
+    for (const auto& p : params) types.push_back(static_cast<Oid>(p.type));
+    return types;
+}
+
 // libpq ends its messages with a line break; the log adds its own.
 std::string trimmedMessage(const char* message) {
     std::string text = message ? message : "";
@@ -125,21 +141,26 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
-    // Text parameters with unspecified types: the server infers each from its use.
+    const std::vector<Oid> types = declaredTypes(params);
     return check(ResultHandle(PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()),
-                                           nullptr, values.data(), nullptr, nullptr, 0)),
+                                           types.empty() ? nullptr : types.data(), values.data(),
+                                           nullptr, nullptr, 0)),
                  sql);
 }
 
-const std::string& Connection::prepare(const std::string& sql, std::size_t paramCount) {
-    if (const auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
+const std::string& Connection::prepare(const std::string& sql, const std::vector<Param>& params) {
+    const std::vector<Oid> types = declaredTypes(params);
+    // One statement text may run with numbers in one call and nulls in another: each set of
+    // declared types is a statement of its own.
+    std::string key = sql;
+    for (const Oid t : types) key += kTypeKeySeparator + std::to_string(t);
+    if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
     PGconn* conn = require(sql);
     std::string name = std::string(kPreparedPrefix) + std::to_string(++preparedSerial_);
-    // Parameter types left to the server, as with exec.
-    check(ResultHandle(
-              PQprepare(conn, name.c_str(), sql.c_str(), static_cast<int>(paramCount), nullptr)),
+    check(ResultHandle(PQprepare(conn, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
+                                 types.empty() ? nullptr : types.data())),
           sql);
-    return prepared_.emplace(sql, std::move(name)).first->second;
+    return prepared_.emplace(std::move(key), std::move(name)).first->second;
 }
 
 Result Connection::execByName(const std::string& name, const std::string& sql,
@@ -157,7 +178,7 @@ Result Connection::execPrepared(const std::string& sql, const std::vector<Param>
     if (params.size() > kMaxParameters) {
         throw UsageError("too many parameters: " + std::to_string(params.size()), "", sql, true);
     }
-    const std::string name = prepare(sql, params.size());
+    const std::string name = prepare(sql, params);
     try {
         return execByName(name, sql, params);
     } catch (const DatabaseError& e) {
@@ -165,7 +186,7 @@ Result Connection::execPrepared(const std::string& sql, const std::vector<Param>
     }
     // Someone deallocated the session's statements (DISCARD ALL): prepare them anew, once.
     prepared_.clear();
-    return execByName(prepare(sql, params.size()), sql, params);
+    return execByName(prepare(sql, params), sql, params);
 }
 
 std::string Connection::escapeIdentifier(std::string_view identifier) const {

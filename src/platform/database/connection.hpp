@@ -22,8 +22,28 @@ struct ConnectionParams {
     std::string password;
 };
 
-// A bound parameter in text form; std::nullopt is SQL NULL.
-using Param = std::optional<std::string>;
+// The server type a bound value is declared with. Unspecified leaves it to the server, which
+// takes it from the value's use, as it does for a quoted literal; a number is declared like
+// the number literal it stands for, so the same assignment casts apply (12.5 into an integer
+// column rounds instead of failing on '12.5').
+enum class ParamType : Oid {
+    Unspecified = 0,
+    Int4 = 23,
+    Int8 = 20,
+    Float8 = 701,
+    Numeric = 1700,
+};
+
+// A bound parameter in text form; no value is SQL NULL.
+struct Param : std::optional<std::string> {
+    using std::optional<std::string>::optional;
+    Param(std::optional<std::string> value, ParamType declared)
+        : std::optional<std::string>(std::move(value)), type(declared) {}
+
+    bool operator==(const Param&) const = default;
+
+    ParamType type = ParamType::Unspecified;
+};
 
 // PostgreSQL's wire protocol counts parameters in 16 bits.
 constexpr std::size_t kMaxParameters = 65535;
@@ -79,12 +99,12 @@ class Connection {
     PGconn* require(std::string_view statement) const;
     Result check(ResultHandle result, const std::string& statement) const;
     void applySessionSettings();
-    const std::string& prepare(const std::string& sql, std::size_t paramCount);
+    const std::string& prepare(const std::string& sql, const std::vector<Param>& params);
     Result execByName(const std::string& name, const std::string& sql,
                       const std::vector<Param>& params);
 
     ConnHandle conn_;
-    // Statement text -> name of its prepared statement in this session.
+    // Statement text and parameter types -> name of its prepared statement in this session.
     std::unordered_map<std::string, std::string> prepared_;
     std::size_t preparedSerial_ = 0;  // names are never reused within a session
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/utf8.hpp"
 #include "platform/http/request.hpp"
 
 namespace talvery::http {
@@ -62,20 +63,28 @@ std::string charsetOf(std::string_view contentType) {
 std::string toUtf8(std::string body, std::string_view charset) {
     if (charset.empty() || equalsIgnoreCase(charset, "utf-8") ||
         equalsIgnoreCase(charset, "utf8") || body.empty()) {
-        return body;
+        return utf8::toValidUtf8(body);
     }
     Iconv cd("UTF-8", std::string(charset).c_str());
-    if (!cd.valid()) return body;
+    if (!cd.valid()) return utf8::toValidUtf8(body);
 
-    std::string out(body.size() * kMaxUtf8Growth, '\0');
+    std::string out;
+    std::string chunk(body.size() * kMaxUtf8Growth, '\0');
     char* in = body.data();
     std::size_t inLeft = body.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    if (iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-        return body;
+    while (inLeft > 0) {
+        char* outPtr = chunk.data();
+        std::size_t outLeft = chunk.size();
+        const bool failed =
+            iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1);
+        out.append(chunk.data(), chunk.size() - outLeft);
+        if (!failed) break;
+        if (errno != EILSEQ && errno != EINVAL) return utf8::toValidUtf8(body);
+        // A byte that is no character of the charset, or a sequence cut short at the end.
+        utf8::appendUtf8(out, utf8::kReplacementCharacter);
+        ++in;
+        --inLeft;
     }
-    out.resize(out.size() - outLeft);
     return out;
 }
 

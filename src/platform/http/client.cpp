@@ -166,7 +166,13 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     response.status = static_cast<int>(status);
     response.headers = std::move(transfer.headers);
     response.contentType = response.header("Content-Type");
-    response.content = toUtf8(std::move(transfer.body), charsetOf(response.contentType));
+    // A body libcurl did not decompress (no encoding was asked for) is bytes, not text yet.
+    const bool stillEncoded = request.acceptEncoding.empty() &&
+                              !response.header("Content-Encoding").empty() &&
+                              !equalsIgnoreCase(response.header("Content-Encoding"), "identity");
+    response.content = stillEncoded
+                           ? std::move(transfer.body)
+                           : toUtf8(std::move(transfer.body), charsetOf(response.contentType));
     return response;
 }
 

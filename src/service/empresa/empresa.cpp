@@ -6,7 +6,7 @@
 
 namespace talvery::service {
 
-TALVERY_DESCRIBE(TEmpresa, TableName("EMPRESA"))
+TALVERY_DESCRIBE(TEmpresa, TableName("EMPRESA"), SingleRow())
     TALVERY_PROP(unn_cd_unidade_negocio, FieldName("IDT"))
     TALVERY_PROP(unn_ds_cnpj, FieldName("CNPJ"))
     TALVERY_PROP(unn_ds_inscricao_estadual, FieldName("INSCRICAO_ESTADUAL"))

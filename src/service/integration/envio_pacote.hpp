@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "json/json.hpp"
+#include "core/credentials.hpp"
 #include "platform/http/request.hpp"
 #include "service/dm_principal.hpp"
 #include "service/version.hpp"
@@ -19,7 +20,7 @@ inline constexpr std::string_view kVersaoExe = kVersaoBuild;
 inline constexpr std::string_view kMsgRecursoNaoDefinido = "Recurso da requisição não definido.";
 
 // The mask that stands for a credential's value in a logged packet or reply.
-inline constexpr std::string_view kMascaraPacote = "*****";
+inline constexpr std::string_view kMascaraPacote = credentials::kMask;
 
 // Renders `Dados`, releases it first when `vFreeDados` (it is null afterwards, whatever the
 // outcome), logs the packet and the reply when `vlog` (credential values masked), sends it
@@ -42,9 +43,9 @@ using ResponseCallback = std::function<void(const http::Response& Response)>;
 // logged and the request sent all the same. Errors propagate.
 void EnviarPacote(Tdmp& dmp, const RequestCallback& Request, const ResponseCallback& Response = {});
 
-// The text with the values of members that hold passwords, PINs, secrets, tokens, activation
-// codes or certificates replaced by kMascaraPacote (member names compared without regard to
-// case). Texts that are not JSON are scanned for "name":"value" pairs all the same.
+// The text with every credential value replaced by kMascaraPacote, by the one rule of
+// credentials::maskJson (members and CAM/DAD columns, names in any case). Texts that are not
+// JSON are scanned for "name":"value" pairs all the same.
 std::string MascararPacote(std::string_view texto);
 
 // kVersaoExe; the empty text on failure.

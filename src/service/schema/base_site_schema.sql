@@ -245,6 +245,7 @@ CREATE TABLE IF NOT EXISTS public.despesa_pista (
 
 CREATE TABLE IF NOT EXISTS public.empresa (
     idt integer,
+    idempresa integer,
     cnpj character varying(18),
     inscricao_estadual character varying(100),
     inscricao_municipal character varying(100),
@@ -254,7 +255,7 @@ CREATE TABLE IF NOT EXISTS public.empresa (
     cep character varying(100),
     proprietario character varying(100),
     cod_cidade integer,
-    numero integer,
+    numero character varying(100),
     supersimples character varying(100),
     fone character varying(100),
     cidade character varying(50),
@@ -488,7 +489,9 @@ CREATE TABLE IF NOT EXISTS public.produtos (
     imagemtouch character varying(100),
     posicaotouch character varying(100),
     csosn character varying(100),
-    nompro character varying(50)
+    nompro character varying(50),
+    -- the products' cloud identifier, which mirror lists and parking controls refer to
+    CONSTRAINT produtos_idt_key UNIQUE (idt)
 );
 
 CREATE TABLE IF NOT EXISTS public.restaurante_pedido_impressora (

@@ -47,14 +47,14 @@ CREATE TABLE IF NOT EXISTS FIDELIDADE (
 )
 --@ 7
 CREATE TABLE IF NOT EXISTS IMPRESSORA_DISPARO (
-	imd_ds_md5 VARCHAR(35) NOT NULL,
+	imd_cd_impressora serial NOT NULL,
+	imd_ds_porta VARCHAR(100) NOT NULL,
+	imd_ds_modelo VARCHAR(100) NOT NULL,
+	imd_bl_corta_papel BOOLEAN NOT NULL,
 	imd_cd_espaco_linhas INTEGER NULL,
 	imd_cd_linha_entre_cupons INTEGER NULL,
-	imd_cd_impressora INTEGER NULL,
-	imd_ds_porta VARCHAR(100) NULL,
-	imd_ds_modelo VARCHAR(100) NULL,
-	imd_bl_corta_papel BOOLEAN NULL,
-	CONSTRAINT impressora_disparo_pkey PRIMARY KEY (imd_ds_md5)
+	imd_ds_md5 VARCHAR(35) NULL,
+	CONSTRAINT impressora_disparo_pkey PRIMARY KEY (imd_cd_impressora)
 )
 --@ 8
 CREATE TABLE IF NOT EXISTS MEDIDOR_TANQUE (
@@ -702,9 +702,8 @@ CREATE TABLE IF NOT EXISTS public.fornecedor (
 )
 --@ 210
 CREATE TABLE IF NOT EXISTS public.funcionario_prazo (
-	fpa_cd_funcionario serial NOT NULL,
-	fpa_cd_prazo int4 NULL,
-	CONSTRAINT funcionario_prazo_pkey PRIMARY KEY (fpa_cd_funcionario)
+	fpa_cd_funcionario INTEGER NOT NULL,
+	fpa_cd_prazo INTEGER NOT NULL
 )
 --@ 211
 CREATE TABLE IF NOT EXISTS public.plano_conta_gerencial (
@@ -911,7 +910,7 @@ ALTER TABLE public.grupos ADD COLUMN IF NOT EXISTS pgr_ds_md5 varchar(17)
 --@ 253
 ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS MD5E2 VARCHAR(35)
 --@ 254
-ALTER TABLE public.impressora_disparo ADD COLUMN IF NOT EXISTS imd_cd_velocidade_porta int4
+ALTER TABLE public.impressora_disparo ADD COLUMN IF NOT EXISTS imd_cd_velocidade_porta int4 NOT NULL DEFAULT 9600
 --@ 255
 ALTER TABLE public.itemped ALTER COLUMN vei_ds_referencia_kit TYPE varchar(100)
 --@ 256
@@ -1505,7 +1504,7 @@ DROP INDEX IF EXISTS public.idx_sangria_exclusao_operador
 --@ 538
 update public.clientes set cli_bl_emite_nfce_identif = false where cli_bl_emite_nfce_identif is null
 --@ 539
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS plano_conta_despesa_uso_consumo varchar(50)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS plano_conta_despesa_uso_consumo integer
 --@ 540
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_pis numeric(15,4)
 --@ 541

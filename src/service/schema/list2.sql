@@ -53,27 +53,27 @@ CREATE TABLE IF NOT EXISTS public.cliente_veiculo_produto (
 CREATE TABLE IF NOT EXISTS public.controle_estacionamento (
 	cre_cd_controle_estacionamento serial NOT NULL,
 	cre_cd_produto int4 NULL,
-	CONSTRAINT controle_estacionamento_pkey PRIMARY KEY (cre_cd_controle_estacionamento)
+	CONSTRAINT controle_estacionamento_pk PRIMARY KEY (cre_cd_controle_estacionamento),
+	CONSTRAINT controle_estacionamento_produtos_fk FOREIGN KEY (cre_cd_produto) REFERENCES public.produtos (idt)
 )
 --@ 635
 CREATE TABLE IF NOT EXISTS public.controle_estacionamento_tempo (
-	crt_cd_de serial NOT NULL,
+	crt_cd_de int4 NULL,
 	crt_cd_ate int4 NULL,
-	crt_vl_valor numeric(15,4) NULL,
-	crt_cd_controle_est_tempo int4 NULL,
-	CONSTRAINT controle_estacionamento_tempo_pkey PRIMARY KEY (crt_cd_de)
+	crt_vl_valor numeric(18,2) NULL,
+	crt_cd_controle_est_tempo int4 NOT NULL,
+	CONSTRAINT controle_estacionamento_tempo_pk PRIMARY KEY (crt_cd_controle_est_tempo)
 )
 --@ 636
 CREATE TABLE IF NOT EXISTS public.funcionario_cargo_grupo (
 	fcg_cd_funcionario_cargo_grupo serial NOT NULL,
-	fcg_cd_funcionario_cargo int4 NULL,
+	fcg_cd_funcionario_cargo VARCHAR(10) NOT NULL,
 	CONSTRAINT funcionario_cargo_grupo_pkey PRIMARY KEY (fcg_cd_funcionario_cargo_grupo)
 )
 --@ 637
 CREATE TABLE IF NOT EXISTS public.funcionario_vinculo_pdv (
-	fpv_cd_funcionario serial NOT NULL,
-	fpv_cd_pdv int4 NULL,
-	CONSTRAINT funcionario_vinculo_pdv_pkey PRIMARY KEY (fpv_cd_funcionario)
+	fpv_cd_funcionario int4 NOT NULL,
+	fpv_cd_pdv int4 NOT NULL
 )
 --@ 638
 ALTER TABLE public.operacoes ADD COLUMN IF NOT EXISTS documento varchar(100)
@@ -290,13 +290,13 @@ ALTER TABLE public.centro_custo_produto DROP CONSTRAINT IF EXISTS centro_custo_p
 --@ 718
 ALTER TABLE public.cliente_veiculo_produto ADD COLUMN IF NOT EXISTS cvp_ds_produto_referencia varchar(100)
 --@ 719
-ALTER TABLE public.controle_estacionamento ADD COLUMN IF NOT EXISTS cre_ds_md5 varchar(35)
+ALTER TABLE public.controle_estacionamento ADD COLUMN IF NOT EXISTS cre_ds_md5 varchar
 --@ 720
-ALTER TABLE public.controle_estacionamento_tempo ADD COLUMN IF NOT EXISTS crt_cd_controle_estacionamento int4
+ALTER TABLE public.controle_estacionamento_tempo ADD COLUMN IF NOT EXISTS crt_cd_controle_estacionamento int4 NULL CONSTRAINT controle_estacionamento_tempo_controle_estacionamento_fk REFERENCES public.controle_estacionamento (cre_cd_controle_estacionamento)
 --@ 721
-ALTER TABLE public.funcionario_cargo_grupo ADD COLUMN IF NOT EXISTS fcg_cd_produto_grupo int4
+ALTER TABLE public.funcionario_cargo_grupo ADD COLUMN IF NOT EXISTS fcg_cd_produto_grupo int4 NOT NULL
 --@ 722
-ALTER TABLE public.funcionario_vinculo_pdv ADD COLUMN IF NOT EXISTS fpv_cd_funcionario_pdv int4
+ALTER TABLE public.funcionario_vinculo_pdv ADD COLUMN IF NOT EXISTS fpv_cd_funcionario_pdv int4 NOT NULL
 --@ 723
 ALTER TABLE public.integracao_prazo ADD COLUMN IF NOT EXISTS inp_cd_tipo_fidelidade int4
 --@ 724
@@ -418,7 +418,7 @@ ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_prazo_preco_especia
 --@ 782
  
 --@ 783
-ALTER TABLE public.empresa ALTER COLUMN plano_conta_despesa_uso_consumo TYPE varchar(100)
+ALTER TABLE public.empresa ALTER COLUMN plano_conta_despesa_uso_consumo TYPE integer USING plano_conta_despesa_uso_consumo::integer
 --@ 784
 ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_bl_assinatura_enviada bool DEFAULT false
 --@ 785

@@ -183,26 +183,27 @@ CREATE TABLE IF NOT EXISTS public.sistema_versao (
 )
 --@ 901
 CREATE TABLE IF NOT EXISTS public.tela_espelho_descanso (
-	ted_cd_tela_espelho_descanso serial NOT NULL,
-	ted_cd_ordem int4 NULL,
-	arq_ds_chave varchar(100) NULL,
+	ted_cd_tela_espelho_descanso int4 NOT NULL,
+	ted_cd_ordem int4 NOT NULL,
+	arq_ds_chave varchar(36) NOT NULL,
 	CONSTRAINT tela_espelho_descanso_pkey PRIMARY KEY (ted_cd_tela_espelho_descanso)
 )
 --@ 902
 CREATE TABLE IF NOT EXISTS public.tela_espelho_imagem (
-	tei_cd_tela_espelho_imagem serial NOT NULL,
-	tei_cd_ordem int4 NULL,
-	arq_ds_chave varchar(100) NULL,
+	tei_cd_tela_espelho_imagem int4 NOT NULL,
+	tei_cd_ordem int4 NOT NULL,
+	arq_ds_chave varchar(36) NOT NULL,
 	CONSTRAINT tela_espelho_imagem_pkey PRIMARY KEY (tei_cd_tela_espelho_imagem)
 )
 --@ 903
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS sel_ds_ean_pac varchar(100)
 --@ 904
 CREATE TABLE IF NOT EXISTS public.tela_espelho_produto (
-	tep_cd_tela_espelho_produto serial NOT NULL,
-	tep_cd_ordem int4 NULL,
-	tep_cd_produto int4 NULL,
-	CONSTRAINT tela_espelho_produto_pkey PRIMARY KEY (tep_cd_tela_espelho_produto)
+	tep_cd_tela_espelho_produto int4 NOT NULL,
+	tep_cd_ordem int4 NOT NULL,
+	tep_cd_produto int4 NOT NULL,
+	CONSTRAINT tela_espelho_produto_pkey PRIMARY KEY (tep_cd_tela_espelho_produto),
+	CONSTRAINT tela_espelho_produto_produtos_fk FOREIGN KEY (tep_cd_produto) REFERENCES public.produtos (idt)
 )
 --@ 905
 CREATE TABLE IF NOT EXISTS public.ticket_estacionamento_zerbanto (
@@ -449,7 +450,7 @@ ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_cd_dias_expira_senh
 --@ 958
 ALTER TABLE public.grupos ADD COLUMN IF NOT EXISTS pgr_bl_resgatar_cash_back bool DEFAULT false
 --@ 959
-ALTER TABLE public.impressora_disparo ADD COLUMN IF NOT EXISTS imd_bl_pedido_cozinha bool DEFAULT false
+ALTER TABLE public.impressora_disparo ADD COLUMN IF NOT EXISTS imd_bl_pedido_cozinha bool NOT NULL DEFAULT false
 --@ 960
 ALTER TABLE public.integracao_prazo ADD COLUMN IF NOT EXISTS pfi_cd_prazo_fidelidade_item int4
 --@ 961
@@ -705,13 +706,13 @@ ALTER TABLE public.sistema_dispositivo ADD COLUMN IF NOT EXISTS sid_ds_ip_bd var
 --@ 1034
 ALTER TABLE public.sistema_versao ADD COLUMN IF NOT EXISTS siv_ds_hash varchar(100)
 --@ 1035
-ALTER TABLE public.tela_espelho_descanso ADD COLUMN IF NOT EXISTS pdv_ds_referencia varchar(100)
+ALTER TABLE public.tela_espelho_descanso ADD COLUMN IF NOT EXISTS pdv_ds_referencia varchar(3) NOT NULL CONSTRAINT tela_espelho_descanso_pdv_fk REFERENCES public.pdv (codpdv), ADD CONSTRAINT tela_espelho_descanso_arquivo_pdv_un UNIQUE (arq_ds_chave, pdv_ds_referencia)
 --@ 1036
-ALTER TABLE public.tela_espelho_imagem ADD COLUMN IF NOT EXISTS pdv_ds_referencia varchar(100)
+ALTER TABLE public.tela_espelho_imagem ADD COLUMN IF NOT EXISTS pdv_ds_referencia varchar(3) NOT NULL CONSTRAINT tela_espelho_imagem_pdv_fk REFERENCES public.pdv (codpdv), ADD CONSTRAINT tela_espelho_imagem_arquivo_pdv_un UNIQUE (arq_ds_chave, pdv_ds_referencia)
 --@ 1037
 ALTER TABLE ITEMPED ADD COLUMN IF NOT EXISTS PONTUACAO INTEGER
 --@ 1038
-ALTER TABLE public.tela_espelho_produto ADD COLUMN IF NOT EXISTS pdv_ds_referencia varchar(100)
+ALTER TABLE public.tela_espelho_produto ADD COLUMN IF NOT EXISTS pdv_ds_referencia varchar(3) NOT NULL CONSTRAINT tela_espelho_produto_pdv_fk REFERENCES public.pdv (codpdv)
 --@ 1039
 ALTER TABLE public.ticket_estacionamento_zerbanto ADD COLUMN IF NOT EXISTS tew_vl_valor numeric(15,4)
 --@ 1040
@@ -957,7 +958,7 @@ ALTER TABLE public.grupos ADD COLUMN IF NOT EXISTS pgr_cd_imagem_sub_grupoa int4
 --@ 1146
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_icms_efet numeric(15,4)
 --@ 1147
-ALTER TABLE public.funcionario_cargo_grupo ADD COLUMN IF NOT EXISTS fcg_cd_produto_grupo int4
+ALTER TABLE public.funcionario_cargo_grupo ADD COLUMN IF NOT EXISTS fcg_cd_produto_grupo int4 NOT NULL
 --@ 1148
 CREATE INDEX IF NOT EXISTS idx_nfce_idt ON public.nfce USING btree (idt)
 --@ 1149
@@ -1002,7 +1003,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_mfe_estabelecimento v
 --@ 1162
 ALTER TABLE public.sistema_versao ADD CONSTRAINT sistema_versao_pkey PRIMARY KEY (siv_cd_sistema_versao)
 --@ 1163
-ALTER TABLE public.tela_espelho_produto ADD CONSTRAINT tela_espelho_produto_un UNIQUE (pdv_ds_referencia, tep_cd_ordem)
+ALTER TABLE public.tela_espelho_produto ADD CONSTRAINT tela_espelho_produto_un UNIQUE (tep_cd_produto, pdv_ds_referencia)
 --@ 1164
 ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_vale int4
 --@ 1165
@@ -1024,7 +1025,7 @@ ALTER TABLE public.venda_valor DROP CONSTRAINT IF EXISTS venda_valor_pkey
 --@ 1173
 ALTER TABLE public.abastecimentos ADD COLUMN IF NOT EXISTS abt_fl_tabela_preco bpchar(1) DEFAULT 'N'
 --@ 1174
-ALTER TABLE public.controle_estacionamento ADD COLUMN IF NOT EXISTS cre_ds_md5 varchar(35)
+ALTER TABLE public.controle_estacionamento ADD COLUMN IF NOT EXISTS cre_ds_md5 varchar
 --@ 1175
 ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS tla_cd_estabelecimento int4
 --@ 1176

@@ -37,7 +37,7 @@ TALVERY_DESCRIBE(TTesteToken, TableName("TESTE_TOKEN"), KeyField("tok_cd_codigo"
     TALVERY_PROP(tok_tx_certificado, FieldName("tok_tx_certificado"))
 TALVERY_END_DESCRIBE
 
-TALVERY_DESCRIBE(TTesteEmpresa, TableName("TESTE_EMPRESA"))
+TALVERY_DESCRIBE(TTesteEmpresa, TableName("TESTE_EMPRESA"), SingleRow())
     TALVERY_PROP(emp_cd_empresa, FieldName("emp_cd_empresa"))
     TALVERY_PROP(emp_ds_nome, FieldName("emp_ds_nome"))
 TALVERY_END_DESCRIBE
@@ -53,6 +53,24 @@ TALVERY_DESCRIBE(TTesteSolta, TableName("TESTE_SOLTA"), KeyField("NAO_E_COLUNA")
     TALVERY_PROP(sol_ds_nome, FieldName("sol_ds_nome"))
 TALVERY_END_DESCRIBE
 
+TALVERY_DESCRIBE(TTesteValores, TableName("TESTE_VALORES"), KeyField("val_cd_codigo"))
+    TALVERY_PROP(val_cd_codigo, FieldName("val_cd_codigo"))
+    TALVERY_PROP(val_vl_inteiro, FieldName("val_vl_inteiro"))
+    TALVERY_PROP(val_vl_moeda, FieldName("val_vl_moeda"))
+    TALVERY_PROP(val_cd_decimal, FieldName("val_cd_decimal"))
+    TALVERY_PROP(val_ds_uuid, FieldName("val_ds_uuid"))
+    TALVERY_PROP(val_ds_json, FieldName("val_ds_json"))
+    TALVERY_PROP(val_ds_jsonb, FieldName("val_ds_jsonb"))
+    TALVERY_PROP(val_ds_data, FieldName("val_ds_data"))
+    TALVERY_PROP(val_ds_hora, FieldName("val_ds_hora"))
+    TALVERY_PROP(val_ds_momento, FieldName("val_ds_momento"))
+TALVERY_END_DESCRIBE
+
+TALVERY_DESCRIBE(TTestePrazo, TableName("TESTE_PRAZO"))
+    TALVERY_PROP(pra_cd_funcionario, FieldName("pra_cd_funcionario"))
+    TALVERY_PROP(pra_cd_prazo, FieldName("pra_cd_prazo"))
+TALVERY_END_DESCRIBE
+
 void registerDaoTestEntities(persistence::EntityRegistry& registry) {
     registerTestEntities(registry);
     registry.add(TTesteColunas::staticClass());
@@ -60,6 +78,8 @@ void registerDaoTestEntities(persistence::EntityRegistry& registry) {
     registry.add(TTesteEmpresa::staticClass());
     registry.add(TTesteMaximo::staticClass());
     registry.add(TTesteSolta::staticClass());
+    registry.add(TTesteValores::staticClass());
+    registry.add(TTestePrazo::staticClass());
 }
 
 const char* const kDaoTestSchema = R"sql(
@@ -85,6 +105,10 @@ CREATE TABLE TESTE_TOKEN (tok_cd_codigo integer PRIMARY KEY, tok_ds_senha varcha
 CREATE TABLE TESTE_EMPRESA (emp_cd_empresa integer, emp_ds_nome varchar(40));
 CREATE TABLE TESTE_MAXIMO (max_cd_codigo integer PRIMARY KEY, max_ds_nome varchar(40));
 CREATE TABLE TESTE_SOLTA (sol_cd_codigo integer, sol_ds_nome varchar(40));
+CREATE TABLE TESTE_VALORES (val_cd_codigo integer PRIMARY KEY, val_vl_inteiro integer,
+    val_vl_moeda integer, val_cd_decimal numeric(10,2), val_ds_uuid uuid, val_ds_json json,
+    val_ds_jsonb jsonb, val_ds_data date, val_ds_hora time, val_ds_momento timestamp);
+CREATE TABLE TESTE_PRAZO (pra_cd_funcionario integer NOT NULL, pra_cd_prazo integer NOT NULL);
 )sql";
 
 }  // namespace talvery::testing

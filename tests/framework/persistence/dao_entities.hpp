@@ -68,6 +68,30 @@ class TTesteSolta : public persistence::TGenericEntity {
     String sol_ds_nome;
 };
 
+// TESTE_VALORES: numbers bound into columns of another type, and columns read into texts.
+class TTesteValores : public persistence::TGenericEntity {
+    TALVERY_ENTITY(TTesteValores)
+
+    Integer val_cd_codigo = 0;
+    Double val_vl_inteiro = 0;    // into an integer column
+    Currency val_vl_moeda;        // into an integer column
+    Double val_cd_decimal = 0;
+    String val_ds_uuid;
+    String val_ds_json;
+    String val_ds_jsonb;
+    String val_ds_data;
+    String val_ds_hora;
+    String val_ds_momento;
+};
+
+// TESTE_PRAZO: no KeyField and not single-row; one row of many.
+class TTestePrazo : public persistence::TGenericEntity {
+    TALVERY_ENTITY(TTestePrazo)
+
+    Integer pra_cd_funcionario = 0;
+    Integer pra_cd_prazo = 0;
+};
+
 void registerDaoTestEntities(persistence::EntityRegistry& registry);
 
 // The tables of these entities, of TCidade and of the entities in all_types_entity.hpp.

@@ -9,6 +9,7 @@
 #include "all_types_entity.hpp"
 #include "dao_test_fixture.hpp"
 #include "core/datetime.hpp"
+#include "framework/persistence/sql_literal.hpp"
 #include "model/company/cidade.hpp"
 #include "platform/database/errors.hpp"
 
@@ -544,6 +545,93 @@ TEST_F(GenericDaoTest, AClassWhoseKeyIsNoColumnIsRefusedUpdateAndDelete) {
     EXPECT_TRUE(logged.empty());
     EXPECT_EQ(scalar("SELECT string_agg(sol_ds_nome, ',' ORDER BY sol_cd_codigo) FROM TESTE_SOLTA"),
               "a,b");
+}
+
+// A number goes into a column of another type as its literal would: 12.5 into an integer
+// column rounds as INSERT ... VALUES (12.5) does, instead of failing on '12.5'.
+TEST_F(GenericDaoTest, BoundNumbersAreAssignedLikeTheirLiterals) {
+    const double values[] = {12.5, 13.5, -2.5, 0.4, 7, 1e3, 99999.99};
+    int key = 0;
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        std::string literal;
+        persistence::sql::appendFloat(literal, v);
+        TTesteValores t;
+        t.val_cd_codigo = ++key;
+        t.val_vl_inteiro = v;
+        t.val_vl_moeda = Currency::fromDouble(v);
+        t.val_cd_decimal = v;
+        ASSERT_TRUE(TGenericDAO<TTesteValores>::incluir(t));
+        conn_.exec("INSERT INTO TESTE_VALORES (val_cd_codigo, val_vl_inteiro, val_vl_moeda) "
+                   "VALUES (" + std::to_string(100 + key) + "," + literal + "," + literal + ")");
+        EXPECT_EQ(scalar("SELECT val_vl_inteiro || '|' || val_vl_moeda FROM TESTE_VALORES "
+                         "WHERE val_cd_codigo = " + std::to_string(key)),
+                  scalar("SELECT val_vl_inteiro || '|' || val_vl_moeda FROM TESTE_VALORES "
+                         "WHERE val_cd_codigo = " + std::to_string(100 + key)));
+        t.val_vl_inteiro = v + 1;
+        ASSERT_TRUE(TGenericDAO<TTesteValores>::alterar(t));
+    }
+    // A class-word statement's own numbers are bound the same way.
+    TGenericDAO<TTesteValores>::executaUpdateInsert(
+        "update TESTE_VALORES set val_vl_inteiro = $1 where val_cd_codigo = $2", {12.5, 1});
+    EXPECT_EQ(scalar("SELECT val_vl_inteiro FROM TESTE_VALORES WHERE val_cd_codigo = 1"), "13");
+    // Texts, dates and flags stay untyped: the server reads them as it reads a quoted literal.
+    TGenericDAO<TTesteValores>::executaUpdateInsert(
+        "update TESTE_VALORES set val_ds_data = $1, val_cd_decimal = $2 where val_cd_codigo = $3",
+        {TDate(encodeDateTime({2024, 3, 5, 0, 0, 0, 0})), std::string("2.5"), 1});
+    EXPECT_EQ(scalar("SELECT val_ds_data || '|' || val_cd_decimal FROM TESTE_VALORES "
+                     "WHERE val_cd_codigo = 1"),
+              "2024-03-05|2.50");
+}
+
+struct ReadAsTextCase {
+    const char* column;
+    const char* value;     // SQL expression stored
+    const char* expected;  // the text property afterwards
+};
+
+// uuid and JSON columns are read as their text; dates and times in the process-wide format.
+TEST_F(GenericDaoTest, TextPropertiesReadUuidJsonAndDatesAsText) {
+    const ReadAsTextCase cases[] = {
+        {"val_ds_uuid", "'0f8fad5b-d9cb-469f-a165-70867728950e'",
+         "0f8fad5b-d9cb-469f-a165-70867728950e"},
+        {"val_ds_json", R"('{"a": [1, 2]}')", R"({"a": [1, 2]})"},
+        {"val_ds_jsonb", R"('{"b":1,"a":"x"}')", R"({"a": "x", "b": 1})"},
+        {"val_ds_data", "DATE '2024-03-05'", "05/03/2024"},
+        {"val_ds_hora", "TIME '14:30:09'", "14:30:09"},
+        {"val_ds_momento", "TIMESTAMP '2024-03-05 14:30:09'", "05/03/2024 14:30:09"},
+        {"val_ds_data", "NULL", ""},
+    };
+    int key = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        conn_.exec("INSERT INTO TESTE_VALORES (val_cd_codigo, " + std::string(c.column) +
+                   ") VALUES (" + std::to_string(++key) + ", " + c.value + ")");
+        const auto t = TGenericDAO<TTesteValores>::Read(key);
+        const auto* p = TTesteValores::staticClass().findProperty(c.column);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::get<std::string>(p->get(*t)), c.expected);
+    }
+    // Read and saved back whole, the row keeps what it held.
+    const auto t = TGenericDAO<TTesteValores>::Read(1);
+    ASSERT_TRUE(TGenericDAO<TTesteValores>::alterar(*t));
+    EXPECT_EQ(scalar("SELECT val_ds_uuid FROM TESTE_VALORES WHERE val_cd_codigo = 1"),
+              "0f8fad5b-d9cb-469f-a165-70867728950e");
+}
+
+TEST_F(GenericDaoTest, AKeylessClassThatIsNotSingleRowHasNoOneObjectUpdateOrDelete) {
+    conn_.exec("INSERT INTO TESTE_PRAZO VALUES (7, 1), (7, 2), (8, 1)");
+    TTestePrazo p;
+    p.pra_cd_funcionario = 7;
+    p.pra_cd_prazo = 1;
+    EXPECT_THROW(TGenericDAO<TTestePrazo>::alterar(p), persistence::UnsafeStatementError);
+    EXPECT_THROW(TGenericDAO<TTestePrazo>::excluir(p), persistence::UnsafeStatementError);
+    TTesteEmpresa e;
+    EXPECT_THROW(TGenericDAO<TTesteEmpresa>::excluir(e), persistence::UnsafeStatementError);
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(count("TESTE_PRAZO"), 3);
+    // Inserting stays open to it.
+    EXPECT_TRUE(TGenericDAO<TTestePrazo>::incluir(p));
 }
 
 TEST_F(GenericDaoTest, ARejectedStatementReachesTheCallerAfterItWasLogged) {

@@ -10,31 +10,10 @@
 #include "all_types_entity.hpp"
 #include "json/json.hpp"
 #include "core/datetime.hpp"
+#include "support/scoped_time_zone.hpp"
 
 namespace talvery::testing {
 namespace {
-
-// Sets TZ for one test and puts the previous value back.
-class ScopedTimeZone {
-  public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (previous_)
-            setenv("TZ", previous_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-  private:
-    std::optional<std::string> previous_;
-};
 
 struct IsoCase {
     const char* zone;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "all_types_entity.hpp"
+#include "framework/persistence/local_context.hpp"
 #include "model/company/cidade.hpp"
 #include "model/company/registry.hpp"
 
@@ -112,6 +116,43 @@ TEST(InstanciarTest, CreatesObjectsByQualifiedName) {
     EXPECT_NE(UtilsSQL::Instanciar(TTesteControle::staticClass(), registry()), nullptr);
     EXPECT_EQ(UtilsSQL::Instanciar(TTesteControle::staticClass(), EntityRegistry()), nullptr);
 }
+
+struct UnknownWordCase {
+    const char* name;
+    const char* sql;
+    std::vector<std::string> logged;  // the qualified names the log names
+};
+
+class UnknownClassWord : public ::testing::TestWithParam<UnknownWordCase> {};
+
+// A class word of no registered class stays as written and the log says so; SQL words that
+// begin with T are no class words.
+TEST_P(UnknownClassWord, IsLoggedAndLeftAsWritten) {
+    std::vector<std::string> log;
+    db::Connection none;
+    persistence::ScopedLocalContext context(none,
+                                            [&](std::string_view line) { log.emplace_back(line); });
+    const std::string sql = GetParam().sql;
+    EXPECT_EQ(UtilsSQL::ConverteClasseToSQL(sql, false, registry()), sql + " ");
+    std::vector<std::string> expected;
+    for (const auto& q : GetParam().logged) {
+        expected.push_back(std::string(persistence::kMsgClasseNaoRegistrada) + q);
+    }
+    EXPECT_EQ(log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, UnknownClassWord,
+    ::testing::Values(
+        UnknownWordCase{"MisspeltClass", "select * from TCidades", {"ucCidades.TCidades"}},
+        UnknownWordCase{"MisspeltWithProperty",
+                        "select TNaoExiste.cid_ds_uf from cidades",
+                        {"ucNaoExiste.TNaoExiste"}},
+        UnknownWordCase{"SqlWordsAreNoClassWords",
+                        "select TRUE, True, TIMESTAMP '2024-01-01' from cidades",
+                        {}},
+        UnknownWordCase{"InsideALiteralNothingIsLooked", "select 'TNaoExiste' from cidades", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace talvery::testing

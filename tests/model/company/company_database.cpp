@@ -2,9 +2,7 @@
 // database starts as a copy of it.
 #include "company_database.hpp"
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "framework/persistence/registry.hpp"
 #include "model/company/registry.hpp"
@@ -14,17 +12,9 @@ namespace talvery::model::test {
 
 namespace {
 
-std::string readFile(const char* path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(std::string("cannot read ") + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A site's schema: the tables the other programs create, then every entry of the script lists
-// (entries the server rejects are skipped, as the service skips them), then the company tables
-// as they are mapped.
+// (entries the server rejects are skipped, as the service skips them): the schema the service
+// builds, and nothing in its place.
 void buildTemplate() {
     auto& cluster = talvery::test::PostgresCluster::instance();
     db::Connection conn(cluster.templateParams());
@@ -38,7 +28,6 @@ void buildTemplate() {
             }
         }
     }
-    conn.exec(readFile(TALVERY_COMPANY_TABLES));
 }
 
 }  // namespace

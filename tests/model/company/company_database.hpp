@@ -1,5 +1,5 @@
 // The fixture of the company data-access tests: each test gets its own database holding the
-// site schema (base tables, the script lists, the company tables as mapped), the local data
+// site schema (base tables, then the script lists), the local data
 // context installed on it, and the statements the data access logged.
 #pragma once
 

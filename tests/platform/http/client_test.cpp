@@ -158,15 +158,43 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Latin1Gzipped",
                    Reply::text("a\xE9", 200, "application/json;charset=ISO-8859-1").gzipped(),
                    "aé"},
-        DecodeCase{"NoCharsetIsUtf8", Reply::text("ação", 200, "text/plain"), "ação"}),
+        DecodeCase{"NoCharsetIsUtf8", Reply::text("ação", 200, "text/plain"), "ação"},
+        DecodeCase{"BadByteInUtf8JsonIsReplaced",
+                   Reply::json("{\"A\":\"a\xE9\"}").gzipped(), "{\"A\":\"a\uFFFD\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Charset, ReadsTheCharsetParameter) {
     EXPECT_EQ(charsetOf("text/html; charset=ISO-8859-1"), "ISO-8859-1");
     EXPECT_EQ(charsetOf("application/json;boundary=x; Charset=\"utf-8\""), "utf-8");
     EXPECT_EQ(charsetOf("application/json"), "");
-    EXPECT_EQ(toUtf8("\xE9", "x-no-such-charset"), "\xE9");
 }
+
+struct BadBytesCase {
+    const char* name;
+    const char* body;
+    const char* charset;
+    const char* expected;
+};
+
+class BadBytes : public ::testing::TestWithParam<BadBytesCase> {};
+
+// Each byte that is no character of the reply's charset becomes U+FFFD; the rest is kept.
+TEST_P(BadBytes, BecomeTheReplacementCharacter) {
+    EXPECT_EQ(toUtf8(GetParam().body, GetParam().charset), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, BadBytes,
+    ::testing::Values(
+        BadBytesCase{"Utf8Valid", "a\xC3\xA7\xC3\xA3o", "", "a\xC3\xA7\xC3\xA3o"},
+        BadBytesCase{"Utf8Latin1Byte", "{\"A\":\"S\xC3O\"}", "", "{\"A\":\"S\uFFFDO\"}"},
+        BadBytesCase{"Utf8DeclaredTwoBadBytes", "a\xFF\xFE" "b", "UTF-8", "a\uFFFD\uFFFDb"},
+        BadBytesCase{"Utf8CutAtTheEnd", "fim\xC3", "utf8", "fim\uFFFD"},
+        BadBytesCase{"Utf8Overlong", "\xC0\xAF", "", "\uFFFD\uFFFD"},
+        BadBytesCase{"AsciiHighByte", "a\xE9" "b", "US-ASCII", "a\uFFFDb"},
+        BadBytesCase{"Latin1HasNoBadByte", "a\xE9", "ISO-8859-1", "a\u00E9"},
+        BadBytesCase{"UnknownCharsetReadAsUtf8", "\xE9", "x-no-such-charset", "\uFFFD"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpClient, SlowReplyRaisesReceiveTimeout) {
     CloudStandin standin;

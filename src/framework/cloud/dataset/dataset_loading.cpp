@@ -1,6 +1,7 @@
 // Loading a reply packet into the rows: which envelope keys become which records (MES, DET,
 // CAM/DAD, OBJ), how a JSON key finds its field and how a JSON value becomes a field value.
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
@@ -19,8 +20,7 @@ using dataset::FieldType;
 namespace {
 
 constexpr std::size_t kIsoDateLength = 10;  // yyyy-MM-dd
-constexpr double kSecsPerDay = 86'400.0;
-constexpr double kUnixEpochDays = 25'569.0;  // 01/01/1970 in days since 30/12/1899
+constexpr std::int64_t kSecsPerDay = 86'400;
 constexpr int kTmYearBase = 1900;
 constexpr int kSecsPerMinute = 60;
 constexpr int kMinutesPerHour = 60;
@@ -38,6 +38,16 @@ bool readDigits(std::string_view s, std::size_t& i, std::size_t n, int& out) {
     }
     i += n;
     return true;
+}
+
+// Days from 01/01/1970 to a proleptic Gregorian date (Howard Hinnant's days_from_civil).
+std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
 }
 
 // The instant an ISO 8601 text names, in local time: "2024-03-05", "2024-03-05T14:30",
@@ -90,13 +100,13 @@ std::optional<double> tryIso8601ToLocal(std::string_view s) {
         !tryEncodeTime(p.hour, p.minute, p.second, p.millisecond)) {
         return std::nullopt;
     }
-    const double wall = encodeDateTime(p);
-    if (!offsetSeconds) return wall;
+    if (!offsetSeconds) return encodeDateTime(p);
 
-    // Back to UTC, then to the local zone's wall time at that instant.
-    const double utcDays = wall - *offsetSeconds / kSecsPerDay;
-    const double secs = std::floor((utcDays - kUnixEpochDays) * kSecsPerDay);
-    const std::time_t t = static_cast<std::time_t>(secs);
+    // Back to UTC, then to the local zone's wall time at that instant. Whole seconds all the
+    // way: a day count turned back into seconds can land just below the second it names.
+    const std::time_t t = static_cast<std::time_t>(
+        daysFromCivil(p.year, p.month, p.day) * kSecsPerDay +
+        (p.hour * kMinutesPerHour + p.minute) * kSecsPerMinute + p.second - *offsetSeconds);
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return std::nullopt;
     DateTimeParts local;
@@ -248,15 +258,20 @@ void TJsonClientDataSet::CarregarPacote(std::optional<json::Value> Pacote, bool 
     const json::Value* obj = present(kOBJ);
     const json::Value* cam = present(kCAM);
     const json::Value* mes = present(kMES);
-    const json::Value* det = present(kDET);
+    // DET is read only into a detail dataset; without one it is whatever the reply says (a
+    // failure text with RET 1, for instance) and no concern of this load.
+    TJsonClientDataSet* detalhe = DetailSource ? DetailSource->DataSet : nullptr;
+    const json::Value* det = detalhe ? present(kDET) : nullptr;
     const json::Value* dad = cam ? present(kDAD) : nullptr;
 
     // The shape is checked whole before any record is added.
     if (mes && !mes->isObject()) throw pacoteInvalido();
     if (det && (!det->isArray() || !allObjects(*det))) throw pacoteInvalido();
     if (obj && !obj->isObject() && !(obj->isArray() && allObjects(*obj))) throw pacoteInvalido();
+    // CAM without DAD is a columnar result with no row, as the entity loaders read it.
+    if (cam && !dad) cam = nullptr;
     if (cam) {
-        if (!cam->isArray() || !dad || !dad->isArray()) throw pacoteInvalido();
+        if (!cam->isArray() || !dad->isArray()) throw pacoteInvalido();
         if (cam->size() != 1) {
             for (const auto& row : dad->items()) {
                 if (!row.isArray()) throw pacoteInvalido();
@@ -266,11 +281,10 @@ void TJsonClientDataSet::CarregarPacote(std::optional<json::Value> Pacote, bool 
 
     if (mes) preencherRegistro(*mes, *this);
 
-    if (det && !det->empty() && DetailSource && DetailSource->DataSet) {
-        TJsonClientDataSet& detalhe = *DetailSource->DataSet;
-        detalhe.EmptyDataSet();
-        detalhe.garantirTabela();
-        for (const auto& elemento : det->items()) preencherRegistro(elemento, detalhe);
+    if (det && !det->empty()) {
+        detalhe->EmptyDataSet();
+        detalhe->garantirTabela();
+        for (const auto& elemento : det->items()) preencherRegistro(elemento, *detalhe);
     }
 
     if (cam) {

@@ -2,12 +2,14 @@
 // how JSON values become field values, the events and the errors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "core/datetime.hpp"
 #include "core/error.hpp"
+#include "support/scoped_time_zone.hpp"
 
 namespace talvery::cloud {
 namespace {
@@ -77,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"1|0", "2|0", "3|0"},
                    {}},
         PacketCase{"RetOnly", R"({"RET":0})", {}, {}},
+        PacketCase{"CamWithoutDadIsNoRow", R"({"RET":0,"CAM":["a","b"]})", {}, {}},
+        PacketCase{"CamWithNullDadIsNoRow", R"({"CAM":["a"],"DAD":null,"OBJ":{"a":4}})", {"4|0"}, {}},
         PacketCase{"KeysAreCaseSensitive", R"({"obj":{"a":1}})", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -93,6 +97,41 @@ TEST(PacketDetail, DetWithoutDetailSourceIsIgnoredAndEmptyDetLeavesTheDetail) {
     ds.DetailSource = &fonte;
     ds.LoadFromJson(R"({"MES":{"a":1},"DET":[]})", true);
     EXPECT_EQ(rowsOf(detalhe, {"a"}), Rows{"9"});
+}
+
+// Without a detail dataset DET is not read, whatever it holds: a failure text, a number, an
+// array of anything.
+struct LooseDetCase {
+    const char* name;
+    const char* packet;
+    Rows master;
+};
+
+class DetWithoutDetailSource : public ::testing::TestWithParam<LooseDetCase> {};
+
+TEST_P(DetWithoutDetailSource, IsIgnored) {
+    TJsonClientDataSet ds;
+    ds.AddFields({dataset::IntegerField("a"), dataset::IntegerField("b")});
+    ds.LoadFromJson(GetParam().packet, true);
+    EXPECT_EQ(rowsOf(ds, {"a", "b"}), GetParam().master);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, DetWithoutDetailSource,
+    ::testing::Values(LooseDetCase{"FailureText", R"({"RET":1,"DET":"erro x"})", {}},
+                      LooseDetCase{"Number", R"({"RET":1,"DET":7,"OBJ":{"a":1}})", {"1|0"}},
+                      LooseDetCase{"ArrayOfTexts", R"({"DET":["x","y"],"MES":{"b":2}})", {"0|2"}},
+                      LooseDetCase{"Object", R"({"DET":{"a":1},"CAM":["a"],"DAD":[3]})", {"3|0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DetWithDetailSource, ThatIsNoArrayOfObjectsIsRefused) {
+    TJsonClientDataSet detalhe;
+    detalhe.AddField(dataset::IntegerField("a"));
+    TJsonDataSource fonte{&detalhe};
+    TJsonClientDataSet ds;
+    ds.AddField(dataset::IntegerField("a"));
+    ds.DetailSource = &fonte;
+    EXPECT_THROW(ds.LoadFromJson(R"({"RET":1,"DET":"erro x"})", true), Error);
 }
 
 TEST(PacketKeys, CamelKeyFindsTheSnakeFieldAndUnderscoredKeysMustMatch) {
@@ -152,18 +191,73 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"CurrencyNumber", FieldType::Currency, "12.5", "12,5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FieldValuesDate, DateTimeWithOffsetIsTheSameInstantInLocalTime) {
+struct ZonedCase {
+    const char* name;
+    const char* zone;
+    const char* text;
+    const char* local;  // the field's text afterwards
+    int millisecond;
+};
+
+class DateTimeWithZone : public ::testing::TestWithParam<ZonedCase> {};
+
+TEST_P(DateTimeWithZone, IsTheSameInstantInLocalTime) {
+    const ZonedCase& c = GetParam();
+    testing::ScopedTimeZone tz(c.zone);
     TJsonClientDataSet ds;
     ds.AddField(dataset::DateTimeField("f"));
-    ds.LoadFromJson(R"({"OBJ":{"f":"2024-03-05T12:00:00Z"}})", true);
+    ds.LoadFromJson(std::string(R"({"OBJ":{"f":")") + c.text + "\"}}", true);
     ds.First();
-    const double local = ds.FieldByName("f").AsDateTime();
-    // Local wall time minus its offset gives 12:00 UTC back.
-    const double utc = local - localUtcOffsetSeconds(local) / 86400.0;
-    const DateTimeParts p = decodeDateTime(utc);
-    EXPECT_EQ(p.day, 5);
-    EXPECT_EQ(p.hour, 12);
-    EXPECT_EQ(p.minute, 0);
+    EXPECT_EQ(ds.FieldByName("f").AsString(), c.local);
+    EXPECT_EQ(decodeDateTime(ds.FieldByName("f").AsDateTime()).millisecond, c.millisecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, DateTimeWithZone,
+    ::testing::Values(
+        ZonedCase{"UtcFromOffset", "UTC", "2024-03-05T14:30:00.000-03:00", "05/03/2024 17:30:00", 0},
+        ZonedCase{"UtcFromZ", "UTC", "2024-03-05T12:00:00Z", "05/03/2024 12:00:00", 0},
+        ZonedCase{"SaoPauloOwnOffset", "America/Sao_Paulo", "2024-03-05T14:30:00.000-03:00",
+                  "05/03/2024 14:30:00", 0},
+        ZonedCase{"SaoPauloFromZ", "America/Sao_Paulo", "2024-03-05T17:30:00Z",
+                  "05/03/2024 14:30:00", 0},
+        ZonedCase{"SaoPauloWithoutMilliseconds", "America/Sao_Paulo", "2024-03-05T14:31:00-03:00",
+                  "05/03/2024 14:31:00", 0},
+        ZonedCase{"SaoPauloMillisecondsKept", "America/Sao_Paulo", "2024-03-05T14:30:00.123-03:00",
+                  "05/03/2024 14:30:00", 123},
+        ZonedCase{"SaoPauloMidnight", "America/Sao_Paulo", "2024-03-06T00:00:00.000-03:00",
+                  "06/03/2024", 0},
+        ZonedCase{"SaoPauloSummerTimeBegins", "America/Sao_Paulo", "2018-11-04T03:00:00Z",
+                  "04/11/2018 01:00:00", 0},
+        ZonedCase{"SaoPauloLastSecondBefore", "America/Sao_Paulo", "2018-11-04T02:59:59Z",
+                  "03/11/2018 23:59:59", 0},
+        ZonedCase{"KolkataHalfHour", "Asia/Kolkata", "2024-03-05T14:30:00.000-03:00",
+                  "05/03/2024 23:00:00", 0},
+        ZonedCase{"KolkataNextDay", "Asia/Kolkata", "2024-03-05T20:00:00Z", "06/03/2024 01:30:00",
+                  0},
+        ZonedCase{"KolkataCompactOffset", "Asia/Kolkata", "2024-03-05T20:00:00+0530",
+                  "05/03/2024 20:00:00", 0},
+        ZonedCase{"LondonSummerTimeBegins", "Europe/London", "2024-03-31T01:00:00Z",
+                  "31/03/2024 02:00:00", 0},
+        ZonedCase{"LondonLastMillisecondBefore", "Europe/London", "2024-03-31T00:59:59.999Z",
+                  "31/03/2024 00:59:59", 999}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every minute of one day: a reading a second early shows in a good share of them.
+TEST(DateTimeWithZoneEveryMinute, LandsOnTheWholeMinute) {
+    testing::ScopedTimeZone tz("America/Sao_Paulo");
+    TJsonClientDataSet ds;
+    ds.AddField(dataset::DateTimeField("f"));
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        char text[40];
+        std::snprintf(text, sizeof text, "2024-03-05T%02d:%02d:00.000-03:00", minute / 60,
+                      minute % 60);
+        ds.LoadFromJson(std::string(R"({"OBJ":{"f":")") + text + "\"}}", true);
+        ds.First();
+        const DateTimeParts p = decodeDateTime(ds.FieldByName("f").AsDateTime());
+        ASSERT_EQ(p.hour * 60 + p.minute, minute) << text;
+        ASSERT_EQ(p.second, 0) << text;
+    }
 }
 
 TEST(FieldValuesDate, AFieldAbsentFromThePacketKeepsItsAppendValue) {
@@ -225,7 +319,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"EmptyText", "", "Pacote JSON vazio"},
         ErrorCase{"NotJson", "{RET:0", "O pacote JSON é inválido."},
         ErrorCase{"NotAnObject", "[1]", "O pacote JSON é inválido."},
-        ErrorCase{"CamWithoutDad", R"({"CAM":["a"]})", "O pacote JSON é inválido."},
         ErrorCase{"DadRowNotArray", R"({"CAM":["a","b"],"DAD":[1]})", "O pacote JSON é inválido."},
         ErrorCase{"ObjNeitherObjectNorArray", R"({"OBJ":5})", "O pacote JSON é inválido."},
         ErrorCase{"ObjElementNotObject", R"({"OBJ":[{"a":1},2]})", "O pacote JSON é inválido."},

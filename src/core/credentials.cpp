@@ -1,0 +1,316 @@
+// A small scanner over JSON text, plain or quoted once inside another JSON string, that finds
+// credential members and CAM/DAD columns and masks or cuts out their values.
+#include "core/credentials.hpp"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/text.hpp"
+
+namespace talvery::credentials {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kCredentialParts = {"senha",  "password", "secret",
+                                                              "token",  "ativacao", "certificado"};
+constexpr std::string_view kPin = "pin";
+// Secrets whose names fit no pattern: the SAT and fiscal-module activation and request keys,
+// the technical-responsible hash, the fingerprint template.
+constexpr std::array<std::string_view, 5> kNamedSecrets = {
+    "sae_tx_chave_ac", "sae_ds_mfe_chave_requisicao", "sae_ds_mfe_chave_acesso_validador",
+    "psf_ds_hash_csrt", "bio_ds_digital"};
+
+constexpr std::string_view kCam = "CAM";
+constexpr std::string_view kDad = "DAD";
+constexpr std::string_view kPlainQuote = "\"";
+constexpr std::string_view kNestedQuote = "\\\"";
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skipBlanks(std::string_view s, std::size_t i) {
+    while (i < s.size() && isBlank(s[i])) ++i;
+    return i;
+}
+
+// The quote a string token opens with at `i`: "\"" in plain JSON, "\\\"" inside another JSON
+// string; empty when none opens there.
+std::string_view quoteAt(std::string_view s, std::size_t i) {
+    if (s.substr(i, kNestedQuote.size()) == kNestedQuote) return kNestedQuote;
+    if (s.substr(i, kPlainQuote.size()) == kPlainQuote) return kPlainQuote;
+    return {};
+}
+
+// The end (one past the closing quote) of the string opening at `i` with `quote`, or nullopt
+// when it does not end. Inside another string every character of the inner JSON is one outer
+// character or one outer escape.
+std::optional<std::size_t> stringEnd(std::string_view s, std::size_t i, std::string_view quote) {
+    if (s.substr(i, quote.size()) != quote) return std::nullopt;
+    i += quote.size();
+    const bool nested = quote.size() > 1;
+    bool escaped = false;
+    while (i < s.size()) {
+        char inner = s[i];
+        if (nested && inner == '\\') {
+            if (i + 1 >= s.size()) return std::nullopt;
+            inner = s[i + 1];
+            if (inner != '\\' && inner != '"') inner = ' ';  // \n, \t, \u...: plain characters
+            i += 2;
+        } else {
+            if (nested && inner == '"') return std::nullopt;  // the outer string ended first
+            ++i;
+        }
+        if (escaped) {
+            escaped = false;
+        } else if (inner == '\\') {
+            escaped = true;
+        } else if (inner == '"') {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// The end of a bare scalar (number, true, false, null) starting at `i`.
+std::size_t bareEnd(std::string_view s, std::size_t i) {
+    while (i < s.size() && s[i] != ',' && s[i] != '}' && s[i] != ']' && s[i] != '"' &&
+           s[i] != '\\' && !isBlank(s[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// The end of any value starting at `i`: a string, a scalar, or a whole object or array.
+std::optional<std::size_t> valueEnd(std::string_view s, std::size_t i, std::string_view quote) {
+    if (i >= s.size()) return std::nullopt;
+    if (s.substr(i, quote.size()) == quote) return stringEnd(s, i, quote);
+    if (s[i] != '{' && s[i] != '[') {
+        const std::size_t end = bareEnd(s, i);
+        return end == i ? std::nullopt : std::optional(end);
+    }
+    int depth = 0;
+    while (i < s.size()) {
+        if (s.substr(i, quote.size()) == quote) {
+            const auto end = stringEnd(s, i, quote);
+            if (!end) return std::nullopt;
+            i = *end;
+            continue;
+        }
+        if (s[i] == '{' || s[i] == '[') ++depth;
+        if (s[i] == '}' || s[i] == ']') --depth;
+        ++i;
+        if (depth == 0) return i;
+    }
+    return std::nullopt;
+}
+
+// A string token's content between its quotes, as written.
+std::string_view contentOf(std::string_view s, std::size_t begin, std::size_t end,
+                           std::string_view quote) {
+    return s.substr(begin + quote.size(), end - begin - 2 * quote.size());
+}
+
+// Masks the scalar value at `i` into `out`; returns where the value ends, or nullopt when the
+// value is no scalar or says nothing (null, true, false) and stays.
+std::optional<std::size_t> maskScalar(std::string_view s, std::size_t i, std::string_view quote,
+                                      std::string& out) {
+    if (i >= s.size()) return std::nullopt;
+    std::size_t end = 0;
+    if (s.substr(i, quote.size()) == quote) {
+        end = stringEnd(s, i, quote).value_or(s.size());  // unterminated: masked to the end
+    } else if (s[i] == '{' || s[i] == '[') {
+        return std::nullopt;  // objects and arrays are walked member by member
+    } else {
+        end = bareEnd(s, i);
+        const std::string_view bare = s.substr(i, end - i);
+        if (end == i || bare == "null" || bare == "true" || bare == "false") return std::nullopt;
+    }
+    out += quote;
+    out += kMask;
+    out += quote;
+    return end;
+}
+
+// The names of a CAM array at `i`, whether each is a credential; the array's end in `end`.
+std::vector<bool> camColumns(std::string_view s, std::size_t i, std::string_view quote) {
+    std::vector<bool> credential;
+    if (i >= s.size() || s[i] != '[') return credential;
+    i = skipBlanks(s, i + 1);
+    while (i < s.size() && s[i] != ']') {
+        const auto end = valueEnd(s, i, quote);
+        if (!end) return {};
+        credential.push_back(s.substr(i, quote.size()) == quote &&
+                             isCredentialName(contentOf(s, i, *end, quote)));
+        i = skipBlanks(s, *end);
+        if (i < s.size() && s[i] == ',') i = skipBlanks(s, i + 1);
+    }
+    return credential;
+}
+
+// Copies the DAD array at `i` into `out` with the credential columns' values masked; returns
+// its end, or nullopt (nothing copied) when it is no well-formed array.
+std::optional<std::size_t> maskDad(std::string_view s, std::size_t i, std::string_view quote,
+                                   const std::vector<bool>& credential, std::string& out) {
+    const auto whole = valueEnd(s, i, quote);
+    if (!whole || s[i] != '[') return std::nullopt;
+    std::string copy;
+    std::size_t j = i;
+    const auto copyTo = [&](std::size_t to) {
+        copy.append(s.substr(j, to - j));
+        j = to;
+    };
+    // One element at `at`, masked when `column` is a credential; returns its end.
+    const auto element = [&](std::size_t at, std::size_t column) -> std::optional<std::size_t> {
+        copyTo(at);
+        if (column < credential.size() && credential[column]) {
+            if (const auto end = maskScalar(s, at, quote, copy)) return j = *end;
+        }
+        const auto end = valueEnd(s, at, quote);
+        if (end) copyTo(*end);
+        return end;
+    };
+    std::size_t k = skipBlanks(s, i + 1);
+    while (k < *whole - 1) {
+        if (s[k] == '[') {
+            copyTo(k + 1);
+            std::size_t column = 0;
+            k = skipBlanks(s, k + 1);
+            while (k < s.size() && s[k] != ']') {
+                const auto end = element(k, column++);
+                if (!end) return std::nullopt;
+                k = skipBlanks(s, *end);
+                if (k < s.size() && s[k] == ',') k = skipBlanks(s, k + 1);
+            }
+            ++k;
+        } else {
+            // A bare row of a single-column CAM.
+            const auto end = element(k, credential.size() == 1 ? 0 : credential.size());
+            if (!end) return std::nullopt;
+            k = *end;
+        }
+        k = skipBlanks(s, k);
+        if (k < s.size() && s[k] == ',') k = skipBlanks(s, k + 1);
+    }
+    copyTo(*whole);
+    out += copy;
+    return *whole;
+}
+
+}  // namespace
+
+bool isCredentialName(std::string_view name) {
+    const std::string lower = text::lowerAscii(name);
+    for (const auto part : kCredentialParts) {
+        if (lower.find(part) != std::string::npos) return true;
+    }
+    for (const auto secret : kNamedSecrets) {
+        if (lower == secret) return true;
+    }
+    // "pin" as a word of its own at the end: after "_", at the start, or as a camel-case word
+    // (nfePin); not the end of another word (tok_ds_spin, shippin).
+    if (!lower.ends_with(kPin)) return false;
+    const std::size_t at = lower.size() - kPin.size();
+    if (at == 0 || name[at - 1] == '_') return true;
+    return name[at] == 'P' && (isLower(name[at - 1]) || isDigit(name[at - 1]));
+}
+
+std::string maskJson(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::vector<bool> camCredential;  // the last CAM's columns, for the DAD that follows
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::string_view quote = quoteAt(s, i);
+        if (quote.empty()) {
+            out += s[i++];
+            continue;
+        }
+        const auto end = stringEnd(s, i, quote);
+        if (!end) {
+            out.append(s.substr(i));
+            break;
+        }
+        const std::string_view name = contentOf(s, i, *end, quote);
+        const std::size_t colon = skipBlanks(s, *end);
+        if (colon >= s.size() || s[colon] != ':') {
+            // A string value may hold JSON of its own (an error report, a stored packet).
+            if (quote == kPlainQuote) {
+                out += quote;
+                out += maskJson(name);
+                out += quote;
+            } else {
+                out.append(s.substr(i, *end - i));
+            }
+            i = *end;
+            continue;
+        }
+        out.append(s.substr(i, *end - i));
+        i = *end;
+        const std::size_t value = skipBlanks(s, colon + 1);
+        if (isCredentialName(name)) {
+            std::string masked;
+            if (const auto valueEnd = maskScalar(s, value, quote, masked)) {
+                out.append(s.substr(i, value - i));
+                out += masked;
+                i = *valueEnd;
+            }
+        } else if (name == kCam) {
+            camCredential = camColumns(s, value, quote);
+        } else if (name == kDad && !camCredential.empty()) {
+            bool any = false;
+            for (const bool c : camCredential) any = any || c;
+            if (!any) continue;
+            std::string masked;
+            if (const auto dadEnd = maskDad(s, value, quote, camCredential, masked)) {
+                out.append(s.substr(i, value - i));
+                out += masked;
+                i = *dadEnd;
+            }
+        }
+    }
+    return out;
+}
+
+std::string removeMembers(std::string_view text, std::initializer_list<std::string_view> names) {
+    std::string out(text);
+    std::size_t i = 0;
+    while (i < out.size()) {
+        const std::string_view quote = quoteAt(out, i);
+        std::optional<std::size_t> memberEnd;
+        if (!quote.empty()) {
+            if (const auto keyEnd = stringEnd(out, i, quote)) {
+                const std::string_view name = contentOf(out, i, *keyEnd, quote);
+                bool listed = false;
+                for (const auto n : names) listed = listed || text::equalsIgnoreCase(name, n);
+                const std::size_t colon = skipBlanks(out, *keyEnd);
+                if (listed && colon < out.size() && out[colon] == ':') {
+                    const std::size_t value = skipBlanks(out, colon + 1);
+                    if (value < out.size() && out[value] != '{' && out[value] != '[') {
+                        memberEnd = valueEnd(out, value, quote);
+                    }
+                }
+            }
+        }
+        if (!memberEnd) {
+            ++i;
+            continue;
+        }
+        std::size_t begin = i;
+        std::size_t end = *memberEnd;
+        const std::size_t after = skipBlanks(out, end);
+        if (after < out.size() && out[after] == ',') {
+            end = after + 1;  // the comma that follows
+        } else {
+            std::size_t before = begin;
+            while (before > 0 && isBlank(out[before - 1])) --before;
+            if (before > 0 && out[before - 1] == ',') begin = before - 1;  // the one before
+        }
+        out.erase(begin, end - begin);
+        i = begin;
+    }
+    return out;
+}
+
+}  // namespace talvery::credentials

@@ -1,0 +1,173 @@
+// Every registered entity class against the site schema the service builds (base site schema,
+// then the script lists): its columns, key and types match the real table, and only a class
+// marked single-row may run an UPDATE or DELETE without WHERE.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "company_database.hpp"
+#include "app/aplicacao.hpp"
+#include "core/text.hpp"
+#include "framework/persistence/generic_dao.hpp"
+#include "framework/persistence/registry.hpp"
+
+namespace talvery::model::test {
+namespace {
+
+using persistence::EntityClass;
+using persistence::EntityRegistry;
+using persistence::GenericDaoEngine;
+using persistence::PropertyType;
+
+const EntityRegistry& everyClass() {
+    static const EntityRegistry registry = [] {
+        // What the running program registers, every domain included.
+        EntityRegistry r;
+        app::registrarEntidades(r);
+        return r;
+    }();
+    return registry;
+}
+
+// Classes that name a table no program creates: their objects live in memory only.
+const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem"};
+
+// The column types a property of each declared type may be read from and written to.
+bool fits(PropertyType type, const std::string& column) {
+    const auto any = [&](std::initializer_list<const char*> types) {
+        for (const char* t : types) {
+            if (column.starts_with(t)) return true;
+        }
+        return false;
+    };
+    switch (type) {
+        case PropertyType::Integer:
+            return any({"integer", "smallint"});
+        case PropertyType::Int64:
+            return any({"integer", "smallint", "bigint"});
+        case PropertyType::Double:
+        case PropertyType::Extended:
+        case PropertyType::Currency:
+            return any({"numeric", "double precision", "real", "integer"});
+        case PropertyType::String:
+            return any({"character", "text", "uuid", "json"});
+        case PropertyType::Boolean:
+            return any({"boolean"});
+        case PropertyType::DateTime:
+        case PropertyType::Date:
+        case PropertyType::Time:
+            return any({"date", "time"});
+    }
+    return false;
+}
+
+class RegisteredClasses : public CompanyDatabaseTest {
+  protected:
+    // Column name -> its type as the server writes it.
+    std::map<std::string, std::string> columnsOf(const std::string& table) {
+        std::map<std::string, std::string> out;
+        const auto r = conn_.exec(
+            "select a.attname, format_type(a.atttypid, a.atttypmod) "
+            "from pg_attribute a join pg_class c on c.oid = a.attrelid "
+            "join pg_namespace n on n.oid = c.relnamespace "
+            "where n.nspname = 'public' and c.relname = $1 and a.attnum > 0 "
+            "and not a.attisdropped",
+            {text::lowerAscii(table)});
+        for (int i = 0; i < r.rows(); ++i) {
+            out[r.getText(i, 0)] = r.getText(i, 1);
+        }
+        return out;
+    }
+
+    std::set<std::string> primaryKeyOf(const std::string& table) {
+        std::set<std::string> out;
+        const auto r = conn_.exec(
+            "select a.attname from pg_index i join pg_class c on c.oid = i.indrelid "
+            "join pg_namespace n on n.oid = c.relnamespace "
+            "join pg_attribute a on a.attrelid = c.oid and a.attnum = any(i.indkey) "
+            "where n.nspname = 'public' and c.relname = $1 and i.indisprimary",
+            {text::lowerAscii(table)});
+        for (int i = 0; i < r.rows(); ++i) out.insert(r.getText(i, 0));
+        return out;
+    }
+};
+
+TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
+    std::size_t checked = 0;
+    for (const EntityClass* cls : everyClass().classes()) {
+        if (!cls->hasTableName() || kInMemoryOnly.contains(cls->className())) continue;
+        SCOPED_TRACE(cls->className() + " on " + cls->tableName());
+        const auto columns = columnsOf(cls->tableName());
+        ASSERT_FALSE(columns.empty()) << "no table";
+        std::set<std::string> keys;
+        for (const auto& m : cls->mappedColumns()) {
+            const std::string name = text::lowerAscii(m.column);
+            const auto it = columns.find(name);
+            if (it == columns.end()) {
+                ADD_FAILURE() << "no column " << m.column;
+                continue;
+            }
+            EXPECT_TRUE(fits(m.property->type(), it->second))
+                << m.property->name() << " (" << persistence::typeName(m.property->type())
+                << ") over " << name << " " << it->second;
+            if (cls->isKeyColumn(m.column)) keys.insert(name);
+        }
+        // A table with a primary key is keyed as the class is.
+        const auto primaryKey = primaryKeyOf(cls->tableName());
+        if (!cls->keyFields().empty() && !primaryKey.empty()) {
+            EXPECT_EQ(primaryKey, keys);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+// What one object's UPDATE and DELETE would run: the logged statement, or "refused". The
+// statement is logged before it runs; no server is reached.
+std::string statementOf(const EntityClass& cls, bool update) {
+    std::vector<std::string> log;
+    db::Connection none;
+    persistence::ScopedLocalContext context(none,
+                                            [&](std::string_view line) { log.emplace_back(line); });
+    const auto obj = cls.createInstance();
+    try {
+        if (update) {
+            GenericDaoEngine::alterar(*obj, false);
+        } else {
+            GenericDaoEngine::excluir(*obj);
+        }
+    } catch (const persistence::UnsafeStatementError&) {
+        return "refused";
+    } catch (const std::exception&) {
+        // no connection: the statement was logged and did not run
+    }
+    return log.empty() ? "" : log.back();
+}
+
+TEST(EveryRegisteredClass, RunsAnUpdateOrDeleteWithoutWhereOnlyWhenSingleRow) {
+    std::set<std::string> withoutWhere;
+    std::set<std::string> refused;
+    for (const EntityClass* cls : everyClass().classes()) {
+        if (!cls->hasTableName()) continue;
+        for (const bool update : {true, false}) {
+            const std::string sql = statementOf(*cls, update);
+            if (sql == "refused") {
+                refused.insert(cls->className());
+            } else if (sql.find("WHERE") == std::string::npos) {
+                withoutWhere.insert(cls->className());
+            }
+        }
+        EXPECT_EQ(cls->singleRow(), withoutWhere.contains(cls->className())) << cls->className();
+    }
+    // The company record's update saves its one row; its delete, like every keyless class's,
+    // is refused.
+    EXPECT_EQ(withoutWhere, std::set<std::string>{"TEmpresa"});
+    EXPECT_EQ(refused, (std::set<std::string>{"TControleEstacionamentoTempo", "TEmpresa",
+                                              "TFuncionarioPrazo"}));
+}
+
+}  // namespace
+}  // namespace talvery::model::test
