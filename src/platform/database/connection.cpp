@@ -15,6 +15,10 @@ constexpr const char* kSessionSettings =
     "SET DateStyle = 'ISO, DMY'; "
     "SET standard_conforming_strings = on; "
     "SET client_encoding = 'UTF8'";
+// The same settings as the server reports them back.
+constexpr std::string_view kDateStyle = "ISO, DMY";
+constexpr std::string_view kStandardConformingStrings = "on";
+constexpr std::string_view kClientEncoding = "UTF8";
 
 constexpr std::string_view kConnectFailedState = "08001";
 constexpr const char* kConnectTimeoutSeconds = "10";
@@ -82,7 +86,30 @@ Connection::Connection(const ConnectionParams& params) {
     applySessionSettings();
 }
 
-void Connection::applySessionSettings() { exec(kSessionSettings); }
+void Connection::applySessionSettings() {
+    const std::string settings(kSessionSettings);
+    check(ResultHandle(PQexec(require(settings), settings.c_str())), settings);
+}
+
+bool Connection::sessionSettingsHold() const {
+    PGconn* conn = conn_.get();
+    const auto reported = [conn](const char* name, std::string_view wanted) {
+        const char* value = PQparameterStatus(conn, name);
+        return value != nullptr && wanted == value;
+    };
+    return reported("DateStyle", kDateStyle) &&
+           reported("standard_conforming_strings", kStandardConformingStrings) &&
+           reported("client_encoding", kClientEncoding);
+}
+
+PGconn* Connection::session(std::string_view statement) {
+    PGconn* conn = require(statement);
+    // Inside a failed transaction nothing runs; the statement's own error will say so.
+    if (!sessionSettingsHold() && PQtransactionStatus(conn) != PQTRANS_INERROR) {
+        applySessionSettings();
+    }
+    return conn;
+}
 
 void Connection::close() noexcept {
     conn_.reset();
@@ -129,12 +156,12 @@ Result Connection::check(ResultHandle result, const std::string& statement) cons
 }
 
 Result Connection::exec(const std::string& sql) {
-    PGconn* conn = require(sql);
+    PGconn* conn = session(sql);
     return check(ResultHandle(PQexec(conn, sql.c_str())), sql);
 }
 
 Result Connection::exec(const std::string& sql, const std::vector<Param>& params) {
-    PGconn* conn = require(sql);
+    PGconn* conn = session(sql);
     if (params.size() > kMaxParameters) {
         throw UsageError("too many parameters: " + std::to_string(params.size()), "", sql, true);
     }
@@ -155,7 +182,7 @@ const std::string& Connection::prepare(const std::string& sql, const std::vector
     std::string key = sql;
     for (const Oid t : types) key += kTypeKeySeparator + std::to_string(t);
     if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
-    PGconn* conn = require(sql);
+    PGconn* conn = session(sql);
     std::string name = std::string(kPreparedPrefix) + std::to_string(++preparedSerial_);
     check(ResultHandle(PQprepare(conn, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
                                  types.empty() ? nullptr : types.data())),
@@ -165,7 +192,7 @@ const std::string& Connection::prepare(const std::string& sql, const std::vector
 
 Result Connection::execByName(const std::string& name, const std::string& sql,
                               const std::vector<Param>& params) {
-    PGconn* conn = require(sql);
+    PGconn* conn = session(sql);
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
@@ -184,8 +211,10 @@ Result Connection::execPrepared(const std::string& sql, const std::vector<Param>
     } catch (const DatabaseError& e) {
         if (e.sqlState() != kInvalidStatementNameState || !e.connectionUsable()) throw;
     }
-    // Someone deallocated the session's statements (DISCARD ALL): prepare them anew, once.
+    // Someone deallocated the session's statements (DISCARD ALL): prepare them anew, once,
+    // after the settings the discard reset.
     prepared_.clear();
+    applySessionSettings();
     return execByName(prepare(sql, params), sql, params);
 }
 

@@ -99,6 +99,11 @@ class Connection {
     PGconn* require(std::string_view statement) const;
     Result check(ResultHandle result, const std::string& statement) const;
     void applySessionSettings();
+    // True while the server reports our session settings in force.
+    bool sessionSettingsHold() const;
+    // The connection for a statement, the session settings re-applied first when a DISCARD ALL
+    // or RESET ALL (a pooler, another tool) put them back to the server's defaults.
+    PGconn* session(std::string_view statement);
     const std::string& prepare(const std::string& sql, const std::vector<Param>& params);
     Result execByName(const std::string& name, const std::string& sql,
                       const std::vector<Param>& params);
