@@ -1,9 +1,11 @@
 // Fixed-point money value with four decimals, as the declared type Currency holds it.
 #pragma once
 
-#include <cmath>
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace talvery {
 
@@ -12,10 +14,15 @@ class Currency {
     static constexpr std::int64_t kScale = 10'000;
 
     constexpr Currency() = default;
-    // Rounded to the nearest ten-thousandth, halves to even.
-    static Currency fromDouble(double value) {
-        return fromScaled(static_cast<std::int64_t>(std::nearbyint(value * kScale)));
-    }
+    // Rounded to the nearest ten-thousandth, halves to even; none for NaN, an infinity or a
+    // value outside the range (a cast would be undefined there).
+    static std::optional<Currency> tryFromDouble(double value);
+    // As tryFromDouble, for values the program itself chose; throws ConversionError outside.
+    static Currency fromDouble(double value);
+    // A decimal literal ("-12.5", "1e3", "922337203685477.5807") read exactly, rounded as
+    // above; none when it is no number or falls outside the range. A double could not carry
+    // the extreme amounts, so literals never go through one.
+    static std::optional<Currency> tryFromText(std::string_view text);
     static constexpr Currency fromScaled(std::int64_t scaled) {
         Currency c;
         c.scaled_ = scaled;

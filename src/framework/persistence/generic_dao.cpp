@@ -337,7 +337,8 @@ std::optional<PropertyValue> fromNumber(double d, PropertyType target) {
         case PropertyType::Extended:
             return PropertyValue(std::in_place_type<long double>, d);
         case PropertyType::Currency:
-            return PropertyValue(Currency::fromDouble(d));
+            if (auto c = Currency::tryFromDouble(d)) return PropertyValue(*c);
+            throw ConversionError("'" + std::to_string(d) + "' is not a valid currency value");
         default:
             return std::nullopt;
     }
@@ -383,6 +384,20 @@ std::optional<PropertyValue> convertTo(const ColumnValue& v, PropertyType target
     }
 }
 
+bool isNumericKind(db::ColumnKind kind) {
+    switch (kind) {
+        case db::ColumnKind::Int16:
+        case db::ColumnKind::Int32:
+        case db::ColumnKind::Int64:
+        case db::ColumnKind::Float32:
+        case db::ColumnKind::Float64:
+        case db::ColumnKind::Numeric:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string columnText(const db::Result& r, int row, int col) {
     if (r.isNull(row, col)) return {};
     switch (r.columnKind(col)) {
@@ -405,6 +420,17 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
         const ColumnValue value = readColumn(r, row, *col, c.tipo);
         if (std::holds_alternative<std::monostate>(value)) continue;
         const Property& p = *c.property;
+        if (p.type() == PropertyType::Currency && isNumericKind(r.columnKind(*col))) {
+            // From the column's own text: a double could not carry the range's extremes.
+            const std::string literal(text::trim(r.getText(row, *col)));
+            const auto money = Currency::tryFromText(literal);
+            if (!money) {
+                throw ConversionError("'" + literal + "' is not a valid currency value (" +
+                                      c.column + ")");
+            }
+            p.set(obj, PropertyValue(*money));
+            continue;
+        }
         if (auto converted = convertTo(value, p.type())) {
             p.set(obj, std::move(*converted));
             continue;

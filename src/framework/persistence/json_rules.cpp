@@ -51,9 +51,6 @@ void setFloat(const Property& p, TGenericEntity& e, double d) {
         case PropertyType::Extended:
             p.set(e, static_cast<long double>(d));
             return;
-        case PropertyType::Currency:
-            p.set(e, Currency::fromDouble(d));
-            return;
         default:
             p.set(e, d);
             return;
@@ -62,13 +59,26 @@ void setFloat(const Property& p, TGenericEntity& e, double d) {
 
 // Numbers that arrive as text: every "." is a thousands mark, the decimal separator is the
 // settings' (a comma during the cycle).
-std::optional<double> readDecimalText(std::string_view text) {
+std::string withoutThousandsMarks(std::string_view text) {
     std::string digits;
     digits.reserve(text.size());
     for (char c : text) {
         if (c != '.') digits.push_back(c);
     }
-    return text::tryParseDecimal(digits, formatSettings().decimalSeparator);
+    return digits;
+}
+
+std::optional<double> readDecimalText(std::string_view text) {
+    return text::tryParseDecimal(withoutThousandsMarks(text), formatSettings().decimalSeparator);
+}
+
+// A money value read from its literal, never through a double: the extremes of the range
+// would not survive one, and a value outside it must fail rather than wrap around.
+void setCurrency(const Property& p, TGenericEntity& e, std::string_view literal,
+                 std::string_view shown) {
+    const auto c = Currency::tryFromText(literal);
+    if (!c) notA("currency value", shown);
+    p.set(e, *c);
 }
 
 }  // namespace
@@ -122,9 +132,26 @@ void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, Rea
                 p.set(e, json::write(v));
             }
             return;
-        case PropertyType::Double:
-        case PropertyType::Extended:
         case PropertyType::Currency: {
+            if (v.isNumber()) {
+                setCurrency(p, e, v.raw(), v.raw());
+                return;
+            }
+            if (rules == ReadRules::Entity && emptyOrNull(text)) return;
+            // A text that is no number stays zero, as for the other decimal types.
+            if (!readDecimalText(text)) {
+                p.set(e, Currency());
+                return;
+            }
+            std::string literal = withoutThousandsMarks(text);
+            for (char& c : literal) {
+                if (c == formatSettings().decimalSeparator) c = '.';
+            }
+            setCurrency(p, e, literal, text);
+            return;
+        }
+        case PropertyType::Double:
+        case PropertyType::Extended: {
             if (v.isNumber()) {
                 setFloat(p, e, v.asDouble().value_or(0));
                 return;
