@@ -1,6 +1,8 @@
 // Per-test databases named after the running test.
 #include "support/database_test.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cctype>
 
@@ -8,7 +10,9 @@ namespace talvery::test {
 
 namespace {
 constexpr std::size_t kMaxIdentifierBytes = 63;
-constexpr std::size_t kNamePrefixBytes = 48;
+// Room after the prefix for the process and the counter, and for the suffixes tests add to
+// name a second database after their own.
+constexpr std::size_t kNamePrefixBytes = 40;
 }  // namespace
 
 std::string uniqueDatabaseName() {
@@ -21,13 +25,24 @@ std::string uniqueDatabaseName() {
             if (name.size() >= kNamePrefixBytes) break;
         }
     }
-    name += "_" + std::to_string(++counter);
+    name += "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
     return name.substr(0, kMaxIdentifierBytes);
+}
+
+DatabaseTest::~DatabaseTest() {
+    // A process's own cluster goes with the process.
+    if (dbname_.empty() || !cluster().shared()) return;
+    conn_.close();
+    try {
+        cluster().dropDatabase(dbname_);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "cannot drop " << dbname_ << ": " << e.what();
+    }
 }
 
 void DatabaseTest::SetUp() {
     dbname_ = uniqueDatabaseName();
-    params_ = cluster().createDatabase(dbname_);
+    params_ = cluster().createDatabase(dbname_, templateDatabase_);
     conn_ = db::Connection(params_);
 }
 

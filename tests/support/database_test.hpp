@@ -8,15 +8,20 @@
 
 namespace talvery::test {
 
-// A database name (at most 63 bytes) unique in this process, made from the running test's name.
+// A database name (at most 63 bytes) unique in this run, made from the running test's name and
+// the process, since the processes of a run may share one cluster.
 std::string uniqueDatabaseName();
 
 class DatabaseTest : public ::testing::Test {
   protected:
+    // Drops the test's database from a shared cluster, which would otherwise keep every one.
+    ~DatabaseTest() override;
     void SetUp() override;
 
     PostgresCluster& cluster() { return PostgresCluster::instance(); }
 
+    // The template the test's database is copied from; a fixture sets it before SetUp().
+    std::string templateDatabase_{kTemplateDatabase};
     std::string dbname_;
     db::ConnectionParams params_;
     db::Connection conn_;

@@ -42,6 +42,13 @@ constexpr std::size_t kPasswordBytes = 18;
 constexpr int kReloadPollAttempts = 500;
 constexpr auto kReloadPollInterval = std::chrono::milliseconds(10);
 constexpr const char* kStartTimeoutSeconds = "60";
+// A process's own cluster serves a test or two; the shared one every test running at once.
+constexpr int kProcessMaxConnections = 50;
+constexpr int kSharedMaxConnections = 300;
+// The role the site schema creates (see startShared).
+constexpr std::string_view kSupportRole = "suporte";
+// Appended to a template's name while it is built, so no process copies it half-built.
+constexpr std::string_view kBuildingSuffix = "_building";
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error("test PostgreSQL cluster: " + what);
@@ -137,57 +144,131 @@ std::string freePort() {
     return std::to_string(ntohs(addr.sin_port));
 }
 
-// A helper process that waits until this process is gone, however it ended, then stops the
-// server and removes the directory. Its pipe end is inherited by nothing else (close-on-exec).
-int startReaper(const fs::path& baseDir) {
+// A helper process that waits until the owner is gone, however it ended, then stops the
+// server and removes the directory. The owner is this process (watched through a pipe whose
+// end is inherited by nothing else, close-on-exec; the end is returned) or, for a cluster that
+// outlives this process, the process `watchedPid` (polled; -1 is returned).
+int startReaper(const fs::path& baseDir, pid_t watchedPid = 0) {
     static constexpr const char* kScript =
-        "cat >/dev/null\n"
+        "if [ -n \"$2\" ]; then\n"
+        "  while kill -0 \"$2\" 2>/dev/null; do sleep 1; done\n"
+        "else\n"
+        "  cat >/dev/null\n"
+        "fi\n"
         "pid=$(head -n 1 \"$1/data/postmaster.pid\" 2>/dev/null)\n"
         "if [ -n \"$pid\" ]; then\n"
         "  kill -QUIT \"$pid\" 2>/dev/null\n"
         "  while kill -0 \"$pid\" 2>/dev/null; do sleep 0.1; done\n"
         "fi\n"
         "rm -rf \"$1\"\n";
-    std::array<int, 2> fds{};
-    if (pipe2(fds.data(), O_CLOEXEC) != 0) fail("pipe failed");
+    std::array<int, 2> fds{-1, -1};
+    if (watchedPid <= 0 && pipe2(fds.data(), O_CLOEXEC) != 0) fail("pipe failed");
     const std::string dir = baseDir.string();
+    const std::string watched = watchedPid > 0 ? std::to_string(watchedPid) : std::string();
     const pid_t pid = fork();
     if (pid < 0) fail("fork failed");
     if (pid == 0) {
         setsid();
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(fds[0], STDIN_FILENO);
+        const int devnull = open("/dev/null", O_RDWR);
+        dup2(fds[0] >= 0 ? fds[0] : devnull, STDIN_FILENO);
         if (devnull >= 0) {
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        execl("/bin/sh", "sh", "-c", kScript, "sh", dir.c_str(), static_cast<char*>(nullptr));
+        execl("/bin/sh", "sh", "-c", kScript, "sh", dir.c_str(), watched.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(fds[0]);
+    if (fds[0] >= 0) close(fds[0]);
     return fds[1];
 }
 
 std::string quoteConf(const std::string& value) { return "'" + value + "'"; }
+
+// Plain `key=value` lines; none of the values holds a line break.
+std::vector<std::pair<std::string, std::string>> readState(const fs::path& stateFile) {
+    std::ifstream in(stateFile);
+    if (!in) fail("cannot read " + stateFile.string());
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (std::string line; std::getline(in, line);) {
+        if (const auto eq = line.find('='); eq != std::string::npos) {
+            entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        }
+    }
+    return entries;
+}
+
+const std::string& stateValue(const std::vector<std::pair<std::string, std::string>>& entries,
+                              std::string_view key, const fs::path& stateFile) {
+    for (const auto& [k, v] : entries) {
+        if (k == key) return v;
+    }
+    fail("no " + std::string(key) + " in " + stateFile.string());
+}
 
 }  // namespace
 
 PostgresCluster& PostgresCluster::instance() {
     // Never destroyed: the exit handler stops it while everything it uses still exists.
     static PostgresCluster* cluster = [] {
-        auto* c = new PostgresCluster();
+        const char* state = std::getenv(kStateVariable);
+        auto* c = state != nullptr && *state != '\0' ? new PostgresCluster(fs::path(state))
+                                                     : new PostgresCluster(Owner::process);
         std::atexit([] { PostgresCluster::instance().stop(); });
         return c;
     }();
     return *cluster;
 }
 
-PostgresCluster::PostgresCluster() {
+void PostgresCluster::startShared(const fs::path& stateFile) {
+    PostgresCluster cluster(Owner::run);
+    // Roles belong to the cluster, not to a database. The site schema creates this one when it
+    // is missing, and two tests loading the schema at one moment would both try; the shared
+    // cluster has it from the start, as a process's own cluster has after its first load.
+    cluster.admin().exec("CREATE ROLE " + cluster.admin().escapeIdentifier(kSupportRole) +
+                         " NOLOGIN");
+    cluster.saveState(stateFile);
+}
+
+void PostgresCluster::stopShared(const fs::path& stateFile) {
+    if (!fs::exists(stateFile)) return;  // the set-up failed before it had a cluster
+    PostgresCluster cluster(stateFile);
+    cluster.running_ = true;
+    cluster.stop();
+    fs::remove(stateFile);
+}
+
+PostgresCluster::PostgresCluster(const fs::path& stateFile) : attached_(true) {
+    const auto entries = readState(stateFile);
+    host_ = stateValue(entries, "host", stateFile);
+    port_ = stateValue(entries, "port", stateFile);
+    password_ = stateValue(entries, "password", stateFile);
+    baseDir_ = stateValue(entries, "base", stateFile);
+    binDir_ = stateValue(entries, "bin", stateFile);
+    runAsUid_ = std::stoi(stateValue(entries, "uid", stateFile));
+    runAsGid_ = std::stoi(stateValue(entries, "gid", stateFile));
+    defaultHba_ = readFile(dataDir() / "pg_hba.conf");
+}
+
+void PostgresCluster::saveState(const fs::path& stateFile) const {
+    const fs::path partial = stateFile.string() + ".partial";
+    // It holds the superuser's password.
+    fs::remove(partial);
+    writeFile(partial, "");
+    fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write);
+    writeFile(partial, "host=" + host_ + "\nport=" + port_ + "\npassword=" + password_ +
+                           "\nbase=" + baseDir_.string() + "\nbin=" + binDir_.string() +
+                           "\nuid=" + std::to_string(runAsUid_) +
+                           "\ngid=" + std::to_string(runAsGid_) + "\n");
+    fs::rename(partial, stateFile);
+}
+
+PostgresCluster::PostgresCluster(Owner owner) {
     binDir_ = findBinDir();
     std::string dir = kTempTemplate;
     if (!mkdtemp(dir.data())) fail("mkdtemp failed");
     baseDir_ = dir;
-    reaperPipe_ = startReaper(baseDir_);
+    reaperPipe_ = owner == Owner::process ? startReaper(baseDir_) : startReaper(baseDir_, getppid());
 
     if (geteuid() == 0) {
         for (const char* name : kUnprivilegedUsers) {
@@ -209,7 +290,7 @@ PostgresCluster::PostgresCluster() {
               static_cast<gid_t>(runAsGid_));
     }
     initialise();
-    start();
+    start(owner == Owner::process ? kProcessMaxConnections : kSharedMaxConnections);
 
     admin_ = db::Connection(params("postgres"));
     admin_.exec("CREATE DATABASE " + admin_.escapeIdentifier(kTemplateDatabase));
@@ -233,7 +314,7 @@ void PostgresCluster::initialise() {
     defaultHba_ = readFile(dataDir() / "pg_hba.conf");
 }
 
-void PostgresCluster::start() {
+void PostgresCluster::start(int maxConnections) {
     const fs::path conf = dataDir() / "postgresql.conf";
     for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
         port_ = freePort();
@@ -245,7 +326,8 @@ void PostgresCluster::start() {
                       "unix_socket_directories = " + quoteConf((baseDir_ / "sock").string()) +
                       "\n" + "datestyle = " + quoteConf(std::string(kServerDateStyle)) + "\n" +
                       "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n"
-                      "shared_buffers = 16MB\nmax_connections = 50\n",
+                      "shared_buffers = 16MB\nmax_connections = " +
+                      std::to_string(maxConnections) + "\n",
                   true);
         const int rc =
             run({(binDir_ / "pg_ctl").string(), "-D", dataDir().string(), "-l",
@@ -269,12 +351,39 @@ db::Connection& PostgresCluster::admin() {
     return admin_;
 }
 
-db::ConnectionParams PostgresCluster::createDatabase(std::string_view name) {
+db::ConnectionParams PostgresCluster::createDatabase(std::string_view name,
+                                                     std::string_view from) {
     std::lock_guard lock(mutex_);
     auto& conn = admin();
     conn.exec("CREATE DATABASE " + conn.escapeIdentifier(name) + " TEMPLATE " +
-              conn.escapeIdentifier(kTemplateDatabase));
+              conn.escapeIdentifier(from));
     return params(name);
+}
+
+void PostgresCluster::ensureTemplate(std::string_view name,
+                                     const std::function<void(db::Connection&)>& build) {
+    std::lock_guard lock(mutex_);
+    auto& conn = admin();
+    const std::string key(name);
+    // A lock on the server, so that the processes sharing the cluster build it one at a time.
+    conn.exec("SELECT pg_advisory_lock(hashtext($1))", {key});
+    try {
+        if (conn.exec("SELECT 1 FROM pg_database WHERE datname = $1", {key}).rows() == 0) {
+            const std::string building = conn.escapeIdentifier(key + std::string(kBuildingSuffix));
+            conn.exec("DROP DATABASE IF EXISTS " + building);
+            conn.exec("CREATE DATABASE " + building + " TEMPLATE " +
+                      conn.escapeIdentifier(kTemplateDatabase));
+            {
+                db::Connection target(params(key + std::string(kBuildingSuffix)));
+                build(target);
+            }
+            conn.exec("ALTER DATABASE " + building + " RENAME TO " + conn.escapeIdentifier(key));
+        }
+    } catch (...) {
+        conn.exec("SELECT pg_advisory_unlock(hashtext($1))", {key});
+        throw;
+    }
+    conn.exec("SELECT pg_advisory_unlock(hashtext($1))", {key});
 }
 
 void PostgresCluster::dropDatabase(std::string_view name) {
@@ -286,6 +395,10 @@ void PostgresCluster::dropDatabase(std::string_view name) {
 std::string PostgresCluster::readHba() const { return readFile(dataDir() / "pg_hba.conf"); }
 
 void PostgresCluster::writeHba(std::string_view contents) {
+    if (attached_) {
+        fail("the host rules of the shared cluster hold for every test running with it; "
+             "list this test as one with a private cluster");
+    }
     // Truncating in place keeps the file's owner, so the server can still read it.
     writeFile(dataDir() / "pg_hba.conf", contents);
     reload();
@@ -312,6 +425,7 @@ void PostgresCluster::reload() {
 void PostgresCluster::stop() noexcept {
     std::lock_guard lock(mutex_);
     admin_.close();
+    if (attached_ && !running_) return;  // the run's cluster is stopped by its clean-up
     if (running_) {
         try {
             run({(binDir_ / "pg_ctl").string(), "-D", dataDir().string(), "-m", "fast", "-w",

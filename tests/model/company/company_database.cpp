@@ -1,8 +1,6 @@
-// Builds the site schema once into the cluster's template database, so that every test's
+// Builds the site schema once per cluster into a template of its own, so that every test's
 // database starts as a copy of it.
 #include "company_database.hpp"
-
-#include <mutex>
 
 #include "framework/persistence/registry.hpp"
 #include "model/company/registry.hpp"
@@ -12,12 +10,12 @@ namespace talvery::model::test {
 
 namespace {
 
+constexpr std::string_view kCompanyTemplate = "talvery_company_template";
+
 // A site's schema: the tables the other programs create, then every entry of the script lists
 // (entries the server rejects are skipped, as the service skips them): the schema the service
 // builds, and nothing in its place.
-void buildTemplate() {
-    auto& cluster = talvery::test::PostgresCluster::instance();
-    db::Connection conn(cluster.templateParams());
+void buildTemplate(db::Connection& conn) {
     conn.exec(std::string(schema::baseSiteSchema()));
     for (auto* list : {schema::list1, schema::list2, schema::list3}) {
         for (const auto& entry : list()) {
@@ -33,8 +31,8 @@ void buildTemplate() {
 }  // namespace
 
 void CompanyDatabaseTest::SetUp() {
-    static std::once_flag built;
-    std::call_once(built, buildTemplate);
+    cluster().ensureTemplate(kCompanyTemplate, buildTemplate);
+    templateDatabase_ = std::string(kCompanyTemplate);
     DatabaseTest::SetUp();
     registerCompanyEntities(persistence::EntityRegistry::global());
     context_.emplace(conn_, [this](std::string_view text) { log_.emplace_back(text); });

@@ -1,4 +1,4 @@
-// A per-test database with the full site schema (copied from a template built once per process),
+// A per-test database with the full site schema (copied from a template built once per cluster),
 // a main data module whose cloud client talks to the stand-in, the de-para datasets and a
 // recording fake of the steps.
 #pragma once
@@ -52,17 +52,9 @@ class WalkTest : public ::testing::Test {
     }
 
     // The base schema, every script entry in order (as a site brought up to date has them) and
-    // the company row, once per process.
+    // the company row, once per cluster.
     static void criarModelo(talvery::test::PostgresCluster& cluster) {
-        static std::once_flag feito;
-        std::call_once(feito, [&cluster] {
-            {
-                db::Connection admin(cluster.params());
-                admin.exec("DROP DATABASE IF EXISTS " + admin.escapeIdentifier(kWalkTemplate));
-                admin.exec("CREATE DATABASE " + admin.escapeIdentifier(kWalkTemplate) +
-                           " TEMPLATE " + admin.escapeIdentifier(talvery::test::kTemplateDatabase));
-            }
-            db::Connection conn(cluster.params(kWalkTemplate));
+        cluster.ensureTemplate(kWalkTemplate, [](db::Connection& conn) {
             conn.exec(std::string(schema::baseSiteSchema()));
             for (auto* lista : {schema::list1, schema::list2, schema::list3}) {
                 for (const std::string& entrada : lista()) {
