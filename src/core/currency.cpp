@@ -28,6 +28,19 @@ std::optional<Currency> Currency::tryFromDouble(double value) {
     return fromScaled(static_cast<std::int64_t>(scaled));
 }
 
+std::string Currency::toText() const {
+    // Through the unsigned magnitude, so that the smallest amount has one too.
+    const bool negative = scaled_ < 0;
+    const std::uint64_t magnitude = negative ? ~static_cast<std::uint64_t>(scaled_) + 1
+                                             : static_cast<std::uint64_t>(scaled_);
+    std::string text = std::to_string(magnitude / kScale);
+    std::string fraction = std::to_string(magnitude % kScale);
+    fraction.insert(0, kDecimals - fraction.size(), '0');
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += "." + fraction;
+    return negative ? "-" + text : text;
+}
+
 Currency Currency::fromDouble(double value) {
     if (auto c = tryFromDouble(value)) return *c;
     throw ConversionError("valor fora da faixa do tipo Currency: " + std::to_string(value));

@@ -31,6 +31,8 @@ class Currency {
 
     constexpr std::int64_t scaled() const { return scaled_; }
     constexpr double toDouble() const { return static_cast<double>(scaled_) / kScale; }
+    // The exact decimal text with a point and no trailing zeros ("12.5", "-3", "0.0001").
+    std::string toText() const;
 
     friend constexpr bool operator==(Currency, Currency) = default;
     friend constexpr auto operator<=>(Currency, Currency) = default;

@@ -30,6 +30,39 @@ TEST_F(ConnectionTest, EverySessionAsksForDayFirstDatesStandardStringsAndUtf8) {
     }
 }
 
+// A pooler or another tool may run DISCARD ALL (or RESET ALL) on the session: the settings go
+// back to the server's month-first default, and every way of writing must notice it.
+struct WritePath {
+    const char* name;
+    std::function<void(Connection&)> write;  // writes 05/03/2026 into d.d
+};
+
+TEST_F(ConnectionTest, AfterADiscardEveryWritePathStillReadsDatesDayFirst) {
+    conn_.exec("CREATE TABLE d (n serial, d date)");
+    const std::string insert = "INSERT INTO d (d) VALUES ($1)";
+    conn_.execPrepared(insert, {std::string("01/01/2026")});  // prepared before the discard
+    const WritePath paths[] = {
+        {"literal", [](Connection& c) { c.exec("INSERT INTO d (d) VALUES ('05/03/2026')"); }},
+        {"bound", [&](Connection& c) { c.exec(insert, {std::string("05/03/2026")}); }},
+        {"prepared again", [&](Connection& c) { c.execPrepared(insert, {std::string("05/03/2026")}); }},
+        {"prepared new",
+         [](Connection& c) {
+             c.execPrepared("INSERT INTO d (d) SELECT $1", {std::string("05/03/2026")});
+         }},
+    };
+    for (const auto& path : paths) {
+        conn_.exec("DELETE FROM d");
+        for (const char* reset : {"DISCARD ALL", "RESET ALL"}) {
+            conn_.exec(reset);
+            path.write(conn_);
+        }
+        const Result r = conn_.exec("SELECT to_char(d, 'YYYY-MM-DD') FROM d ORDER BY n");
+        ASSERT_EQ(r.rows(), 2) << path.name;
+        for (int i = 0; i < r.rows(); ++i) EXPECT_EQ(r.getText(i, 0), "2026-03-05") << path.name;
+    }
+    EXPECT_EQ(conn_.exec("SHOW DateStyle").getText(0, 0), "ISO, DMY");
+}
+
 TEST_F(ConnectionTest, TheServerDefaultDateStyleIsMonthFirst) {
     // A bare libpq session, without our settings, sees the server's own default.
     const auto p = params_;

@@ -190,7 +190,12 @@ LiteralForm literalOf(const MappedColumn& column, const TGenericEntity& obj, boo
             double d = 0;
             if (const auto* x = std::get_if<double>(&value)) d = *x;
             if (const auto* x = std::get_if<long double>(&value)) d = static_cast<double>(*x);
-            if (const auto* x = std::get_if<Currency>(&value)) d = x->toDouble();
+            if (const auto* x = std::get_if<Currency>(&value)) {
+                if (x->scaled() == 0 && zeroIsNull) return LiteralForm::BlankNull;
+                // Exact: a double would round the largest amounts.
+                text += x->toText();
+                return LiteralForm::Bare;
+            }
             if (d == 0 && zeroIsNull) return LiteralForm::BlankNull;
             sql::appendFloat(text, d);
             return LiteralForm::Bare;
@@ -420,7 +425,8 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
         const ColumnValue value = readColumn(r, row, *col, c.tipo);
         if (std::holds_alternative<std::monostate>(value)) continue;
         const Property& p = *c.property;
-        if (p.type() == PropertyType::Currency && isNumericKind(r.columnKind(*col))) {
+        if (p.type() == PropertyType::Currency && !r.isNull(row, *col) &&
+            isNumericKind(r.columnKind(*col))) {
             // From the column's own text: a double could not carry the range's extremes.
             const std::string literal(text::trim(r.getText(row, *col)));
             const auto money = Currency::tryFromText(literal);

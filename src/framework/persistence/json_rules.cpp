@@ -208,7 +208,7 @@ std::optional<json::Value> toJson(const Property& p, const TGenericEntity& e, bo
         case PropertyType::Extended:
             return json::Value::number(static_cast<double>(std::get<long double>(value)));
         case PropertyType::Currency:
-            return json::Value::number(std::get<Currency>(value).toDouble());
+            return json::Value::numberLiteral(std::get<Currency>(value).toText());
     }
     throw Error(std::string(kTypeNotSupportedWrite));
 }
