@@ -41,17 +41,6 @@ constexpr RegistroEntidades kRegistros[] = {
     {"registerCompanyEntities", &model::registerCompanyEntities},
 };
 
-double agoraDiasDesde1899() {
-    const auto agora = std::chrono::floor<std::chrono::milliseconds>(localNow());
-    const auto dia = std::chrono::floor<std::chrono::days>(agora);
-    const std::chrono::year_month_day ymd{dia};
-    const std::chrono::hh_mm_ss hora{agora - dia};
-    return encodeDateTime(DateTimeParts{int(ymd.year()), int(unsigned(ymd.month())),
-                                        int(unsigned(ymd.day())), int(hora.hours().count()),
-                                        int(hora.minutes().count()), int(hora.seconds().count()),
-                                        int(hora.subseconds().count())});
-}
-
 InstallSettings lerInstalacao(Tdmp& dmp) {
     try {
         return InstallSettings::load(InstallSettings::defaultFile(dmp.paths()));
@@ -66,7 +55,7 @@ void iniciarVendas(Tdmp& d) {
     const auto arquivo = d.log().root() / kVendasFileName;
     std::error_code ec;
     if (!std::filesystem::exists(arquivo, ec)) return;
-    const DateTimeParts p = decodeDateTime(agoraDiasDesde1899());
+    const DateTimeParts p = decodeDateTime(localNowDays());
     char carimbo[32];
     std::snprintf(carimbo, sizeof carimbo, "%04d_%02d_%02d_%02d_%02d_%02d", p.year, p.month,
                   p.day, p.hour, p.minute, p.second);
@@ -133,7 +122,7 @@ void Aplicacao::ligarColaboradores() {
     c_.ConectarBanco = [this](const std::string& linha) {
         ConectarBanco(dmp_, databasePasswordSettings(instalacao_), linha);
     };
-    c_.agora = agoraDiasDesde1899;
+    c_.agora = localNowDays;
     c_.BuscaToken = [this](double& inicio) {
         const TwsTalvery::PassosLogin parceiros{c_.passos.AtualizaDadosScanntech,
                                                 c_.passos.AtualizarCodigoTickeLog};

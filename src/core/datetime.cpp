@@ -366,4 +366,29 @@ std::string toIso8601(double days) {
     return out;
 }
 
+LocalTime localNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto whole = floor<seconds>(now);
+    const std::time_t t = system_clock::to_time_t(whole);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const local_days day{year{tm.tm_year + 1900} / month{unsigned(tm.tm_mon + 1)} /
+                         std::chrono::day{unsigned(tm.tm_mday)}};
+    return LocalTime{day} + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec} +
+           duration_cast<milliseconds>(now - whole);
+}
+
+double localNowDays() {
+    using namespace std::chrono;
+    const LocalTime agora = localNow();
+    const auto dia = floor<days>(agora);
+    const year_month_day ymd{dia};
+    const hh_mm_ss hora{agora - dia};
+    return encodeDateTime(DateTimeParts{int(ymd.year()), int(unsigned(ymd.month())),
+                                        int(unsigned(ymd.day())), int(hora.hours().count()),
+                                        int(hora.minutes().count()), int(hora.seconds().count()),
+                                        int(hora.subseconds().count())});
+}
+
 }  // namespace talvery

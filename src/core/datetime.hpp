@@ -2,6 +2,7 @@
 // process-wide format settings that give their texts and the decimal separator.
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <concepts>
 #include <cstdint>
@@ -101,5 +102,13 @@ long localUtcOffsetSeconds(double days);
 // ISO 8601 local time with milliseconds and the local offset, "Z" for offset zero:
 // 2024-12-25T13:45:00.000-03:00.
 std::string toIso8601(double days);
+
+// A wall-clock reading in local time, to the millisecond.
+using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
+
+// The system clock read in the local time zone: the one "now" of the program.
+LocalTime localNow();
+// The same as days since 30/12/1899 (TDateTime's count).
+double localNowDays();
 
 }  // namespace talvery

@@ -82,18 +82,6 @@ void cleanFolder(const Log& log, const fs::path& folder, std::string_view name) 
 
 }  // namespace
 
-LocalTime localNow() {
-    const auto now = system_clock::now();
-    const auto whole = floor<seconds>(now);
-    const std::time_t t = system_clock::to_time_t(whole);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    const local_days day{year{tm.tm_year + 1900} / month{unsigned(tm.tm_mon + 1)} /
-                         std::chrono::day{unsigned(tm.tm_mday)}};
-    return LocalTime{day} + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec} +
-           duration_cast<milliseconds>(now - whole);
-}
-
 std::string logLine(LocalTime when, std::string_view message) {
     const Civil c = civil(when);
     std::array<char, kStampLength> stamp{};

@@ -10,16 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/datetime.hpp"
 #include "service/paths.hpp"
 
 namespace talvery::service {
 
-// A wall-clock reading in local time, to the millisecond.
-using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
+using talvery::LocalTime;
+using talvery::localNow;
 using LocalClock = std::function<LocalTime()>;
-
-// The system clock read in the local time zone.
-LocalTime localNow();
 
 // The log's own folder name below the log folder, also the name the cleanup is called with.
 inline constexpr std::string_view kLogName = "Vintora";

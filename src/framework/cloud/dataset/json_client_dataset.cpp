@@ -29,26 +29,6 @@ constexpr unsigned kSixBits = 0x3F;
 constexpr unsigned kBitsPerByte = 8;
 constexpr unsigned kBitsPerChar = 6;
 constexpr std::string_view kCrLf = "\r\n";
-constexpr int kTmYearBase = 1900;
-
-// The current local date and time, as the initial value of new date fields.
-double localNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    DateTimeParts p;
-    p.year = tm.tm_year + kTmYearBase;
-    p.month = tm.tm_mon + 1;
-    p.day = tm.tm_mday;
-    p.hour = tm.tm_hour;
-    p.minute = tm.tm_min;
-    p.second = tm.tm_sec;
-    p.millisecond = static_cast<int>(ms);
-    return encodeDateTime(p);
-}
 
 std::string replaceName(std::string_view pattern, const std::string& name) {
     std::string out(pattern);
@@ -171,7 +151,7 @@ void TJsonClientDataSet::Insert() {
 }
 
 void TJsonClientDataSet::inicializarCampos(bool inserindo) {
-    const double agora = localNow();
+    const double agora = localNowDays();
     for (std::size_t i = 0; i < FieldCount(); ++i) {
         Field& f = Fields(i);
         switch (f.DataType()) {
