@@ -1,5 +1,8 @@
-// The transport text form of JSON: compact, "\/" for slashes and "\uXXXX" in upper-case
-// hex for everything outside printable ASCII, which is what the cloud expects to receive.
+// The transport text form of JSON: compact, "\/" for slashes, and "\uXXXX" in upper-case hex
+// for control characters and for everything outside ASCII, which is what the cloud expects to
+// receive. DEL (0x7F) is ASCII and goes out as it is.
+#include <cstring>
+
 #include "json/json.hpp"
 #include "core/utf8.hpp"
 
@@ -9,102 +12,186 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void appendEscape(std::string& out, unsigned unit) {
-    char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF],
-                   kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
-    out.append(buf, 6);
-}
-
-void appendCodePoint(std::string& out, unsigned cp) {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        appendEscape(out, 0xD800 + (cp >> 10));
-        appendEscape(out, 0xDC00 + (cp & 0x3FF));
-    } else {
-        appendEscape(out, cp);
+// Bytes written as they are inside a string.
+struct PlainTable {
+    bool v[256] = {};
+    constexpr PlainTable() {
+        for (int c = 0x20; c < 0x80; ++c) v[c] = c != '"' && c != '\\' && c != '/';
     }
-}
+    constexpr bool operator[](unsigned char c) const { return v[c]; }
+};
+constexpr PlainTable kPlain;
 
-bool needsEscape(unsigned char c) { return c < 0x20 || c >= 0x80 || c == '"' || c == '\\' || c == '/'; }
+// The longest form of one input byte: a byte not part of UTF-8 becomes one "\u00XX".
+constexpr std::size_t kMaxGrowthPerByte = 6;
+
+// Writes into the string's own storage through a pointer, growing it in large steps, so
+// no character is appended on its own with a capacity check; the string is cut to the
+// written length at the end.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out), start_(out.size()) { grow(start_); }
+    ~Writer() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void value(const Value& v) {
+        switch (v.kind()) {
+            case Kind::Null:
+                literal("null", 4);
+                return;
+            case Kind::Boolean:
+                if (v.asBool()) literal("true", 4);
+                else literal("false", 5);
+                return;
+            case Kind::Number:
+                literal(v.raw().data(), v.raw().size());
+                return;
+            case Kind::String:
+                string(v.raw());
+                return;
+            case Kind::Array: {
+                room(1);
+                *p_++ = '[';
+                bool first = true;
+                for (const auto& item : v.items()) {
+                    if (!first) {
+                        room(1);
+                        *p_++ = ',';
+                    }
+                    first = false;
+                    value(item);
+                }
+                room(1);
+                *p_++ = ']';
+                return;
+            }
+            case Kind::Object: {
+                room(1);
+                *p_++ = '{';
+                bool first = true;
+                for (const auto& m : v.members()) {
+                    if (!first) {
+                        room(1);
+                        *p_++ = ',';
+                    }
+                    first = false;
+                    string(m.name);
+                    room(1);
+                    *p_++ = ':';
+                    value(m.value);
+                }
+                room(1);
+                *p_++ = '}';
+                return;
+            }
+        }
+    }
+
+    void string(std::string_view s) {
+        room(s.size() * kMaxGrowthPerByte + 2);
+        char* p = p_;
+        *p++ = '"';
+        std::size_t i = 0;
+        const std::size_t n = s.size();
+        while (i < n) {
+            std::size_t run = i;
+            while (i < n && kPlain[static_cast<unsigned char>(s[i])]) ++i;
+            std::memcpy(p, s.data() + run, i - run);
+            p += i - run;
+            if (i == n) break;
+            auto c = static_cast<unsigned char>(s[i]);
+            char short_ = 0;
+            switch (c) {
+                case '"': short_ = '"'; break;
+                case '\\': short_ = '\\'; break;
+                case '/': short_ = '/'; break;
+                case '\b': short_ = 'b'; break;
+                case '\t': short_ = 't'; break;
+                case '\n': short_ = 'n'; break;
+                case '\f': short_ = 'f'; break;
+                case '\r': short_ = 'r'; break;
+                default: break;
+            }
+            if (short_ != 0) {
+                *p++ = '\\';
+                *p++ = short_;
+                ++i;
+                continue;
+            }
+            if (c < 0x80) {  // the other control characters
+                p = escape(p, c);
+                ++i;
+                continue;
+            }
+            if (auto cp = utf8::decodeUtf8(s, i)) {
+                if (*cp >= utf8::kFirstSupplementary) {
+                    const unsigned rest = static_cast<unsigned>(*cp) - utf8::kFirstSupplementary;
+                    p = escape(p, 0xD800 + (rest >> 10));
+                    p = escape(p, 0xDC00 + (rest & 0x3FF));
+                } else {
+                    p = escape(p, static_cast<unsigned>(*cp));
+                }
+            } else {
+                // Not UTF-8: the byte is taken as a Latin-1 character rather than dropped.
+                p = escape(p, c);
+                ++i;
+            }
+        }
+        *p++ = '"';
+        p_ = p;
+    }
+
+private:
+    static constexpr std::size_t kFirstStep = 256;
+
+    std::string& out_;
+    const std::size_t start_;  // what the string held before this writer
+    char* p_ = nullptr;
+    char* end_ = nullptr;
+
+    static char* escape(char* p, unsigned unit) {
+        p[0] = '\\';
+        p[1] = 'u';
+        p[2] = kHex[(unit >> 12) & 0xF];
+        p[3] = kHex[(unit >> 8) & 0xF];
+        p[4] = kHex[(unit >> 4) & 0xF];
+        p[5] = kHex[unit & 0xF];
+        return p + 6;
+    }
+
+    void literal(const char* s, std::size_t n) {
+        room(n);
+        std::memcpy(p_, s, n);
+        p_ += n;
+    }
+
+    void room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n) grow(static_cast<std::size_t>(p_ - out_.data()) + n);
+    }
+
+    // The room at least doubles what this writer has written, so a long text costs few
+    // copies, while a short value added to a long string does not pay for the whole string.
+    void grow(std::size_t needed) {
+        const std::size_t used = p_ == nullptr ? start_ : static_cast<std::size_t>(p_ - out_.data());
+        std::size_t size = start_ + 2 * (used - start_) + kFirstStep;
+        if (size < needed) size = needed;
+        out_.resize(size);
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+};
 
 }  // namespace
 
 void writeString(std::string_view s, std::string& out) {
-    out.push_back('"');
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        std::size_t run = i;
-        while (i < n && !needsEscape(static_cast<unsigned char>(s[i]))) ++i;
-        out.append(s.data() + run, i - run);
-        if (i == n) break;
-        auto c = static_cast<unsigned char>(s[i]);
-        switch (c) {
-            case '"': out.append("\\\""); ++i; continue;
-            case '\\': out.append("\\\\"); ++i; continue;
-            case '/': out.append("\\/"); ++i; continue;
-            case '\b': out.append("\\b"); ++i; continue;
-            case '\t': out.append("\\t"); ++i; continue;
-            case '\n': out.append("\\n"); ++i; continue;
-            case '\f': out.append("\\f"); ++i; continue;
-            case '\r': out.append("\\r"); ++i; continue;
-            default: break;
-        }
-        if (c < 0x80) {  // the other control characters
-            appendEscape(out, c);
-            ++i;
-            continue;
-        }
-        if (auto cp = utf8::decodeUtf8(s, i)) {
-            appendCodePoint(out, *cp);
-        } else {
-            // Not UTF-8: the byte is taken as a Latin-1 character rather than dropped.
-            appendEscape(out, c);
-            ++i;
-        }
-    }
-    out.push_back('"');
+    Writer w(out);
+    w.string(s);
 }
 
 void writeTo(const Value& v, std::string& out) {
-    switch (v.kind()) {
-        case Kind::Null:
-            out.append("null");
-            return;
-        case Kind::Boolean:
-            out.append(v.asBool() ? "true" : "false");
-            return;
-        case Kind::Number:
-            out.append(v.raw());
-            return;
-        case Kind::String:
-            writeString(v.raw(), out);
-            return;
-        case Kind::Array: {
-            out.push_back('[');
-            bool first = true;
-            for (const auto& item : v.items()) {
-                if (!first) out.push_back(',');
-                first = false;
-                writeTo(item, out);
-            }
-            out.push_back(']');
-            return;
-        }
-        case Kind::Object: {
-            out.push_back('{');
-            bool first = true;
-            for (const auto& m : v.members()) {
-                if (!first) out.push_back(',');
-                first = false;
-                writeString(m.name, out);
-                out.push_back(':');
-                writeTo(m.value, out);
-            }
-            out.push_back('}');
-            return;
-        }
-    }
+    Writer w(out);
+    w.value(v);
 }
 
 std::string write(const Value& v) {
