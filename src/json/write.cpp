@@ -30,7 +30,9 @@ constexpr std::size_t kMaxGrowthPerByte = 6;
 // written length at the end.
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out), start_(out.size()) { grow(start_); }
+    explicit Writer(std::string& out, std::size_t expected = 0) : out_(out), start_(out.size()) {
+        grow(start_ + expected);
+    }
     ~Writer() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -182,6 +184,57 @@ private:
     }
 };
 
+// The exact length of a string in the transport form, quotes included.
+std::size_t measureString(std::string_view s) {
+    std::size_t n = 2;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (kPlain[c]) {
+            ++n;
+            ++i;
+        } else if (c == '"' || c == '\\' || c == '/' || c == '\b' || c == '\t' || c == '\n' ||
+                   c == '\f' || c == '\r') {
+            n += 2;
+            ++i;
+        } else if (c < 0x80) {
+            n += 6;
+            ++i;
+        } else if (auto cp = utf8::decodeUtf8(s, i)) {
+            n += *cp >= utf8::kFirstSupplementary ? 12 : 6;
+        } else {
+            n += 6;
+            ++i;
+        }
+    }
+    return n;
+}
+
+// The exact length of a value in the transport form: the text is then sized once, and a
+// large reply never goes through a chain of ever larger copies.
+std::size_t measure(const Value& v) {
+    switch (v.kind()) {
+        case Kind::Null:
+        case Kind::Boolean:
+            return v.asBool() ? 4 : (v.isNull() ? 4 : 5);
+        case Kind::Number:
+            return v.raw().size();
+        case Kind::String:
+            return measureString(v.raw());
+        case Kind::Array: {
+            std::size_t n = 2 + (v.items().empty() ? 0 : v.items().size() - 1);
+            for (const auto& item : v.items()) n += measure(item);
+            return n;
+        }
+        case Kind::Object: {
+            std::size_t n = 2 + (v.members().empty() ? 0 : v.members().size() - 1);
+            for (const auto& m : v.members()) n += measureString(m.name) + 1 + measure(m.value);
+            return n;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 void writeString(std::string_view s, std::string& out) {
@@ -190,7 +243,7 @@ void writeString(std::string_view s, std::string& out) {
 }
 
 void writeTo(const Value& v, std::string& out) {
-    Writer w(out);
+    Writer w(out, measure(v));
     w.value(v);
 }
 
