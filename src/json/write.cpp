@@ -25,17 +25,16 @@ constexpr PlainTable kPlain;
 // The longest form of one input byte: a byte not part of UTF-8 becomes one "\u00XX".
 constexpr std::size_t kMaxGrowthPerByte = 6;
 
-// Writes into the string's own storage through a pointer, growing it in large steps, so
-// no character is appended on its own with a capacity check; the string is cut to the
-// written length at the end.
+// Writes through a pointer into a small buffer that is appended to the text in large steps,
+// so no character is appended on its own with a capacity check and the text itself is
+// never zero-filled or re-grown; `finish` appends what is left.
 class Writer {
 public:
-    explicit Writer(std::string& out, std::size_t expected = 0) : out_(out), start_(out.size()) {
-        grow(start_ + expected);
-    }
-    ~Writer() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+    explicit Writer(std::string& out) : out_(out) {}
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
+
+    void finish() { flush(); }
 
     void value(const Value& v) {
         switch (v.kind()) {
@@ -91,8 +90,28 @@ public:
     }
 
     void string(std::string_view s) {
-        room(s.size() * kMaxGrowthPerByte + 2);
-        char* p = p_;
+        const std::size_t longest = s.size() * kMaxGrowthPerByte + 2;
+        if (longest <= kChunk) {
+            room(longest);
+            p_ = escapeString(p_, s);
+            return;
+        }
+        // Longer than the buffer: written straight into the text, cut to its length after.
+        flush();
+        const std::size_t base = out_.size();
+        out_.resize(base + longest);
+        char* end = escapeString(out_.data() + base, s);
+        out_.resize(static_cast<std::size_t>(end - out_.data()));
+    }
+
+private:
+    static constexpr std::size_t kChunk = 16 * 1024;
+
+    std::string& out_;
+    char buf_[kChunk];
+    char* p_ = buf_;
+
+    static char* escapeString(char* p, std::string_view s) {
         *p++ = '"';
         std::size_t i = 0;
         const std::size_t n = s.size();
@@ -141,16 +160,8 @@ public:
             }
         }
         *p++ = '"';
-        p_ = p;
+        return p;
     }
-
-private:
-    static constexpr std::size_t kFirstStep = 256;
-
-    std::string& out_;
-    const std::size_t start_;  // what the string held before this writer
-    char* p_ = nullptr;
-    char* end_ = nullptr;
 
     static char* escape(char* p, unsigned unit) {
         p[0] = '\\';
@@ -163,24 +174,23 @@ private:
     }
 
     void literal(const char* s, std::size_t n) {
+        if (n > kChunk) {
+            flush();
+            out_.append(s, n);
+            return;
+        }
         room(n);
         std::memcpy(p_, s, n);
         p_ += n;
     }
 
     void room(std::size_t n) {
-        if (static_cast<std::size_t>(end_ - p_) < n) grow(static_cast<std::size_t>(p_ - out_.data()) + n);
+        if (static_cast<std::size_t>(buf_ + kChunk - p_) < n) flush();
     }
 
-    // The room at least doubles what this writer has written, so a long text costs few
-    // copies, while a short value added to a long string does not pay for the whole string.
-    void grow(std::size_t needed) {
-        const std::size_t used = p_ == nullptr ? start_ : static_cast<std::size_t>(p_ - out_.data());
-        std::size_t size = start_ + 2 * (used - start_) + kFirstStep;
-        if (size < needed) size = needed;
-        out_.resize(size);
-        p_ = out_.data() + used;
-        end_ = out_.data() + out_.size();
+    void flush() {
+        out_.append(buf_, static_cast<std::size_t>(p_ - buf_));
+        p_ = buf_;
     }
 };
 
@@ -210,8 +220,7 @@ std::size_t measureString(std::string_view s) {
     return n;
 }
 
-// The exact length of a value in the transport form: the text is then sized once, and a
-// large reply never goes through a chain of ever larger copies.
+// The exact length of a value in the transport form.
 std::size_t measure(const Value& v) {
     switch (v.kind()) {
         case Kind::Null:
@@ -240,11 +249,16 @@ std::size_t measure(const Value& v) {
 void writeString(std::string_view s, std::string& out) {
     Writer w(out);
     w.string(s);
+    w.finish();
 }
 
 void writeTo(const Value& v, std::string& out) {
-    Writer w(out, measure(v));
+    // Sized once to the exact length, so a large reply never goes through a chain of ever
+    // larger copies.
+    out.reserve(out.size() + measure(v));
+    Writer w(out);
     w.value(v);
+    w.finish();
 }
 
 std::string write(const Value& v) {
