@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,16 +30,19 @@ private:
 
 struct Member;
 
+// One value is one of its kinds at a time, so the text and the two lists share their storage:
+// a small value keeps the parsed tree compact and cheap to move. The bodies that touch the
+// member list are defined after `Member`, where it is a complete type.
 class Value {
 public:
-    Value() = default;  // null
+    Value() noexcept;  // null
     Value(const Value&);
     Value(Value&&) noexcept;
     Value& operator=(const Value&);
     Value& operator=(Value&&) noexcept;
     ~Value();
 
-    static Value null() { return Value(); }
+    static Value null();
     static Value boolean(bool b);
     // `literal` must already be a JSON number literal; it is kept as given.
     static Value numberLiteral(std::string literal);
@@ -48,6 +52,9 @@ public:
     static Value string(std::string s);
     static Value array();
     static Value object();
+    // An array or object taking over lists already gathered, without copying them.
+    static Value array(std::vector<Value> items) noexcept;
+    static Value object(std::vector<Member> members) noexcept;
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -60,7 +67,7 @@ public:
 
     bool asBool() const { return kind_ == Kind::Boolean && flag_; }
     // The characters of a string, or the literal of a number; empty otherwise.
-    const std::string& raw() const { return text_; }
+    const std::string& raw() const;
     // The text of a value as the readers of packets see it: a string's characters,
     // a number's literal, "true"/"false", "null", and the empty text for containers.
     std::string text() const;
@@ -75,8 +82,9 @@ public:
     const Value& at(std::size_t i) const;
     Value& at(std::size_t i);
     void push(Value v);
-    const std::vector<Value>& items() const { return items_; }
-    std::vector<Value>& items() { return items_; }
+    // The elements of an array; for any other kind an empty list (changes to it are not kept).
+    const std::vector<Value>& items() const;
+    std::vector<Value>& items();
 
     // First member of exactly that name (case-sensitive), or nullptr.
     const Value* find(std::string_view name) const;
@@ -91,23 +99,86 @@ public:
     Value& set(std::string name, Value v);
     // Removes the first member of that name; false when there was none.
     bool remove(std::string_view name);
-    const std::vector<Member>& members() const { return members_; }
-    std::vector<Member>& members() { return members_; }
+    // The members of an object; for any other kind an empty list (changes to it are not kept).
+    const std::vector<Member>& members() const;
+    std::vector<Member>& members();
 
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    void destroy() noexcept;
+    void moveFrom(Value& other) noexcept;
+
     Kind kind_ = Kind::Null;
     bool flag_ = false;
-    std::string text_;
-    std::vector<Value> items_;
-    std::vector<Member> members_;
+    // Which one is alive follows `kind_`: text for numbers and strings, items for arrays,
+    // members for objects, none for null and booleans.
+    union {
+        std::string text_;
+        std::vector<Value> items_;
+        std::vector<Member> members_;
+    };
 };
 
 struct Member {
     std::string name;
     Value value;
 };
+
+inline Value::Value() noexcept {}
+
+inline Value::Value(Value&& other) noexcept { moveFrom(other); }
+
+inline Value& Value::operator=(Value&& other) noexcept {
+    if (this != &other) {
+        destroy();
+        moveFrom(other);
+    }
+    return *this;
+}
+
+inline Value::~Value() { destroy(); }
+
+inline void Value::destroy() noexcept {
+    switch (kind_) {
+        case Kind::Number:
+        case Kind::String:
+            text_.~basic_string();
+            break;
+        case Kind::Array:
+            items_.~vector();
+            break;
+        case Kind::Object:
+            members_.~vector();
+            break;
+        case Kind::Null:
+        case Kind::Boolean:
+            break;
+    }
+    kind_ = Kind::Null;
+}
+
+inline void Value::moveFrom(Value& other) noexcept {
+    kind_ = other.kind_;
+    flag_ = other.flag_;
+    switch (kind_) {
+        case Kind::Number:
+        case Kind::String:
+            new (&text_) std::string(std::move(other.text_));
+            break;
+        case Kind::Array:
+            new (&items_) std::vector<Value>(std::move(other.items_));
+            break;
+        case Kind::Object:
+            new (&members_) std::vector<Member>(std::move(other.members_));
+            break;
+        case Kind::Null:
+        case Kind::Boolean:
+            break;
+    }
+}
+
+inline Value Value::null() { return Value(); }
 
 // Nesting deeper than this is refused rather than risking the stack.
 inline constexpr std::size_t kMaxDepth = 512;
@@ -117,8 +188,10 @@ Value parse(std::string_view text);
 // The same, without throwing: nullopt when the text is not JSON.
 std::optional<Value> tryParse(std::string_view text);
 
-// The transport text form: compact, "\/" for "/", "\uXXXX" (upper-case hex, surrogate
-// pairs above U+FFFF) for every character outside printable ASCII.
+// The transport text form: compact, "\/" for "/", the short escapes for quote, backslash,
+// \b \f \n \r \t, and "\uXXXX" (upper-case hex, surrogate pairs above U+FFFF) for the other
+// control characters below 0x20 and for every character outside ASCII; DEL and the rest of
+// ASCII go out as they are.
 std::string write(const Value& v);
 void writeTo(const Value& v, std::string& out);
 // A string value alone in the transport form, quotes included.

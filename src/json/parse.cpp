@@ -1,6 +1,8 @@
 // Strict RFC 8259 reader. Every malformed input ends in a ParseError naming the byte
 // where reading stopped; nesting is bounded so hostile input cannot exhaust the stack.
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "json/json.hpp"
 #include "core/utf8.hpp"
@@ -8,6 +10,17 @@
 namespace talvery::json {
 
 namespace {
+
+// Bytes taken as they are inside a string: not the quote, the backslash, a control character
+// or the first byte of a multi-byte sequence (each of those is looked at on its own).
+struct PlainTable {
+    bool v[256] = {};
+    constexpr PlainTable() {
+        for (int c = 0x20; c < 0x80; ++c) v[c] = c != '"' && c != '\\';
+    }
+    constexpr bool operator[](unsigned char c) const { return v[c]; }
+};
+constexpr PlainTable kPlain;
 
 class Parser {
 public:
@@ -67,25 +80,33 @@ private:
         }
     }
 
+    // The members and elements of every open container wait on these two stacks and are
+    // moved once into a list of exactly their number when the container closes, so no list
+    // is ever re-grown; the stacks keep their room from one container to the next.
+    std::vector<Member> memberStack_;
+    std::vector<Value> itemStack_;
+
     Value parseObject(std::size_t depth) {
         if (depth > kMaxDepth) fail("nesting too deep");
         ++p_;  // '{'
-        Value obj = Value::object();
         skipSpace();
         if (p_ != end_ && *p_ == '}') {
             ++p_;
-            return obj;
+            return Value::object();
         }
+        const std::size_t first = memberStack_.size();
         for (;;) {
             skipSpace();
             if (p_ == end_ || *p_ != '"') fail("expected a member name");
-            std::string name;
-            parseString(name);
+            Member& m = memberStack_.emplace_back();
+            parseString(m.name);
             skipSpace();
             if (p_ == end_ || *p_ != ':') fail("expected ':'");
             ++p_;
             skipSpace();
-            obj.members().push_back(Member{std::move(name), parseValue(depth)});
+            // Not through `m`: parsing the value may grow the stack and move it.
+            Value v = parseValue(depth);
+            memberStack_.back().value = std::move(v);
             skipSpace();
             if (p_ == end_) fail("unexpected end of text in an object");
             if (*p_ == ',') {
@@ -94,7 +115,7 @@ private:
             }
             if (*p_ == '}') {
                 ++p_;
-                return obj;
+                return Value::object(takeFrom(memberStack_, first));
             }
             fail("expected ',' or '}'");
         }
@@ -103,15 +124,16 @@ private:
     Value parseArray(std::size_t depth) {
         if (depth > kMaxDepth) fail("nesting too deep");
         ++p_;  // '['
-        Value arr = Value::array();
         skipSpace();
         if (p_ != end_ && *p_ == ']') {
             ++p_;
-            return arr;
+            return Value::array();
         }
+        const std::size_t first = itemStack_.size();
         for (;;) {
             skipSpace();
-            arr.items().push_back(parseValue(depth));
+            Value v = parseValue(depth);
+            itemStack_.push_back(std::move(v));
             skipSpace();
             if (p_ == end_) fail("unexpected end of text in an array");
             if (*p_ == ',') {
@@ -120,10 +142,20 @@ private:
             }
             if (*p_ == ']') {
                 ++p_;
-                return arr;
+                return Value::array(takeFrom(itemStack_, first));
             }
             fail("expected ',' or ']'");
         }
+    }
+
+    template <typename T>
+    static std::vector<T> takeFrom(std::vector<T>& stack, std::size_t first) {
+        std::vector<T> out;
+        out.reserve(stack.size() - first);
+        out.insert(out.end(), std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(first)),
+                   std::make_move_iterator(stack.end()));
+        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+        return out;
     }
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -151,7 +183,7 @@ private:
             if (p_ == end_ || !isDigit(*p_)) fail("expected a digit in the exponent");
             while (p_ != end_ && isDigit(*p_)) ++p_;
         }
-        return Value::numberLiteral(std::string(start, p_));
+        return Value::numberLiteral(std::string(start, static_cast<std::size_t>(p_ - start)));
     }
 
     unsigned hex4() {
@@ -168,27 +200,31 @@ private:
         return v;
     }
 
-    // Checks one multi-byte UTF-8 sequence at p_ and copies it.
-    void copyUtf8Sequence(std::string& out) {
+    // Checks one multi-byte UTF-8 sequence at p_ and steps over it.
+    void skipUtf8Sequence() {
         std::size_t i = static_cast<std::size_t>(p_ - begin_);
-        const std::size_t start = i;
         if (!utf8::decodeUtf8(std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)), i))
             fail("invalid UTF-8 in a string");
-        out.append(p_, i - start);
-        p_ += i - start;
+        p_ = begin_ + i;
+    }
+
+    // Steps over plain bytes and well-formed UTF-8; stops at a quote, a backslash, a control
+    // character or the end of the text.
+    void skipPlainRun() {
+        for (;;) {
+            while (p_ != end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+            if (p_ == end_ || static_cast<unsigned char>(*p_) < 0x80) return;
+            skipUtf8Sequence();
+        }
     }
 
     void parseString(std::string& out) {
         ++p_;  // opening quote
+        const char* run = p_;
+        skipPlainRun();
+        // Most strings have no escape: they are taken in one copy of exactly their size.
+        out.assign(run, static_cast<std::size_t>(p_ - run));
         for (;;) {
-            // Copy the plain run in one go: most strings have no escapes.
-            const char* run = p_;
-            while (p_ != end_) {
-                auto c = static_cast<unsigned char>(*p_);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++p_;
-            }
-            out.append(run, p_);
             if (p_ == end_) fail("unterminated string");
             auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -196,10 +232,6 @@ private:
                 return;
             }
             if (c < 0x20) fail("raw control character in a string");
-            if (c >= 0x80) {
-                copyUtf8Sequence(out);
-                continue;
-            }
             ++p_;  // backslash
             if (p_ == end_) fail("unterminated escape");
             char e = *p_++;
@@ -228,6 +260,9 @@ private:
                 default:
                     fail("bad escape sequence");
             }
+            const char* next = p_;
+            skipPlainRun();
+            out.append(next, static_cast<std::size_t>(p_ - next));
         }
     }
 };

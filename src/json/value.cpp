@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "json/json.hpp"
 
@@ -27,11 +28,29 @@ bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
 ParseError::ParseError(const std::string& what, std::size_t offset)
     : Error(what + " (byte " + std::to_string(offset) + ")"), offset_(offset) {}
 
-Value::Value(const Value&) = default;
-Value::Value(Value&&) noexcept = default;
-Value& Value::operator=(const Value&) = default;
-Value& Value::operator=(Value&&) noexcept = default;
-Value::~Value() = default;
+Value::Value(const Value& other) : kind_(other.kind_), flag_(other.flag_) {
+    switch (kind_) {
+        case Kind::Number:
+        case Kind::String:
+            new (&text_) std::string(other.text_);
+            break;
+        case Kind::Array:
+            new (&items_) std::vector<Value>(other.items_);
+            break;
+        case Kind::Object:
+            new (&members_) std::vector<Member>(other.members_);
+            break;
+        case Kind::Null:
+        case Kind::Boolean:
+            break;
+    }
+}
+
+Value& Value::operator=(const Value& other) {
+    // Copied first, so a throwing copy (or a copy of a part of this value) leaves it intact.
+    if (this != &other) *this = Value(other);
+    return *this;
+}
 
 Value Value::boolean(bool b) {
     Value v;
@@ -42,8 +61,8 @@ Value Value::boolean(bool b) {
 
 Value Value::numberLiteral(std::string literal) {
     Value v;
+    new (&v.text_) std::string(std::move(literal));
     v.kind_ = Kind::Number;
-    v.text_ = std::move(literal);
     return v;
 }
 
@@ -59,21 +78,57 @@ Value Value::number(double d) {
 
 Value Value::string(std::string s) {
     Value v;
+    new (&v.text_) std::string(std::move(s));
     v.kind_ = Kind::String;
-    v.text_ = std::move(s);
     return v;
 }
 
-Value Value::array() {
+Value Value::array() { return array(std::vector<Value>()); }
+
+Value Value::object() { return object(std::vector<Member>()); }
+
+Value Value::array(std::vector<Value> items) noexcept {
     Value v;
+    new (&v.items_) std::vector<Value>(std::move(items));
     v.kind_ = Kind::Array;
     return v;
 }
 
-Value Value::object() {
+Value Value::object(std::vector<Member> members) noexcept {
     Value v;
+    new (&v.members_) std::vector<Member>(std::move(members));
     v.kind_ = Kind::Object;
     return v;
+}
+
+const std::string& Value::raw() const {
+    static const std::string kNone;
+    return kind_ == Kind::Number || kind_ == Kind::String ? text_ : kNone;
+}
+
+const std::vector<Value>& Value::items() const {
+    static const std::vector<Value> kNone;
+    return kind_ == Kind::Array ? items_ : kNone;
+}
+
+std::vector<Value>& Value::items() {
+    if (kind_ == Kind::Array) return items_;
+    // Nothing to hand out but a scratch list: emptied on every call, one per thread.
+    thread_local std::vector<Value> scratch;
+    scratch.clear();
+    return scratch;
+}
+
+const std::vector<Member>& Value::members() const {
+    static const std::vector<Member> kNone;
+    return kind_ == Kind::Object ? members_ : kNone;
+}
+
+std::vector<Member>& Value::members() {
+    if (kind_ == Kind::Object) return members_;
+    thread_local std::vector<Member> scratch;
+    scratch.clear();
+    return scratch;
 }
 
 std::string Value::text() const {
@@ -118,8 +173,11 @@ std::size_t Value::size() const {
     return 0;
 }
 
-const Value& Value::at(std::size_t i) const { return items_.at(i); }
-Value& Value::at(std::size_t i) { return items_.at(i); }
+const Value& Value::at(std::size_t i) const { return items().at(i); }
+Value& Value::at(std::size_t i) {
+    if (kind_ != Kind::Array) throw std::out_of_range("json::Value::at: not an array");
+    return items_.at(i);
+}
 
 void Value::push(Value v) {
     if (kind_ != Kind::Array) throw TypeCastError();
@@ -127,18 +185,21 @@ void Value::push(Value v) {
 }
 
 const Value* Value::find(std::string_view name) const {
+    if (kind_ != Kind::Object) return nullptr;
     for (const auto& m : members_)
         if (m.name == name) return &m.value;
     return nullptr;
 }
 
 Value* Value::find(std::string_view name) {
+    if (kind_ != Kind::Object) return nullptr;
     for (auto& m : members_)
         if (m.name == name) return &m.value;
     return nullptr;
 }
 
 const Value* Value::findIgnoreCase(std::string_view name) const {
+    if (kind_ != Kind::Object) return nullptr;
     for (const auto& m : members_)
         if (equalsIgnoreAsciiCase(m.name, name)) return &m.value;
     return nullptr;
@@ -164,6 +225,7 @@ Value& Value::set(std::string name, Value v) {
 }
 
 bool Value::remove(std::string_view name) {
+    if (kind_ != Kind::Object) return false;
     auto it = std::find_if(members_.begin(), members_.end(),
                            [&](const Member& m) { return m.name == name; });
     if (it == members_.end()) return false;

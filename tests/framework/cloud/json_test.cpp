@@ -142,5 +142,104 @@ TEST(JsonValue, BytesThatAreNotUtf8AreWrittenAsLatin1) {
     EXPECT_EQ(write(v), R"("caf\u00E9")");
 }
 
+TEST(JsonValue, DuplicatesKeptInOrderInsideNestedContainers) {
+    // Members of inner and outer objects share the reader's gathering: none may move across.
+    Value v = parse(R"({"a":1,"o":{"a":2,"a":3,"b":[{"a":4},{"a":5,"a":6}]},"a":7})");
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v.find("a")->raw(), "1");
+    const Value& o = *v.find("o");
+    ASSERT_EQ(o.size(), 3u);
+    EXPECT_EQ(o.find("a")->raw(), "2");
+    EXPECT_EQ(o.members()[1].value.raw(), "3");
+    const Value& b = *o.find("b");
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b.at(1).size(), 2u);
+    EXPECT_EQ(b.at(1).find("a")->raw(), "5");
+    EXPECT_EQ(write(v), R"({"a":1,"o":{"a":2,"a":3,"b":[{"a":4},{"a":5,"a":6}]},"a":7})");
+}
+
+TEST(JsonValue, LargeArraysAndObjectsKeepEveryElement) {
+    std::string text = "[";
+    std::string object = "{";
+    for (int i = 0; i < 100000; ++i) {
+        if (i) {
+            text += ',';
+            object += ',';
+        }
+        text += std::to_string(i);
+        object += "\"k" + std::to_string(i % 7) + "\":" + std::to_string(i);
+    }
+    text += ']';
+    object += '}';
+    Value a = parse(text);
+    ASSERT_EQ(a.size(), 100000u);
+    EXPECT_EQ(a.at(99999).raw(), "99999");
+    EXPECT_EQ(write(a), text);
+    Value o = parse(object);
+    ASSERT_EQ(o.size(), 100000u);
+    EXPECT_EQ(o.find("k3")->raw(), "3");
+    EXPECT_EQ(write(o), object);
+}
+
+TEST(JsonValue, LongStringsWithEscapesAndUtf8RoundTrip) {
+    std::string s;
+    for (int i = 0; i < 20000; ++i) s += "a\xc3\xa7\"/\\\n\x01\x7f\xf0\x9f\x98\x80";
+    const std::string written = write(Value::string(s));
+    std::string expected = "\"";
+    for (int i = 0; i < 20000; ++i) expected += R"(a\u00E7\"\/\\\n\u0001)" "\x7f" R"(\uD83D\uDE00)";
+    expected += '"';
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(parse(written).raw(), s);
+    // Escapes between plain runs, at the start and at the end of a string.
+    EXPECT_EQ(parse(R"("\nx\u00e7y\t")").raw(), "\nx\xc3\xa7y\t");
+    EXPECT_EQ(parse(R"("\\")").raw(), "\\");
+}
+
+TEST(JsonValue, WritingAppendsToWhatTheTextHolds) {
+    std::string out = "prefix:";
+    writeTo(parse(R"({"a":[1,"b/c"]})"), out);
+    writeString("\xc3\xa9", out);
+    EXPECT_EQ(out, R"(prefix:{"a":[1,"b\/c"]}"\u00E9")");
+}
+
+TEST(JsonValue, InvalidInputNeverCrashes) {
+    // Every cut of a valid text, and every byte replaced by a structural character, either
+    // reads or fails with a ParseError.
+    const std::string text = R"({"a":[1,-2.5e3,true,false,null,"x\u00e7\ud83d\ude00\n",{"b":{}}],"c":"\u00E9"})";
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+        EXPECT_THROW(parse(text.substr(0, cut)), ParseError) << cut;
+        for (char c : std::string("{}[]\":,\\\x01\x80")) {
+            std::string broken = text;
+            broken[cut] = c;
+            try {
+                (void)parse(broken);
+            } catch (const ParseError&) {
+            }
+        }
+    }
+    EXPECT_THROW(parse(std::string(100000, '[')), ParseError);
+    EXPECT_THROW(parse(std::string(100000, '{')), ParseError);
+    std::string deepObjects;
+    for (std::size_t i = 0; i < kMaxDepth + 1; ++i) deepObjects += "{\"a\":";
+    EXPECT_THROW(parse(deepObjects + "1" + std::string(kMaxDepth + 1, '}')), ParseError);
+    std::string legalObjects;
+    for (std::size_t i = 0; i < kMaxDepth; ++i) legalObjects += "{\"a\":";
+    EXPECT_NO_THROW(parse(legalObjects + "1" + std::string(kMaxDepth, '}')));
+}
+
+TEST(JsonValue, ElementsAndMembersOfOtherKindsAreEmpty) {
+    Value n = Value::number(std::int64_t{3});
+    EXPECT_TRUE(n.items().empty());
+    EXPECT_TRUE(n.members().empty());
+    EXPECT_EQ(n.find("a"), nullptr);
+    EXPECT_FALSE(n.remove("a"));
+    EXPECT_TRUE(Value::object().raw().empty());
+    Value copy = parse(R"({"a":[1,{"b":"c"}]})");
+    Value other = copy;
+    other = other.find("a")->at(1);  // assigned from a part of itself
+    EXPECT_EQ(write(other), R"({"b":"c"})");
+    EXPECT_EQ(write(copy), R"({"a":[1,{"b":"c"}]})");
+}
+
 }  // namespace
 }  // namespace talvery::json
