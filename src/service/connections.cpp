@@ -120,7 +120,7 @@ LinhaConexao LinhaConexao::ler(std::string_view linha) {
             linhaConexaoParaLog(linha));
     }
     LinhaConexao out{
-        std::move(campos[0]), std::move(campos[1]), std::move(campos[2]), std::move(campos[3]), {}};
+        std::move(campos[0]), std::move(campos[1]), std::move(campos[2]), std::move(campos[3]), {}, {}};
     if (campos.size() > kCampoSenha) out.senha = std::move(campos[kCampoSenha]);
     for (std::size_t i = kCampoSenha + 1; i < campos.size(); ++i) {
         out.resto += kSeparadorCampos;
