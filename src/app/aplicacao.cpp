@@ -13,6 +13,14 @@
 #include "core/datetime.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "model/company/registry.hpp"
+#include "model/customers/registry.hpp"
+#include "model/fiscal/registry.hpp"
+#include "model/fuel/registry.hpp"
+#include "model/loyalty/registry.hpp"
+#include "model/prices/registry.hpp"
+#include "model/products/registry.hpp"
+#include "model/sales/registry.hpp"
+#include "model/tills/registry.hpp"
 #include "service/configurator/configurator_window.hpp"
 #include "service/connections.hpp"
 #include "service/empresa/empresa_dao.hpp"
@@ -39,6 +47,14 @@ constexpr RegistroEntidades kRegistros[] = {
     {"registerLoginEntities", &registerLoginEntities},
     {"registerEmpresaEntities", &registerEmpresaEntities},
     {"registerCompanyEntities", &model::registerCompanyEntities},
+    {"registerProductEntities", &model::registerProductEntities},
+    {"registerCustomerEntities", &model::registerCustomerEntities},
+    {"registerFuelEntities", &model::registerFuelEntities},
+    {"registerPricesEntities", &model::registerPricesEntities},
+    {"registerSalesEntities", &model::registerSalesEntities},
+    {"registerFiscalEntities", &model::registerFiscalEntities},
+    {"registerLoyaltyEntities", &model::registerLoyaltyEntities},
+    {"registerTillsEntities", &model::registerTillsEntities},
 };
 
 InstallSettings lerInstalacao(Tdmp& dmp) {
