@@ -1,10 +1,14 @@
 // The list of this directory's entity classes.
 #include "model/sales/registry.hpp"
 
+#include "model/sales/venda.hpp"
+#include "model/sales/venda_prazo.hpp"
+
 namespace talvery::model {
 
 void registerSalesEntities(persistence::EntityRegistry& registry) {
-    (void)registry;
+    registry.add(TVenda::staticClass());
+    registry.add(TVendaPrazo::staticClass());
 }
 
 }  // namespace talvery::model

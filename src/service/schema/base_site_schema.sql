@@ -117,7 +117,7 @@ CREATE TABLE IF NOT EXISTS public.cartes (
     controle integer,
     bompa date,
     codadm character varying(100),
-    docu integer,
+    docu character varying(8),
     movto date,
     matricula character varying(100),
     car_cd_administradora integer,
@@ -285,7 +285,9 @@ CREATE TABLE IF NOT EXISTS public.financeiro (
     valor numeric(15,4)
 );
 
+-- the payment forms of each sale; `id` is the row's own number
 CREATE TABLE IF NOT EXISTS public.formaspagrecebida (
+    id serial,
     idt integer,
     nomeforma character varying(100),
     valor numeric(15,4),
@@ -339,7 +341,7 @@ CREATE TABLE IF NOT EXISTS public.itemped (
 
 CREATE TABLE IF NOT EXISTS public.nfce (
     idt integer,
-    nfc_cd_pedido integer,
+    nfc_cd_pedido character varying(8),
     nfc_ds_chave character varying(100),
     nfc_cd_nota integer,
     nfc_ds_xml character varying(100),
@@ -375,33 +377,42 @@ CREATE TABLE IF NOT EXISTS public.pdv (
     CONSTRAINT pdv_codpdv_key UNIQUE (codpdv)
 );
 
+-- sales as the till records them; a sale's code is text of up to eight characters, numbered
+-- from the sequence, and every table that points to a sale holds it as text too
+CREATE SEQUENCE IF NOT EXISTS public.pedido_codi_seq;
+
 CREATE TABLE IF NOT EXISTS public.pedido (
     idt integer,
-    codi serial,
+    codi character varying(8) NOT NULL DEFAULT nextval('public.pedido_codi_seq'),
     valortotal numeric(15,4),
-    km character varying(100),
+    km numeric(15,4),
     hsmov time without time zone,
-    dtfiscal character varying(100),
+    dtfiscal date,
     ordemabastecimento character varying(100),
-    situ character varying(100),
+    situ character(1),
     placa character varying(100),
-    cupom integer,
+    cupom character varying(100),
     vendedor character varying(100),
-    idecf character varying(100),
+    idecf integer,
     clie character varying(100),
-    turno integer,
+    turno character varying(10),
     pdv character varying(100),
-    dtem character varying(100),
+    dtem date,
     integracaoweb character(1),
     situfiscal character varying(100),
     formapg character varying(100),
-    codigo_motorista character varying(100),
+    codigo_motorista integer,
     ven_ds_cartao character varying(100),
     ven_cd_registro integer,
     ven_ds_identificacao_fidelidade character varying(100),
+    ven_ds_voucher_novenovepop character varying(100),
+    ven_ds_transacao_premmia character varying(100),
     desconto numeric(12,2),
-    acrescimo numeric(12,2)
+    acrescimo numeric(12,2),
+    CONSTRAINT pedido_codi_key UNIQUE (codi)
 );
+
+ALTER SEQUENCE public.pedido_codi_seq OWNED BY public.pedido.codi;
 
 CREATE TABLE IF NOT EXISTS public.pedido_endereco (
     idt integer

@@ -902,7 +902,7 @@ ALTER TABLE public.fidelidade ADD COLUMN IF NOT EXISTS fdf_bl_pre_pagamento bool
 --@ 249
 ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_fl_enviado bpchar(1) DEFAULT 'N'
 --@ 250
-ALTER TABLE public.formaspagrecebida ADD COLUMN IF NOT EXISTS resgate bpchar(1)
+ALTER TABLE public.formaspagrecebida ADD COLUMN IF NOT EXISTS resgate int4
 --@ 251
 ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_ds_integracaoweb varchar(100)
 --@ 252
@@ -1030,7 +1030,7 @@ ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_leitura_abast_bl
 --@ 313
 ALTER TABLE cartes ADD COLUMN car_fl_tipo_inclusao CHAR(1) default 'P' NOT NULL
 --@ 314
-ALTER TABLE public.creditoscliente ALTER COLUMN pedidousado TYPE int4
+ALTER TABLE public.creditoscliente ALTER COLUMN pedidousado TYPE varchar(8)
 --@ 315
 ALTER TABLE CREDITOSCLIENTE ADD COLUMN IF NOT EXISTS INTEGRACAOWEB CHAR(1)
 --@ 316
@@ -1044,7 +1044,7 @@ update public.fidelidade set fdf_bl_pre_pagamento = false where fdf_bl_pre_pagam
 --@ 320
 ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_fl_tipo bpchar(1) DEFAULT 'N'
 --@ 321
-update public.formaspagrecebida set resgate = 'N' where resgate is null
+update public.formaspagrecebida set resgate = 0 where resgate is null
 --@ 322
 ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_vl_limite_reais_disponivel numeric(15,4)
 --@ 323
@@ -1182,7 +1182,7 @@ ALTER TABLE CLIENTES ADD COLUMN IF NOT EXISTS CUN_VL_SALDO_PRE_PAGO NUMERIC(15,4
 --@ 389
 COMMENT ON COLUMN public.pdv.pdv_cd_centro_custo IS 'Código centro custo'
 --@ 390
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_modelo varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_modelo varchar(2)
 --@ 391
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool DEFAULT false
 --@ 392
@@ -1216,7 +1216,7 @@ update public.financeiro set not_fl_tipo = 'N' where not_fl_tipo is null
 --@ 406
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_mesa int4
 --@ 407
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_tx_observacao text
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_tx_observacao varchar(400)
 --@ 408
 UPDATE CREDITOSCLIENTE SET INTEGRACAOWEB = 'N' WHERE INTEGRACAOWEB IS NULL
 --@ 409
@@ -1286,7 +1286,7 @@ UPDATE CONCENTRADOR SET CON_FL_INTEGRACAOWEB = 'N' WHERE CON_FL_INTEGRACAOWEB IS
 --@ 441
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_produto_info int4
 --@ 442
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ts_venda timestamp
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ts_venda timestamp DEFAULT CURRENT_TIMESTAMP
 --@ 443
 update public.prazos set pra_bl_vinculo_novo_cliente = false where pra_bl_vinculo_novo_cliente is null
 --@ 444

@@ -362,7 +362,7 @@ COMMENT ON COLUMN public.operacoes.informacoes IS 'Campo informacoes'
 --@ 754
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_cd_impressora_disparo int4
 --@ 755
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_fl_pedido_finalizado bpchar(1) DEFAULT 'N'
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_fl_pedido_finalizado bpchar(1) NOT NULL DEFAULT 'N'
 --@ 756
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_cd_prazo_tabela_preco int4
 --@ 757
@@ -430,7 +430,7 @@ ALTER TABLE public.medidor_tanque ADD COLUMN IF NOT EXISTS med_ds_porta_socket v
 --@ 788
 ALTER TABLE public.pdv ALTER COLUMN pdv_cd_impressora_disparo SET DEFAULT 0
 --@ 789
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_sinaliza_acres_desc int4
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_sinaliza_acres_desc int4 NOT NULL DEFAULT 0
 --@ 790
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_vl_pr_max_troco numeric(15,4)
 --@ 791
@@ -462,7 +462,7 @@ ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_refe
 --@ 804
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_fl_tabela_preco bpchar(1) DEFAULT 'N'
 --@ 805
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS voa_cd_ordem_abastecimento int4
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS voa_cd_ordem_abastecimento varchar(36)
 --@ 806
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ipp_dt_fim date
 --@ 807
@@ -480,7 +480,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_cd_csrt int4
 --@ 813
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS viv_ds_tipo_voucher varchar(100)
 --@ 814
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_uuid_motorista varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_uuid_motorista varchar(36)
 --@ 815
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_bl_ctg bool DEFAULT false
 --@ 816
@@ -498,7 +498,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_hash_csrt varchar(100
 --@ 822
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS viv_ds_voucher varchar(100)
 --@ 823
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_horimetro numeric(15,4)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_horimetro numeric(18,2)
 --@ 824
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS sel_ds_cod_produto varchar(100)
 --@ 825
@@ -517,7 +517,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_fl_data_base_bom_para bp
 --@ 829
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_venda_gasfourus int4
 --@ 830
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS lcm_ds_cupom varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS lcm_ds_cupom varchar
 --@ 831
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS sel_ds_cod_barra_principal varchar(100)
 --@ 832

@@ -826,7 +826,7 @@ CREATE INDEX IF NOT EXISTS idx_fechacaixa_matricula ON public.fechacaixa USING b
 --@ 1080
 ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_ds_foto_placa varchar(100)
 --@ 1081
-ALTER TABLE public.formaspagrecebida ADD COLUMN IF NOT EXISTS vep_bl_gerar_cashback bool DEFAULT false
+ALTER TABLE public.formaspagrecebida ADD COLUMN IF NOT EXISTS vep_bl_gerar_cashback bool NOT NULL DEFAULT false
 --@ 1082
 ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_vl_desconto_maximo numeric(15,4)
 --@ 1083
@@ -1636,39 +1636,39 @@ ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_km_troca_oleo int4
 --@ 1447
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_dt_troca_oleo date
 --@ 1448
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_nsu_origem_kmv varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_nsu_origem_kmv varchar(60)
 --@ 1449
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_cpf_kmv varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_cpf_kmv varchar
 --@ 1450
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_nsu_kmv varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_nsu_kmv varchar
 --@ 1451
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_bl_gerar_cashback bool DEFAULT false
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_bl_gerar_cashback bool NOT NULL DEFAULT false
 --@ 1452
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_atendimento_jetoil jsonb
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_atendimento_jetoil text
 --@ 1453
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_uuid uuid DEFAULT uuid_generate_v4()
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_uuid uuid NOT NULL DEFAULT uuid_generate_v4()
 --@ 1454
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_codigo_posto_aki varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_codigo_posto_aki varchar(10)
 --@ 1455
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_servidor_posto_aki varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_servidor_posto_aki varchar(30)
 --@ 1456
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_iss numeric(15,4)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_iss numeric(18,3)
 --@ 1457
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_simples_faturamento int4
 --@ 1458
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_validacao_voucher jsonb
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_validacao_voucher varchar
 --@ 1459
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_desconto_final numeric(15,4)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_desconto_final numeric(18,3)
 --@ 1460
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_acrescimo_final numeric(15,4)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_acrescimo_final numeric(18,3)
 --@ 1461
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_delivery_venda int4
 --@ 1462
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_fl_nota_status bpchar(1) DEFAULT 'N'
 --@ 1463
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS vmp_ds_id_transacao varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS vmp_ds_id_transacao varchar(200)
 --@ 1464
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS vmp_ds_id_transacao_cancelada varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS vmp_ds_id_transacao_cancelada varchar(200)
 --@ 1465
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_transacao_poshcash varchar(100)
 --@ 1466
@@ -1676,11 +1676,11 @@ ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_id_venda_charrua int4
 --@ 1467
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_voucher_charrua jsonb
 --@ 1468
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_pontos_premmia numeric(15,4)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_vl_pontos_premmia numeric(18,2)
 --@ 1469
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_pro_frotas jsonb
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_pro_frotas varchar
 --@ 1470
-ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS venda_resgate_pontos varchar(100)
+ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS venda_resgate_pontos bool NOT NULL DEFAULT false
 --@ 1471
 CREATE INDEX IF NOT EXISTS idx_pedido_ordemabastecimento ON public.pedido USING btree (ordemabastecimento)
 --@ 1472

@@ -163,10 +163,10 @@ TEST(EveryRegisteredClass, RunsAnUpdateOrDeleteWithoutWhereOnlyWhenSingleRow) {
         EXPECT_EQ(cls->singleRow(), withoutWhere.contains(cls->className())) << cls->className();
     }
     // The company record's update saves its one row; its delete, like every keyless class's,
-    // is refused.
+    // is refused, and so is every statement of a class whose key no property carries.
     EXPECT_EQ(withoutWhere, std::set<std::string>{"TEmpresa"});
     EXPECT_EQ(refused, (std::set<std::string>{"TControleEstacionamentoTempo", "TEmpresa",
-                                              "TFuncionarioPrazo"}));
+                                              "TFuncionarioPrazo", "TVendaPrazo"}));
 }
 
 }  // namespace

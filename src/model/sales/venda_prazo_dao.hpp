@@ -1,0 +1,19 @@
+// TVendaPrazoDao: the payment forms of one sale, for the sales upload.
+#pragma once
+
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/sales/venda_prazo.hpp"
+
+namespace talvery::model {
+
+class TVendaPrazoDao : public persistence::TGenericDAO<TVendaPrazo> {
+  public:
+    // Every payment form of the sale but the change ("TROCO"), in the database's order. A
+    // non-empty `pTipo` keeps only cash ("DINHEIRO") and loyalty points (a name holding
+    // "PONTOS"), whatever its text: it is a switch, never part of the statement.
+    static List consultar(std::string_view pVepDsReferencia, std::string_view pTipo);
+};
+
+}  // namespace talvery::model
