@@ -81,8 +81,8 @@ INSERT INTO empresa (idt, cnpj, razao_social, nome, cidade, estado)
 INSERT INTO fechacaixa (dtmov, fechado, matricula, idt, integracaoweb)
   VALUES (current_date, 'N', '1', 0, 'N');
 INSERT INTO pedido (valortotal, hsmov, situ, cupom, turno, pdv, dtem, integracaoweb, formapg)
-  VALUES (150.00, '08:15:00', 'F', 101, 1, '1', to_char(current_date, 'DD/MM/YYYY'), 'N', 'DINHEIRO'),
-         (89.90, '08:42:00', 'F', 102, 1, '1', to_char(current_date, 'DD/MM/YYYY'), 'N', 'CARTAO');
+  VALUES (150.00, '08:15:00', 'F', 101, 1, '1', current_date, 'N', 'DINHEIRO'),
+         (89.90, '08:42:00', 'F', 102, 1, '1', current_date, 'N', 'CARTAO');
 SQL
 unset PGPASSWORD
 
