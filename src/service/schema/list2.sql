@@ -302,7 +302,7 @@ ALTER TABLE public.integracao_prazo ADD COLUMN IF NOT EXISTS inp_cd_tipo_fidelid
 --@ 724
 ALTER TABLE public.premiacao_produto_resgate ADD COLUMN IF NOT EXISTS ppr_cd_produto int4
 --@ 725
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool NOT NULL DEFAULT false
 --@ 726
 ALTER TABLE public.produto_localizacao ADD COLUMN IF NOT EXISTS plo_ds_md5 varchar(35)
 --@ 727
@@ -432,7 +432,7 @@ ALTER TABLE public.pdv ALTER COLUMN pdv_cd_impressora_disparo SET DEFAULT 0
 --@ 789
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_sinaliza_acres_desc int4
 --@ 790
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_vl_pr_max_troco numeric(15,4)
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_vl_pr_max_troco numeric(15,2)
 --@ 791
 ALTER TABLE public.restaurante_transferencia ADD COLUMN IF NOT EXISTS hora time
 --@ 792

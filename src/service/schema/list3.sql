@@ -612,7 +612,7 @@ ALTER TABLE public.prazo_parcelamento ADD COLUMN IF NOT EXISTS ppr_cd_qtd_dias i
 --@ 987
 ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_ds_dias_permitidos varchar(100)
 --@ 988
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_gerar_cashback bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_gerar_cashback bool DEFAULT true
 --@ 989
  
 --@ 990
@@ -842,7 +842,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_hash_csrt varchar(100
 --@ 1088
 ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_bl_hora_dia bool DEFAULT false
 --@ 1089
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_contabilizar_fds bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_contabilizar_fds bool DEFAULT true
 --@ 1090
 ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS ptp_vl_percentual_troco numeric(15,4)
 --@ 1091
@@ -964,7 +964,7 @@ CREATE INDEX IF NOT EXISTS idx_nfce_idt ON public.nfce USING btree (idt)
 --@ 1149
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_cd_conta int4
 --@ 1150
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_utilizacao_cupom_sorteio bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_utilizacao_cupom_sorteio bool NOT NULL DEFAULT true
 --@ 1151
 ALTER TABLE public.preco_programado ALTER COLUMN app_vl_preco_venda_anterior_c SET DEFAULT 0
 --@ 1152
@@ -1071,7 +1071,7 @@ CREATE INDEX IF NOT EXISTS idx_nfce_nfc_cd_pedido ON public.nfce USING btree (nf
 --@ 1196
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_bl_alterado bool DEFAULT false
 --@ 1197
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_ds_codigo_externo varchar(100)
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_ds_codigo_externo varchar(10)
 --@ 1198
 ALTER TABLE CONCENTRADOR ADD COLUMN IF NOT EXISTS CON_FL_INTEGRACAOWEB CHAR(1)
 --@ 1199
@@ -1131,7 +1131,7 @@ CREATE INDEX IF NOT EXISTS idx_nfce_nfc_ds_chave ON public.nfce USING btree (nfc
 --@ 1226
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_ds_br_vibra text
 --@ 1227
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_prod_com_comb bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_prod_com_comb bool DEFAULT true
 --@ 1228
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_densidade numeric(15,4)
 --@ 1229
@@ -1179,7 +1179,7 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS viv_vl_valor_voucher numeric
 --@ 1250
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS hash_pdv varchar(100)
 --@ 1251
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_comb_diferente bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_comb_diferente bool DEFAULT true
 --@ 1252
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_ds_codigo_premmia varchar(100)
 --@ 1253
@@ -1193,7 +1193,7 @@ ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_cashback_zerba
 --@ 1257
 ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS motorista_vinculado int4
 --@ 1258
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool NOT NULL DEFAULT false
 --@ 1259
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_ds_ip_sem_parar varchar(100)
 --@ 1260
@@ -1215,7 +1215,7 @@ update public.grupos set pgr_bl_resgatar_cash_back = false where pgr_bl_resgatar
 --@ 1268
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vvl_ds_tipo_voucher varchar(100)
 --@ 1269
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_outro_prazo bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_outro_prazo bool DEFAULT true
 --@ 1270
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_pr_mono_icms_ret numeric(15,4)
 --@ 1271
