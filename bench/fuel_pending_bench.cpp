@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -82,6 +83,13 @@ struct RawFueling {
     std::string cartao1, cartao2, cartaoPreco, placa;
 };
 
+constexpr std::array<const char*, 27> kColumns = {
+    "controle", "pu", "litros", "total", "codcb", "hora", "data", "datafiscal", "encerrante",
+    "ei", "idfrentista", "string_full", "imprimiu", "md5", "bomba", "tanque", "codpro",
+    "codprooriginal", "codpdv", "aba_cd_id_descontinuidade", "turno", "vintoraweb",
+    "abt_vl_preco_cadastro", "abt_ds_cartao_1", "abt_ds_cartao_2", "abt_ds_cartao_preco",
+    "abt_ds_placa"};
+
 const char* kRawSelect =
     "select controle, pu, litros, total, codcb, hora, data, datafiscal, encerrante, ei,"
     " idfrentista, string_full, imprimiu, md5, bomba, tanque, codpro, codprooriginal, codpdv,"
@@ -89,34 +97,48 @@ const char* kRawSelect =
     " abt_ds_cartao_2, abt_ds_cartao_preco, abt_ds_placa from abastecimentos"
     " where imprimiu is null and (vintoraweb is null or vintoraweb = 'N')";
 
-std::vector<RawFueling> rawPendentes(PGconn* pg) {
-    PGresult* r = PQexec(pg, kRawSelect);
+// The data access's own statement: every column of the table, of which the 27 are read.
+const char* kRawSelectStar =
+    "select * from abastecimentos"
+    " where imprimiu is null and (vintoraweb is null or vintoraweb = 'N')";
+
+std::vector<RawFueling> rawPendentes(PGconn* pg, const char* sql) {
+    PGresult* r = PQexec(pg, sql);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         std::fprintf(stderr, "select: %s\n", PQresultErrorMessage(r));
         std::abort();
     }
     const int rows = PQntuples(r);
     std::vector<RawFueling> out(static_cast<std::size_t>(rows));
+    std::array<int, 27> at{};
+    for (int c = 0; c < 27; ++c) at[static_cast<std::size_t>(c)] = PQfnumber(r, kColumns[static_cast<std::size_t>(c)]);
     for (int i = 0; i < rows; ++i) {
-        auto text = [&](int c) { return std::string(PQgetvalue(r, i, c), PQgetlength(r, i, c)); };
-        auto integer = [&](int c) {
+        auto text = [&](int n) {
+            const int c = at[static_cast<std::size_t>(n)];
+            return std::string(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+        };
+        auto integer = [&](int n) {
+            const int c = at[static_cast<std::size_t>(n)];
             int v = 0;
             const char* p = PQgetvalue(r, i, c);
             std::from_chars(p, p + PQgetlength(r, i, c), v);
             return v;
         };
-        auto number = [&](int c) {
+        auto number = [&](int n) {
+            const int c = at[static_cast<std::size_t>(n)];
             double v = 0;
             const char* p = PQgetvalue(r, i, c);
             std::from_chars(p, p + PQgetlength(r, i, c), v);
             return v;
         };
-        auto day = [&](int c) {
+        auto day = [&](int n) {
+            const int c = at[static_cast<std::size_t>(n)];
             DateTimeParts parts;
             std::sscanf(PQgetvalue(r, i, c), "%d-%d-%d", &parts.year, &parts.month, &parts.day);
             return encodeDateTime(parts);
         };
-        auto clock = [&](int c) {
+        auto clock = [&](int n) {
+            const int c = at[static_cast<std::size_t>(n)];
             DateTimeParts parts;
             std::sscanf(PQgetvalue(r, i, c), "%d:%d:%d", &parts.hour, &parts.minute,
                         &parts.second);
@@ -164,17 +186,20 @@ double timed(F&& f) {
 
 double rawRate = 0;
 
-void BM_RawPendentes(benchmark::State& state) {
+void rawCase(benchmark::State& state, const char* sql) {
     PGconn* pg = session().get();
     for (auto _ : state) {
         std::size_t rows = 0;
-        const double seconds = timed([&] { rows = rawPendentes(pg).size(); });
+        const double seconds = timed([&] { rows = rawPendentes(pg, sql).size(); });
         if (rows != kRows) state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         rawRate = static_cast<double>(rows) / seconds;
         state.counters["rows_per_s"] = rawRate;
     }
 }
+
+void BM_RawPendentes(benchmark::State& state) { rawCase(state, kRawSelect); }
+void BM_RawPendentesSelectStar(benchmark::State& state) { rawCase(state, kRawSelectStar); }
 
 void BM_DaoPendentes(benchmark::State& state) {
     std::size_t loggedBytes = 0;
@@ -194,6 +219,7 @@ void BM_DaoPendentes(benchmark::State& state) {
 
 // Order matters: the data access case compares with the raw case run just before it.
 BENCHMARK(BM_RawPendentes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPendentesSelectStar)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DaoPendentes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
