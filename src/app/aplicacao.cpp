@@ -15,6 +15,7 @@
 #include "model/company/registry.hpp"
 #include "model/customers/registry.hpp"
 #include "model/fiscal/registry.hpp"
+#include "model/fuel/abastecimento_dao.hpp"
 #include "model/fuel/registry.hpp"
 #include "model/loyalty/registry.hpp"
 #include "model/prices/registry.hpp"
@@ -111,6 +112,16 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
     // The generic data access works on the main data module's connection and log.
     persistence::LocalContext::install(dmp_.Conect,
                                        [this](std::string_view t) { dmp_.logRetorno(t); });
+    // Read at each integrity test: a site without the setting fails there alone, naming it.
+    model::TAbastecimentoDao::definirSalIntegridade([this] {
+        std::string sal = instalacao_.require(kChaveSalIntegridadeAbastecimento);
+        if (sal.empty()) {
+            throw InstallSettingsError("Configuração da instalação: a chave \"" +
+                                       std::string(kChaveSalIntegridadeAbastecimento) +
+                                       "\" está vazia");
+        }
+        return sal;
+    });
     ligarPassos();
     ligarColaboradores();
 }
@@ -118,6 +129,7 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
 Aplicacao::~Aplicacao() {
     for (auto& t : monitores_) t.request_stop();
     monitores_.clear();
+    model::TAbastecimentoDao::definirSalIntegridade({});
     persistence::LocalContext::clear();
 }
 

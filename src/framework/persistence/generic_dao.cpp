@@ -418,9 +418,23 @@ std::string columnText(const db::Result& r, int row, int col) {
     }
 }
 
-void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row) {
-    for (const MappedColumn& c : cls.mappedColumns()) {
-        const auto col = r.findColumn(c.column);
+// Where each mapped column stands in the result (nullopt: not in it), found once per result,
+// since a list reads many rows of the same shape.
+using ColumnPositions = std::vector<std::optional<int>>;
+
+ColumnPositions columnPositions(const EntityClass& cls, const db::Result& r) {
+    ColumnPositions positions;
+    positions.reserve(cls.mappedColumns().size());
+    for (const MappedColumn& c : cls.mappedColumns()) positions.push_back(r.findColumn(c.column));
+    return positions;
+}
+
+void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row,
+                 const ColumnPositions& positions) {
+    const auto& columns = cls.mappedColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const MappedColumn& c = columns[i];
+        const auto& col = positions[i];
         if (!col) continue;
         const ColumnValue value = readColumn(r, row, *col, c.tipo);
         if (std::holds_alternative<std::monostate>(value)) continue;
@@ -700,7 +714,9 @@ std::unique_ptr<TGenericEntity> GenericDaoEngine::desmontaObj(const EntityClass&
                                                               const Query& pQry) {
     auto obj = cls.createInstance();
     // Past the last row every column reads as absent: the object stays as new.
-    if (!pQry.eof()) fillFromRow(*obj, cls, pQry.result(), pQry.row());
+    if (!pQry.eof()) {
+        fillFromRow(*obj, cls, pQry.result(), pQry.row(), columnPositions(cls, pQry.result()));
+    }
     return obj;
 }
 
@@ -717,7 +733,12 @@ std::vector<std::unique_ptr<TGenericEntity>> GenericDaoEngine::readList(const En
     Query query = openQuery(pConsulta, params, true);
     std::vector<std::unique_ptr<TGenericEntity>> list;
     list.reserve(static_cast<std::size_t>(query.recordCount()));
-    for (query.first(); !query.eof(); query.next()) list.push_back(desmontaObj(cls, query));
+    const ColumnPositions positions = columnPositions(cls, query.result());
+    for (query.first(); !query.eof(); query.next()) {
+        auto obj = cls.createInstance();
+        fillFromRow(*obj, cls, query.result(), query.row(), positions);
+        list.push_back(std::move(obj));
+    }
     return list;
 }
 

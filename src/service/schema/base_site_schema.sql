@@ -34,7 +34,9 @@ CREATE TABLE IF NOT EXISTS public.abastecimentos (
     abt_vl_preco_cadastro numeric(15,4),
     abt_ds_cartao_1 text,
     abt_ds_cartao_2 text,
-    abt_ds_cartao_preco text
+    abt_ds_cartao_preco text,
+    docu integer,
+    cupom integer
 );
 
 CREATE TABLE IF NOT EXISTS public.administradora (
@@ -220,6 +222,12 @@ CREATE TABLE IF NOT EXISTS public.creditoscliente (
     codcli character varying(100),
     valor numeric(15,4),
     pedidousado smallint
+);
+
+-- The integrity digests of the fuelings, written by the till and back-office programs.
+CREATE TABLE IF NOT EXISTS public.cripto (
+    cri_id_registro integer,
+    cri_ds_md5 character varying(35)
 );
 
 CREATE TABLE IF NOT EXISTS public.descontinuidade_encerrante (
@@ -566,7 +574,11 @@ CREATE TABLE IF NOT EXISTS public.suprimento (
 CREATE TABLE IF NOT EXISTS public.tanques (
     idt integer,
     codtan character varying(100),
-    codpro character varying(100)
+    codpro character varying(100),
+    qtdeat numeric(15,4),
+    capacidade numeric(15,4),
+    codlmc character varying(100),
+    vendasturno numeric(15,4)
 );
 
 CREATE TABLE IF NOT EXISTS public.pafecf_e2 (

@@ -270,7 +270,7 @@ ALTER TABLE public.tabela_preco_cliente ADD COLUMN IF NOT EXISTS tpc_cd_cliente 
 --@ 708
 ALTER TABLE public.tabela_preco_produto ADD COLUMN IF NOT EXISTS ptp_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
 --@ 709
-ALTER TABLE public.tanques ADD COLUMN IF NOT EXISTS prl_ds_produto_lmc varchar(100)
+ALTER TABLE public.tanques ADD COLUMN IF NOT EXISTS prl_ds_produto_lmc varchar(60)
 --@ 710
 ALTER TABLE public.vale_funcionario ADD COLUMN IF NOT EXISTS vlf_pdv varchar(100)
 --@ 711

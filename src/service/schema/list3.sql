@@ -558,7 +558,7 @@ BEGIN
 		RAISE EXCEPTION 'Erro';
 	ELSIF novo IN ('U', 'E') AND coalesce(NEW.vintoraweb, '') <> novo THEN
 		RAISE EXCEPTION 'Erro';
-	ELSIF novo NOT IN ('F', 'A', 'S', 'X', 'E', 'U') THEN
+	ELSIF novo NOT IN ('', 'F', 'A', 'S', 'X', 'E', 'U') THEN
 		RAISE EXCEPTION 'Erro';
 	ELSIF novo = 'S' AND NOT EXISTS (SELECT 1 FROM public.itemped i WHERE i.idabast = NEW.controle) THEN
 		RAISE EXCEPTION 'Quitação do abastecimento com dados invalidos';
@@ -587,7 +587,7 @@ BEGIN
 		RAISE EXCEPTION 'Erro';
 	ELSIF novo IN ('U', 'E') AND coalesce(NEW.vintoraweb, '') <> novo THEN
 		RAISE EXCEPTION 'Erro';
-	ELSIF novo NOT IN ('F', 'A', 'S', 'X', 'E', 'U') THEN
+	ELSIF novo NOT IN ('', 'F', 'A', 'S', 'X', 'E', 'U') THEN
 		RAISE EXCEPTION 'Erro';
 	ELSIF novo = 'S' AND NOT EXISTS (SELECT 1 FROM public.itemped i WHERE i.idabast = NEW.controle) THEN
 		RAISE EXCEPTION 'Quitação do abastecimento com dados invalidos';
