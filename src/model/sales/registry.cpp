@@ -1,10 +1,16 @@
 // The list of this directory's entity classes.
 #include "model/sales/registry.hpp"
 
+#include "model/sales/comanda.hpp"
+#include "model/sales/complementos.hpp"
+#include "model/sales/observacoes_preparo.hpp"
+
 namespace talvery::model {
 
 void registerSalesEntities(persistence::EntityRegistry& registry) {
-    (void)registry;
+    registry.add(TComanda::staticClass());
+    registry.add(TComplementos::staticClass());
+    registry.add(TObservacoesPreparo::staticClass());
 }
 
 }  // namespace talvery::model

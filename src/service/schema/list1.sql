@@ -649,20 +649,23 @@ ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS PUN_FL_TABELA_PRECO CHAR(1)
 --@ 204
 CREATE TABLE IF NOT EXISTS public.comanda (
 	cmd_cd_comanda serial NOT NULL,
-	cmd_cd_referencia int4 NULL,
-	cmd_ds_codigo_barra varchar(100) NULL,
-	cmd_bl_extraviada bool NULL,
-	cmd_bl_cortesia bool NULL,
-	cmd_ds_md5 varchar(35) NULL
+	cmd_cd_referencia int4 NOT NULL,
+	cmd_ds_codigo_barra varchar(15) NULL,
+	cmd_bl_extraviada bool NOT NULL DEFAULT false,
+	cmd_bl_cortesia bool NOT NULL DEFAULT false,
+	cmd_ds_md5 varchar(35) NULL,
+	cmd_cd_centro_custo int4 NULL
 )
 --@ 205
 CREATE TABLE IF NOT EXISTS public.complementos (
 	cpm_cd_complemento serial NOT NULL,
-	cpm_ds_referencia varchar(100) NULL,
-	cpm_ds_complemento varchar(100) NULL,
-	cpm_cd_produto int4 NULL,
-	cpm_vl_quantidade numeric(15,4) NULL,
-	cpm_vl_valor numeric(15,4) NULL,
+	cpm_ds_referencia varchar(6) NOT NULL,
+	cpm_ds_complemento varchar(100) NOT NULL,
+	cpm_cd_produto int4 NOT NULL,
+	cpm_vl_quantidade numeric(18,3) NULL,
+	cpm_vl_valor numeric(18,2) NULL,
+	cpm_ds_md5 varchar(35) NULL,
+	cpm_bl_gratuito bool NOT NULL DEFAULT false,
 	CONSTRAINT complementos_pkey PRIMARY KEY (cpm_cd_complemento)
 )
 --@ 206
@@ -780,32 +783,37 @@ CREATE TABLE IF NOT EXISTS public.produto_sub_grupo (
 )
 --@ 220
 CREATE TABLE IF NOT EXISTS public.promocao (
-	prm_ds_md5 varchar(35) NOT NULL,
-	prm_cd_promocao int4 NULL,
-	prm_fl_tipo bpchar(1) NULL,
-	prm_ds_titulo varchar(100) NULL,
-	prm_ds_descricao varchar(100) NULL,
-	prm_ts_de timestamp NULL,
-	prm_ts_ate timestamp NULL,
-	prm_cd_limite_por_cupom int4 NULL,
+	prm_cd_promocao serial NOT NULL,
+	prm_fl_tipo bpchar(1) NOT NULL,
+	prm_ds_titulo varchar(60) NOT NULL,
+	prm_ds_descricao varchar(200) NOT NULL,
+	prm_ts_de timestamp NOT NULL,
+	prm_ts_ate timestamp NOT NULL,
+	prm_cd_limite_por_cupom int4 NOT NULL,
 	prm_cd_paga int4 NULL,
-	prm_vl_preco numeric(15,4) NULL,
-	prm_vl_desconto numeric(15,4) NULL,
+	prm_vl_preco numeric(18,2) NULL,
+	prm_vl_desconto numeric(18,2) NULL,
 	prm_cd_quantidade int4 NULL,
-	CONSTRAINT promocao_pkey PRIMARY KEY (prm_ds_md5)
+	prm_ds_md5 varchar(35) NULL,
+	prm_cd_quantidade_beneficio int4 NULL,
+	prm_bl_desconto_percentual bool NULL DEFAULT false,
+	prm_cd_dias_semana varchar(15) NULL DEFAULT '[0,1,2,3,4,5,6]',
+	CONSTRAINT promocao_pkey PRIMARY KEY (prm_cd_promocao)
 )
 --@ 221
 CREATE TABLE IF NOT EXISTS public.promocao_beneficio (
 	prb_cd_promocao_beneficio serial NOT NULL,
-	prb_cd_promocao int4 NULL,
+	prb_cd_promocao int4 NOT NULL,
+	prb_cd_produto int4 NOT NULL,
 	CONSTRAINT promocao_beneficio_pkey PRIMARY KEY (prb_cd_promocao_beneficio)
 )
 --@ 222
 CREATE TABLE IF NOT EXISTS public.promocao_item (
 	pri_cd_promocao_itens serial NOT NULL,
-	pri_cd_promocao int4 NULL,
-	pri_cd_produto int4 NULL,
-	CONSTRAINT promocao_item_pkey PRIMARY KEY (pri_cd_promocao_itens)
+	pri_cd_promocao int4 NOT NULL,
+	pri_cd_produto int4 NOT NULL,
+	pri_cd_promocao_item int4 NOT NULL,
+	CONSTRAINT promocao_item_pkey PRIMARY KEY (pri_cd_promocao_item)
 )
 --@ 223
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_CD_TURNO INTEGER

@@ -332,7 +332,7 @@ ALTER TABLE PDV ADD COLUMN IF NOT EXISTS PDV_DS_MD5 VARCHAR(35)
 --@ 739
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_quant_prod_distintos int4
 --@ 740
-ALTER TABLE public.complementos ADD COLUMN IF NOT EXISTS cpm_bl_gratuito bool DEFAULT false
+ALTER TABLE public.complementos ADD COLUMN IF NOT EXISTS cpm_bl_gratuito bool NOT NULL DEFAULT false
 --@ 741
 ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_cd_limite_descontinuidade int4
 --@ 742

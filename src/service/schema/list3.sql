@@ -1,4 +1,4 @@
--- Schema script list 3: positions 880-1483; new statements are appended at the end only.
+-- Schema script list 3: positions 880-1485; new statements are appended at the end only.
 -- Each entry follows its "--@ <position>" marker line; the final newline is not part of it.
 --@ 880
 CREATE TABLE IF NOT EXISTS public.cbs_ibs_classificacao_tributaria (
@@ -24,18 +24,21 @@ CREATE TABLE IF NOT EXISTS public.cliente_embarcacao (
 --@ 882
 CREATE TABLE IF NOT EXISTS public.cupom_desconto (
 	cud_cd_cupom_desconto serial NOT NULL,
-	cud_ds_descricao varchar(100) NULL,
-	cud_dt_cupom date NULL,
+	cud_ds_descricao varchar(100) NOT NULL,
+	cud_dt_cupom date NOT NULL,
 	cud_dt_validade date NULL,
-	cud_cd_tipo_desconto int4 NULL,
-	cud_vl_valor numeric(15,4) NULL,
+	cud_cd_tipo_desconto int4 NOT NULL DEFAULT 0,
+	cud_vl_valor numeric(18,2) NOT NULL,
+	cud_cd_inclusao int4 NOT NULL,
+	cud_ds_md5 varchar(35) NULL,
 	CONSTRAINT cupom_desconto_pkey PRIMARY KEY (cud_cd_cupom_desconto)
 )
 --@ 883
 CREATE TABLE IF NOT EXISTS public.cupom_desconto_produto (
 	cdp_cd_cupom_desconto_produto serial NOT NULL,
-	cdp_cd_cupom_desconto int4 NULL,
-	cdp_cd_produto int4 NULL,
+	cdp_cd_cupom_desconto int4 NOT NULL,
+	cdp_cd_produto int4 NOT NULL,
+	cdp_ds_produto varchar(5) NULL,
 	CONSTRAINT cupom_desconto_produto_pkey PRIMARY KEY (cdp_cd_cupom_desconto_produto)
 )
 --@ 884
@@ -84,8 +87,9 @@ CREATE TABLE IF NOT EXISTS public.nota_empenho_produto (
 --@ 889
 CREATE TABLE IF NOT EXISTS public.observacoes_preparo (
 	obp_cd_observacao serial NOT NULL,
-	obp_ds_referencia varchar(100) NULL,
-	obp_ds_observacao text NULL,
+	obp_ds_referencia varchar(6) NOT NULL,
+	obp_ds_observacao varchar(100) NOT NULL,
+	obp_ds_md5 varchar(35) NULL,
 	CONSTRAINT observacoes_preparo_pkey PRIMARY KEY (obp_cd_observacao)
 )
 --@ 890
@@ -634,7 +638,7 @@ ALTER TABLE public.produto_sub_grupo ADD COLUMN IF NOT EXISTS psg_cd_imagem int4
 --@ 998
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_bl_ducha bool DEFAULT false
 --@ 999
-ALTER TABLE public.promocao ADD COLUMN IF NOT EXISTS prm_cd_dias_semana int4
+ALTER TABLE public.promocao ADD COLUMN IF NOT EXISTS prm_cd_dias_semana varchar(15) DEFAULT '[0,1,2,3,4,5,6]'
 --@ 1000
 ALTER TABLE public.restaurante ADD COLUMN IF NOT EXISTS travado bpchar(1)
 --@ 1001
@@ -668,7 +672,7 @@ ALTER TABLE public.cliente_embarcacao ADD COLUMN IF NOT EXISTS cle_ds_embarcacao
 --@ 1015
 ALTER TABLE public.cupom_desconto ADD COLUMN IF NOT EXISTS cud_cd_inclusao int4
 --@ 1016
-ALTER TABLE public.cupom_desconto_produto ADD COLUMN IF NOT EXISTS cdp_ds_produto varchar(100)
+ALTER TABLE public.cupom_desconto_produto ADD COLUMN IF NOT EXISTS cdp_ds_produto varchar(5)
 --@ 1017
 ALTER TABLE public.documentos_assinados ADD COLUMN IF NOT EXISTS doa_bl_integrado bool DEFAULT false
 --@ 1018
@@ -1722,3 +1726,7 @@ END;
 $function$
 --@ 1483
 CREATE OR REPLACE TRIGGER trg_pdv_limpar_credenciais_conecta BEFORE UPDATE ON public.pdv FOR EACH ROW EXECUTE FUNCTION public.fn_pdv_limpar_credenciais_conecta();
+--@ 1484
+ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_vl_desconto numeric(18,2)
+--@ 1485
+ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_bl_desconto_percentual boolean NOT NULL DEFAULT false
