@@ -33,9 +33,9 @@ private:
 struct Member;
 class Value;
 
-// The lists of arrays and objects. They are vectors in every way callers use them; their storage
-// comes from the blocks of json/storage.hpp, so a large reply is read and dropped again and again
-// without the heap giving its pages back to the system in between.
+// The lists of arrays and objects. They are vectors in every way callers use them; the lists the
+// reader makes come from the blocks of json/storage.hpp, so a large reply is read and dropped
+// again and again without the heap giving its pages back to the system in between.
 using Items = std::vector<Value, storage::Allocator<Value>>;
 using Members = std::vector<Member, storage::Allocator<Member>>;
 

@@ -176,7 +176,10 @@ private:
     template <typename List, typename T>
     static List takeFrom(std::vector<T>& stack, std::size_t first) {
         List out;
-        out.reserve(stack.size() - first);
+        {
+            storage::ReadingScope fromBlocks;
+            out.reserve(stack.size() - first);
+        }
         out.insert(out.end(), std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(first)),
                    std::make_move_iterator(stack.end()));
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());

@@ -112,11 +112,20 @@ Block* fresh() {
     return b;
 }
 
-}  // namespace
+thread_local bool reading = false;
 
-void* allocate(std::size_t bytes) {
-    if (bytes > kLargest) return ::operator new(bytes);
-    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+// Each list is preceded by a word saying where it came from, so it goes back there whatever
+// happened to it since: lists the reader made are cut from blocks, every other list (built,
+// grown or copied by callers, whose lifetimes nobody can foresee) comes from the heap.
+enum class Source : std::size_t { Heap, Block };
+constexpr std::size_t kTag = kAlign;
+
+void* tagged(void* raw, Source source) {
+    *static_cast<Source*>(raw) = source;
+    return static_cast<char*>(raw) + kTag;
+}
+
+void* cut(std::size_t bytes) {
     Block* b = current.block;
     if (!b || b->used + bytes > kBlockSize) {
         Block* next = fresh();
@@ -129,18 +138,30 @@ void* allocate(std::size_t bytes) {
     return p;
 }
 
+}  // namespace
+
+ReadingScope::ReadingScope() noexcept : outer_(reading) { reading = true; }
+ReadingScope::~ReadingScope() { reading = outer_; }
+
+void* allocate(std::size_t bytes) {
+    const std::size_t total = ((bytes + kAlign - 1) & ~(kAlign - 1)) + kTag;
+    if (!reading || total > kLargest) return tagged(::operator new(total), Source::Heap);
+    return tagged(cut(total), Source::Block);
+}
+
 void release(void* p, std::size_t bytes) noexcept {
     if (!p) return;
-    if (bytes > kLargest) {
-        ::operator delete(p, bytes);
+    void* raw = static_cast<char*>(p) - kTag;
+    const std::size_t total = ((bytes + kAlign - 1) & ~(kAlign - 1)) + kTag;
+    if (*static_cast<Source*>(raw) == Source::Heap) {
+        ::operator delete(raw, total);
         return;
     }
-    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-    Block* b = blockOf(p);
-    // The last list cut from this thread's block: its room is cut again next time, so a list
-    // that grows by steps does not use up a block.
-    if (b == current.block && reinterpret_cast<char*>(p) + bytes == reinterpret_cast<char*>(b) + b->used)
-        b->used -= bytes;
+    Block* b = blockOf(raw);
+    // The last list cut from this thread's block: its room is cut again next time.
+    if (b == current.block &&
+        static_cast<char*>(raw) + total == reinterpret_cast<char*>(b) + b->used)
+        b->used -= total;
     drop(b);
 }
 
