@@ -101,6 +101,7 @@ struct Current {
     Block* block = nullptr;
     ~Current() {
         if (block) drop(block);
+        block = nullptr;
     }
 };
 thread_local Current current;
