@@ -155,7 +155,7 @@ void release(void* p, std::size_t bytes) noexcept {
     void* raw = static_cast<char*>(p) - kTag;
     const std::size_t total = ((bytes + kAlign - 1) & ~(kAlign - 1)) + kTag;
     if (*static_cast<Source*>(raw) == Source::Heap) {
-        ::operator delete(raw, total);
+        ::operator delete(raw);
         return;
     }
     Block* b = blockOf(raw);
