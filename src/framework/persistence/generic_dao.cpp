@@ -152,7 +152,7 @@ void requireKeyCondition(const ClassPlan& plan, OneObject statement) {
 LiteralForm literalOf(const MappedColumn& column, const TGenericEntity& obj, bool zeroIsNull,
                       bool foreignKey, std::string& text) {
     text.clear();
-    const PropertyValue value = column.property->get(obj);
+    PropertyValue value = column.property->get(obj);
     switch (column.property->type()) {
         case PropertyType::DateTime:
             sql::appendDateTime(text, std::get<TDateTime>(value).days());
@@ -176,9 +176,10 @@ LiteralForm literalOf(const MappedColumn& column, const TGenericEntity& obj, boo
             return LiteralForm::Bare;
         }
         case PropertyType::String: {
-            const auto& s = std::get<std::string>(value);
+            auto& s = std::get<std::string>(value);
             if (s.empty()) return LiteralForm::Null;
-            text = s;
+            // The property's copy is ours: taken over, not copied again.
+            text = std::move(s);
             return LiteralForm::Quoted;
         }
         case PropertyType::Boolean:
@@ -506,7 +507,9 @@ bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNul
     std::vector<db::Param> values;
     values.reserve(plan.cls->mappedColumns().size());
     if (LocalContext::logging()) {
-        std::string log;
+        // One text per thread serves every insert's log copy: its room is reserved once.
+        thread_local std::string log;
+        log.clear();
         log.reserve(plan.insertHead.size() + values.capacity() * kLiteralEstimate);
         log += plan.insertHead;
         log += "( ";
