@@ -31,6 +31,7 @@
 #include "service/integration/login.hpp"
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
+#include "sync/customers/define_tamanho_campo_cliente.hpp"
 #include "sync/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 
@@ -136,6 +137,7 @@ Aplicacao::~Aplicacao() {
 void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
+    c_.passos.DefineTamanhoCampoCliente = sync::DefineTamanhoCampoCliente(d);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);
@@ -148,6 +150,9 @@ void Aplicacao::ligarColaboradores() {
     c_.lerPerfilServidor = [&d] { d.JsonConnection1.Token.servidor_perfil = LerPerfilServidor(d); };
     c_.definirFormatos = [] { applyCycleFormatSettings(); };
     c_.ConectarBanco = [this](const std::string& linha) {
+        // The customer-code width belongs to the database it was read from: a width kept from
+        // the previous line would give this database's price tables codes of the wrong width.
+        sync::EsqueceTamanhoCampoCliente();
         ConectarBanco(dmp_, databasePasswordSettings(instalacao_), linha);
     };
     c_.agora = localNowDays;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "model/company/funcionario_dao.hpp"
+#include "model/customers/cliente_bean.hpp"
 #include "service/sql_text.hpp"
 #include "service/connections.hpp"
 #include "service/integration/envio_pacote.hpp"
@@ -227,6 +229,34 @@ TEST_F(AplicacaoTest, TheWatchdogReportsWithTheTokenOfTheLastLogin) {
         << log;
 }
 
+// The customer-code width is read from each database of the list, whatever the one before held.
+TEST_F(AplicacaoTest, EachDatabaseOfTheListFormatsToItsOwnCustomerCodeWidth) {
+    const std::string outro = dbname_ + "_b";
+    {
+        db::Connection segundo(cluster().createDatabase(outro));
+        segundo.exec("set client_min_messages = warning");
+        segundo.exec(std::string(talvery::schema::baseSiteSchema()));
+        segundo.exec("insert into empresa (idt, cnpj) values (1, '12.345.678/0001-95')");
+    }
+    conn_.exec("alter table clientes alter column cli_cod_a type varchar(5)");
+    const std::string linha = "POSTGRES:" + params_.host + ":" + params_.port + ":";
+    writeFile(service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
+              linha + dbname_ + "\n" + linha + outro + "\n");
+    Aplicacao& a = criar();
+    // The step after the width stands in for the price loaders that format "no customer".
+    std::map<std::string, std::string> semCliente;
+    a.colaboradores().passos.AtualizarTabelaCaixa = [&] {
+        const auto banco = a.dmp().Conect.exec("select current_database()").getText(0, 0);
+        semCliente[banco] = model::FormataCodigoCliente("0");
+    };
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_EQ(semCliente, (std::map<std::string, std::string>{{dbname_, "00000"},
+                                                               {outro, "000000"}}));
+    EXPECT_EQ(count(logText(raiz.path()), "FormataTamanhoCampoCliente"), 2u);
+}
+
 class UpdateDownloadRefused : public AplicacaoTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(UpdateDownloadRefused, LeavesTheBuildAndTheCycleGoesOn) {
@@ -258,7 +288,7 @@ TEST_P(UpdateDownloadRefused, LeavesTheBuildAndTheCycleGoesOn) {
               std::string::npos)
         << log;
     // The step after it ran, and so did the rest of the cycle; nothing was reported.
-    EXPECT_NE(log.find("DefineTamanhoCampoCliente não disponível"), std::string::npos) << log;
+    EXPECT_NE(log.find("FormataTamanhoCampoCliente"), std::string::npos) << log;
     EXPECT_NE(log.find("Fim Volta Para a Thread"), std::string::npos) << log;
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
 }

@@ -149,8 +149,9 @@ CREATE TABLE IF NOT EXISTS public.cliente_motorista (
     idt integer
 );
 
+-- customers; cli_cod_a is as wide as the site's customer code (5 or 6 characters)
 CREATE TABLE IF NOT EXISTS public.clientes (
-    cli_cod_a character varying(100),
+    cli_cod_a character varying(6),
     idt integer,
     bairro character varying(100),
     celular character varying(100),
@@ -164,16 +165,16 @@ CREATE TABLE IF NOT EXISTS public.clientes (
     cli_rsocial_a character varying(100),
     telefone character varying(100),
     cidade character varying(100),
-    cod_cidade character varying(100),
+    cod_cidade integer,
     estado character varying(100),
     identidade character varying(100),
     codpra character varying(100),
     ativo character varying(100),
-    dtsuspen character varying(100),
+    dtsuspen date,
     motsuspen character varying(100),
-    ccfcodigo character varying(100),
-    vallimc character varying(100),
-    vallimc_litros character varying(100),
+    ccfcodigo integer,
+    vallimc numeric(15,4),
+    vallimc_litros numeric(15,4),
     exigeplaca character varying(100),
     exigekm character varying(100),
     exigeordem character varying(100),
@@ -183,7 +184,19 @@ CREATE TABLE IF NOT EXISTS public.clientes (
     contato character varying(100),
     inscest character varying(50),
     cgccpf character varying(50),
-    codgrucli smallint
+    codgrucli smallint,
+    dtnasc timestamp without time zone,
+    dtinclu timestamp without time zone,
+    emitenota character varying(100),
+    permite_emprestimo character varying(100),
+    participa_premiacao character varying(100),
+    acumulado integer,
+    usacreditoicms character varying(100),
+    rec_inf_email character varying(100),
+    codigopais integer,
+    diasuspen integer,
+    diasbloqautomatico integer,
+    cli_pessoa_a character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.clientes_prazo (
