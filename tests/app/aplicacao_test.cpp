@@ -17,6 +17,7 @@
 
 #include "model/company/funcionario_dao.hpp"
 #include "model/customers/cliente_bean.hpp"
+#include "model/products/produto_dao.hpp"
 #include "service/sql_text.hpp"
 #include "service/connections.hpp"
 #include "service/integration/envio_pacote.hpp"
@@ -172,6 +173,9 @@ TEST_F(AplicacaoTest, OneCycleRunsOnEverythingTheStartUpWires) {
         EXPECT_EQ(ligados + 2, a.dmWeb().Datasets().size());
         try {
             model::TFuncionarioDao::ReadReferencia("1");
+            model::TProdutoDao::ReadReferencia("00017");
+            // Its class words name the sale, item and NFC-e classes of other domains.
+            EXPECT_EQ(model::TProdutoDao::QuantidadeNaoProcessada("00017", 0), 0);
         } catch (const std::exception& e) {
             erroSonda = e.what();
         }
@@ -200,6 +204,8 @@ TEST_F(AplicacaoTest, OneCycleRunsOnEverythingTheStartUpWires) {
     EXPECT_NE(log.find("FROM FUNCIONARIOS   WHERE FUNCIONARIOS.MATR  =  '1'"), std::string::npos)
         << log;
     EXPECT_EQ(log.find("FROM TFuncionario"), std::string::npos) << log;
+    EXPECT_NE(log.find("FROM PRODUTOS   WHERE PRODUTOS.CODPRO  =  '00017'"), std::string::npos)
+        << log;
     // The login called both partner steps, once.
     EXPECT_EQ(count(log, "AtualizaDadosScanntech não disponível"), 1u) << log;
     EXPECT_EQ(count(log, "AtualizarCodigoTickeLog não disponível"), 1u) << log;

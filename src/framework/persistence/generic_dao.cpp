@@ -432,6 +432,14 @@ ColumnPositions columnPositions(const EntityClass& cls, const db::Result& r) {
 
 void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row,
                  const ColumnPositions& positions) {
+    const bool direct = cls.storesRowsDirectly();
+    const auto put = [&](const Property& p, PropertyValue v) {
+        if (direct) {
+            p.store(obj, std::move(v));
+        } else {
+            p.set(obj, std::move(v));
+        }
+    };
     const auto& columns = cls.mappedColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const MappedColumn& c = columns[i];
@@ -449,17 +457,17 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
                 throw ConversionError("'" + literal + "' is not a valid currency value (" +
                                       c.column + ")");
             }
-            p.set(obj, PropertyValue(*money));
+            put(p, PropertyValue(*money));
             continue;
         }
         if (auto converted = convertTo(value, p.type())) {
-            p.set(obj, std::move(*converted));
+            put(p, std::move(*converted));
             continue;
         }
         // What does not fit is stored as its text, which only a text property takes; a date
         // or time as the process-wide settings write it, not as the server's ISO text.
         if (p.type() == PropertyType::String) {
-            p.set(obj, PropertyValue(columnText(r, row, *col)));
+            put(p, PropertyValue(columnText(r, row, *col)));
             continue;
         }
         throw FieldTypeError(std::string(kMsgTipoCampoNaoSuportado) + c.column);

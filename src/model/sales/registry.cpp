@@ -4,6 +4,8 @@
 #include "model/sales/comanda.hpp"
 #include "model/sales/complementos.hpp"
 #include "model/sales/observacoes_preparo.hpp"
+#include "model/sales/venda.hpp"
+#include "model/sales/venda_item.hpp"
 
 namespace talvery::model {
 
@@ -11,6 +13,8 @@ void registerSalesEntities(persistence::EntityRegistry& registry) {
     registry.add(TComanda::staticClass());
     registry.add(TComplementos::staticClass());
     registry.add(TObservacoesPreparo::staticClass());
+    registry.add(TVenda::staticClass());
+    registry.add(TVendaItem::staticClass());
 }
 
 }  // namespace talvery::model

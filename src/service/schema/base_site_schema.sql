@@ -341,7 +341,7 @@ CREATE TABLE IF NOT EXISTS public.itemped (
     idabast integer,
     pedido character varying(100),
     codpec character varying(100),
-    quant character varying(100),
+    quant numeric(15,4),
     preco character varying(100),
     valitem character varying(100),
     cstsai character varying(100),
@@ -360,7 +360,7 @@ CREATE TABLE IF NOT EXISTS public.itemped (
 
 CREATE TABLE IF NOT EXISTS public.nfce (
     idt integer,
-    nfc_cd_pedido integer,
+    nfc_cd_pedido character varying(8),
     nfc_ds_chave character varying(100),
     nfc_cd_nota integer,
     nfc_ds_xml character varying(100),
@@ -398,7 +398,8 @@ CREATE TABLE IF NOT EXISTS public.pdv (
 
 CREATE TABLE IF NOT EXISTS public.pedido (
     idt integer,
-    codi serial,
+    -- the sale's local code, a number written as text; items and documents name the sale by it
+    codi character varying(8),
     valortotal numeric(15,4),
     km character varying(100),
     hsmov time without time zone,
@@ -481,14 +482,14 @@ CREATE TABLE IF NOT EXISTS public.produtos (
     ncm character varying(100),
     ativo character varying(100),
     cstsai character varying(100),
-    qtdeat character varying(100),
-    pericmse character varying(100),
-    percof character varying(100),
-    perpis character varying(100),
-    per_cof_ent character varying(100),
-    per_pis_ent character varying(100),
+    qtdeat numeric(15,4),
+    pericmse numeric(15,4),
+    percof numeric(15,4),
+    perpis numeric(15,4),
+    per_cof_ent numeric(15,4),
+    per_pis_ent numeric(15,4),
     codlmc character varying(100),
-    preco_compra character varying(100),
+    preco_compra numeric(15,4),
     unicompra character varying(100),
     vendeestoquenegativo character varying(100),
     possui_estoque character varying(100),
@@ -502,15 +503,17 @@ CREATE TABLE IF NOT EXISTS public.produtos (
     vendefracionado character varying(100),
     possui_lmc character(1),
     tpprod character varying(100),
-    desconto numeric(15,4),
-    perdesconto character varying(100),
+    desconto character(1),  -- "S" when a discount is allowed
+    perdesconto numeric(15,4),
     tpcombustivel character varying(100),
-    percom character varying(100),
+    percom numeric(15,4),
     codigo_anp character varying(100),
-    imagemtouch character varying(100),
-    posicaotouch character varying(100),
+    imagemtouch integer,
+    posicaotouch integer,
     csosn character varying(100),
     nompro character varying(50),
+    periss numeric(15,4),
+    tid_vl_aliquota numeric(15,4),
     -- the products' cloud identifier, which mirror lists and parking controls refer to
     CONSTRAINT produtos_idt_key UNIQUE (idt)
 );

@@ -174,7 +174,7 @@ TEST(EveryRegisteredClass, RunsAnUpdateOrDeleteWithoutWhereOnlyWhenSingleRow) {
     // is refused.
     EXPECT_EQ(withoutWhere, std::set<std::string>{"TEmpresa"});
     EXPECT_EQ(refused, (std::set<std::string>{"TControleEstacionamentoTempo", "TEmpresa",
-                                              "TFuncionarioPrazo"}));
+                                              "TFuncionarioPrazo", "TVendaItem"}));
 }
 
 }  // namespace
