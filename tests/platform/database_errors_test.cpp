@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/database/errors.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::db {
 namespace {
@@ -39,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, SqlStateMapping,
                                            StateCase{"42P07", ErrorKind::Other},
                                            StateCase{"XX000", ErrorKind::Other},
                                            StateCase{"", ErrorKind::Other},
-                                           StateCase{"08", ErrorKind::Other}));
+                                           StateCase{"08", ErrorKind::Other}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.state);
+                         });
 
 struct TypeCase {
     const char* state;

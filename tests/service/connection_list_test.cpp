@@ -7,6 +7,7 @@
 #include "service/error_class.hpp"
 #include "service/schema_scripts.hpp"
 #include "service_fixture.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::service::test {
 namespace {
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LogCase{"POSTGRES:h:5432:db:segredo", "POSTGRES:h:5432:db"},
                       LogCase{"POSTGRES:h:5432:db:", "POSTGRES:h:5432:db"},
                       LogCase{"POSTGRES:h:5432:db:seg:redo", "POSTGRES:h:5432:db"},
-                      LogCase{"POSTGRES:h:5432", "POSTGRES:h:5432"}, LogCase{"", ""}));
+                      LogCase{"POSTGRES:h:5432", "POSTGRES:h:5432"}, LogCase{"", ""}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, p.line);
+    });
 
 TEST(ConnectionLine, SplitsFourAndFiveFields) {
     const auto four = LinhaConexao::ler("POSTGRES:h:5432:db");
@@ -142,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(Biases, TimeZoneTextTest,
                                            ZoneCase{-330, "GMT -5"},     // 5.5 h ahead
                                            ZoneCase{0, "GMT 0"},
                                            ZoneCase{-30, "GMT 0"},  // truncated to zero
-                                           ZoneCase{90, "GMT 1"}));
+                                           ZoneCase{90, "GMT 1"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, std::to_string(p.bias));
+                         });
 
 }  // namespace
 }  // namespace talvery::service::test

@@ -9,6 +9,7 @@
 
 #include "service_db_fixture.hpp"
 #include "standin/cloud_standin.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::service::test {
 namespace {
@@ -290,7 +291,13 @@ TEST_P(AddZeroEsquerda, TrimsThenPadsOnTheLeft) {
 INSTANTIATE_TEST_SUITE_P(Cases, AddZeroEsquerda,
                          ::testing::Values(ZeroCase{"7", 3, "007"}, ZeroCase{" 42 ", 5, "00042"},
                                            ZeroCase{"1234", 3, "1234"}, ZeroCase{"", 2, "00"},
-                                           ZeroCase{"12", 0, "12"}, ZeroCase{"12", -1, "12"}));
+                                           ZeroCase{"12", 0, "12"}, ZeroCase{"12", -1, "12"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(
+                                 info.index,
+                                 std::string(p.in) + "_width_" + std::to_string(p.width));
+                         });
 
 TEST(TdmpPararIntegracaoVendas, NeedsTheRunAndTheStopRequest) {
     ServiceHarness h;

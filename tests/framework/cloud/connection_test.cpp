@@ -1,10 +1,11 @@
 // TJsonConnection against the cloud stand-in: addresses, headers, repetitions, token renewal,
 // the server's questions and the evaluation into the error event.
-#include "cloud_client_fixture.hpp"
-#include "framework/cloud/json_connection.hpp"
-
 #include <atomic>
 #include <thread>
+
+#include "cloud_client_fixture.hpp"
+#include "framework/cloud/json_connection.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::cloud::testing {
 namespace {
@@ -322,7 +323,11 @@ INSTANTIATE_TEST_SUITE_P(Addresses, HostForLookup,
                                            HostCase{"https://nuvem.exemplo/", "nuvem.exemplo"},
                                            HostCase{"nuvem.exemplo", "nuvem.exemplo"},
                                            HostCase{"https://nuvem.exemplo/api/v1/",
-                                                    "nuvem.exemplo"}));
+                                                    "nuvem.exemplo"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.address);
+                         });
 
 TEST(DnsCheck, LoopbackResolvesAndAnInvalidNameDoesNot) {
     EXPECT_TRUE(DnsResolvivel("localhost"));

@@ -4,6 +4,7 @@
 
 #include "cloud_client_fixture.hpp"
 #include "framework/cloud/json_token.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::cloud::testing {
 namespace {
@@ -84,7 +85,12 @@ TEST_P(OffsetText, HasSignHoursAndMinutes) {
 INSTANTIATE_TEST_SUITE_P(Offsets, OffsetText,
                          ::testing::Values(OffsetCase{0, "+0000"}, OffsetCase{330, "+0530"},
                                            OffsetCase{-180, "-0300"}, OffsetCase{-570, "-0930"},
-                                           OffsetCase{840, "+1400"}));
+                                           OffsetCase{840, "+1400"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index,
+                                                               std::to_string(p.minutesEast));
+                         });
 
 struct ZoneCase {
     const char* name;

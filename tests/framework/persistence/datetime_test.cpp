@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/text.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery {
 namespace {
@@ -38,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{{2024, 12, 25, 13, 45, 0, 0}, 45651.0 + 13.75 / 24.0},
                       EncodeCase{{2000, 2, 29, 6, 0, 0, 0}, 36585.25},
                       // Before 1899 the day counts down while the time of day counts up.
-                      EncodeCase{{1899, 12, 29, 6, 0, 0, 0}, -1.25}));
+                      EncodeCase{{1899, 12, 29, 6, 0, 0, 0}, -1.25}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, std::to_string(p.parts.year) + "_" +
+                                                          std::to_string(p.parts.month) + "_" +
+                                                          std::to_string(p.parts.day));
+    });
 
 TEST(DayCountTest, RefusesDatesThatDoNotExist) {
     EXPECT_FALSE(tryEncodeDate(2023, 2, 29));
@@ -73,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
                                            FormatCase{"hh:nn:ss", "14:07:09"},
                                            FormatCase{"yyyy-mm-dd", "2024-03-05"},
                                            FormatCase{"d/m/yy h:n:s.zzz", "5/3/24 14:7:9.045"},
-                                           FormatCase{"'dia' dd", "dia 05"}));
+                                           FormatCase{"'dia' dd", "dia 05"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.format);
+                         });
 
 TEST(FormatTest, SeparatorsComeFromTheSettings) {
     FormatSettings fs = cycleFormatSettings();
@@ -114,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"null", std::nullopt}, ReadCase{"2024-12-25", std::nullopt},
                       ReadCase{"31/02/2024", std::nullopt}, ReadCase{"25/12/24", std::nullopt},
                       ReadCase{"25/12/2024 25:00:00", std::nullopt},
-                      ReadCase{"25/12/2024 x", std::nullopt}));
+                      ReadCase{"25/12/2024 x", std::nullopt}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, p.text);
+    });
 
 TEST(ReadDateTimeTest, DatesAndTimesReadOnlyTheirOwnForm) {
     const FormatSettings fs = cycleFormatSettings();
@@ -144,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{"1,5E3", ',', 1500.0}, DecimalCase{"12.5", ',', std::nullopt},
                       DecimalCase{"abc", ',', std::nullopt}, DecimalCase{"", ',', std::nullopt},
                       DecimalCase{",", ',', std::nullopt}, DecimalCase{"1e999", ',', std::nullopt},
-                      DecimalCase{"12.5", '.', 12.5}));
+                      DecimalCase{"12.5", '.', 12.5}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, p.text);
+    });
 
 }  // namespace
 }  // namespace talvery

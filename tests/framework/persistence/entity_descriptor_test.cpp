@@ -10,6 +10,7 @@
 #include "model/company/cidade.hpp"
 #include "model/company/registry.hpp"
 #include "model/company/tabela_progressiva_comissao_item.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::testing {
 namespace {
@@ -74,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnFlagsTest,
                                            FlagCase{"tst_cd_zero_depois", false, false},
                                            FlagCase{"tst_cd_estrangeira", false, true},
                                            FlagCase{"tst_vl_truncado", false, false},
-                                           FlagCase{"tst_cd_inteiro", false, false}));
+                                           FlagCase{"tst_cd_inteiro", false, false}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.property);
+                         });
 
 TEST(EntityDescriptorTest, PropertyAttributesKeepDeclarationOrder) {
     const auto* p = TTesteTipos::staticClass().findProperty("tst_cd_zero_depois");
@@ -122,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyMatchingTest,
                          ::testing::Values(KeyCase{"controle", true, false},
                                            KeyCase{"CONTROLE", true, true},
                                            KeyCase{"cid_cd_cartao_identfid", true, false},
-                                           KeyCase{"descricao", false, false}));
+                                           KeyCase{"descricao", false, false}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.column);
+                         });
 
 TEST(EntityDescriptorTest, PropertiesAreFoundIgnoringCase) {
     const EntityClass& cls = model::TCidade::staticClass();

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "all_types_entity.hpp"
-#include "json/json.hpp"
 #include "core/datetime.hpp"
+#include "json/json.hpp"
+#include "support/case_name.hpp"
 #include "support/scoped_time_zone.hpp"
 
 namespace talvery::testing {
@@ -38,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         IsoCase{"America/Sao_Paulo", {2018, 1, 15, 10, 0, 0, 0}, "2018-01-15T10:00:00.000-02:00"},
         IsoCase{"Asia/Kolkata", {2024, 6, 1, 8, 0, 0, 0}, "2024-06-01T08:00:00.000+05:30"},
         IsoCase{"Europe/London", {2024, 7, 1, 12, 0, 0, 0}, "2024-07-01T12:00:00.000+01:00"},
-        IsoCase{"Europe/London", {2024, 1, 1, 12, 0, 0, 0}, "2024-01-01T12:00:00.000Z"}));
+        IsoCase{"Europe/London", {2024, 1, 1, 12, 0, 0, 0}, "2024-01-01T12:00:00.000Z"}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, p.zone);
+    });
 
 TEST(Iso8601Test, CamelCaseFormWritesDateTimesAlwaysInIso8601) {
     ScopedTimeZone tz("America/Sao_Paulo");

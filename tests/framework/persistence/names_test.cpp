@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 namespace talvery::persistence {
 namespace {
 
@@ -22,7 +24,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SnakeParaCamelTest,
                                            NameCase{"PRF_CD_PRAZO_FIDELIDADE",
                                                     "prfCdPrazoFidelidade"},
                                            NameCase{"NOME", "nome"}, NameCase{"_abc", "Abc"},
-                                           NameCase{"abc_", "abc"}, NameCase{"", ""}));
+                                           NameCase{"abc_", "abc"}, NameCase{"", ""}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.from);
+                         });
 
 class CamelParaSnakeTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -33,7 +39,11 @@ TEST_P(CamelParaSnakeTest, TurnsCapitalsIntoUnderscoreAndLetter) {
 INSTANTIATE_TEST_SUITE_P(Cases, CamelParaSnakeTest,
                          ::testing::Values(NameCase{"cliCdCliente", "cli_cd_cliente"},
                                            NameCase{"ID", "_i_d"}, NameCase{"Nome", "_nome"},
-                                           NameCase{"abc", "abc"}));
+                                           NameCase{"abc", "abc"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.from);
+                         });
 
 }  // namespace
 }  // namespace talvery::persistence

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "json/json.hpp"
 #include "framework/persistence/registry.hpp"
 #include "framework/persistence/utils_list.hpp"
+#include "json/json.hpp"
 #include "model/company/cidade.hpp"
 #include "model/company/controle_estacionamento.hpp"
 #include "model/company/controle_estacionamento_tempo.hpp"
@@ -29,6 +29,7 @@
 #include "model/company/tela_espelho_descanso.hpp"
 #include "model/company/tela_espelho_imagem.hpp"
 #include "model/company/tela_espelho_produto.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::model {
 namespace {
@@ -296,7 +297,11 @@ const std::vector<MappingCase>& mappingCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, CompanyMappingTest, ::testing::ValuesIn(mappingCases()));
+INSTANTIATE_TEST_SUITE_P(Classes, CompanyMappingTest, ::testing::ValuesIn(mappingCases()),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.qualifiedName);
+                         });
 
 TEST(CompanyRegistryTest, ListsEveryClassOfTheDirectory) {
     persistence::EntityRegistry registry;
@@ -349,7 +354,11 @@ TEST_P(CompanyJsonTest, EveryPropertySurvivesTheJsonForm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, CompanyJsonTest, ::testing::ValuesIn(mappingCases()));
+INSTANTIATE_TEST_SUITE_P(Classes, CompanyJsonTest, ::testing::ValuesIn(mappingCases()),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.qualifiedName);
+                         });
 
 struct AtivoCase {
     std::string ativo;
@@ -379,10 +388,18 @@ TEST_P(FuncionarioAtivoJsonTest, LoadingTheCloudFlagSetsTheInactiveColumn) {
 INSTANTIATE_TEST_SUITE_P(Flags, FuncionarioAtivoTest,
                          ::testing::Values(AtivoCase{"S", "N"}, AtivoCase{"N", "S"},
                                            AtivoCase{"s", "S"}, AtivoCase{"", "S"},
-                                           AtivoCase{"SIM", "S"}));
+                                           AtivoCase{"SIM", "S"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, "ativo_" + p.ativo);
+                         });
 INSTANTIATE_TEST_SUITE_P(Flags, FuncionarioAtivoJsonTest,
                          ::testing::Values(AtivoCase{"S", "N"}, AtivoCase{"N", "S"},
-                                           AtivoCase{"s", "S"}));
+                                           AtivoCase{"s", "S"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, "ativo_" + p.ativo);
+                         });
 
 struct SenhaCase {
     std::string given;
@@ -405,7 +422,11 @@ INSTANTIATE_TEST_SUITE_P(Passwords, FuncionarioSenhaTest,
                          ::testing::Values(SenhaCase{"abcdefghijkl", "abcdefgh"},
                                            SenhaCase{"abcde", "abcde"},
                                            SenhaCase{"abcdefgh", "abcdefgh"},
-                                           SenhaCase{"çãéíõúâêxyz", "çãéíõúâê"}));
+                                           SenhaCase{"çãéíõúâêxyz", "çãéíõúâê"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.given);
+                         });
 
 TEST(PdvJsonTest, TheTerminalKeepsTheForecourtFlagTheCloudSent) {
     TPdv p(R"({"OBJ":{"pdv_cd_pdv":5,"pdv_fl_tipo":"P","pdv_fl_pista":"N"}})");
@@ -437,7 +458,11 @@ TEST_P(ProdutoCodigoTest, TheProductCodeIsTheReferenceFromItsSecondCharacter) {
 INSTANTIATE_TEST_SUITE_P(References, ProdutoCodigoTest,
                          ::testing::Values(CodigoCase{"P54321", "54321"}, CodigoCase{"P12", "12"},
                                            CodigoCase{"P1234567", "12345"}, CodigoCase{"P", ""},
-                                           CodigoCase{"", ""}));
+                                           CodigoCase{"", ""}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.referencia);
+                         });
 
 TEST(PdvConfiguracaoListTest, TheTerminalReplyGivesOneEntryPerConfiguration) {
     const std::string reply =

@@ -6,6 +6,7 @@
 #include "company_database.hpp"
 #include "model/company/controle_estacionamento_tempo_dao.hpp"
 #include "platform/database/errors.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::model::test {
 namespace {
@@ -70,7 +71,12 @@ TEST_P(ControleEstacionamentoTempoDaoTest, ABandsPriceIsKeptWithTwoDecimals) {
 
 INSTANTIATE_TEST_SUITE_P(Prices, ControleEstacionamentoTempoDaoTest,
                          ::testing::Values(BandCase{123'456, "12.35"}, BandCase{50'000, "5.00"},
-                                           BandCase{1, "0.00"}));
+                                           BandCase{1, "0.00"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index,
+                                                               std::to_string(p.scaled));
+                         });
 
 TEST_F(ControleEstacionamentoDaoTest, ABandOfAnUnknownControlFailsTheInsert) {
     TControleEstacionamentoTempo band;

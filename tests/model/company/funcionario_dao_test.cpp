@@ -12,6 +12,7 @@
 #include "model/company/funcionario_prazo_dao.hpp"
 #include "model/company/funcionario_vinculo_pdv_dao.hpp"
 #include "platform/database/errors.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::model::test {
 namespace {
@@ -86,7 +87,12 @@ TEST_P(FuncionarioAtivoDbTest, TheCloudActiveFlagIsStoredAsInativo) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, FuncionarioAtivoDbTest,
                          ::testing::Values(AtivoCase{"S", "N"}, AtivoCase{"N", "S"},
-                                           AtivoCase{"s", "S"}));
+                                           AtivoCase{"s", "S"}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(
+                                 info.index, std::string("ativo_") + p.funFlAtivo);
+                         });
 
 TEST_F(FuncionarioDaoTest, ThePasswordIsStoredCutToEightAndNeverLogged) {
     TFuncionario f(R"({"OBJ":{"fun_cd_funcionario":7,"fup_ds_senha":"abcdefghijkl"}})");
@@ -273,7 +279,11 @@ TEST_P(ExcluirNaoVinculadosTest, KeepsTheListedTerminalsOfTheEmployeeOnly) {
 INSTANTIATE_TEST_SUITE_P(Lists, ExcluirNaoVinculadosTest,
                          ::testing::Values(KeepCase{"", {}}, KeepCase{"11,12", {11, 12}},
                                            KeepCase{"12", {12}}, KeepCase{" 11 , 14 ", {11, 14}},
-                                           KeepCase{"99", {}}));
+                                           KeepCase{"99", {}}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.pdvs);
+                         });
 
 class ExcluirNaoVinculadosRefusesTest : public FuncionarioVinculoPdvDaoTest,
                                         public ::testing::WithParamInterface<KeepCase> {};
@@ -286,7 +296,11 @@ TEST_P(ExcluirNaoVinculadosRefusesTest, ListsOfAnythingButIntegersAndRunNothing)
 
 INSTANTIATE_TEST_SUITE_P(Lists, ExcluirNaoVinculadosRefusesTest,
                          ::testing::Values(KeepCase{"11) or (1=1", {}}, KeepCase{"11,,12", {}},
-                                           KeepCase{"11,", {}}, KeepCase{"1.5", {}}));
+                                           KeepCase{"11,", {}}, KeepCase{"1.5", {}}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.pdvs);
+                         });
 
 TEST_F(FuncionarioVinculoPdvDaoTest, AnEmployeeThatIsNotAnIntegerIsRefused) {
     EXPECT_THROW(TFuncionarioVinculoPdvDao::ExcluirNaoVinculados("", "7 or 1=1"),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "service/host/modos.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::service::host {
 namespace {
@@ -38,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoModo{{"Gui_Local"}, ModoInicio::guiLocal, false},
         CasoModo{{"HOMOLOGACAO"}, ModoInicio::homologacao, false},
         CasoModo{{"/INSTALL"}, ModoInicio::servico, false},
-        CasoModo{{"--raiz", "/tmp/x", "GUI_LOCAL", "--ciclos", "3"}, ModoInicio::guiLocal, false}));
+        CasoModo{{"--raiz", "/tmp/x", "GUI_LOCAL", "--ciclos", "3"}, ModoInicio::guiLocal, false}),
+    [](const auto& info) {
+        std::string args;
+        for (const auto& a : info.param.args) args += a + " ";
+        return talvery::test::indexedName(info.index, args);
+    });
 
 TEST(ModoTest, OptionsGiveRootAndCycleLimitAndABadNumberIsAnError) {
     const LinhaComando l = lerLinhaComando({"--raiz", "/tmp/x", "--ciclos", "3"});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/database/errors.hpp"
+#include "support/case_name.hpp"
 #include "walk_fixture.hpp"
 
 namespace talvery::service::TwsTalvery::test {
@@ -42,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoIdt{"PRODUTO", "000011", 0},  // idt null
                       CasoIdt{"PRODUTO", "999999", 0}, CasoIdt{"PRODUTO_LMC", "000010", 7},
                       CasoIdt{"FUNCIONARIO", "", 61}, CasoIdt{"BOMBA", "02", 72},
-                      CasoIdt{"CLIENTE", "O'Hara", 94}, CasoIdt{"CLIENTE", "' or '1'='1", 0}));
+                      CasoIdt{"CLIENTE", "O'Hara", 94}, CasoIdt{"CLIENTE", "' or '1'='1", 0}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, std::string(p.tipo) + "_" + p.referencia);
+    });
 
 struct CasoRef {
     const char* tipo;
@@ -61,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(Casos, DeParaRef,
                                            CasoRef{"BOMBA", 72, "02"},
                                            CasoRef{"ADMINISTRADORA", 83, "003"},
                                            CasoRef{"FUNCIONARIO", 61, "00001"},
-                                           CasoRef{"PRODUTO", 1, ""}));
+                                           CasoRef{"PRODUTO", 1, ""}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(
+                                 info.index, std::string(p.tipo) + "_" + std::to_string(p.idt));
+                         });
 
 TEST_F(DePara, AKindInLowerCaseMatchesNoKind) {
     EXPECT_THROW(PesquisaIDT(h_.dmp, "produto", "000010"), db::DatabaseError);

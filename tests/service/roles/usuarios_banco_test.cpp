@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "roles_fixture.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::service::roles::test {
 namespace {
@@ -152,7 +153,8 @@ TEST_P(RoleNameTest, QuotesAndSemicolonsStayPartOfOneRoleName) {
 
 INSTANTIATE_TEST_SUITE_P(Roles, RoleNameTest,
                          ::testing::Values("o'brien", "x\"; drop role postgres; --", "a;b",
-                                           "z' ; alter role postgres nologin; --"));
+                                           "z' ; alter role postgres nologin; --"),
+                         talvery::test::valueName<const char*>);
 
 TEST_F(RolesTest, NoPasswordReachesAnyLogLine) {
     conn_.exec("CREATE ROLE caixa77 LOGIN");

@@ -8,6 +8,7 @@
 
 #include "service/schema/catalogue_check.hpp"
 #include "service/schema/script_lists.hpp"
+#include "support/case_name.hpp"
 #include "support/database_test.hpp"
 
 namespace talvery::schema {
@@ -85,7 +86,8 @@ TEST_P(FromCounter, EndsInTheSameSchema) {
     run(GetParam() + 1, kTotalEntries);
     EXPECT_EQ(snapshot(), reference);
 }
-INSTANTIATE_TEST_SUITE_P(Counters, FromCounter, ::testing::Values(0, 300, 626, 700, 1000, 1483));
+INSTANTIATE_TEST_SUITE_P(Counters, FromCounter, ::testing::Values(0, 300, 626, 700, 1000, 1483),
+                         talvery::test::valueName<std::size_t>);
 
 TEST_F(SchemaDatabaseTest, SecondRunChangesNothing) {
     loadBase();
@@ -134,12 +136,19 @@ TEST_P(FuelingStates, FollowTheRules) {
     if (GetParam().accepted) EXPECT_NO_THROW(conn_.exec(sql));
     else EXPECT_THROW(conn_.exec(sql), std::exception);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Rules, FuelingStates,
-    ::testing::Values(StateCase{"imprimiu = 'X'", false}, StateCase{"imprimiu = 'X', motivo_erro = 'dup'", true},
-                      StateCase{"imprimiu = 'U'", false}, StateCase{"imprimiu = 'U', vintoraweb = 'U'", true},
-                      StateCase{"imprimiu = 'Q'", false}, StateCase{"imprimiu = 'S'", false},
-                      StateCase{"imprimiu = 'A'", false}, StateCase{"imprimiu = 'F'", false}));
+INSTANTIATE_TEST_SUITE_P(Rules, FuelingStates,
+                         ::testing::Values(StateCase{"imprimiu = 'X'", false},
+                                           StateCase{"imprimiu = 'X', motivo_erro = 'dup'", true},
+                                           StateCase{"imprimiu = 'U'", false},
+                                           StateCase{"imprimiu = 'U', vintoraweb = 'U'", true},
+                                           StateCase{"imprimiu = 'Q'", false},
+                                           StateCase{"imprimiu = 'S'", false},
+                                           StateCase{"imprimiu = 'A'", false},
+                                           StateCase{"imprimiu = 'F'", false}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.set);
+                         });
 
 TEST_F(SchemaLogicTest, ChangesOfRestaurantItemsAreAudited) {
     conn_.exec("insert into restaurante_itens (mesa, codpro) values (1, 'P1')");

@@ -1,5 +1,7 @@
 // The layout of the schema script lists: sizes, placeholders and the entries whose place and text
 // are fixed, since a counter stored by an earlier release names positions in them.
+#include "service/schema/script_lists.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "service/schema/script_lists.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::schema {
 namespace {
@@ -49,26 +51,49 @@ INSTANTIATE_TEST_SUITE_P(
     Joined, FixedEntries,
     ::testing::Values(
         FixedEntry{308, "alter table configpista add integracaoweb char(1) default 'S'"},
-        FixedEntry{313, "ALTER TABLE cartes ADD COLUMN car_fl_tipo_inclusao CHAR(1) default 'P' NOT NULL"},
-        FixedEntry{357, "ALTER TABLE fechacaixa ADD COLUMN cai_fl_liberado_data_posterior VARCHAR(1) default 'N'"},
-        FixedEntry{527, "ALTER TABLE sat_equipamento ADD sae_fl_integracaoweb char(1) default 'S'"}));
+        FixedEntry{
+            313, "ALTER TABLE cartes ADD COLUMN car_fl_tipo_inclusao CHAR(1) default 'P' NOT NULL"},
+        FixedEntry{357,
+                   "ALTER TABLE fechacaixa ADD COLUMN cai_fl_liberado_data_posterior VARCHAR(1) "
+                   "default 'N'"},
+        FixedEntry{527,
+                   "ALTER TABLE sat_equipamento ADD sae_fl_integracaoweb char(1) default 'S'"}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, std::to_string(p.position));
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Words, FixedEntries,
     ::testing::Values(FixedEntry{372, "-----"}, FixedEntry{686, "precoespecial "},
                       FixedEntry{735, "precoespecial2"}, FixedEntry{743, "preco especial 3 "},
-                      FixedEntry{744, "preco especial 4"}, FixedEntry{868, "x"}, FixedEntry{869, "y"}));
+                      FixedEntry{744, "preco especial 4"}, FixedEntry{868, "x"},
+                      FixedEntry{869, "y"}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, std::to_string(p.position));
+    });
 
-INSTANTIATE_TEST_SUITE_P(
-    Repeated, FixedEntries,
-    ::testing::Values(FixedEntry{548, kContato}, FixedEntry{558, kContato}, FixedEntry{564, kContato},
-                      FixedEntry{578, kContato}, FixedEntry{656, kContato}));
+INSTANTIATE_TEST_SUITE_P(Repeated, FixedEntries,
+                         ::testing::Values(FixedEntry{548, kContato}, FixedEntry{558, kContato},
+                                           FixedEntry{564, kContato}, FixedEntry{578, kContato},
+                                           FixedEntry{656, kContato}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index,
+                                                               std::to_string(p.position));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Quoted, FixedEntries,
-    ::testing::Values(
-        FixedEntry{16, "update RDB$RELATION_FIELDS set RDB$FIELD_SOURCE = 'CHAR_5', RDB$NULL_FLAG = 1 "
-                       "where (RDB$FIELD_NAME = 'MATRICULA') and (RDB$RELATION_NAME = 'DESPESA_PISTA')"}));
+    ::testing::Values(FixedEntry{
+        16,
+        "update RDB$RELATION_FIELDS set RDB$FIELD_SOURCE = 'CHAR_5', RDB$NULL_FLAG = 1 "
+        "where (RDB$FIELD_NAME = 'MATRICULA') and (RDB$RELATION_NAME = 'DESPESA_PISTA')"}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, std::to_string(p.position));
+    });
 
 std::vector<std::size_t> range(std::size_t from, std::size_t to) {
     std::vector<std::size_t> v;
@@ -153,8 +178,13 @@ class ParseScriptFile : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(ParseScriptFile, KeepsEntriesExactly) { EXPECT_EQ(parseScriptFile(GetParam().text, 1), GetParam().entries); }
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseScriptFile,
-    ::testing::Values(ParseCase{"-- comment\n--@ 1\n\n--@ 2\n \n--@ 3\na;\n\tb\n", {"", " ", "a;\n\tb"}},
-                      ParseCase{"--@ 1\nx\n\n", {"x\n"}}, ParseCase{"--@ 1\ny", {"y"}}));
+    ::testing::Values(ParseCase{"-- comment\n--@ 1\n\n--@ 2\n \n--@ 3\na;\n\tb\n",
+                                {"", " ", "a;\n\tb"}},
+                      ParseCase{"--@ 1\nx\n\n", {"x\n"}}, ParseCase{"--@ 1\ny", {"y"}}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, p.text);
+    });
 
 TEST(ParseScriptFileErrors, RejectAGapInThePositions) {
     EXPECT_THROW(parseScriptFile("--@ 1\na\n--@ 3\nb\n", 1), ScriptFileError);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
 #include "update_fixture.hpp"
 
 namespace talvery::service::test {
@@ -37,7 +38,8 @@ TEST_P(CleanDatabaseStatus, AnErrorStatusIsReportedAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(arquivoBancoLimpo(h_.dmp.paths()).string() + ".part"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, CleanDatabaseStatus, ::testing::Values(404, 500, 503));
+INSTANTIATE_TEST_SUITE_P(Statuses, CleanDatabaseStatus, ::testing::Values(404, 500, 503),
+                         talvery::test::valueName<int>);
 
 TEST_F(CleanDatabase, TheScriptTakesItsThreeArgumentsAndNoPassword) {
     const std::string text = textoScriptRestauracao(h_.dmp.paths(), settings);

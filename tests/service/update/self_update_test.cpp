@@ -7,6 +7,7 @@
 
 #include "elf_sample.hpp"
 #include "service/update/executable_check.hpp"
+#include "support/case_name.hpp"
 #include "update_fixture.hpp"
 
 namespace talvery::service::test {
@@ -34,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, LocalVersion,
                                            LocalCase{"26.04.6.10", true},
                                            LocalCase{"26.04.6.5", true},
                                            LocalCase{"26.04.7.0", true}, LocalCase{"3.0", false},
-                                           LocalCase{"26.04.6.3", false}));
+                                           LocalCase{"26.04.6.3", false}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return talvery::test::indexedName(info.index, p.versao);
+                         });
 
 struct RemoteCase {
     const char* nome;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "service/update/self_update.hpp"
+#include "support/case_name.hpp"
 
 namespace talvery::service {
 namespace {
@@ -29,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"26.04.6.4", "3.0", false}, VersionCase{"26.04.6.4", "26.04.6.3", false},
         VersionCase{"26.04.6.4", "26.4.6.4", false}, VersionCase{"26.04.6.4", "26.04.6.4.0", false},
         VersionCase{"26.04.6.4", "26.04.6.4.1", true}, VersionCase{"26.04.6.4", "27", true},
-        VersionCase{"26.04.6.4", "26.04.6.x", false}, VersionCase{"26.04.6.4", "", false}));
+        VersionCase{"26.04.6.4", "26.04.6.x", false}, VersionCase{"26.04.6.4", "", false}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, std::string(p.local) + "_to_" + p.publicada);
+    });
 
 TEST(VersionOrder, ComparisonIsAnOrder) {
     EXPECT_EQ(compararVersoes("1.10", "1.9"), std::strong_ordering::greater);
