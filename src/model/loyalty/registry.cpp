@@ -1,10 +1,24 @@
 // The list of this directory's entity classes.
 #include "model/loyalty/registry.hpp"
 
+#include "model/loyalty/cliente_premiacao.hpp"
+#include "model/loyalty/cliente_premiacao_acumulada.hpp"
+#include "model/loyalty/fidelidade.hpp"
+#include "model/loyalty/premiacao_acumulada.hpp"
+#include "model/loyalty/premiacao_acumulada_item.hpp"
+#include "model/loyalty/premiacao_prazo.hpp"
+#include "model/loyalty/premiacao_produto_resgate.hpp"
+
 namespace talvery::model {
 
 void registerLoyaltyEntities(persistence::EntityRegistry& registry) {
-    (void)registry;
+    registry.add(TPremiacaoAcumulada::staticClass());
+    registry.add(TPremiacaoAcumuladaItem::staticClass());
+    registry.add(TClientePremiacaoAcumulada::staticClass());
+    registry.add(TClientePremiacao::staticClass());
+    registry.add(TPremiacaoPrazo::staticClass());
+    registry.add(TPremiacaoProdutoResgate::staticClass());
+    registry.add(TFidelidade::staticClass());
 }
 
 }  // namespace talvery::model

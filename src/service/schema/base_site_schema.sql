@@ -416,7 +416,9 @@ CREATE TABLE IF NOT EXISTS public.prazos (
     dia_vence_semanal integer,
     pradias integer,
     pra_ds_produto_tef character varying(100),
-    nompra character varying(50)
+    nompra character varying(50),
+    -- award payment terms refer to a term by its cloud identifier
+    CONSTRAINT prazos_idt_key UNIQUE (idt)
 );
 
 CREATE TABLE IF NOT EXISTS public.preco_especial (
