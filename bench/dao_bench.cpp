@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "raw_libpq.hpp"
 #include "framework/persistence/describe.hpp"
 #include "framework/persistence/generic_dao.hpp"
 #include "support/postgres_cluster.hpp"
@@ -176,14 +177,6 @@ const char* kRawSelect =
     "bv_vl_custo,bv_vl_desconto,bv_bl_ativo,bv_ts_alteracao,bv_dt_cadastro,bv_tm_abertura,"
     "bv_vl_saldo FROM BENCH_VINTE WHERE bv_cd_codigo = $1";
 
-void check(PGresult* r, const char* what) {
-    const auto status = PQresultStatus(r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "%s: %s\n", what, PQresultErrorMessage(r));
-        std::abort();
-    }
-}
-
 double rawInsertRate = 0;
 double rawReadRate = 0;
 
@@ -191,13 +184,6 @@ void report(benchmark::State& state, double seconds, double rawRate) {
     const double rate = kRows / seconds;
     state.counters["ops_per_s"] = rate;
     if (rawRate > 0) state.counters["vs_raw"] = rate / rawRate;
-}
-
-template <class F>
-double timed(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_RawInsert(benchmark::State& state) {

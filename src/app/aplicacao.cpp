@@ -15,6 +15,7 @@
 #include "model/company/registry.hpp"
 #include "model/customers/registry.hpp"
 #include "model/fiscal/registry.hpp"
+#include "model/fuel/abastecimento_dao.hpp"
 #include "model/fuel/registry.hpp"
 #include "model/loyalty/registry.hpp"
 #include "model/prices/registry.hpp"
@@ -30,6 +31,7 @@
 #include "service/integration/login.hpp"
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
+#include "sync/customers/define_tamanho_campo_cliente.hpp"
 #include "sync/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 
@@ -111,6 +113,16 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
     // The generic data access works on the main data module's connection and log.
     persistence::LocalContext::install(dmp_.Conect,
                                        [this](std::string_view t) { dmp_.logRetorno(t); });
+    // Read at each integrity test: a site without the setting fails there alone, naming it.
+    model::TAbastecimentoDao::definirSalIntegridade([this] {
+        std::string sal = instalacao_.require(kChaveSalIntegridadeAbastecimento);
+        if (sal.empty()) {
+            throw InstallSettingsError("Configuração da instalação: a chave \"" +
+                                       std::string(kChaveSalIntegridadeAbastecimento) +
+                                       "\" está vazia");
+        }
+        return sal;
+    });
     ligarPassos();
     ligarColaboradores();
 }
@@ -118,12 +130,14 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
 Aplicacao::~Aplicacao() {
     for (auto& t : monitores_) t.request_stop();
     monitores_.clear();
+    model::TAbastecimentoDao::definirSalIntegridade({});
     persistence::LocalContext::clear();
 }
 
 void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
+    c_.passos.DefineTamanhoCampoCliente = sync::DefineTamanhoCampoCliente(d);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);
@@ -136,6 +150,9 @@ void Aplicacao::ligarColaboradores() {
     c_.lerPerfilServidor = [&d] { d.JsonConnection1.Token.servidor_perfil = LerPerfilServidor(d); };
     c_.definirFormatos = [] { applyCycleFormatSettings(); };
     c_.ConectarBanco = [this](const std::string& linha) {
+        // The customer-code width belongs to the database it was read from: a width kept from
+        // the previous line would give this database's price tables codes of the wrong width.
+        sync::EsqueceTamanhoCampoCliente();
         ConectarBanco(dmp_, databasePasswordSettings(instalacao_), linha);
     };
     c_.agora = localNowDays;

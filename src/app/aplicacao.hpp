@@ -25,6 +25,9 @@ namespace talvery::app {
 inline constexpr std::string_view kChaveServidorProducao = "cloud_production_url";
 inline constexpr std::string_view kChaveServidorHomologacao = "cloud_staging_url";
 inline constexpr std::string_view kChaveServidorFallback = "cloud_fallback_url";
+// Installation setting of the salt the fueling integrity digests are made with; the site's
+// other programs write those digests with the same text.
+inline constexpr std::string_view kChaveSalIntegridadeAbastecimento = "fueling_integrity_salt";
 
 // One model domain's list of entity classes.
 struct RegistroEntidades {

@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -133,10 +132,12 @@ std::string formatGeneral(double value, char decimalSeparator) {
     if (value == 0) return "0";
 
     // "d.ddddddddddddddde±x": the rounding to 15 digits decides the exponent.
+    // The same text as printf's "%.14e", without its locale and format parsing.
     char buffer[40];
-    const int length =
-        std::snprintf(buffer, sizeof buffer, "%.*e", kGeneralDigits - 1, std::fabs(value));
-    const std::string_view scientific(buffer, static_cast<std::size_t>(length));
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, kGeneralDigits - 1)
+                          .ptr;
+    const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = scientific.find('e');
     std::string digits(1, scientific[0]);
     digits.append(scientific.substr(2, e - 2));

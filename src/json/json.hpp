@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "json/storage.hpp"
 
 namespace talvery::json {
 
@@ -29,6 +31,13 @@ private:
 };
 
 struct Member;
+class Value;
+
+// The lists of arrays and objects. They are vectors in every way callers use them; the lists the
+// reader makes come from the blocks of json/storage.hpp, so a large reply is read and dropped
+// again and again without the heap giving its pages back to the system in between.
+using Items = std::vector<Value, storage::Allocator<Value>>;
+using Members = std::vector<Member, storage::Allocator<Member>>;
 
 // One value is one of its kinds at a time, so the text and the two lists share their storage:
 // a small value keeps the parsed tree compact and cheap to move. The bodies that touch the
@@ -53,8 +62,8 @@ public:
     static Value array();
     static Value object();
     // An array or object taking over lists already gathered, without copying them.
-    static Value array(std::vector<Value> items) noexcept;
-    static Value object(std::vector<Member> members) noexcept;
+    static Value array(Items items) noexcept;
+    static Value object(Members members) noexcept;
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -83,8 +92,8 @@ public:
     Value& at(std::size_t i);
     void push(Value v);
     // The elements of an array; for any other kind an empty list (changes to it are not kept).
-    const std::vector<Value>& items() const;
-    std::vector<Value>& items();
+    const Items& items() const;
+    Items& items();
 
     // First member of exactly that name (case-sensitive), or nullptr.
     const Value* find(std::string_view name) const;
@@ -100,8 +109,8 @@ public:
     // Removes the first member of that name; false when there was none.
     bool remove(std::string_view name);
     // The members of an object; for any other kind an empty list (changes to it are not kept).
-    const std::vector<Member>& members() const;
-    std::vector<Member>& members();
+    const Members& members() const;
+    Members& members();
 
     friend bool operator==(const Value& a, const Value& b);
 
@@ -115,8 +124,8 @@ private:
     // members for objects, none for null and booleans.
     union {
         std::string text_;
-        std::vector<Value> items_;
-        std::vector<Member> members_;
+        Items items_;
+        Members members_;
     };
 };
 
@@ -146,10 +155,10 @@ inline void Value::destroy() noexcept {
             text_.~basic_string();
             break;
         case Kind::Array:
-            items_.~vector();
+            std::destroy_at(&items_);
             break;
         case Kind::Object:
-            members_.~vector();
+            std::destroy_at(&members_);
             break;
         case Kind::Null:
         case Kind::Boolean:
@@ -167,10 +176,10 @@ inline void Value::moveFrom(Value& other) noexcept {
             new (&text_) std::string(std::move(other.text_));
             break;
         case Kind::Array:
-            new (&items_) std::vector<Value>(std::move(other.items_));
+            new (&items_) Items(std::move(other.items_));
             break;
         case Kind::Object:
-            new (&members_) std::vector<Member>(std::move(other.members_));
+            new (&members_) Members(std::move(other.members_));
             break;
         case Kind::Null:
         case Kind::Boolean:

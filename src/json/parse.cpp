@@ -22,9 +22,35 @@ struct PlainTable {
 };
 constexpr PlainTable kPlain;
 
+// The members and elements of every open container wait on these two stacks and are moved
+// once into a list of exactly their number when the container closes, so no list is ever
+// re-grown. The stacks belong to the thread and keep their room from one reply to the next,
+// up to this much each.
+constexpr std::size_t kKeptStackBytes = 1024 * 1024;
+
+struct Stacks {
+    std::vector<Member> members;
+    std::vector<Value> items;
+};
+
 class Parser {
 public:
-    explicit Parser(std::string_view text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
+    Parser(std::string_view text, Stacks& stacks)
+        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()),
+          memberStack_(stacks.members), itemStack_(stacks.items), memberBase_(memberStack_.size()),
+          itemBase_(itemStack_.size()) {}
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+    // A failed reading leaves what it gathered on the stacks: dropped here. Room beyond what
+    // an ordinary large reply needs is given back once the outermost reading is done.
+    ~Parser() {
+        memberStack_.resize(memberBase_);
+        itemStack_.resize(itemBase_);
+        if (memberBase_ == 0 && memberStack_.capacity() * sizeof(Member) > kKeptStackBytes)
+            std::vector<Member>().swap(memberStack_);
+        if (itemBase_ == 0 && itemStack_.capacity() * sizeof(Value) > kKeptStackBytes)
+            std::vector<Value>().swap(itemStack_);
+    }
 
     Value parseDocument() {
         skipSpace();
@@ -80,11 +106,10 @@ private:
         }
     }
 
-    // The members and elements of every open container wait on these two stacks and are
-    // moved once into a list of exactly their number when the container closes, so no list
-    // is ever re-grown; the stacks keep their room from one container to the next.
-    std::vector<Member> memberStack_;
-    std::vector<Value> itemStack_;
+    std::vector<Member>& memberStack_;
+    std::vector<Value>& itemStack_;
+    const std::size_t memberBase_;
+    const std::size_t itemBase_;
 
     Value parseObject(std::size_t depth) {
         if (depth > kMaxDepth) fail("nesting too deep");
@@ -115,7 +140,7 @@ private:
             }
             if (*p_ == '}') {
                 ++p_;
-                return Value::object(takeFrom(memberStack_, first));
+                return Value::object(takeFrom<Members>(memberStack_, first));
             }
             fail("expected ',' or '}'");
         }
@@ -142,16 +167,19 @@ private:
             }
             if (*p_ == ']') {
                 ++p_;
-                return Value::array(takeFrom(itemStack_, first));
+                return Value::array(takeFrom<Items>(itemStack_, first));
             }
             fail("expected ',' or ']'");
         }
     }
 
-    template <typename T>
-    static std::vector<T> takeFrom(std::vector<T>& stack, std::size_t first) {
-        std::vector<T> out;
-        out.reserve(stack.size() - first);
+    template <typename List, typename T>
+    static List takeFrom(std::vector<T>& stack, std::size_t first) {
+        List out;
+        {
+            storage::ReadingScope fromBlocks;
+            out.reserve(stack.size() - first);
+        }
         out.insert(out.end(), std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(first)),
                    std::make_move_iterator(stack.end()));
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
@@ -269,11 +297,15 @@ private:
 
 }  // namespace
 
-Value parse(std::string_view text) { return Parser(text).parseDocument(); }
+namespace {
+thread_local Stacks stacks;
+}  // namespace
+
+Value parse(std::string_view text) { return Parser(text, stacks).parseDocument(); }
 
 std::optional<Value> tryParse(std::string_view text) {
     try {
-        return Parser(text).parseDocument();
+        return Parser(text, stacks).parseDocument();
     } catch (const ParseError&) {
         return std::nullopt;
     }

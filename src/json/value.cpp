@@ -35,10 +35,10 @@ Value::Value(const Value& other) : kind_(other.kind_), flag_(other.flag_) {
             new (&text_) std::string(other.text_);
             break;
         case Kind::Array:
-            new (&items_) std::vector<Value>(other.items_);
+            new (&items_) Items(other.items_);
             break;
         case Kind::Object:
-            new (&members_) std::vector<Member>(other.members_);
+            new (&members_) Members(other.members_);
             break;
         case Kind::Null:
         case Kind::Boolean:
@@ -83,20 +83,20 @@ Value Value::string(std::string s) {
     return v;
 }
 
-Value Value::array() { return array(std::vector<Value>()); }
+Value Value::array() { return array(Items()); }
 
-Value Value::object() { return object(std::vector<Member>()); }
+Value Value::object() { return object(Members()); }
 
-Value Value::array(std::vector<Value> items) noexcept {
+Value Value::array(Items items) noexcept {
     Value v;
-    new (&v.items_) std::vector<Value>(std::move(items));
+    new (&v.items_) Items(std::move(items));
     v.kind_ = Kind::Array;
     return v;
 }
 
-Value Value::object(std::vector<Member> members) noexcept {
+Value Value::object(Members members) noexcept {
     Value v;
-    new (&v.members_) std::vector<Member>(std::move(members));
+    new (&v.members_) Members(std::move(members));
     v.kind_ = Kind::Object;
     return v;
 }
@@ -106,27 +106,27 @@ const std::string& Value::raw() const {
     return kind_ == Kind::Number || kind_ == Kind::String ? text_ : kNone;
 }
 
-const std::vector<Value>& Value::items() const {
-    static const std::vector<Value> kNone;
+const Items& Value::items() const {
+    static const Items kNone;
     return kind_ == Kind::Array ? items_ : kNone;
 }
 
-std::vector<Value>& Value::items() {
+Items& Value::items() {
     if (kind_ == Kind::Array) return items_;
     // Nothing to hand out but a scratch list: emptied on every call, one per thread.
-    thread_local std::vector<Value> scratch;
+    thread_local Items scratch;
     scratch.clear();
     return scratch;
 }
 
-const std::vector<Member>& Value::members() const {
-    static const std::vector<Member> kNone;
+const Members& Value::members() const {
+    static const Members kNone;
     return kind_ == Kind::Object ? members_ : kNone;
 }
 
-std::vector<Member>& Value::members() {
+Members& Value::members() {
     if (kind_ == Kind::Object) return members_;
-    thread_local std::vector<Member> scratch;
+    thread_local Members scratch;
     scratch.clear();
     return scratch;
 }

@@ -1,16 +1,23 @@
-// The cloud stand-in over cpp-httplib: route table, reply sequences, request record.
+// The cloud stand-in over cpp-httplib: route table, reply sequences, request record, faults.
 #include "standin/cloud_standin.hpp"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <variant>
 
 #include "core/error.hpp"
+#include "core/text.hpp"
 #include "standin/gzip.hpp"
 
 namespace talvery::standin {
@@ -24,13 +31,7 @@ constexpr time_t kKeepAliveSeconds = 1;
 constexpr std::size_t kKeepAliveMaxRequests = 1'000'000;
 constexpr std::chrono::milliseconds kStartPoll{1};
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
+using text::equalsIgnoreCase;
 
 std::string firstOf(const Fields& fields, std::string_view name, bool ignoreCase) {
     for (const auto& [key, value] : fields) {
@@ -72,6 +73,64 @@ bool templateMatches(std::string_view pattern, std::string_view path) {
 
 Fields toFields(const httplib::Params& params) { return Fields(params.begin(), params.end()); }
 
+// The server's end of the connection from 127.0.0.1:`remotePort` to `serverPort`, among the
+// process's open descriptors; -1 when there is none.
+int connectionDescriptor(int serverPort, int remotePort) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::optional<std::int32_t> fd = text::tryParseInt32(entry.path().filename().string());
+        if (!fd) continue;
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t size = sizeof local;
+        if (getsockname(*fd, reinterpret_cast<sockaddr*>(&local), &size) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != serverPort) {
+            continue;
+        }
+        size = sizeof peer;
+        if (getpeername(*fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+            ntohs(peer.sin_port) == remotePort) {
+            return *fd;
+        }
+    }
+    return -1;
+}
+
+// Closes a connection at once, under httplib, which has no way to end one without a reply:
+// its descriptor is swapped for one on /dev/null, so the socket's last descriptor goes (the
+// client sees the connection end) while httplib finishes on a descriptor that neither reads
+// nor sends anything (and raises no SIGPIPE), then closes that one as its own.
+void dropConnection(int serverPort, int remotePort) {
+    const int fd = connectionDescriptor(serverPort, remotePort);
+    if (fd < 0) throw Error("stand-in: conexão do pedido não encontrada");
+    const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull < 0) throw Error("stand-in: /dev/null não abre");
+    const int swapped = dup3(devNull, fd, O_CLOEXEC);
+    close(devNull);
+    if (swapped < 0) throw Error("stand-in: a conexão do pedido não fecha");
+}
+
+// The body exactly as given, never compressed again by httplib; the connection closes after
+// the first `sendOnly` bytes when that is short of the whole. `bytes` must not be empty.
+void sendBytes(httplib::Response& out, const std::string& contentType, std::string bytes,
+               std::size_t sendOnly) {
+    const std::size_t length = bytes.size();
+    out.set_content_provider(
+        length, contentType,
+        [bytes = std::move(bytes), sendOnly](std::size_t offset, std::size_t,
+                                             httplib::DataSink& sink) {
+            if (offset < sendOnly && !sink.write(bytes.data() + offset, sendOnly - offset)) {
+                return false;
+            }
+            return sendOnly == bytes.size();
+        });
+}
+
+bool closesWithoutReply(const Reply& reply) {
+    return reply.fault == Fault::CloseBeforeReading || reply.fault == Fault::CloseWithoutReply ||
+           (reply.fault == Fault::CloseMidBody && reply.body.empty());
+}
+
 }  // namespace
 
 Reply Reply::json(std::string body, int status) {
@@ -101,6 +160,11 @@ Reply& Reply::gzipped() {
 
 Reply& Reply::delayed(std::chrono::milliseconds wait) {
     delay = wait;
+    return *this;
+}
+
+Reply& Reply::failing(Fault what) {
+    fault = what;
     return *this;
 }
 
@@ -155,26 +219,45 @@ struct CloudStandin::State {
         routes.push_back(Route{std::move(method), std::move(path), std::move(answer), 0});
     }
 
+    // The route for a request, exact path first; the caller holds the lock.
+    Route* findRoute(std::string_view method, std::string_view path) {
+        for (auto& r : routes) {
+            if (r.method == method && r.path == path) return &r;
+        }
+        for (auto& r : routes) {
+            if (r.method == method && templateMatches(r.path, path)) return &r;
+        }
+        return nullptr;
+    }
+
+    // The delay of a reply, cut short when the stand-in stops.
+    void wait(std::chrono::milliseconds delay) {
+        if (delay.count() <= 0) return;
+        std::unique_lock lock(mutex);
+        stopping.wait_for(lock, delay, [this] { return stopped; });
+    }
+
+    // Runs before httplib reads a request's body: when the route's next reply closes the
+    // connection this early, it is taken from the sequence (nothing is recorded) and its
+    // delay is returned.
+    std::optional<std::chrono::milliseconds> takeCloseBeforeReading(std::string_view method,
+                                                                    std::string_view path) {
+        std::lock_guard lock(mutex);
+        Route* found = findRoute(method, path);
+        auto* sequence = found ? std::get_if<std::vector<Reply>>(&found->answer) : nullptr;
+        if (sequence == nullptr || sequence->empty()) return std::nullopt;
+        const Reply& reply = (*sequence)[std::min(found->next, sequence->size() - 1)];
+        if (reply.fault != Fault::CloseBeforeReading) return std::nullopt;
+        ++found->next;
+        return reply.delay;
+    }
+
     // The reply for `request`, or nullopt when no route matches.
     std::optional<Reply> answerFor(const ReceivedRequest& request) {
         Handler handler;
         {
             std::lock_guard lock(mutex);
-            Route* found = nullptr;
-            for (auto& r : routes) {
-                if (r.method == request.method && r.path == request.path) {
-                    found = &r;
-                    break;
-                }
-            }
-            if (found == nullptr) {
-                for (auto& r : routes) {
-                    if (r.method == request.method && templateMatches(r.path, request.path)) {
-                        found = &r;
-                        break;
-                    }
-                }
-            }
+            Route* found = findRoute(request.method, request.path);
             if (found == nullptr) return std::nullopt;
             if (auto* sequence = std::get_if<std::vector<Reply>>(&found->answer)) {
                 if (sequence->empty()) return std::nullopt;
@@ -214,13 +297,41 @@ struct CloudStandin::State {
         if (!reply) {
             reply = Reply::text("no route for " + request.method + " /" + request.path, 404);
         }
-        if (reply->delay.count() > 0) {
-            std::unique_lock lock(mutex);
-            stopping.wait_for(lock, reply->delay, [this] { return stopped; });
+        wait(reply->delay);
+        if (closesWithoutReply(*reply)) {
+            dropConnection(port, in.remote_port);
+            return;
         }
 
         out.status = reply->status;
         for (const auto& [name, value] : reply->headers) out.set_header(name, value);
+        switch (reply->fault) {
+            case Fault::CloseMidBody: {
+                std::string bytes = reply->body;
+                if (reply->gzip) {
+                    out.set_header("Content-Encoding", "gzip");
+                    bytes = gzipCompress(bytes);
+                }
+                const std::size_t half = bytes.size() / 2;
+                sendBytes(out, reply->contentType, std::move(bytes), half);
+                return;
+            }
+            case Fault::TruncatedGzip:
+            case Fault::BrokenGzip: {
+                out.set_header("Content-Encoding", "gzip");
+                std::string bytes = reply->fault == Fault::TruncatedGzip
+                                        ? gzipTruncated(reply->body)
+                                        : gzipBroken(reply->body);
+                const std::size_t all = bytes.size();
+                sendBytes(out, reply->contentType, std::move(bytes), all);
+                return;
+            }
+            case Fault::NotJson:
+                reply->body = std::string(kNotJsonBody);
+                break;
+            default:
+                break;
+        }
         out.set_header("Content-Type", reply->contentType);
         if (reply->gzip &&
             httplib::detail::encoding_type(in, out) != httplib::detail::EncodingType::Gzip) {
@@ -240,6 +351,13 @@ struct CloudStandin::State {
         server->set_tcp_nodelay(true);
         server->set_keep_alive_timeout(kKeepAliveSeconds);
         server->set_keep_alive_max_count(kKeepAliveMaxRequests);
+        server->set_pre_routing_handler([this](const httplib::Request& in, httplib::Response&) {
+            const auto delay = takeCloseBeforeReading(in.method, stripSlashes(in.path));
+            if (!delay) return httplib::Server::HandlerResponse::Unhandled;
+            wait(*delay);
+            dropConnection(port, in.remote_port);
+            return httplib::Server::HandlerResponse::Handled;
+        });
         auto handler = [this](const httplib::Request& in, httplib::Response& out) {
             serve(in, out);
         };

@@ -1,10 +1,12 @@
 // The cloud stand-in: a real HTTP(S) server on 127.0.0.1 that answers from a route table,
-// can be scripted to fail (status sequences, slow or compressed replies) and records every
-// request it receives. Tests and the local demo talk to it instead of the back office.
+// can be scripted to fail (status sequences, slow or compressed replies, connections closed
+// early, broken bodies) and records every request it receives. Tests and the local demo talk
+// to it instead of the back office.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,32 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 inline constexpr std::string_view kJsonContentType = "application/json; charset=utf-8";
 inline constexpr std::string_view kTextContentType = "text/plain; charset=utf-8";
 
+// The body a NotJson fault sends: an error page, as a proxy in front of the cloud might.
+inline constexpr std::string_view kNotJsonBody = "<html><body>Service Unavailable</body></html>";
+
+// What goes wrong with a reply on the wire, so clients meet each failure for real. A reply's
+// delay runs first.
+enum class Fault : std::uint8_t {
+    None,
+    // The connection closes once the request line and headers arrived, before the body is
+    // read; nothing is recorded. Only fixed replies and sequences close this early: a
+    // handler has the whole request, so from one it closes like CloseWithoutReply.
+    CloseBeforeReading,
+    // The request is read and recorded, then the connection closes without any reply.
+    CloseWithoutReply,
+    // Status and headers go out with the Content-Length of the whole body (compressed when
+    // the reply is gzipped), then its first half, then the connection closes. An empty body
+    // closes like CloseWithoutReply.
+    CloseMidBody,
+    // "Content-Encoding: gzip" with the compressed body cut off half-way; as HTTP the reply
+    // is complete.
+    TruncatedGzip,
+    // "Content-Encoding: gzip" with the compressed data damaged (its first block invalid).
+    BrokenGzip,
+    // The body replaced by kNotJsonBody; status and content type stay.
+    NotJson,
+};
+
 struct Reply {
     int status = 200;
     std::string body;
@@ -26,6 +54,7 @@ struct Reply {
     Fields headers;
     bool gzip = false;                  // body sent gzip-compressed
     std::chrono::milliseconds delay{};  // the reply leaves only after this long
+    Fault fault = Fault::None;
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200,
@@ -34,6 +63,7 @@ struct Reply {
     Reply& withHeader(std::string name, std::string value);
     Reply& gzipped();
     Reply& delayed(std::chrono::milliseconds wait);
+    Reply& failing(Fault what);
 };
 
 struct ReceivedRequest {

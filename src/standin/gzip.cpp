@@ -12,6 +12,11 @@ namespace {
 // zlib writes a gzip header and trailer when the window bits carry this offset.
 constexpr int kGzipWindowBits = MAX_WBITS + 16;
 constexpr int kMemoryLevel = 8;
+// zlib writes the plain gzip header: magic, method, flags, time, extra flags, system.
+constexpr std::size_t kGzipHeaderSize = 10;
+// The two block-type bits after the final-block bit of a deflate block header; both set is
+// the reserved type.
+constexpr unsigned char kReservedBlockType = 0x06;
 
 class Deflater {
   public:
@@ -42,6 +47,18 @@ std::string gzipCompress(std::string_view data) {
     zs->avail_out = static_cast<uInt>(out.size());
     if (deflate(zs, Z_FINISH) != Z_STREAM_END) throw Error("zlib: deflate falhou");
     out.resize(zs->total_out);
+    return out;
+}
+
+std::string gzipTruncated(std::string_view data) {
+    std::string out = gzipCompress(data);
+    out.resize(out.size() / 2);
+    return out;
+}
+
+std::string gzipBroken(std::string_view data) {
+    std::string out = gzipCompress(data);
+    out[kGzipHeaderSize] = static_cast<char>(out[kGzipHeaderSize] | kReservedBlockType);
     return out;
 }
 

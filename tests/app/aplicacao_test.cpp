@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "model/company/funcionario_dao.hpp"
+#include "model/customers/cliente_bean.hpp"
+#include "model/products/produto_dao.hpp"
 #include "service/sql_text.hpp"
 #include "service/connections.hpp"
 #include "service/integration/envio_pacote.hpp"
@@ -170,6 +173,9 @@ TEST_F(AplicacaoTest, OneCycleRunsOnEverythingTheStartUpWires) {
         EXPECT_EQ(ligados + 2, a.dmWeb().Datasets().size());
         try {
             model::TFuncionarioDao::ReadReferencia("1");
+            model::TProdutoDao::ReadReferencia("00017");
+            // Its class words name the sale, item and NFC-e classes of other domains.
+            EXPECT_EQ(model::TProdutoDao::QuantidadeNaoProcessada("00017", 0), 0);
         } catch (const std::exception& e) {
             erroSonda = e.what();
         }
@@ -198,6 +204,8 @@ TEST_F(AplicacaoTest, OneCycleRunsOnEverythingTheStartUpWires) {
     EXPECT_NE(log.find("FROM FUNCIONARIOS   WHERE FUNCIONARIOS.MATR  =  '1'"), std::string::npos)
         << log;
     EXPECT_EQ(log.find("FROM TFuncionario"), std::string::npos) << log;
+    EXPECT_NE(log.find("FROM PRODUTOS   WHERE PRODUTOS.CODPRO  =  '00017'"), std::string::npos)
+        << log;
     // The login called both partner steps, once.
     EXPECT_EQ(count(log, "AtualizaDadosScanntech não disponível"), 1u) << log;
     EXPECT_EQ(count(log, "AtualizarCodigoTickeLog não disponível"), 1u) << log;
@@ -225,6 +233,34 @@ TEST_F(AplicacaoTest, TheWatchdogReportsWithTheTokenOfTheLastLogin) {
                        "\r\nPacote:{}"),
               std::string::npos)
         << log;
+}
+
+// The customer-code width is read from each database of the list, whatever the one before held.
+TEST_F(AplicacaoTest, EachDatabaseOfTheListFormatsToItsOwnCustomerCodeWidth) {
+    const std::string outro = dbname_ + "_b";
+    {
+        db::Connection segundo(cluster().createDatabase(outro));
+        segundo.exec("set client_min_messages = warning");
+        segundo.exec(std::string(talvery::schema::baseSiteSchema()));
+        segundo.exec("insert into empresa (idt, cnpj) values (1, '12.345.678/0001-95')");
+    }
+    conn_.exec("alter table clientes alter column cli_cod_a type varchar(5)");
+    const std::string linha = "POSTGRES:" + params_.host + ":" + params_.port + ":";
+    writeFile(service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
+              linha + dbname_ + "\n" + linha + outro + "\n");
+    Aplicacao& a = criar();
+    // The step after the width stands in for the price loaders that format "no customer".
+    std::map<std::string, std::string> semCliente;
+    a.colaboradores().passos.AtualizarTabelaCaixa = [&] {
+        const auto banco = a.dmp().Conect.exec("select current_database()").getText(0, 0);
+        semCliente[banco] = model::FormataCodigoCliente("0");
+    };
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_EQ(semCliente, (std::map<std::string, std::string>{{dbname_, "00000"},
+                                                               {outro, "000000"}}));
+    EXPECT_EQ(count(logText(raiz.path()), "FormataTamanhoCampoCliente"), 2u);
 }
 
 class UpdateDownloadRefused : public AplicacaoTest, public ::testing::WithParamInterface<int> {};
@@ -258,7 +294,7 @@ TEST_P(UpdateDownloadRefused, LeavesTheBuildAndTheCycleGoesOn) {
               std::string::npos)
         << log;
     // The step after it ran, and so did the rest of the cycle; nothing was reported.
-    EXPECT_NE(log.find("DefineTamanhoCampoCliente não disponível"), std::string::npos) << log;
+    EXPECT_NE(log.find("FormataTamanhoCampoCliente"), std::string::npos) << log;
     EXPECT_NE(log.find("Fim Volta Para a Thread"), std::string::npos) << log;
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
 }

@@ -82,19 +82,19 @@ TEST_P(CounterTest, RunsThePendingEntriesAndEndsAtTheTotalWithTheCatalogue) {
         break;
     }
     EXPECT_EQ(counterStores(), c.stores);
-    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1483");
+    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1485");
     EXPECT_GT(talvery::test::expectCatalogue(conn_, TALVERY_SCHEMA_CATALOGUE), 1400u);
     EXPECT_EQ(databaseTimeZone(dbname_), "TimeZone=" + FusoHorarioGmt());
 }
 
 INSTANTIATE_TEST_SUITE_P(Counters, CounterTest,
-                         ::testing::Values(CounterCase{"Unreadable", 0, {"626", "1483"}},
-                                           CounterCase{"InsideList1", 300, {"626", "1483"}},
-                                           CounterCase{"EndOfList1", 626, {"1483"}},
-                                           CounterCase{"InsideList2", 700, {"1483"}},
-                                           CounterCase{"InsideList3", 1000, {"1483"}},
-                                           CounterCase{"UpToDate", 1483, {}},
-                                           CounterCase{"LaterRelease", 2000, {"1483"}}),
+                         ::testing::Values(CounterCase{"Unreadable", 0, {"626", "1485"}},
+                                           CounterCase{"InsideList1", 300, {"626", "1485"}},
+                                           CounterCase{"EndOfList1", 626, {"1485"}},
+                                           CounterCase{"InsideList2", 700, {"1485"}},
+                                           CounterCase{"InsideList3", 1000, {"1485"}},
+                                           CounterCase{"UpToDate", 1485, {}},
+                                           CounterCase{"LaterRelease", 2000, {"1485"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct CorrectionCase {
@@ -110,7 +110,7 @@ TEST_P(CorrectionTest, RunsOnceAndResetsTheListsWhenPending) {
     const CorrectionCase& c = GetParam();
     if (c.before >= 0) {
         applyEntries(1, kTotalEntries);
-        conn_.exec("update empresa set idscriptvintora = 1483");
+        conn_.exec("update empresa set idscriptvintora = 1485");
         conn_.exec("alter table empresa add idscriptcorrecaovintora integer");
         conn_.exec("update empresa set idscriptcorrecaovintora = " + std::to_string(c.before));
     }
@@ -121,7 +121,7 @@ TEST_P(CorrectionTest, RunsOnceAndResetsTheListsWhenPending) {
     EXPECT_EQ(h_.countStartingWith("Script Correcao:"), c.corrections);
     EXPECT_EQ(h_.countStartingWith("Script:"), c.corrections > 0 ? kTotalEntries : 0u);
     EXPECT_EQ(scalar("select idscriptcorrecaovintora from empresa"), "3");
-    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1483");
+    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1485");
     EXPECT_EQ(h_.countStartingWith("Erro de Conexao"), 0u);
 }
 
@@ -161,7 +161,7 @@ TEST_F(SchemaScriptsTest, RunningEverythingTwiceChangesNothingTheSecondTime) {
     conn_.exec("update empresa set idscriptvintora = 0");
     upkeep();
     EXPECT_EQ(talvery::test::schemaSnapshot(conn_), first);
-    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1483");
+    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1485");
     EXPECT_EQ(scalar("select idscriptcorrecaovintora from empresa"), "3");
 }
 
@@ -226,7 +226,7 @@ TEST_F(SchemaScriptsTest, ACounterStoreFailureReachesTheCallerAfterTheLaterLists
 
 TEST_F(SchemaScriptsTest, NoTimeZoneStatementOutsidePostgresLines) {
     applyEntries(1, kTotalEntries);
-    conn_.exec("update empresa set idscriptvintora = 1483");
+    conn_.exec("update empresa set idscriptvintora = 1485");
     h_.dmp.isPostgresSql = false;
     ExecutarScripts(h_.dmp, "");
     EXPECT_EQ(databaseTimeZone(dbname_), "");
@@ -239,7 +239,7 @@ TEST_F(SchemaScriptsTest, TheTimeZoneStatementQuotesTheDatabaseName) {
     auto params = cluster().params(name);
     h_.dmp.Conect = db::Connection(params);
     h_.dmp.Conect.exec("create table empresa (idscriptvintora integer)");
-    h_.dmp.Conect.exec("insert into empresa values (1483)");
+    h_.dmp.Conect.exec("insert into empresa values (1485)");
 
     ExecutarScripts3(h_.dmp, name, schema::kList1Size + schema::kList2Size);
 
@@ -274,12 +274,14 @@ TEST_F(SchemaScriptsTest, PromotionItemsWithoutKeyAreAllDeletedAndTheKeyIsAdded)
     applyEntries(1, kTotalEntries);
     // A site whose promotion-item table came without the key.
     conn_.exec("alter table promocao_item drop constraint promocao_item_pkey");
-    conn_.exec("insert into promocao (prm_ds_md5) values ('m')");
+    conn_.exec("alter table promocao_item alter column pri_cd_promocao_item drop not null");
+    conn_.exec("insert into promocao values (1, 'L', 'm', 'm', now(), now(), 1)");
     conn_.exec(
-        "insert into promocao_item (pri_cd_promocao, pri_cd_promocao_item) "
-        "select 1, g from generate_series(1, 10) g");
+        "insert into promocao_item (pri_cd_promocao, pri_cd_produto, pri_cd_promocao_item) "
+        "select 1, 1, g from generate_series(1, 10) g");
     conn_.exec(
-        "insert into promocao_item (pri_cd_promocao, pri_cd_promocao_item) values (1, null)");
+        "insert into promocao_item (pri_cd_promocao, pri_cd_produto, pri_cd_promocao_item) "
+        "values (1, 1, null)");
 
     CorrigirPromocaoItem(h_.dmp);
 
@@ -293,7 +295,9 @@ TEST_F(SchemaScriptsTest, PromotionItemsWithoutKeyAreAllDeletedAndTheKeyIsAdded)
                      "'promocao_item_pkey'"),
               "PRIMARY KEY (pri_cd_promocao_item)");
 
-    conn_.exec("insert into promocao_item (pri_cd_promocao, pri_cd_promocao_item) values (1, 5)");
+    conn_.exec(
+        "insert into promocao_item (pri_cd_promocao, pri_cd_produto, pri_cd_promocao_item) "
+        "values (1, 1, 5)");
     CorrigirPromocaoItem(h_.dmp);
     EXPECT_EQ(scalar("select count(*) from promocao_item"), "1");
 }

@@ -69,6 +69,10 @@ class IdtField : public detail::NamedAttribute {
 // class without a `KeyField` has a one-object delete.
 class SingleRow {};
 
+// A row read from the table is stored into the properties as it is, past their setters, so that
+// a record read and saved back keeps what the table holds; fills from the cloud still convert.
+class StoreRowsDirectly {};
+
 // The local column of a property; a property without one is not stored.
 class FieldName : public detail::NamedAttribute {
   public:
@@ -99,7 +103,8 @@ class ReadOnly {};
 
 using ClassAttribute =
     std::variant<attributes::TableName, attributes::KeyField, attributes::GeneratedQry,
-                 attributes::ReferenceField, attributes::IdtField, attributes::SingleRow>;
+                 attributes::ReferenceField, attributes::IdtField, attributes::SingleRow,
+                 attributes::StoreRowsDirectly>;
 using PropertyAttribute =
     std::variant<attributes::FieldName, attributes::ZeroIsNull, attributes::ForeingKey,
                  attributes::Truncar, attributes::ReadOnly>;

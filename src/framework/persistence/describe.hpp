@@ -92,6 +92,9 @@ class MemberAccess final : public PropertyAccess {
             std::invoke(setter_.fn, entity, std::move(value));
         }
     }
+    void store(TGenericEntity& e, PropertyValue&& v) const override {
+        static_cast<E&>(e).*member_ = std::move(std::get<M>(v));
+    }
 
   private:
     M E::*member_;

@@ -43,6 +43,8 @@ void TGenericEntity::loadJSONString(std::string_view pjson) {
 
 json::Value TGenericEntity::AsJsonObject(bool CamelCase, bool pValueZeroRemains) const {
     json::Value out = json::Value::object();
+    // Sized once for every property, rather than re-grown member by member.
+    out.members().reserve(entityClass().properties().size());
     for (const Property& p : entityClass().properties()) {
         std::optional<json::Value> v = toJson(p, *this, CamelCase, pValueZeroRemains);
         if (!v) continue;

@@ -77,6 +77,11 @@ void Property::set(TGenericEntity& e, PropertyValue v) const {
     access_->set(e, std::move(v));
 }
 
+void Property::store(TGenericEntity& e, PropertyValue v) const {
+    if (v.index() != static_cast<std::size_t>(type_)) throw TypeCastError();
+    access_->store(e, std::move(v));
+}
+
 EntityClass::EntityClass(std::string className, std::vector<ClassAttribute> attributes,
                          std::vector<Property> properties, Factory factory)
     : className_(std::move(className)),
@@ -104,6 +109,7 @@ EntityClass::EntityClass(std::string className, std::vector<ClassAttribute> attr
                            generatedQry_ = g.Name();
                        },
                        [&](const attributes::SingleRow&) { singleRow_ = true; },
+                       [&](const attributes::StoreRowsDirectly&) { storesRowsDirectly_ = true; },
                        [](const auto&) {},
                    },
                    a);

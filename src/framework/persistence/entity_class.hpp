@@ -58,6 +58,8 @@ class PropertyAccess {
     virtual PropertyValue get(const TGenericEntity& e) const = 0;
     // `v` holds the property's own alternative; a setter hook, when declared, stores it.
     virtual void set(TGenericEntity& e, PropertyValue&& v) const = 0;
+    // Stores `v` in the member itself, setter hook or not.
+    virtual void store(TGenericEntity& e, PropertyValue&& v) const = 0;
 };
 
 class Property {
@@ -78,6 +80,8 @@ class Property {
     // Stores through the setter hook when the class declares one. A value of another
     // alternative than type() is refused with TypeCastError.
     void set(TGenericEntity& e, PropertyValue v) const;
+    // Stores past the setter hook; refused like set().
+    void store(TGenericEntity& e, PropertyValue v) const;
 
   private:
     std::string name_;
@@ -133,6 +137,8 @@ class EntityClass {
     const std::optional<std::string>& generatedQry() const { return generatedQry_; }
     // Marked `SingleRow`: the one class whose update and delete of one object have no WHERE.
     bool singleRow() const { return singleRow_; }
+    // Marked `StoreRowsDirectly`: rows read from the table bypass the setters.
+    bool storesRowsDirectly() const { return storesRowsDirectly_; }
     // A column is a key column when it equals any `KeyField`, ignoring case.
     bool isKeyColumn(std::string_view column) const;
     // The generated key replaces the column that equals the first key exactly, case included.
@@ -153,6 +159,7 @@ class EntityClass {
     std::vector<std::string> keyFields_;
     std::optional<std::string> generatedQry_;
     bool singleRow_ = false;
+    bool storesRowsDirectly_ = false;
     std::vector<MappedColumn> mappedColumns_;
 };
 

@@ -152,7 +152,7 @@ void requireKeyCondition(const ClassPlan& plan, OneObject statement) {
 LiteralForm literalOf(const MappedColumn& column, const TGenericEntity& obj, bool zeroIsNull,
                       bool foreignKey, std::string& text) {
     text.clear();
-    const PropertyValue value = column.property->get(obj);
+    PropertyValue value = column.property->get(obj);
     switch (column.property->type()) {
         case PropertyType::DateTime:
             sql::appendDateTime(text, std::get<TDateTime>(value).days());
@@ -176,9 +176,10 @@ LiteralForm literalOf(const MappedColumn& column, const TGenericEntity& obj, boo
             return LiteralForm::Bare;
         }
         case PropertyType::String: {
-            const auto& s = std::get<std::string>(value);
+            auto& s = std::get<std::string>(value);
             if (s.empty()) return LiteralForm::Null;
-            text = s;
+            // The property's copy is ours: taken over, not copied again.
+            text = std::move(s);
             return LiteralForm::Quoted;
         }
         case PropertyType::Boolean:
@@ -418,9 +419,31 @@ std::string columnText(const db::Result& r, int row, int col) {
     }
 }
 
-void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row) {
-    for (const MappedColumn& c : cls.mappedColumns()) {
-        const auto col = r.findColumn(c.column);
+// Where each mapped column stands in the result (nullopt: not in it), found once per result,
+// since a list reads many rows of the same shape.
+using ColumnPositions = std::vector<std::optional<int>>;
+
+ColumnPositions columnPositions(const EntityClass& cls, const db::Result& r) {
+    ColumnPositions positions;
+    positions.reserve(cls.mappedColumns().size());
+    for (const MappedColumn& c : cls.mappedColumns()) positions.push_back(r.findColumn(c.column));
+    return positions;
+}
+
+void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row,
+                 const ColumnPositions& positions) {
+    const bool direct = cls.storesRowsDirectly();
+    const auto put = [&](const Property& p, PropertyValue v) {
+        if (direct) {
+            p.store(obj, std::move(v));
+        } else {
+            p.set(obj, std::move(v));
+        }
+    };
+    const auto& columns = cls.mappedColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const MappedColumn& c = columns[i];
+        const auto& col = positions[i];
         if (!col) continue;
         const ColumnValue value = readColumn(r, row, *col, c.tipo);
         if (std::holds_alternative<std::monostate>(value)) continue;
@@ -434,17 +457,17 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
                 throw ConversionError("'" + literal + "' is not a valid currency value (" +
                                       c.column + ")");
             }
-            p.set(obj, PropertyValue(*money));
+            put(p, PropertyValue(*money));
             continue;
         }
         if (auto converted = convertTo(value, p.type())) {
-            p.set(obj, std::move(*converted));
+            put(p, std::move(*converted));
             continue;
         }
         // What does not fit is stored as its text, which only a text property takes; a date
         // or time as the process-wide settings write it, not as the server's ISO text.
         if (p.type() == PropertyType::String) {
-            p.set(obj, PropertyValue(columnText(r, row, *col)));
+            put(p, PropertyValue(columnText(r, row, *col)));
             continue;
         }
         throw FieldTypeError(std::string(kMsgTipoCampoNaoSuportado) + c.column);
@@ -492,7 +515,9 @@ bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNul
     std::vector<db::Param> values;
     values.reserve(plan.cls->mappedColumns().size());
     if (LocalContext::logging()) {
-        std::string log;
+        // One text per thread serves every insert's log copy: its room is reserved once.
+        thread_local std::string log;
+        log.clear();
         log.reserve(plan.insertHead.size() + values.capacity() * kLiteralEstimate);
         log += plan.insertHead;
         log += "( ";
@@ -700,7 +725,9 @@ std::unique_ptr<TGenericEntity> GenericDaoEngine::desmontaObj(const EntityClass&
                                                               const Query& pQry) {
     auto obj = cls.createInstance();
     // Past the last row every column reads as absent: the object stays as new.
-    if (!pQry.eof()) fillFromRow(*obj, cls, pQry.result(), pQry.row());
+    if (!pQry.eof()) {
+        fillFromRow(*obj, cls, pQry.result(), pQry.row(), columnPositions(cls, pQry.result()));
+    }
     return obj;
 }
 
@@ -717,7 +744,12 @@ std::vector<std::unique_ptr<TGenericEntity>> GenericDaoEngine::readList(const En
     Query query = openQuery(pConsulta, params, true);
     std::vector<std::unique_ptr<TGenericEntity>> list;
     list.reserve(static_cast<std::size_t>(query.recordCount()));
-    for (query.first(); !query.eof(); query.next()) list.push_back(desmontaObj(cls, query));
+    const ColumnPositions positions = columnPositions(cls, query.result());
+    for (query.first(); !query.eof(); query.next()) {
+        auto obj = cls.createInstance();
+        fillFromRow(*obj, cls, query.result(), query.row(), positions);
+        list.push_back(std::move(obj));
+    }
     return list;
 }
 

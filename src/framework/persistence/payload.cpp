@@ -60,7 +60,7 @@ std::vector<const Property*> columns(const EntityClass& cls, const json::Value& 
     return out;
 }
 
-const std::vector<json::Value>& rows(const json::Value& dad) {
+const json::Items& rows(const json::Value& dad) {
     if (!dad.isArray()) throw TypeCastError();
     return dad.items();
 }

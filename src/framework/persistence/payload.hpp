@@ -33,7 +33,7 @@ json::Value parse(std::string_view text);
 // The property each `CAM` name stands for (nullptr where none); `CAM` must be an array.
 std::vector<const Property*> columns(const EntityClass& cls, const json::Value& cam);
 // The rows of `DAD`, which must be an array.
-const std::vector<json::Value>& rows(const json::Value& dad);
+const json::Items& rows(const json::Value& dad);
 
 enum class ExtraValues : std::uint8_t {
     Fail,    // a value beyond the last name raises IndexError

@@ -69,10 +69,13 @@ void appendFloat(std::string& out, double value) { out += text::formatGeneral(va
 
 void appendQuoted(std::string& out, std::string_view text) {
     out += '\'';
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
+    // Copied in runs between the quotes to double, not a character at a time.
+    for (std::size_t quote; (quote = text.find('\'')) != std::string_view::npos;) {
+        out.append(text.data(), quote + 1);
+        out += '\'';
+        text.remove_prefix(quote + 1);
     }
+    out.append(text);
     out += '\'';
 }
 

@@ -1,10 +1,18 @@
 // The list of this directory's entity classes.
 #include "model/prices/registry.hpp"
 
+#include "model/prices/prazo.hpp"
+#include "model/prices/prazo_administradora.hpp"
+#include "model/prices/prazo_programado.hpp"
+#include "model/prices/vinculo_prazo_produto_grupo.hpp"
+
 namespace talvery::model {
 
 void registerPricesEntities(persistence::EntityRegistry& registry) {
-    (void)registry;
+    registry.add(TPrazo::staticClass());
+    registry.add(TPrazoProgramado::staticClass());
+    registry.add(TVinculoPrazoProdutoGrupo::staticClass());
+    registry.add(TPrazoAdministradora::staticClass());
 }
 
 }  // namespace talvery::model

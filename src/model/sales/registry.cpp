@@ -1,10 +1,20 @@
 // The list of this directory's entity classes.
 #include "model/sales/registry.hpp"
 
+#include "model/sales/comanda.hpp"
+#include "model/sales/complementos.hpp"
+#include "model/sales/observacoes_preparo.hpp"
+#include "model/sales/venda.hpp"
+#include "model/sales/venda_item.hpp"
+
 namespace talvery::model {
 
 void registerSalesEntities(persistence::EntityRegistry& registry) {
-    (void)registry;
+    registry.add(TComanda::staticClass());
+    registry.add(TComplementos::staticClass());
+    registry.add(TObservacoesPreparo::staticClass());
+    registry.add(TVenda::staticClass());
+    registry.add(TVendaItem::staticClass());
 }
 
 }  // namespace talvery::model

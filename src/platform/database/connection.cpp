@@ -2,6 +2,7 @@
 #include "platform/database/connection.hpp"
 
 #include <array>
+#include <charconv>
 #include <utility>
 
 #include "platform/database/errors.hpp"
@@ -179,15 +180,21 @@ const std::string& Connection::prepare(const std::string& sql, const std::vector
     const std::vector<Oid> types = declaredTypes(params);
     // One statement text may run with numbers in one call and nulls in another: each set of
     // declared types is a statement of its own.
-    std::string key = sql;
-    for (const Oid t : types) key += kTypeKeySeparator + std::to_string(t);
+    std::string& key = preparedKey_;
+    key.assign(sql);
+    for (const Oid t : types) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, t).ptr;
+        key += kTypeKeySeparator;
+        key.append(digits, end);
+    }
     if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
     PGconn* conn = session(sql);
     std::string name = std::string(kPreparedPrefix) + std::to_string(++preparedSerial_);
     check(ResultHandle(PQprepare(conn, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
                                  types.empty() ? nullptr : types.data())),
           sql);
-    return prepared_.emplace(std::move(key), std::move(name)).first->second;
+    return prepared_.emplace(key, std::move(name)).first->second;
 }
 
 Result Connection::execByName(const std::string& name, const std::string& sql,

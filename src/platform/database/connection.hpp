@@ -112,6 +112,7 @@ class Connection {
     // Statement text and parameter types -> name of its prepared statement in this session.
     std::unordered_map<std::string, std::string> prepared_;
     std::size_t preparedSerial_ = 0;  // names are never reused within a session
+    std::string preparedKey_;         // the look-up key of prepare(), its room kept between calls
 };
 
 // Begins a transaction on construction; rolls it back on destruction unless committed.

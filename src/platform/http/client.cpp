@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/http/charset.hpp"
+#include "platform/http/content_coding.hpp"
 
 namespace talvery::http {
 
@@ -103,6 +104,11 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
         headers.append(p.value.empty() ? p.name + ";" : p.name + ": " + p.value);
     }
     if (!request.accept.empty()) headers.append("Accept: " + request.accept);
+    // Asked for by a header of our own, not through libcurl's decoder: the body is decoded
+    // here, strictly (content_coding.hpp).
+    if (!request.acceptEncoding.empty()) {
+        headers.append("Accept-Encoding: " + request.acceptEncoding);
+    }
     // No "Expect: 100-continue" round trip before larger bodies.
     headers.append("Expect:");
 
@@ -132,9 +138,6 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     easy_.setOption(CURLOPT_WRITEDATA, &transfer);
     easy_.setOption(CURLOPT_HEADERFUNCTION, onHeader);
     easy_.setOption(CURLOPT_HEADERDATA, &transfer);
-    if (!request.acceptEncoding.empty()) {
-        easy_.setOption(CURLOPT_ACCEPT_ENCODING, request.acceptEncoding.c_str());
-    }
     if (request.method != Method::Get) {
         easy_.setOption(CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
     }
@@ -143,12 +146,12 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
         easy_.setOption(CURLOPT_POSTFIELDS, payload.c_str());
     }
 
+    const std::string where = " (" + std::string(methodName(request.method)) + " " + url + ")";
     const CURLcode code = easy_.tryPerform();
     if (code != CURLE_OK) {
         const std::string detail =
             errorText_[0] != '\0' ? errorText_.data() : curl_easy_strerror(code);
-        const std::string what =
-            detail + " (" + std::string(methodName(request.method)) + " " + url + ")";
+        const std::string what = detail + where;
         if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY) {
             throw DnsError(what, code);
         }
@@ -166,13 +169,21 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     response.status = static_cast<int>(status);
     response.headers = std::move(transfer.headers);
     response.contentType = response.header("Content-Type");
-    // A body libcurl did not decompress (no encoding was asked for) is bytes, not text yet.
-    const bool stillEncoded = request.acceptEncoding.empty() &&
-                              !response.header("Content-Encoding").empty() &&
-                              !equalsIgnoreCase(response.header("Content-Encoding"), "identity");
-    response.content = stillEncoded
-                           ? std::move(transfer.body)
-                           : toUtf8(std::move(transfer.body), charsetOf(response.contentType));
+    const std::string contentEncoding = response.header("Content-Encoding");
+    // A body whose encoding was not asked for is left encoded: bytes, not text yet.
+    const bool stillEncoded = request.acceptEncoding.empty() && !contentEncoding.empty() &&
+                              !equalsIgnoreCase(contentEncoding, "identity");
+    if (stillEncoded) {
+        response.content = std::move(transfer.body);
+        return response;
+    }
+    std::string decoded;
+    try {
+        decoded = decodeContent(std::move(transfer.body), contentEncoding);
+    } catch (const DecodingError& e) {
+        throw DecodingError(e.what() + where, e.curlCode());
+    }
+    response.content = toUtf8(std::move(decoded), charsetOf(response.contentType));
     return response;
 }
 

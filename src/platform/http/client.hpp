@@ -17,7 +17,9 @@ class Client {
     Client() = default;
 
     // Sends `request` to `baseUrl` joined with its resource by one "/". Any HTTP status is a
-    // response; no response at all throws ReceiveTimeoutError, DnsError or TransportError.
+    // response; no response at all throws ReceiveTimeoutError, DnsError or TransportError (a
+    // connection closed before or during the reply among them), and a reply whose body does
+    // not decode throws DecodingError.
     Response execute(std::string_view baseUrl, const Request& request);
 
     // The full address `request` goes to: template filled, query string appended.

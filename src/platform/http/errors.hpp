@@ -24,6 +24,14 @@ class ReceiveTimeoutError : public TransportError {
     using TransportError::TransportError;
 };
 
+// A reply arrived but its body could not be decoded: a content coding that is unknown, damaged
+// or cut short (a gzip stream without its end). Like a time-out, the server may have acted on
+// the request.
+class DecodingError : public TransportError {
+  public:
+    using TransportError::TransportError;
+};
+
 // The host name of the address did not resolve.
 class DnsError : public TransportError {
   public:

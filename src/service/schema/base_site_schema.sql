@@ -34,7 +34,9 @@ CREATE TABLE IF NOT EXISTS public.abastecimentos (
     abt_vl_preco_cadastro numeric(15,4),
     abt_ds_cartao_1 text,
     abt_ds_cartao_2 text,
-    abt_ds_cartao_preco text
+    abt_ds_cartao_preco text,
+    docu integer,
+    cupom integer
 );
 
 CREATE TABLE IF NOT EXISTS public.administradora (
@@ -147,8 +149,9 @@ CREATE TABLE IF NOT EXISTS public.cliente_motorista (
     idt integer
 );
 
+-- customers; cli_cod_a is as wide as the site's customer code (5 or 6 characters)
 CREATE TABLE IF NOT EXISTS public.clientes (
-    cli_cod_a character varying(100),
+    cli_cod_a character varying(6),
     idt integer,
     bairro character varying(100),
     celular character varying(100),
@@ -162,16 +165,16 @@ CREATE TABLE IF NOT EXISTS public.clientes (
     cli_rsocial_a character varying(100),
     telefone character varying(100),
     cidade character varying(100),
-    cod_cidade character varying(100),
+    cod_cidade integer,
     estado character varying(100),
     identidade character varying(100),
     codpra character varying(100),
     ativo character varying(100),
-    dtsuspen character varying(100),
+    dtsuspen date,
     motsuspen character varying(100),
-    ccfcodigo character varying(100),
-    vallimc character varying(100),
-    vallimc_litros character varying(100),
+    ccfcodigo integer,
+    vallimc numeric(15,4),
+    vallimc_litros numeric(15,4),
     exigeplaca character varying(100),
     exigekm character varying(100),
     exigeordem character varying(100),
@@ -181,7 +184,19 @@ CREATE TABLE IF NOT EXISTS public.clientes (
     contato character varying(100),
     inscest character varying(50),
     cgccpf character varying(50),
-    codgrucli smallint
+    codgrucli smallint,
+    dtnasc timestamp without time zone,
+    dtinclu timestamp without time zone,
+    emitenota character varying(100),
+    permite_emprestimo character varying(100),
+    participa_premiacao character varying(100),
+    acumulado integer,
+    usacreditoicms character varying(100),
+    rec_inf_email character varying(100),
+    codigopais integer,
+    diasuspen integer,
+    diasbloqautomatico integer,
+    cli_pessoa_a character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.clientes_prazo (
@@ -220,6 +235,12 @@ CREATE TABLE IF NOT EXISTS public.creditoscliente (
     codcli character varying(100),
     valor numeric(15,4),
     pedidousado smallint
+);
+
+-- The integrity digests of the fuelings, written by the till and back-office programs.
+CREATE TABLE IF NOT EXISTS public.cripto (
+    cri_id_registro integer,
+    cri_ds_md5 character varying(35)
 );
 
 CREATE TABLE IF NOT EXISTS public.descontinuidade_encerrante (
@@ -320,7 +341,7 @@ CREATE TABLE IF NOT EXISTS public.itemped (
     idabast integer,
     pedido character varying(100),
     codpec character varying(100),
-    quant character varying(100),
+    quant numeric(15,4),
     preco character varying(100),
     valitem character varying(100),
     cstsai character varying(100),
@@ -339,7 +360,7 @@ CREATE TABLE IF NOT EXISTS public.itemped (
 
 CREATE TABLE IF NOT EXISTS public.nfce (
     idt integer,
-    nfc_cd_pedido integer,
+    nfc_cd_pedido character varying(8),
     nfc_ds_chave character varying(100),
     nfc_cd_nota integer,
     nfc_ds_xml character varying(100),
@@ -377,7 +398,8 @@ CREATE TABLE IF NOT EXISTS public.pdv (
 
 CREATE TABLE IF NOT EXISTS public.pedido (
     idt integer,
-    codi serial,
+    -- the sale's local code, a number written as text; items and documents name the sale by it
+    codi character varying(8),
     valortotal numeric(15,4),
     km character varying(100),
     hsmov time without time zone,
@@ -416,9 +438,7 @@ CREATE TABLE IF NOT EXISTS public.prazos (
     dia_vence_semanal integer,
     pradias integer,
     pra_ds_produto_tef character varying(100),
-    nompra character varying(50),
-    -- award payment terms refer to a term by its cloud identifier
-    CONSTRAINT prazos_idt_key UNIQUE (idt)
+    nompra character varying(50)
 );
 
 CREATE TABLE IF NOT EXISTS public.preco_especial (
@@ -462,14 +482,14 @@ CREATE TABLE IF NOT EXISTS public.produtos (
     ncm character varying(100),
     ativo character varying(100),
     cstsai character varying(100),
-    qtdeat character varying(100),
-    pericmse character varying(100),
-    percof character varying(100),
-    perpis character varying(100),
-    per_cof_ent character varying(100),
-    per_pis_ent character varying(100),
+    qtdeat numeric(15,4),
+    pericmse numeric(15,4),
+    percof numeric(15,4),
+    perpis numeric(15,4),
+    per_cof_ent numeric(15,4),
+    per_pis_ent numeric(15,4),
     codlmc character varying(100),
-    preco_compra character varying(100),
+    preco_compra numeric(15,4),
     unicompra character varying(100),
     vendeestoquenegativo character varying(100),
     possui_estoque character varying(100),
@@ -483,15 +503,17 @@ CREATE TABLE IF NOT EXISTS public.produtos (
     vendefracionado character varying(100),
     possui_lmc character(1),
     tpprod character varying(100),
-    desconto numeric(15,4),
-    perdesconto character varying(100),
+    desconto character(1),  -- "S" when a discount is allowed
+    perdesconto numeric(15,4),
     tpcombustivel character varying(100),
-    percom character varying(100),
+    percom numeric(15,4),
     codigo_anp character varying(100),
-    imagemtouch character varying(100),
-    posicaotouch character varying(100),
+    imagemtouch integer,
+    posicaotouch integer,
     csosn character varying(100),
     nompro character varying(50),
+    periss numeric(15,4),
+    tid_vl_aliquota numeric(15,4),
     -- the products' cloud identifier, which mirror lists and parking controls refer to
     CONSTRAINT produtos_idt_key UNIQUE (idt)
 );
@@ -568,7 +590,11 @@ CREATE TABLE IF NOT EXISTS public.suprimento (
 CREATE TABLE IF NOT EXISTS public.tanques (
     idt integer,
     codtan character varying(100),
-    codpro character varying(100)
+    codpro character varying(100),
+    qtdeat numeric(15,4),
+    capacidade numeric(15,4),
+    codlmc character varying(100),
+    vendasturno numeric(15,4)
 );
 
 CREATE TABLE IF NOT EXISTS public.pafecf_e2 (

@@ -70,7 +70,7 @@ CREATE TABLE IF NOT EXISTS MEDIDOR_TANQUE (
 	med_ds_nome_base VARCHAR(100) NULL,
 	med_ds_bitsparada VARCHAR(100) NULL,
 	med_ds_log VARCHAR(100) NULL,
-	med_fl_integracaoweb CHAR(1) NULL,
+	med_fl_integracaoweb CHAR(1) NULL DEFAULT 'N',
 	med_cd_idt INTEGER NULL,
 	med_cd_unidade_negocio INTEGER NULL,
 	CONSTRAINT medidor_tanque_pkey PRIMARY KEY (med_cd_medidor)
@@ -280,7 +280,7 @@ ALTER TABLE PEDIDO ADD COLUMN IF NOT EXISTS MESA INTEGER
 --@ 61
 ALTER TABLE PEDIDO_ENDERECO ADD COLUMN IF NOT EXISTS PEE_DS_TELEFONE VARCHAR(50)
 --@ 62
-ALTER TABLE PRAZOS ADD COLUMN IF NOT EXISTS PRA_DS_MD5 VARCHAR(35)
+ALTER TABLE PRAZOS ADD COLUMN IF NOT EXISTS PRA_DS_MD5 VARCHAR(35), ADD CONSTRAINT prazos_idt_un UNIQUE (IDT)
 --@ 63
 ALTER TABLE IF EXISTS PRECO_ESPECIAL ADD COLUMN IF NOT EXISTS PRAZO INTEGER
 --@ 64
@@ -294,7 +294,7 @@ ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS MD5E2 VARCHAR(35)
 --@ 68
 ALTER TABLE SANGRIA_CAIXA ADD COLUMN IF NOT EXISTS HSMOV TIME
 --@ 69
-ALTER TABLE SUBPRAZO ADD COLUMN IF NOT EXISTS PRP_CD_VENC_ESTENDIDO_DIA DATE
+ALTER TABLE SUBPRAZO ADD COLUMN IF NOT EXISTS PRP_CD_VENC_ESTENDIDO_DIA INTEGER
 --@ 70
 ALTER TABLE SUBPRAZOADM ADD COLUMN IF NOT EXISTS DIAS_ESTENDIDOS VARCHAR(50)
 --@ 71
@@ -380,7 +380,7 @@ ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS PRO_DS_MD5 VARCHAR(35)
 --@ 111
 ALTER TABLE SANGRIA_CAIXA ADD COLUMN IF NOT EXISTS DATAEMISSAO DATE
 --@ 112
-ALTER TABLE TANQUES ADD COLUMN IF NOT EXISTS TAN_DS_MD5 TEXT
+ALTER TABLE TANQUES ADD COLUMN IF NOT EXISTS TAN_DS_MD5 VARCHAR(35)
 --@ 113
 ALTER TABLE ADMINISTRADORA ADD COLUMN IF NOT EXISTS ADM_DS_MD5 VARCHAR(17)
 --@ 114
@@ -647,20 +647,23 @@ ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS PUN_FL_TABELA_PRECO CHAR(1)
 --@ 204
 CREATE TABLE IF NOT EXISTS public.comanda (
 	cmd_cd_comanda serial NOT NULL,
-	cmd_cd_referencia int4 NULL,
-	cmd_ds_codigo_barra varchar(100) NULL,
-	cmd_bl_extraviada bool NULL,
-	cmd_bl_cortesia bool NULL,
-	cmd_ds_md5 varchar(35) NULL
+	cmd_cd_referencia int4 NOT NULL,
+	cmd_ds_codigo_barra varchar(15) NULL,
+	cmd_bl_extraviada bool NOT NULL DEFAULT false,
+	cmd_bl_cortesia bool NOT NULL DEFAULT false,
+	cmd_ds_md5 varchar(35) NULL,
+	cmd_cd_centro_custo int4 NULL
 )
 --@ 205
 CREATE TABLE IF NOT EXISTS public.complementos (
 	cpm_cd_complemento serial NOT NULL,
-	cpm_ds_referencia varchar(100) NULL,
-	cpm_ds_complemento varchar(100) NULL,
-	cpm_cd_produto int4 NULL,
-	cpm_vl_quantidade numeric(15,4) NULL,
-	cpm_vl_valor numeric(15,4) NULL,
+	cpm_ds_referencia varchar(6) NOT NULL,
+	cpm_ds_complemento varchar(100) NOT NULL,
+	cpm_cd_produto int4 NOT NULL,
+	cpm_vl_quantidade numeric(18,3) NULL,
+	cpm_vl_valor numeric(18,2) NULL,
+	cpm_ds_md5 varchar(35) NULL,
+	cpm_bl_gratuito bool NOT NULL DEFAULT false,
 	CONSTRAINT complementos_pkey PRIMARY KEY (cpm_cd_complemento)
 )
 --@ 206
@@ -725,9 +728,8 @@ CREATE TABLE IF NOT EXISTS public.pos (
 ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS PRO_VL_FATOR_PREMIACAO NUMERIC(15,4)
 --@ 214
 CREATE TABLE IF NOT EXISTS public.prazo_administradora (
-	pad_cd_prazo serial NOT NULL,
-	pad_cd_administradora int4 NULL,
-	CONSTRAINT prazo_administradora_pkey PRIMARY KEY (pad_cd_prazo)
+	pad_cd_prazo CHAR(3) NOT NULL,
+	pad_cd_administradora INTEGER NOT NULL
 )
 --@ 215
 CREATE TABLE IF NOT EXISTS public.pre_pago (
@@ -779,32 +781,37 @@ CREATE TABLE IF NOT EXISTS public.produto_sub_grupo (
 )
 --@ 220
 CREATE TABLE IF NOT EXISTS public.promocao (
-	prm_ds_md5 varchar(35) NOT NULL,
-	prm_cd_promocao int4 NULL,
-	prm_fl_tipo bpchar(1) NULL,
-	prm_ds_titulo varchar(100) NULL,
-	prm_ds_descricao varchar(100) NULL,
-	prm_ts_de timestamp NULL,
-	prm_ts_ate timestamp NULL,
-	prm_cd_limite_por_cupom int4 NULL,
+	prm_cd_promocao serial NOT NULL,
+	prm_fl_tipo bpchar(1) NOT NULL,
+	prm_ds_titulo varchar(60) NOT NULL,
+	prm_ds_descricao varchar(200) NOT NULL,
+	prm_ts_de timestamp NOT NULL,
+	prm_ts_ate timestamp NOT NULL,
+	prm_cd_limite_por_cupom int4 NOT NULL,
 	prm_cd_paga int4 NULL,
-	prm_vl_preco numeric(15,4) NULL,
-	prm_vl_desconto numeric(15,4) NULL,
+	prm_vl_preco numeric(18,2) NULL,
+	prm_vl_desconto numeric(18,2) NULL,
 	prm_cd_quantidade int4 NULL,
-	CONSTRAINT promocao_pkey PRIMARY KEY (prm_ds_md5)
+	prm_ds_md5 varchar(35) NULL,
+	prm_cd_quantidade_beneficio int4 NULL,
+	prm_bl_desconto_percentual bool NULL DEFAULT false,
+	prm_cd_dias_semana varchar(15) NULL DEFAULT '[0,1,2,3,4,5,6]',
+	CONSTRAINT promocao_pkey PRIMARY KEY (prm_cd_promocao)
 )
 --@ 221
 CREATE TABLE IF NOT EXISTS public.promocao_beneficio (
 	prb_cd_promocao_beneficio serial NOT NULL,
-	prb_cd_promocao int4 NULL,
+	prb_cd_promocao int4 NOT NULL,
+	prb_cd_produto int4 NOT NULL,
 	CONSTRAINT promocao_beneficio_pkey PRIMARY KEY (prb_cd_promocao_beneficio)
 )
 --@ 222
 CREATE TABLE IF NOT EXISTS public.promocao_item (
 	pri_cd_promocao_itens serial NOT NULL,
-	pri_cd_promocao int4 NULL,
-	pri_cd_produto int4 NULL,
-	CONSTRAINT promocao_item_pkey PRIMARY KEY (pri_cd_promocao_itens)
+	pri_cd_promocao int4 NOT NULL,
+	pri_cd_produto int4 NOT NULL,
+	pri_cd_promocao_item int4 NOT NULL,
+	CONSTRAINT promocao_item_pkey PRIMARY KEY (pri_cd_promocao_item)
 )
 --@ 223
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_CD_TURNO INTEGER
@@ -928,7 +935,7 @@ ALTER TABLE public.pedido_endereco ALTER COLUMN pee_ds_telefone TYPE varchar(100
 --@ 263
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_FL_PENDENTE_ABERTURA CHAR(1)
 --@ 264
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_fl_venc_fim_de_semana date
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_fl_venc_fim_de_semana bpchar(1)
 --@ 265
 ALTER TABLE IF EXISTS public.preco_especial ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100)
 --@ 266
@@ -1182,7 +1189,7 @@ COMMENT ON COLUMN public.pdv.pdv_cd_centro_custo IS 'Código centro custo'
 --@ 390
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_modelo varchar(100)
 --@ 391
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool NOT NULL DEFAULT false
 --@ 392
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pds_ds_descricao varchar(100)
 --@ 393
@@ -1196,7 +1203,7 @@ ALTER TABLE public.conta ADD CONSTRAINT conta_pkey PRIMARY KEY (con_cd_conta)
 --@ 397
 ALTER TABLE public.tabela_preco_produto ADD CONSTRAINT tabela_preco_produto_fk FOREIGN KEY (ptp_cd_produto_tabela) REFERENCES public.tabela_preco(prt_cd_produto_tabela)
 --@ 398
-ALTER TABLE SUBPRAZO ADD COLUMN IF NOT EXISTS PRP_CD_VENC_ESTENDIDO_DIA DATE
+ALTER TABLE SUBPRAZO ADD COLUMN IF NOT EXISTS PRP_CD_VENC_ESTENDIDO_DIA INTEGER
 --@ 399
 ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_tx_descricao_lio text
 --@ 400

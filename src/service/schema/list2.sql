@@ -271,7 +271,7 @@ ALTER TABLE public.tabela_preco_cliente ADD COLUMN IF NOT EXISTS tpc_cd_cliente 
 --@ 708
 ALTER TABLE public.tabela_preco_produto ADD COLUMN IF NOT EXISTS ptp_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
 --@ 709
-ALTER TABLE public.tanques ADD COLUMN IF NOT EXISTS prl_ds_produto_lmc varchar(100)
+ALTER TABLE public.tanques ADD COLUMN IF NOT EXISTS prl_ds_produto_lmc varchar(60)
 --@ 710
 ALTER TABLE public.vale_funcionario ADD COLUMN IF NOT EXISTS vlf_pdv varchar(100)
 --@ 711
@@ -303,7 +303,7 @@ ALTER TABLE public.integracao_prazo ADD COLUMN IF NOT EXISTS inp_cd_tipo_fidelid
 --@ 724
 ALTER TABLE public.premiacao_produto_resgate ADD COLUMN IF NOT EXISTS ppr_cd_produto int4 NOT NULL
 --@ 725
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool NOT NULL DEFAULT false
 --@ 726
 ALTER TABLE public.produto_localizacao ADD COLUMN IF NOT EXISTS plo_ds_md5 varchar(35)
 --@ 727
@@ -333,7 +333,7 @@ ALTER TABLE PDV ADD COLUMN IF NOT EXISTS PDV_DS_MD5 VARCHAR(35)
 --@ 739
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_quant_prod_distintos int4
 --@ 740
-ALTER TABLE public.complementos ADD COLUMN IF NOT EXISTS cpm_bl_gratuito bool DEFAULT false
+ALTER TABLE public.complementos ADD COLUMN IF NOT EXISTS cpm_bl_gratuito bool NOT NULL DEFAULT false
 --@ 741
 ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_cd_limite_descontinuidade int4
 --@ 742
@@ -433,7 +433,7 @@ ALTER TABLE public.pdv ALTER COLUMN pdv_cd_impressora_disparo SET DEFAULT 0
 --@ 789
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_sinaliza_acres_desc int4
 --@ 790
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_vl_pr_max_troco numeric(15,4)
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_vl_pr_max_troco numeric(15,2)
 --@ 791
 ALTER TABLE public.restaurante_transferencia ADD COLUMN IF NOT EXISTS hora time
 --@ 792

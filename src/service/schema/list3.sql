@@ -1,4 +1,4 @@
--- Schema script list 3: positions 880-1483; new statements are appended at the end only.
+-- Schema script list 3: positions 880-1485; new statements are appended at the end only.
 -- Each entry follows its "--@ <position>" marker line; the final newline is not part of it.
 --@ 880
 CREATE TABLE IF NOT EXISTS public.cbs_ibs_classificacao_tributaria (
@@ -24,18 +24,21 @@ CREATE TABLE IF NOT EXISTS public.cliente_embarcacao (
 --@ 882
 CREATE TABLE IF NOT EXISTS public.cupom_desconto (
 	cud_cd_cupom_desconto serial NOT NULL,
-	cud_ds_descricao varchar(100) NULL,
-	cud_dt_cupom date NULL,
+	cud_ds_descricao varchar(100) NOT NULL,
+	cud_dt_cupom date NOT NULL,
 	cud_dt_validade date NULL,
-	cud_cd_tipo_desconto int4 NULL,
-	cud_vl_valor numeric(15,4) NULL,
+	cud_cd_tipo_desconto int4 NOT NULL DEFAULT 0,
+	cud_vl_valor numeric(18,2) NOT NULL,
+	cud_cd_inclusao int4 NOT NULL,
+	cud_ds_md5 varchar(35) NULL,
 	CONSTRAINT cupom_desconto_pkey PRIMARY KEY (cud_cd_cupom_desconto)
 )
 --@ 883
 CREATE TABLE IF NOT EXISTS public.cupom_desconto_produto (
 	cdp_cd_cupom_desconto_produto serial NOT NULL,
-	cdp_cd_cupom_desconto int4 NULL,
-	cdp_cd_produto int4 NULL,
+	cdp_cd_cupom_desconto int4 NOT NULL,
+	cdp_cd_produto int4 NOT NULL,
+	cdp_ds_produto varchar(5) NULL,
 	CONSTRAINT cupom_desconto_produto_pkey PRIMARY KEY (cdp_cd_cupom_desconto_produto)
 )
 --@ 884
@@ -84,8 +87,9 @@ CREATE TABLE IF NOT EXISTS public.nota_empenho_produto (
 --@ 889
 CREATE TABLE IF NOT EXISTS public.observacoes_preparo (
 	obp_cd_observacao serial NOT NULL,
-	obp_ds_referencia varchar(100) NULL,
-	obp_ds_observacao text NULL,
+	obp_ds_referencia varchar(6) NOT NULL,
+	obp_ds_observacao varchar(100) NOT NULL,
+	obp_ds_md5 varchar(35) NULL,
 	CONSTRAINT observacoes_preparo_pkey PRIMARY KEY (obp_cd_observacao)
 )
 --@ 890
@@ -558,7 +562,7 @@ BEGIN
 		RAISE EXCEPTION 'Erro';
 	ELSIF novo IN ('U', 'E') AND coalesce(NEW.vintoraweb, '') <> novo THEN
 		RAISE EXCEPTION 'Erro';
-	ELSIF novo NOT IN ('F', 'A', 'S', 'X', 'E', 'U') THEN
+	ELSIF novo NOT IN ('', 'F', 'A', 'S', 'X', 'E', 'U') THEN
 		RAISE EXCEPTION 'Erro';
 	ELSIF novo = 'S' AND NOT EXISTS (SELECT 1 FROM public.itemped i WHERE i.idabast = NEW.controle) THEN
 		RAISE EXCEPTION 'Quitação do abastecimento com dados invalidos';
@@ -587,7 +591,7 @@ BEGIN
 		RAISE EXCEPTION 'Erro';
 	ELSIF novo IN ('U', 'E') AND coalesce(NEW.vintoraweb, '') <> novo THEN
 		RAISE EXCEPTION 'Erro';
-	ELSIF novo NOT IN ('F', 'A', 'S', 'X', 'E', 'U') THEN
+	ELSIF novo NOT IN ('', 'F', 'A', 'S', 'X', 'E', 'U') THEN
 		RAISE EXCEPTION 'Erro';
 	ELSIF novo = 'S' AND NOT EXISTS (SELECT 1 FROM public.itemped i WHERE i.idabast = NEW.controle) THEN
 		RAISE EXCEPTION 'Quitação do abastecimento com dados invalidos';
@@ -612,7 +616,7 @@ ALTER TABLE public.prazo_parcelamento ADD COLUMN IF NOT EXISTS ppr_cd_qtd_dias i
 --@ 987
 ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_ds_dias_permitidos varchar(100)
 --@ 988
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_gerar_cashback bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_gerar_cashback bool DEFAULT true
 --@ 989
  
 --@ 990
@@ -634,7 +638,7 @@ ALTER TABLE public.produto_sub_grupo ADD COLUMN IF NOT EXISTS psg_cd_imagem int4
 --@ 998
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_bl_ducha bool DEFAULT false
 --@ 999
-ALTER TABLE public.promocao ADD COLUMN IF NOT EXISTS prm_cd_dias_semana int4
+ALTER TABLE public.promocao ADD COLUMN IF NOT EXISTS prm_cd_dias_semana varchar(15) DEFAULT '[0,1,2,3,4,5,6]'
 --@ 1000
 ALTER TABLE public.restaurante ADD COLUMN IF NOT EXISTS travado bpchar(1)
 --@ 1001
@@ -668,7 +672,7 @@ ALTER TABLE public.cliente_embarcacao ADD COLUMN IF NOT EXISTS cle_ds_embarcacao
 --@ 1015
 ALTER TABLE public.cupom_desconto ADD COLUMN IF NOT EXISTS cud_cd_inclusao int4
 --@ 1016
-ALTER TABLE public.cupom_desconto_produto ADD COLUMN IF NOT EXISTS cdp_ds_produto varchar(100)
+ALTER TABLE public.cupom_desconto_produto ADD COLUMN IF NOT EXISTS cdp_ds_produto varchar(5)
 --@ 1017
 ALTER TABLE public.documentos_assinados ADD COLUMN IF NOT EXISTS doa_bl_integrado bool DEFAULT false
 --@ 1018
@@ -842,7 +846,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_hash_csrt varchar(100
 --@ 1088
 ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_bl_hora_dia bool DEFAULT false
 --@ 1089
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_contabilizar_fds bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_contabilizar_fds bool DEFAULT true
 --@ 1090
 ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS ptp_vl_percentual_troco numeric(15,4)
 --@ 1091
@@ -964,7 +968,7 @@ CREATE INDEX IF NOT EXISTS idx_nfce_idt ON public.nfce USING btree (idt)
 --@ 1149
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_cd_conta int4
 --@ 1150
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_utilizacao_cupom_sorteio bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_utilizacao_cupom_sorteio bool NOT NULL DEFAULT true
 --@ 1151
 ALTER TABLE public.preco_programado ALTER COLUMN app_vl_preco_venda_anterior_c SET DEFAULT 0
 --@ 1152
@@ -1071,7 +1075,7 @@ CREATE INDEX IF NOT EXISTS idx_nfce_nfc_cd_pedido ON public.nfce USING btree (nf
 --@ 1196
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_bl_alterado bool DEFAULT false
 --@ 1197
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_ds_codigo_externo varchar(100)
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_ds_codigo_externo varchar(10)
 --@ 1198
 ALTER TABLE CONCENTRADOR ADD COLUMN IF NOT EXISTS CON_FL_INTEGRACAOWEB CHAR(1)
 --@ 1199
@@ -1131,7 +1135,7 @@ CREATE INDEX IF NOT EXISTS idx_nfce_nfc_ds_chave ON public.nfce USING btree (nfc
 --@ 1226
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_ds_br_vibra text
 --@ 1227
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_prod_com_comb bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_prod_com_comb bool DEFAULT true
 --@ 1228
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_densidade numeric(15,4)
 --@ 1229
@@ -1179,7 +1183,7 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS viv_vl_valor_voucher numeric
 --@ 1250
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS hash_pdv varchar(100)
 --@ 1251
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_comb_diferente bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_comb_diferente bool DEFAULT true
 --@ 1252
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_ds_codigo_premmia varchar(100)
 --@ 1253
@@ -1193,7 +1197,7 @@ ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_cashback_zerba
 --@ 1257
 ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS motorista_vinculado int4
 --@ 1258
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool NOT NULL DEFAULT false
 --@ 1259
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_ds_ip_sem_parar varchar(100)
 --@ 1260
@@ -1215,7 +1219,7 @@ update public.grupos set pgr_bl_resgatar_cash_back = false where pgr_bl_resgatar
 --@ 1268
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vvl_ds_tipo_voucher varchar(100)
 --@ 1269
-ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_outro_prazo bool DEFAULT false
+ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_venda_outro_prazo bool DEFAULT true
 --@ 1270
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_pr_mono_icms_ret numeric(15,4)
 --@ 1271
@@ -1722,3 +1726,7 @@ END;
 $function$
 --@ 1483
 CREATE OR REPLACE TRIGGER trg_pdv_limpar_credenciais_conecta BEFORE UPDATE ON public.pdv FOR EACH ROW EXECUTE FUNCTION public.fn_pdv_limpar_credenciais_conecta();
+--@ 1484
+ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_vl_desconto numeric(18,2)
+--@ 1485
+ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_bl_desconto_percentual boolean NOT NULL DEFAULT false

@@ -35,6 +35,12 @@ const EntityRegistry& everyClass() {
 // Classes that name a table no program creates: their objects live in memory only.
 const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem"};
 
+// Text properties over an integer column of the other programs: read as the number's text,
+// written as a literal the server casts.
+const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
+                                                 "TPrazoAdministradora.pad_cd_administradora",
+                                                 "TPremiacaoPrazo.prp_cd_premiacao_acumulada"};
+
 // The column types a property of each declared type may be read from and written to.
 bool fits(PropertyType type, const std::string& column) {
     const auto any = [&](std::initializer_list<const char*> types) {
@@ -110,7 +116,10 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
                 ADD_FAILURE() << "no column " << m.column;
                 continue;
             }
-            EXPECT_TRUE(fits(m.property->type(), it->second))
+            const bool textOverInteger =
+                kTextOverInteger.contains(cls->className() + "." + m.property->name()) &&
+                it->second == "integer";
+            EXPECT_TRUE(fits(m.property->type(), it->second) || textOverInteger)
                 << m.property->name() << " (" << persistence::typeName(m.property->type())
                 << ") over " << name << " " << it->second;
             if (cls->isKeyColumn(m.column)) keys.insert(name);
@@ -166,7 +175,7 @@ TEST(EveryRegisteredClass, RunsAnUpdateOrDeleteWithoutWhereOnlyWhenSingleRow) {
     // is refused.
     EXPECT_EQ(withoutWhere, std::set<std::string>{"TEmpresa"});
     EXPECT_EQ(refused, (std::set<std::string>{"TControleEstacionamentoTempo", "TEmpresa",
-                                              "TFuncionarioPrazo"}));
+                                              "TFuncionarioPrazo", "TVendaItem"}));
 }
 
 }  // namespace

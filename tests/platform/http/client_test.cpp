@@ -14,6 +14,8 @@ namespace talvery::http {
 namespace {
 
 using standin::CloudStandin;
+using standin::Fault;
+using standin::kNotJsonBody;
 using standin::Reply;
 
 struct UrlCase {
@@ -223,6 +225,95 @@ TEST(HttpClient, RefusedConnectionIsATransportErrorNotATimeout) {
     } catch (const TransportError& e) {
         EXPECT_EQ(e.curlCode(), CURLE_COULDNT_CONNECT);
     }
+}
+
+// The error a call ended with, by its kind; "success" when it returned a response.
+template <typename Call>
+std::string outcome(Call&& call) {
+    try {
+        call();
+        return "success";
+    } catch (const ReceiveTimeoutError&) {
+        return "receive time-out";
+    } catch (const DecodingError&) {
+        return "decoding error";
+    } catch (const DnsError&) {
+        return "DNS error";
+    } catch (const TransportError&) {
+        return "transport error";
+    }
+}
+
+struct FaultCase {
+    const char* name;
+    Reply reply;
+    const char* expected;
+    std::size_t recorded;  // requests the stand-in saw for one call on a fresh connection
+};
+
+class StandinFault : public ::testing::TestWithParam<FaultCase> {};
+
+// Each fault the stand-in puts on the wire reaches the caller as its own error, on a fresh
+// connection and on one kept alive from an earlier call, and never as a response.
+TEST_P(StandinFault, IsSeenAsItsError) {
+    const FaultCase& c = GetParam();
+    CloudStandin standin;
+    standin.route("POST", "BOM", Reply::json(R"({"RET":0})"));
+    standin.route("POST", "FALHA", c.reply);
+    auto call = [&](Client& client, const char* resource) {
+        Request req(Method::Post, resource);
+        req.setBody(R"({"VENDA":[{"ID":1}]})", "application/json");
+        req.acceptEncoding = "gzip";
+        req.timeoutMs = c.reply.delay.count() > 0 ? 150 : 10000;
+        return client.execute(standin.baseUrl(), req);
+    };
+
+    Client fresh;
+    EXPECT_EQ(outcome([&] { call(fresh, "FALHA"); }), c.expected) << "fresh connection";
+    EXPECT_EQ(standin.count("POST", "FALHA"), c.recorded);
+
+    Client kept;
+    EXPECT_EQ(call(kept, "BOM").status, 200);
+    EXPECT_EQ(outcome([&] { call(kept, "FALHA"); }), c.expected) << "kept-alive connection";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StandinFault,
+    ::testing::Values(
+        FaultCase{"CloseBeforeReading",
+                  Reply::json(R"({"RET":0})").failing(Fault::CloseBeforeReading),
+                  "transport error", 0},
+        FaultCase{"CloseWithoutReply",
+                  Reply::json(R"({"RET":0})").failing(Fault::CloseWithoutReply),
+                  "transport error", 1},
+        FaultCase{"CloseMidBody",
+                  Reply::json(R"({"RET":0,"MEN":"metade"})").failing(Fault::CloseMidBody),
+                  "transport error", 1},
+        FaultCase{"CloseMidGzippedBody",
+                  Reply::json(R"({"RET":0,"MEN":"metade"})")
+                      .gzipped()
+                      .failing(Fault::CloseMidBody),
+                  "transport error", 1},
+        FaultCase{"StalledReply", Reply::json(R"({"RET":0})").delayed(std::chrono::seconds(30)),
+                  "receive time-out", 1},
+        FaultCase{"TruncatedGzip",
+                  Reply::json(R"({"RET":0,"MEN":"cortado"})").failing(Fault::TruncatedGzip),
+                  "decoding error", 1},
+        FaultCase{"BrokenGzip",
+                  Reply::json(R"({"RET":0,"MEN":"danificado"})").failing(Fault::BrokenGzip),
+                  "decoding error", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpClient, NotJsonBodyIsAResponseForTheCloudLayerToRefuse) {
+    CloudStandin standin;
+    standin.route("GET", "X", Reply::json(R"({"RET":0})").failing(Fault::NotJson));
+    Client client;
+    Request req(Method::Get, "X");
+    req.acceptEncoding = "gzip";
+    const Response resp = client.execute(standin.baseUrl(), req);
+    EXPECT_EQ(resp.status, 200);
+    EXPECT_EQ(resp.mediaType(), "application/json");
+    EXPECT_EQ(resp.content, kNotJsonBody);
 }
 
 TEST(HttpClient, UnresolvableHostIsADnsError) {

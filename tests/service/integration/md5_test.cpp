@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Md5Walk, EarlyStopAt2000CountsTheRowWithoutAChange) {
     // Row 321 of the cloud list is unchanged, so the walk stops there after 320 changes.
     for (int id = 321; id <= 321; ++id) {
-        conn_.exec("insert into cupom_desconto (cud_cd_cupom_desconto, cud_ds_md5) values ($1, $2)",
+        conn_.exec("insert into cupom_desconto (cud_cd_cupom_desconto, cud_ds_md5, cud_ds_descricao,"
+                   " cud_dt_cupom, cud_vl_valor, cud_cd_inclusao) values ($1, $2, 'c', now(), 0, 0)",
                    {std::to_string(id), "m" + std::to_string(id - 1)});
     }
     auto linhas = sequencia(2001);

@@ -121,7 +121,7 @@ TEST_F(Sequencias, MasterDataWalksEveryTableInOrderWithItsStepsInTheMiddle) {
 TEST_F(Sequencias, EmptyCloudListsRemoveOnlyAwardsAndProductLocations) {
     nuvemVazia();
     conn_.exec("insert into administradora (idt, adm_ds_md5) values (3, 'a')");
-    conn_.exec("insert into comanda (cmd_cd_comanda, cmd_ds_md5) values (4, 'a')");
+    conn_.exec("insert into comanda (cmd_cd_comanda, cmd_cd_referencia, cmd_ds_md5) values (4, 4, 'a')");
     conn_.exec(
         "insert into premiacao_acumulada (pac_cd_premiacao_acumulada, pac_ds_md5)"
         " values (5, 'a')");

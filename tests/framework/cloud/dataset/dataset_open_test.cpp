@@ -238,6 +238,50 @@ TEST_F(DatasetOpen, OpenEmptiesTheDetailDataset) {
     EXPECT_EQ(detalhe.RecordCount(), 0u);
 }
 
+struct OpenFaultCase {
+    const char* name;
+    standin::Fault fault;
+    std::string_view expected;  // the kind of error, or the message of the one raised
+};
+
+class DatasetOpenFault : public DatasetOpen,
+                         public ::testing::WithParamInterface<OpenFaultCase> {};
+
+// A reply broken on the wire never loads as data: the call ends in the transport's own error,
+// or the packet reader refuses a body that is not JSON.
+TEST_P(DatasetOpenFault, FailsTheOpenAndLoadsNothing) {
+    standin.routine("CLIENTE", "CONSULTAR_PDV",
+                    Reply::json(std::string(kRowsReply)).failing(GetParam().fault));
+    ds.Rotina = "CLIENTE";
+    ds.Funcao = "CONSULTAR_PDV";
+    ds.LoadFromJson(R"({"OBJ":{"nome":"antigo"}})", true);
+
+    std::string got = "success";
+    try {
+        ds.Open();
+    } catch (const http::DecodingError&) {
+        got = "decoding error";
+    } catch (const http::TransportError&) {
+        got = "transport error";
+    } catch (const Error& e) {
+        got = e.what();
+    }
+
+    EXPECT_EQ(got, GetParam().expected);
+    EXPECT_EQ(ds.RecordCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DatasetOpenFault,
+    ::testing::Values(
+        OpenFaultCase{"CloseBeforeReading", standin::Fault::CloseBeforeReading, "transport error"},
+        OpenFaultCase{"CloseWithoutReply", standin::Fault::CloseWithoutReply, "transport error"},
+        OpenFaultCase{"CloseMidBody", standin::Fault::CloseMidBody, "transport error"},
+        OpenFaultCase{"TruncatedGzip", standin::Fault::TruncatedGzip, "decoding error"},
+        OpenFaultCase{"BrokenGzip", standin::Fault::BrokenGzip, "decoding error"},
+        OpenFaultCase{"NotJson", standin::Fault::NotJson, kMsgPacoteInvalido}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CheckCase {
     const char* name;
     bool rotina;

@@ -1,0 +1,55 @@
+// The customer lookups; every code and document travels as a bound parameter.
+#include "model/customers/cliente_bean_dao.hpp"
+
+#include <string>
+
+namespace talvery::model {
+
+namespace {
+
+constexpr std::string_view kPorCodigo =
+    "SELECT * FROM TClienteBean  WHERE TClienteBean.cli_codigo = $1";
+constexpr std::string_view kPorDocumento =
+    "SELECT * FROM TClienteBean  WHERE TClienteBean.cli_ds_cnpj = $1"
+    " OR TClienteBean.cli_ds_cpf = $1";
+constexpr std::string_view kTipoPrazoNotas = "NOTAS";
+
+}  // namespace
+
+std::unique_ptr<TClienteBean> TClienteBeanDao::RetornaClienteIdt(std::int32_t codigo) {
+    return ReadObject("SELECT * FROM TClienteBean  WHERE TClienteBean.cli_cd_cliente = $1",
+                      {codigo});
+}
+
+std::unique_ptr<TClienteBean> TClienteBeanDao::readReferencia(std::string_view pCodigo) {
+    return ReadObject("select *   from TClienteBean  where TClienteBean.cli_codigo = $1",
+                      {std::string(pCodigo)});
+}
+
+std::unique_ptr<TClienteBean> TClienteBeanDao::RetornaClienteObj(std::string_view codigo) {
+    return ReadObject(kPorCodigo, {std::string(codigo)});
+}
+
+persistence::Query TClienteBeanDao::RetornaClienteCodigo(std::string_view codigo) {
+    return executaSql(kPorCodigo, {std::string(codigo)});
+}
+
+persistence::Query TClienteBeanDao::RetornaClienteCgcCpf(std::string_view cgccpf) {
+    return executaSql(kPorDocumento, {std::string(cgccpf)});
+}
+
+std::unique_ptr<TClienteBean> TClienteBeanDao::RetornaObjClienteCgcCpf(std::string_view cgccpf) {
+    return ReadObject(std::string(kPorDocumento) + " ORDER BY TClienteBean.cli_ds_ativo desc",
+                      {std::string(cgccpf)});
+}
+
+persistence::Query TClienteBeanDao::RetornaPrazosCliente(std::string_view codigo) {
+    return executaSql(
+        "SELECT PR.codpra, PR.nompra, PR.pradias FROM Clientes as Cl"
+        " INNER JOIN clientes_prazo AS CP ON Cl.cli_cod_a = CP.cliente"
+        " INNER JOIN prazos AS PR ON CP.codpra = PR.codpra"
+        " WHERE Cl.cli_cod_a = $1 AND PR.tpprazo = $2 ORDER BY PR.codpra",
+        {std::string(codigo), kTipoPrazoNotas});
+}
+
+}  // namespace talvery::model

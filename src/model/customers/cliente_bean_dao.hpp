@@ -1,0 +1,36 @@
+// TClienteBeanDao: the generic data access over TClienteBean, with the lookups that turn a
+// customer's local code or tax document into its record and back, and its invoice terms.
+// Comparisons are exact: a code of another width is formatted (FormataCodigoCliente) first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "framework/persistence/query.hpp"
+#include "model/customers/cliente_bean.hpp"
+
+namespace talvery::model {
+
+class TClienteBeanDao : public persistence::TGenericDAO<TClienteBean> {
+  public:
+    // The record lookups are logged and give a new object when no row matches: cli_cd_cliente
+    // is then 0 and cli_codigo empty. The open queries are not logged.
+
+    // By cloud identifier (IDT).
+    static std::unique_ptr<TClienteBean> RetornaClienteIdt(std::int32_t codigo);
+    // By local code (cli_cod_a).
+    static std::unique_ptr<TClienteBean> readReferencia(std::string_view pCodigo);
+    static std::unique_ptr<TClienteBean> RetornaClienteObj(std::string_view codigo);
+    // Every column of the customer with that local code.
+    static persistence::Query RetornaClienteCodigo(std::string_view codigo);
+    // Every customer whose cgc or cpf is the document.
+    static persistence::Query RetornaClienteCgcCpf(std::string_view cgccpf);
+    // The first of those in descending order of ativo (a null ativo first, then "S", "N").
+    static std::unique_ptr<TClienteBean> RetornaObjClienteCgcCpf(std::string_view cgccpf);
+    // codpra, nompra and pradias of the customer's "NOTAS" terms, in codpra order.
+    static persistence::Query RetornaPrazosCliente(std::string_view codigo);
+};
+
+}  // namespace talvery::model

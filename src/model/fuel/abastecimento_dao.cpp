@@ -1,0 +1,84 @@
+// The fueling queries, in class words; codes and texts travel as bound parameters, the salt as
+// a secret that no log line or error text shows.
+#include "model/fuel/abastecimento_dao.hpp"
+
+#include <string>
+#include <utility>
+
+#include "core/error.hpp"
+
+namespace talvery::model {
+
+namespace {
+
+FonteSalIntegridade& fonteSal() {
+    static FonteSalIntegridade fonte;
+    return fonte;
+}
+
+std::string salIntegridade() {
+    const FonteSalIntegridade& fonte = fonteSal();
+    if (!fonte) {
+        throw Error("Teste de integridade do abastecimento sem sal: nenhuma configuração da "
+                    "instalação foi entregue");
+    }
+    std::string sal = fonte();
+    if (sal.empty()) throw Error("Teste de integridade do abastecimento com sal vazio");
+    return sal;
+}
+
+TAbastecimentoDao::List pendentesDeRemocao(std::string_view letra) {
+    return TAbastecimentoDao::readList(
+        "select *   from TAbastecimento  where ( TAbastecimento.abt_fl_imprimiu = $1 )   "
+        " and ( TAbastecimento.abt_fl_enviado = $1 ) ",
+        {letra});
+}
+
+}  // namespace
+
+void TAbastecimentoDao::ConfirmaAbastecimentoEnviado(const TAbastecimento& pAbastecimento) {
+    executaUpdateInsert("update TAbastecimento     set vintoraweb = 'S'  where controle = $1",
+                        {pAbastecimento.abt_cd_referencia});
+}
+
+bool TAbastecimentoDao::existeComEssaStringFull(std::string_view pStringFull) {
+    const persistence::Query q = executaSql(
+        "select *   from TAbastecimento  where TAbastecimento.abt_ds_string_full = $1",
+        {pStringFull});
+    return !q.isEmpty();
+}
+
+TAbastecimentoDao::List TAbastecimentoDao::getAbastecimentosPendentes() {
+    return readList(
+        "select *   from TAbastecimento  where TAbastecimento.abt_fl_imprimiu is null   and "
+        "( TAbastecimento.abt_fl_enviado is null or TAbastecimento.abt_fl_enviado = 'N') ");
+}
+
+TAbastecimentoDao::List TAbastecimentoDao::getAbastecimentosPendentesFracionados() {
+    return pendentesDeRemocao("F");
+}
+
+TAbastecimentoDao::List TAbastecimentoDao::getAbastecimentosPendentesUnificados() {
+    return pendentesDeRemocao("U");
+}
+
+TAbastecimentoDao::List TAbastecimentoDao::getAbastecimentosPendentesExcluidos() {
+    return pendentesDeRemocao("E");
+}
+
+bool TAbastecimentoDao::isViolado(const TAbastecimento& pAbastecimento) {
+    // The row as the other programs digest it: every column in the table's order, nulls out.
+    const persistence::Query q = executaSql(
+        "select ( cripto.cri_ds_md5 <> md5( json_strip_nulls( to_json( abastecimentos ) )::text"
+        " || $2 ) ) as violado   from cripto  inner join TAbastecimento  on"
+        " cripto.cri_id_registro = TAbastecimento.abt_cd_referencia  where"
+        " TAbastecimento.abt_cd_referencia = $1 ",
+        {pAbastecimento.abt_cd_referencia, persistence::SqlParam::secret(salIntegridade())});
+    return !q.eof() && q.asBoolean("violado");
+}
+
+void TAbastecimentoDao::definirSalIntegridade(FonteSalIntegridade fonte) {
+    fonteSal() = std::move(fonte);
+}
+
+}  // namespace talvery::model

@@ -1,0 +1,42 @@
+// TAbastecimentoDao: the pending lists of the fueling uploads, their confirmation, the restore's
+// duplicate lookup and the per-row integrity test against the digests of `cripto`.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/fuel/abastecimento.hpp"
+
+namespace talvery::model {
+
+// Gives the integrity salt, the installation setting the other programs digest with too, or
+// throws an error that names the missing setting. The composition root provides it: model code
+// does not read the installation settings.
+using FonteSalIntegridade = std::function<std::string()>;
+
+class TAbastecimentoDao : public persistence::TGenericDAO<TAbastecimento> {
+  public:
+    // Marks the fueling sent ("S") by its code; the state code stays. A code no row has
+    // changes nothing.
+    static void ConfirmaAbastecimentoEnviado(const TAbastecimento& pAbastecimento);
+    // True when some row holds exactly that record text.
+    static bool existeComEssaStringFull(std::string_view pStringFull);
+    // Open fuelings not yet sent: state null, sent flag null or "N".
+    static List getAbastecimentosPendentes();
+    // Split, merged and deleted fuelings whose removal is not yet sent: state and sent flag
+    // both "F", "U" or "E".
+    static List getAbastecimentosPendentesFracionados();
+    static List getAbastecimentosPendentesUnificados();
+    static List getAbastecimentosPendentesExcluidos();
+    // True only when `cripto` holds a digest for the fueling and it differs from the MD5 of
+    // the row's JSON (nulls left out) followed by the salt. No digest row, no fueling row or a
+    // null digest read as false. Throws when no salt is available; never digests without one.
+    static bool isViolado(const TAbastecimento& pAbastecimento);
+
+    // Installs the salt's source for the whole process; an empty function removes it.
+    static void definirSalIntegridade(FonteSalIntegridade fonte);
+};
+
+}  // namespace talvery::model

@@ -1,0 +1,14 @@
+#include "model/products/codigo_produto.hpp"
+
+#include "core/utf8.hpp"
+
+namespace talvery::model {
+
+std::string codigoLocalProduto(std::string_view referencia) {
+    if (utf8::characterCount(referencia) != kReferenciaWebCaracteres) {
+        return std::string(referencia);
+    }
+    return std::string(utf8::rightCharacters(referencia, kReferenciaWebCaracteres - 1));
+}
+
+}  // namespace talvery::model

@@ -1,0 +1,26 @@
+// TProdutoDao: the generic data access over TProduto, plus the lookup by local product code and
+// the quantity of finalised local sales the cloud has not accepted yet.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/products/produto.hpp"
+
+namespace talvery::model {
+
+class TProdutoDao : public persistence::TGenericDAO<TProduto> {
+  public:
+    // The product whose local code (CODPRO) is `pProDsReferencia`, or a new object: its
+    // pro_cd_produto is then 0 and its pro_ds_referencia empty. Logged.
+    static std::unique_ptr<TProduto> ReadReferencia(std::string_view pProDsReferencia);
+    // The net quantity of the product in finalised sales the cloud has not accepted: a live
+    // sale's items count minus, a cancelled one's ("X") plus; sales of model "55" and those
+    // whose NFC-e has status "I" are left out. With `piCodigoEstoque` above 0 only the items
+    // taken from that stock location count. 0 when no item is left. Not logged.
+    static double QuantidadeNaoProcessada(std::string_view pProDsReferencia,
+                                          TProduto::Integer piCodigoEstoque);
+};
+
+}  // namespace talvery::model
