@@ -33,6 +33,12 @@ inline std::string indexedName(std::size_t index, std::string_view text) {
     return std::to_string(index) + "_" + caseNameFrom(text);
 }
 
+// For cases that carry a `name` of their own, unique among them.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return caseNameFrom(info.param.name);
+}
+
 // For cases that are a single number or text: the value itself.
 template <class Value>
 std::string valueName(const ::testing::TestParamInfo<Value>& info) {

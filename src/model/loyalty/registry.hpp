@@ -1,4 +1,5 @@
-// The entity classes of promotions, coupons, awards and the loyalty programme, for the registry at start-up.
+// The entity classes of promotions, coupons, awards and the loyalty programme, for the registry at
+// start-up.
 #pragma once
 
 #include "framework/persistence/registry.hpp"

@@ -32,18 +32,17 @@ CREATE TABLE IF NOT EXISTS ESTOQUE (
 )
 --@ 6
 CREATE TABLE IF NOT EXISTS FIDELIDADE (
-	fdf_ds_url_envio_codigo TEXT NOT NULL,
-	fdf_ds_url_envio_venda TEXT NULL,
-	fdf_ds_url_cancela_venda TEXT NULL,
-	fdf_ds_descricao_fidelidade TEXT NULL,
-	fdf_ds_md5 TEXT NULL,
-	fdf_cd_fidelidade INTEGER NULL,
+	fdf_ds_url_envio_codigo VARCHAR(150) NOT NULL,
+	fdf_ds_url_envio_venda VARCHAR(150) NOT NULL,
+	fdf_ds_url_cancela_venda VARCHAR(150) NOT NULL,
+	fdf_ds_descricao_fidelidade VARCHAR(50) NULL,
+	fdf_ds_md5 VARCHAR(35) NULL,
+	fdf_cd_fidelidade SERIAL NOT NULL,
 	idt INTEGER NULL,
 	fdf_ds_usuario TEXT NULL,
 	fdf_ds_senha TEXT NULL,
 	fdf_ds_url_gerar_token TEXT NULL,
-	fdf_ds_token_fixo TEXT NULL,
-	CONSTRAINT fidelidade_pkey PRIMARY KEY (fdf_ds_url_envio_codigo)
+	fdf_ds_token_fixo TEXT NULL
 )
 --@ 7
 CREATE TABLE IF NOT EXISTS IMPRESSORA_DISPARO (
@@ -629,19 +628,18 @@ CREATE TABLE IF NOT EXISTS public.cheque_troco_caixa (
 )
 --@ 201
 CREATE TABLE IF NOT EXISTS public.cliente_premiacao (
-	cpr_ds_cliente_referencia varchar(100) NOT NULL,
-	cpr_vl_quant_min_premiacao numeric(15,4) NULL,
-	cpr_vl_fator_premiacao numeric(15,4) NULL,
-	CONSTRAINT cliente_premiacao_pkey PRIMARY KEY (cpr_ds_cliente_referencia)
+	cpr_ds_cliente_referencia varchar(5) NOT NULL,
+	cpr_vl_quant_min_premiacao numeric(18,2) NOT NULL,
+	cpr_vl_fator_premiacao numeric(18,2) NOT NULL
 )
 --@ 202
 CREATE TABLE IF NOT EXISTS public.cliente_premiacao_acumulada (
-	cpa_cd_cliente_premiacao_acum serial NOT NULL,
-	cpa_cd_cliente int4 NULL,
-	cpa_cd_premiacao_acumulada int4 NULL,
-	cpa_ds_md5 varchar(35) NULL,
-	cpa_vl_resgate_minimo numeric(15,4) NULL,
-	cpa_vl_fator_moeda numeric(15,4) NULL,
+	cpa_cd_cliente_premiacao_acum int4 NOT NULL,
+	cpa_cd_cliente int4 NOT NULL,
+	cpa_cd_premiacao_acumulada int4 NOT NULL,
+	cpa_ds_md5 varchar(35) NOT NULL,
+	cpa_vl_resgate_minimo numeric(18,3) NULL,
+	cpa_vl_fator_moeda numeric(18,2) NULL,
 	CONSTRAINT cliente_premiacao_acumulada_pkey PRIMARY KEY (cpa_cd_cliente_premiacao_acum)
 )
 --@ 203
@@ -749,22 +747,22 @@ CREATE TABLE IF NOT EXISTS public.pre_pago (
 )
 --@ 216
 CREATE TABLE IF NOT EXISTS public.premiacao_acumulada (
-	pac_cd_premiacao_acumulada serial NOT NULL,
-	pac_ds_premiacao_acumulada varchar(100) NULL,
-	pac_cd_rede int4 NULL,
-	pac_ds_md5 varchar(35) NULL,
-	pac_cd_tipo int4 NULL,
-	pac_cd_tipo_minimo int4 NULL,
+	pac_cd_premiacao_acumulada int4 NOT NULL,
+	pac_ds_premiacao_acumulada varchar(80) NOT NULL,
+	pac_cd_rede int4 NOT NULL,
+	pac_ds_md5 varchar(35) NOT NULL,
+	pac_cd_tipo int4 NOT NULL DEFAULT 0,
+	pac_cd_tipo_minimo int4 NOT NULL DEFAULT 0,
 	CONSTRAINT premiacao_acumulada_pkey PRIMARY KEY (pac_cd_premiacao_acumulada)
 )
 --@ 217
 CREATE TABLE IF NOT EXISTS public.premiacao_acumulada_item (
-	pai_cd_premiacao_acumul_item serial NOT NULL,
-	pai_cd_premiacao_acumulada int4 NULL,
-	pai_cd_produto int4 NULL,
-	pai_vl_quant_min_premiacao numeric(15,4) NULL,
-	pai_vl_fator_premiacao numeric(15,4) NULL,
-	pai_ds_md5 varchar(35) NULL,
+	pai_cd_premiacao_acumul_item int4 NOT NULL,
+	pai_cd_premiacao_acumulada int4 NOT NULL,
+	pai_cd_produto int4 NOT NULL,
+	pai_vl_quant_min_premiacao numeric(18,3) NOT NULL,
+	pai_vl_fator_premiacao numeric(18,3) NOT NULL,
+	pai_ds_md5 varchar(35) NOT NULL,
 	CONSTRAINT premiacao_acumulada_item_pkey PRIMARY KEY (pai_cd_premiacao_acumul_item)
 )
 --@ 218
@@ -971,7 +969,7 @@ ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_refe
 --@ 280
 ALTER TABLE public.caixa_tanque_medida ADD COLUMN IF NOT EXISTS ctm_fl_enviado bpchar(1) DEFAULT 'N'
 --@ 281
-ALTER TABLE public.cliente_premiacao ADD COLUMN IF NOT EXISTS cpr_ds_referencia_produto varchar(50)
+ALTER TABLE public.cliente_premiacao ADD COLUMN IF NOT EXISTS cpr_ds_referencia_produto varchar(5) NOT NULL
 --@ 282
 ALTER TABLE public.comanda ADD COLUMN IF NOT EXISTS cmd_cd_centro_custo int4
 --@ 283
@@ -993,11 +991,11 @@ ALTER TABLE public.pos ADD COLUMN IF NOT EXISTS pos_fl_ativo bpchar(1) DEFAULT '
 --@ 291
 ALTER TABLE public.pre_pago ADD COLUMN IF NOT EXISTS pre_ds_pedido varchar(100)
 --@ 292
-ALTER TABLE public.premiacao_acumulada ADD COLUMN IF NOT EXISTS pac_cd_expiracao_meses int4
+ALTER TABLE public.premiacao_acumulada ADD COLUMN IF NOT EXISTS pac_cd_expiracao_meses int4 NOT NULL DEFAULT 0
 --@ 293
 ALTER TABLE DESCONTOS ADD COLUMN IF NOT EXISTS DES_FL_PRODUTO CHAR(1)
 --@ 294
-ALTER TABLE public.premiacao_acumulada_item ADD COLUMN IF NOT EXISTS pai_vl_quant_vias_cupom numeric(15,4)
+ALTER TABLE public.premiacao_acumulada_item ADD COLUMN IF NOT EXISTS pai_vl_quant_vias_cupom int4 NOT NULL DEFAULT 1
 --@ 295
 ALTER TABLE public.promocao ADD COLUMN IF NOT EXISTS prm_cd_quantidade_beneficio int4
 --@ 296

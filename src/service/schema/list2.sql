@@ -122,13 +122,14 @@ CREATE TABLE IF NOT EXISTS public.prazo_tabela_preco (
 --@ 643
 CREATE TABLE IF NOT EXISTS public.premiacao_prazo (
 	prp_cd_premiacao_prazo serial NOT NULL,
-	prp_cd_premiacao_acumulada text NULL,
-	CONSTRAINT premiacao_prazo_pkey PRIMARY KEY (prp_cd_premiacao_prazo)
+	prp_cd_premiacao_acumulada int4 NOT NULL,
+	CONSTRAINT premiacao_prazo_pkey PRIMARY KEY (prp_cd_premiacao_prazo),
+	CONSTRAINT premiacao_prazo_prp_cd_premiacao_acumulada_fkey FOREIGN KEY (prp_cd_premiacao_acumulada) REFERENCES public.premiacao_acumulada(pac_cd_premiacao_acumulada)
 )
 --@ 644
 CREATE TABLE IF NOT EXISTS public.premiacao_produto_resgate (
 	ppr_cd_premiacao_produto_resgate serial NOT NULL,
-	ppr_cd_premiacao_acumulada int4 NULL,
+	ppr_cd_premiacao_acumulada int4 NOT NULL,
 	CONSTRAINT premiacao_produto_resgate_pkey PRIMARY KEY (ppr_cd_premiacao_produto_resgate)
 )
 --@ 645
@@ -182,9 +183,9 @@ ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS PRO_CD_PRODUTO_SUB_GRUPO INTEGER
 --@ 664
 ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_cd_pdv int4
 --@ 665
-ALTER TABLE public.cliente_premiacao ALTER COLUMN cpr_ds_referencia_produto TYPE varchar(100)
+ALTER TABLE public.cliente_premiacao ALTER COLUMN cpr_ds_referencia_produto TYPE varchar(5)
 --@ 666
-ALTER TABLE public.cliente_premiacao_acumulada ADD COLUMN IF NOT EXISTS cpa_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
+ALTER TABLE public.cliente_premiacao_acumulada ADD COLUMN IF NOT EXISTS cpa_fl_bc_preco_venda bpchar(1) DEFAULT 'P'
 --@ 667
 ALTER TABLE public.clientes ALTER COLUMN cli_ds_complemento TYPE varchar(100)
 --@ 668
@@ -240,7 +241,7 @@ ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS transacao 
 --@ 693
 ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_tabela_preco_anterior numeric(15,4)
 --@ 694
-ALTER TABLE public.premiacao_acumulada ADD COLUMN IF NOT EXISTS pac_cd_saldo_negativo int4
+ALTER TABLE public.premiacao_acumulada ADD COLUMN IF NOT EXISTS pac_cd_saldo_negativo int4 NOT NULL DEFAULT 0
 --@ 695
 ALTER TABLE public.produto_complementos ADD COLUMN IF NOT EXISTS pcm_cd_complemento int4
 --@ 696
@@ -300,7 +301,7 @@ ALTER TABLE public.funcionario_vinculo_pdv ADD COLUMN IF NOT EXISTS fpv_cd_funci
 --@ 723
 ALTER TABLE public.integracao_prazo ADD COLUMN IF NOT EXISTS inp_cd_tipo_fidelidade int4
 --@ 724
-ALTER TABLE public.premiacao_produto_resgate ADD COLUMN IF NOT EXISTS ppr_cd_produto int4
+ALTER TABLE public.premiacao_produto_resgate ADD COLUMN IF NOT EXISTS ppr_cd_produto int4 NOT NULL
 --@ 725
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool NOT NULL DEFAULT false
 --@ 726
@@ -326,7 +327,7 @@ precoespecial2
 --@ 736
 CREATE INDEX IF NOT EXISTS idx_cheque_troco_caixa_ctv_cd_cheque_troco_caixa ON public.cheque_troco_caixa USING btree (ctv_cd_cheque_troco_caixa)
 --@ 737
-ALTER TABLE public.cliente_premiacao_acumulada ADD COLUMN IF NOT EXISTS cpa_vl_resgate_maximo numeric(15,4)
+ALTER TABLE public.cliente_premiacao_acumulada ADD COLUMN IF NOT EXISTS cpa_vl_resgate_maximo numeric(18,3) NOT NULL DEFAULT 0
 --@ 738
 ALTER TABLE PDV ADD COLUMN IF NOT EXISTS PDV_DS_MD5 VARCHAR(35)
 --@ 739

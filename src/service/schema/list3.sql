@@ -632,7 +632,7 @@ ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS ptp_fl_bc_
 --@ 995
 ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_preco_venda_c numeric(15,4)
 --@ 996
-ALTER TABLE public.premiacao_prazo ADD COLUMN IF NOT EXISTS prp_cd_prazo int4
+ALTER TABLE public.premiacao_prazo ADD COLUMN IF NOT EXISTS prp_cd_prazo int4 NOT NULL CONSTRAINT premiacao_prazo_prp_cd_prazo_fkey REFERENCES public.prazos(idt), ADD CONSTRAINT premiacao_prazo_un UNIQUE (prp_cd_prazo, prp_cd_premiacao_acumulada)
 --@ 997
 ALTER TABLE public.produto_sub_grupo ADD COLUMN IF NOT EXISTS psg_cd_imagem int4
 --@ 998
@@ -794,7 +794,7 @@ ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_vl_quantidade_aferida n
 --@ 1062
 ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS clv_bl_dias_abastecimento bool DEFAULT false
 --@ 1063
-ALTER TABLE public.premiacao_acumulada_item ADD COLUMN IF NOT EXISTS pai_vl_quant_vias_cupom numeric(15,4)
+ALTER TABLE public.premiacao_acumulada_item ADD COLUMN IF NOT EXISTS pai_vl_quant_vias_cupom int4 NOT NULL DEFAULT 1
 --@ 1064
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_fl_tabela_preco bpchar(1) DEFAULT 'N'
 --@ 1065
