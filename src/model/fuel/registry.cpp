@@ -2,7 +2,11 @@
 #include "model/fuel/registry.hpp"
 
 #include "model/fuel/abastecimento.hpp"
+#include "model/fuel/bico.hpp"
+#include "model/fuel/bomba_substituicao.hpp"
+#include "model/fuel/fecha_bomba.hpp"
 #include "model/fuel/medidor_tanque.hpp"
+#include "model/fuel/pdv_bico.hpp"
 #include "model/fuel/tanque.hpp"
 
 namespace talvery::model {
@@ -11,6 +15,10 @@ void registerFuelEntities(persistence::EntityRegistry& registry) {
     registry.add(TAbastecimento::staticClass());
     registry.add(TTanque::staticClass());
     registry.add(TMedidorTanque::staticClass());
+    registry.add(TBico::staticClass());
+    registry.add(TPdvBico::staticClass());
+    registry.add(TBombaSubstituicao::staticClass());
+    registry.add(TFechaBomba::staticClass());
 }
 
 }  // namespace talvery::model

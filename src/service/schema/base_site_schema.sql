@@ -106,7 +106,19 @@ CREATE TABLE IF NOT EXISTS public.bombas (
 );
 
 CREATE TABLE IF NOT EXISTS public.bombas_substituicao (
-    idt integer
+    idt integer,
+    id_bombas_substituicao integer,
+    codbom character varying(100),
+    encerrante_antes numeric(18,3),
+    encerrante_depois numeric(18,3),
+    data date,
+    hora time without time zone,
+    cnpj_empresa_manutencao character varying(20),
+    cpf_tecnico character varying(15),
+    motivo character varying(200),
+    lacre_removido character varying(100),
+    lacre_aplicado character varying(100),
+    md5 character varying(35)
 );
 
 CREATE TABLE IF NOT EXISTS public.carta (
@@ -288,7 +300,28 @@ CREATE TABLE IF NOT EXISTS public.empresa (
 );
 
 CREATE TABLE IF NOT EXISTS public.fechabomba (
-    idt integer
+    idt integer,
+    controle integer,
+    dtmov date,
+    codpdv character(3),
+    codbom character(3),
+    codtan character(3),
+    codpro character(5),
+    enclts numeric(18,3),
+    encltsa numeric(18,3),
+    codlmc character(5),
+    ilha integer,
+    fec_cd_id_descontinuidade integer,
+    altera_preco character(1),
+    preco numeric(18,3),
+    pcusto numeric(18,3),
+    qtdeaf numeric(18,3),
+    encdinh numeric(18,3),
+    multiplicador integer,
+    filial integer,
+    pdv character(3),
+    situ character(1),
+    id_bombas_substituicao integer
 );
 
 CREATE TABLE IF NOT EXISTS public.fechacaixa (
@@ -396,6 +429,12 @@ CREATE TABLE IF NOT EXISTS public.pdv (
     CONSTRAINT pdv_pkey PRIMARY KEY (idt),
     -- the configuration entries and the mirror-screen lists refer to a terminal by its code
     CONSTRAINT pdv_codpdv_key UNIQUE (codpdv)
+);
+
+CREATE TABLE IF NOT EXISTS public.pdv_bico (
+    pdb_cd_pdv_bico serial PRIMARY KEY,
+    pdb_cd_bico integer,
+    pdb_cd_pdv integer
 );
 
 -- sales as the till records them; a sale's code is text of up to eight characters, numbered

@@ -203,7 +203,7 @@ ALTER TABLE public.empresa ALTER COLUMN unn_ds_versao_ibpt TYPE varchar(100)
 --@ 674
 ALTER TABLE IF EXISTS preco_especial RENAME TO PRECO_ESPECIAL_INDIVIDUAL
 --@ 675
-ALTER TABLE public.fechabomba ADD COLUMN IF NOT EXISTS turno int4
+ALTER TABLE public.fechabomba ADD COLUMN IF NOT EXISTS turno bpchar(10)
 --@ 676
 ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_tabela_preco numeric(15,4)
 --@ 677
@@ -489,7 +489,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ipp_fl_estoque bpchar(1) DE
 --@ 817
 ALTER TABLE public.sangria_exclusao ADD CONSTRAINT sangria_exclusao_ck_data CHECK (dtmov IS NOT NULL)
 --@ 818
-ALTER TABLE public.bombas ALTER COLUMN formaspgto TYPE int4
+ALTER TABLE public.bombas ALTER COLUMN formaspgto TYPE varchar(100)
 --@ 819
 CREATE INDEX IF NOT EXISTS idx_cartes_controle ON public.cartes USING btree (controle)
 --@ 820

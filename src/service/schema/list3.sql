@@ -1235,7 +1235,7 @@ ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_cd_gestora_pay in
 --@ 1276
 ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS clv_fl_validakm bpchar(1) DEFAULT 'N'
 --@ 1277
-ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_ts_ultima_integracao date
+ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_ts_ultima_integracao timestamp
 --@ 1278
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_nfe_preco_custo bool DEFAULT false
 --@ 1279

@@ -27,6 +27,8 @@ class FuelDatabaseTest : public CompanyDatabaseTest {
     void storeDigest(int controle, const std::optional<std::string>& digest);
 
     static std::set<int> codes(const TAbastecimentoDao::List& list);
+    // Runs a statement of the test's own on the test database (rows the other programs write).
+    void execute(const std::string& sql) { conn_.exec(sql); }
 
     static constexpr const char* kSalt = "Zq8Xv2Lm4Np6Rt0Ws3Yb5Cd7Ef9Gh1Jk2Mn4Pq6Rs8Tu0Vw2Xy4Za6";
 };

@@ -2,6 +2,7 @@
 // generic insert comes back from the generic read, and every property survives the JSON form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "framework/persistence/generic_dao.hpp"
@@ -60,12 +61,21 @@ TEST_P(FuelRoundTrip, EveryMappedPropertyComesBackFromTheTable) {
     const EntityClass& cls = *GetParam();
     const auto obj = filled(cls);
     ASSERT_TRUE(GenericDaoEngine::incluir(*obj, false));
-    const auto& key = cls.mappedColumns().front();
-    ASSERT_TRUE(cls.isKeyColumn(key.column));
-    const auto keyValue = std::get<std::int32_t>(key.property->get(*obj));
+    const auto& columns = cls.mappedColumns();
+    const auto key = std::find_if(columns.begin(), columns.end(),
+                                  [&](const auto& m) { return cls.isKeyColumn(m.column); });
+    ASSERT_NE(key, columns.end());
+    // The only row: its key is the entity's own, or the one the class's generator gave it.
+    const bool generated = cls.takesGeneratedKey(key->column);
+    const std::string stored =
+        scalar("select max(" + key->column + ")::text from " + cls.tableName());
+    if (!generated) {
+        EXPECT_EQ(stored, std::to_string(std::get<std::int32_t>(key->property->get(*obj))));
+    }
 
-    const auto back = GenericDaoEngine::Read(cls, keyValue);
-    for (const auto& m : cls.mappedColumns()) {
+    const auto back = GenericDaoEngine::Read(cls, stored);
+    for (const auto& m : columns) {
+        if (generated && m.column == key->column) continue;
         EXPECT_EQ(m.property->get(*back), m.property->get(*obj)) << m.column;
     }
 }

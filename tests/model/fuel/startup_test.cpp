@@ -11,6 +11,8 @@
 #include "app/aplicacao.hpp"
 #include "framework/persistence/registry.hpp"
 #include "fuel_database.hpp"
+#include "model/fuel/bico.hpp"
+#include "model/fuel/pdv_bico.hpp"
 #include "model/fuel/registry.hpp"
 #include "service/install_settings.hpp"
 #include "service/service_fixture.hpp"
@@ -70,11 +72,22 @@ TEST_F(FuelStartUpTest, TheRunningRegistryHoldsEveryFuelClass) {
     criar({});
     persistence::EntityRegistry own;
     registerFuelEntities(own);
-    ASSERT_EQ(own.size(), 3u);
+    ASSERT_EQ(own.size(), 7u);
     for (const auto* cls : own.classes()) {
         EXPECT_EQ(persistence::EntityRegistry::global().find(cls->qualifiedName()), cls)
             << cls->qualifiedName();
     }
+}
+
+TEST_F(FuelStartUpTest, NozzleAndLinkClassWordsReachTheServerTranslated) {
+    criar({});
+    conn_.exec("insert into bombas (idt, codbom) values (7, '01')");
+    EXPECT_EQ(TBicoDao::ReadReferencia("01")->bic_cd_bico, 7);
+    TPdvBicoDao::excluirListaPorBico(7);
+    app.reset();
+    const std::string log = logText(raiz.path());
+    EXPECT_NE(log.find("FROM BOMBAS   WHERE BOMBAS.CODBOM  = '01'"), std::string::npos) << log;
+    EXPECT_NE(log.find("from pdv_bico   where pdb_cd_bico  = 7"), std::string::npos) << log;
 }
 
 TEST_F(FuelStartUpTest, TheIntegrityTestDigestsWithTheSaltOfTheInstallationFile) {
