@@ -368,7 +368,7 @@ CREATE TABLE IF NOT EXISTS public.funcionarios (
 CREATE TABLE IF NOT EXISTS public.grupos (
     idt integer,
     codi integer,
-    imagemtouch character varying(100),
+    imagemtouch integer,
     grupo character varying(50)
 );
 
@@ -517,7 +517,9 @@ CREATE TABLE IF NOT EXISTS public.produto_impressora (
 CREATE TABLE IF NOT EXISTS public.produto_cbarra (
     idt integer,
     codpro character varying(20),
-    codbarra character varying(20)
+    codbarra character varying(20),
+    codproduto character(5),
+    cbarra text
 );
 
 CREATE TABLE IF NOT EXISTS public.produtos (

@@ -24,11 +24,11 @@ CREATE TABLE IF NOT EXISTS CFOP (
 )
 --@ 5
 CREATE TABLE IF NOT EXISTS ESTOQUE (
-	est_cd_estoque serial NOT NULL,
-	est_ds_estoque VARCHAR(100) NULL,
+	est_cd_estoque INTEGER NOT NULL,
+	est_ds_estoque VARCHAR(60) NOT NULL,
 	est_ds_md5 VARCHAR(35) NULL,
 	est_fl_principal CHAR(1) NULL,
-	idt INTEGER NULL
+	idt INTEGER NOT NULL
 )
 --@ 6
 CREATE TABLE IF NOT EXISTS FIDELIDADE (
@@ -87,13 +87,13 @@ CREATE TABLE IF NOT EXISTS PAFECF_A2 (
 )
 --@ 11
 CREATE TABLE IF NOT EXISTS PRODUTOS_INSUMOS (
-	codpro_composto INTEGER NOT NULL,
-	codpro_insumo INTEGER NULL,
-	quantidade NUMERIC(15,4) NULL,
-	variavel CHAR(1) NULL,
-	itens_variavel INTEGER NULL,
-	id INTEGER NULL,
-	CONSTRAINT produtos_insumos_pkey PRIMARY KEY (codpro_composto)
+	codpro_composto CHAR(5) NOT NULL,
+	codpro_insumo CHAR(5) NULL,
+	quantidade NUMERIC(18,3) NOT NULL,
+	variavel BOOLEAN NOT NULL DEFAULT false,
+	itens_variavel TEXT NULL,
+	id SERIAL NOT NULL,
+	CONSTRAINT produtos_insumos_pkey PRIMARY KEY (id)
 )
 --@ 12
 CREATE TABLE IF NOT EXISTS RESTAURANTE (
@@ -286,7 +286,7 @@ ALTER TABLE IF EXISTS PRECO_ESPECIAL ADD COLUMN IF NOT EXISTS PRAZO INTEGER
 --@ 64
 ALTER TABLE PRECO_PROGRAMADO ADD COLUMN IF NOT EXISTS ALP_FL_CONFIRMACAO_PDV CHAR(1)
 --@ 65
-ALTER TABLE PRODUTO_CBARRA ADD COLUMN IF NOT EXISTS PCB_BL_PRINCIPAL BOOLEAN
+ALTER TABLE PRODUTO_CBARRA ADD COLUMN IF NOT EXISTS PCB_BL_PRINCIPAL BOOLEAN DEFAULT false
 --@ 66
 CREATE PROCEDURE sp_gen_fechacaixa_id RETURNS (id INTEGER) AS BEGIN id = gen_id(GEN_FECHACAIXA_ID, 1); SUSPEND; END
 --@ 67
@@ -817,10 +817,11 @@ CREATE TABLE IF NOT EXISTS public.promocao_item (
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_CD_TURNO INTEGER
 --@ 224
 CREATE TABLE IF NOT EXISTS public.saldo_estoque (
-	sle_cd_produto serial NOT NULL,
-	sle_vl_padrao numeric(15,4) NULL,
-	sle_vl_estoque numeric(15,4) NULL,
-	CONSTRAINT saldo_estoque_pkey PRIMARY KEY (sle_cd_produto)
+	sle_cd_produto int4 NOT NULL,
+	sle_vl_padrao numeric(18,3) NOT NULL,
+	sle_vl_estoque numeric(18,3) NOT NULL,
+	sle_cd_estoque int4 NOT NULL,
+	CONSTRAINT saldo_estoque_produto_estoque UNIQUE (sle_cd_produto, sle_cd_estoque) DEFERRABLE INITIALLY DEFERRED
 )
 --@ 225
 CREATE TABLE IF NOT EXISTS public.sat (
@@ -901,7 +902,7 @@ ALTER TABLE public.despesa_pista ADD COLUMN IF NOT EXISTS cmo_cd_plano_conta int
 --@ 246
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_versao_ibpt varchar(50)
 --@ 247
-ALTER TABLE public.estoque ADD COLUMN IF NOT EXISTS est_bl_venda_pdv bool DEFAULT false
+ALTER TABLE public.estoque ADD COLUMN IF NOT EXISTS est_bl_venda_pdv bool DEFAULT true
 --@ 248
 ALTER TABLE public.fidelidade ADD COLUMN IF NOT EXISTS fdf_bl_pre_pagamento bool DEFAULT false
 --@ 249

@@ -1053,7 +1053,7 @@ ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_ler_status bool 
 --@ 1185
 ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_gerado text
 --@ 1186
-ALTER TABLE public.estoque ADD COLUMN IF NOT EXISTS est_bl_venda_pdv bool DEFAULT false
+ALTER TABLE public.estoque ADD COLUMN IF NOT EXISTS est_bl_venda_pdv bool DEFAULT true
 --@ 1187
 ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
 --@ 1188
@@ -1426,10 +1426,11 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_cbs_ibs int4
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ptc_vl_pr_bc_csll numeric(15,4)
 --@ 1368
 CREATE TABLE IF NOT EXISTS public.saldo_estoque (
-	sle_cd_produto serial NOT NULL,
-	sle_vl_padrao numeric(15,4) NULL,
-	sle_vl_estoque numeric(15,4) NULL,
-	CONSTRAINT saldo_estoque_pkey PRIMARY KEY (sle_cd_produto)
+	sle_cd_produto int4 NOT NULL,
+	sle_vl_padrao numeric(18,3) NOT NULL,
+	sle_vl_estoque numeric(18,3) NOT NULL,
+	sle_cd_estoque int4 NOT NULL,
+	CONSTRAINT saldo_estoque_produto_estoque UNIQUE (sle_cd_produto, sle_cd_estoque) DEFERRABLE INITIALLY DEFERRED
 )
 --@ 1369
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS tlo_fl_preco_ticketlog bpchar(1) DEFAULT 'N'

@@ -39,7 +39,12 @@ const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem"};
 // written as a literal the server casts.
 const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
                                                  "TPrazoAdministradora.pad_cd_administradora",
-                                                 "TPremiacaoPrazo.prp_cd_premiacao_acumulada"};
+                                                 "TPremiacaoPrazo.prp_cd_premiacao_acumulada",
+                                                 "TProdutoGrupo.pgr_ds_referencia"};
+
+// Classes keyed by their owner's code, shared by all the owner's rows, over a table that numbers
+// its rows itself in a column the class does not map.
+const std::set<std::string> kKeyedByOwner = {"TProdutoKit"};
 
 // The column types a property of each declared type may be read from and written to.
 bool fits(PropertyType type, const std::string& column) {
@@ -126,7 +131,8 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
         }
         // A table with a primary key is keyed as the class is.
         const auto primaryKey = primaryKeyOf(cls->tableName());
-        if (!cls->keyFields().empty() && !primaryKey.empty()) {
+        if (!cls->keyFields().empty() && !primaryKey.empty() &&
+            !kKeyedByOwner.contains(cls->className())) {
             EXPECT_EQ(primaryKey, keys);
         }
         ++checked;
