@@ -7,9 +7,8 @@ namespace talvery::model {
 
 TClienteProdutoDao::List TClienteProdutoDao::getProdutoPorCliente(
     std::string_view pCliDsReferencia) {
-    return readList(
-        "select *   from TClienteProduto  where TClienteProduto.cli_ds_referencia = $1",
-        {std::string(pCliDsReferencia)});
+    return readList("select *   from TClienteProduto  where TClienteProduto.cli_ds_referencia = $1",
+                    {std::string(pCliDsReferencia)});
 }
 
 void TClienteProdutoDao::excluirListaPorCliente(std::string_view pCliDsReferencia) {
