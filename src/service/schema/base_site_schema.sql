@@ -158,7 +158,12 @@ CREATE TABLE IF NOT EXISTS public.chequesd (
 );
 
 CREATE TABLE IF NOT EXISTS public.cliente_motorista (
-    idt integer
+    idt integer,
+    nome character varying(100),
+    cpf character varying(100),
+    codigo_cliente character varying(100),
+    codigo_motorista integer,
+    clm_fl_exige_senha character(1)
 );
 
 -- customers; cli_cod_a is as wide as the site's customer code (5 or 6 characters)
@@ -215,6 +220,12 @@ CREATE TABLE IF NOT EXISTS public.clientes_prazo (
     idt integer,
     cliente character varying(100),
     codpra character varying(100)
+);
+
+-- products agreed for a customer, by local codes
+CREATE TABLE IF NOT EXISTS public.clientes_produtos (
+    codpro character varying(100),
+    cliente character varying(100)
 );
 
 -- cities for addresses, filled once from the cloud

@@ -232,7 +232,7 @@ ALTER TABLE CLIENTE_MOTORISTA ADD COLUMN IF NOT EXISTS IDT INTEGER
 --@ 37
 ALTER TABLE CLIENTES ADD COLUMN IF NOT EXISTS CLI_VL_LIMITE_DISPONIVEL NUMERIC(15,4)
 --@ 38
-ALTER TABLE CLIENTES_PRAZO ADD COLUMN IF NOT EXISTS PADRAO CHAR(1)
+ALTER TABLE CLIENTES_PRAZO ADD COLUMN IF NOT EXISTS PADRAO CHAR(1) NOT NULL DEFAULT 'N'
 --@ 39
 ALTER TABLE CONCENTRADOR ADD COLUMN IF NOT EXISTS CON_CD_IDT INTEGER
 --@ 40
@@ -322,7 +322,7 @@ UPDATE CHEQUESD SET CQT_FL_TIPO_DOCUMENTO = 'N' WHERE CQT_FL_TIPO_DOCUMENTO IS N
 --@ 82
 CREATE TRIGGER fechacaixa_bi FOR fechacaixa active before insert position 0 AS BEGIN IF (NEW.cai_cd_caixa IS NULL) THEN NEW.cai_cd_caixa = GEN_ID(GEN_FECHACAIXA_ID, 1); END
 --@ 83
-ALTER TABLE CLIENTE_MOTORISTA ADD COLUMN IF NOT EXISTS CLM_DS_SENHA VARCHAR(50)
+ALTER TABLE CLIENTE_MOTORISTA ADD COLUMN IF NOT EXISTS CLM_DS_SENHA VARCHAR(32)
 --@ 84
 ALTER TABLE CLIENTES ADD COLUMN IF NOT EXISTS CLI_VL_LIMITE_DISPONIVEL_LITRO NUMERIC(15,4)
 --@ 85
@@ -574,11 +574,10 @@ CREATE TABLE IF NOT EXISTS public.administradora_parcelamento (
 )
 --@ 196
 CREATE TABLE IF NOT EXISTS public.biometria (
-	bio_cd_biometria serial NOT NULL,
-	bio_ds_digital varchar(100) NULL,
-	bio_cd_dedo int4 NULL,
-	bio_cd_tipo int4 NULL,
-	CONSTRAINT biometria_pkey PRIMARY KEY (bio_cd_biometria)
+	bio_cd_biometria int4 NOT NULL,
+	bio_ds_digital varchar(3000) NOT NULL,
+	bio_cd_dedo int4 NOT NULL,
+	bio_cd_tipo int4 NOT NULL
 )
 --@ 197
 CREATE TABLE IF NOT EXISTS public.caixa_movimento (
@@ -886,7 +885,7 @@ ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_fl_tipo_inclusao bpchar(
 --@ 238
 ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS cqt_ds_documento varchar(100)
 --@ 239
-ALTER TABLE public.cliente_motorista ALTER COLUMN clm_ds_senha TYPE varchar(100)
+ALTER TABLE public.cliente_motorista ALTER COLUMN clm_ds_senha TYPE varchar(32)
 --@ 240
 ALTER TABLE public.clientes ALTER COLUMN cli_ds_md5 TYPE varchar(35)
 --@ 241
@@ -964,7 +963,7 @@ ALTER TABLE public.cfop ADD CONSTRAINT cfop_pkey PRIMARY KEY (cfo_cd_cfop_local)
 --@ 277
 ALTER TABLE public.administradora_parcelamento ADD COLUMN IF NOT EXISTS apa_vl_taxa_troca_valores numeric(15,4)
 --@ 278
-CREATE UNIQUE INDEX IF NOT EXISTS idx_biometria_bio_cd_biometria ON public.biometria USING btree (bio_cd_biometria)
+CREATE INDEX IF NOT EXISTS idx_biometria_bio_cd_biometria ON public.biometria USING btree (bio_cd_biometria)
 --@ 279
 ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_referencia varchar(100)
 --@ 280

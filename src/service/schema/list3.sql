@@ -387,7 +387,7 @@ ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO INTEGER
 --@ 928
 ALTER TABLE public.alteracao_preco_cartao ADD COLUMN IF NOT EXISTS apc_fl_nivel_preco bpchar(1) DEFAULT 'N'
 --@ 929
-ALTER TABLE public.biometria ADD COLUMN IF NOT EXISTS bio_cd_registro int4
+ALTER TABLE public.biometria ADD COLUMN IF NOT EXISTS bio_cd_registro int4 NOT NULL
 --@ 930
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS tipo_cartao bpchar(1)
 --@ 931
@@ -409,7 +409,7 @@ ALTER TABLE public.cliente_grupo_cliente ADD COLUMN IF NOT EXISTS cgc_cd_cliente
 --@ 939
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_nfe_pin varchar(100)
 --@ 940
-ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_fl_exige_biometria bpchar(1) DEFAULT 'N'
+ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_fl_exige_biometria bpchar(1) NOT NULL DEFAULT 'N'
 --@ 941
 ALTER TABLE public.cliente_veiculo_motorista ADD COLUMN IF NOT EXISTS cvm_cd_cliente_motorista int4
 --@ 942
@@ -808,7 +808,7 @@ ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_dt_novo_bom_para date
 --@ 1069
 update public.cliente_centro_custo set ccc_bl_ativo = false where ccc_bl_ativo is null
 --@ 1070
-ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_pontuacao_acumulada int4
+ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_pontuacao_acumulada numeric(18,2) DEFAULT 0
 --@ 1071
 ALTER TABLE public.clientes ALTER COLUMN codgrucli TYPE int4
 --@ 1072
@@ -934,7 +934,7 @@ ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_ds_doc_troca_valores var
 --@ 1132
 ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_cd_funcionario_troco int4
 --@ 1133
-ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_ds_integracaoweb varchar(100)
+ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_ds_integracaoweb bpchar(1) NOT NULL DEFAULT 'S'
 --@ 1134
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_ds_obs_promissoria varchar(100)
 --@ 1135
@@ -1045,7 +1045,7 @@ CREATE INDEX IF NOT EXISTS idx_cheques_controle ON public.cheques USING btree (c
 --@ 1181
 ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_cd_novo_funcionario_troco int4
 --@ 1182
-ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_ds_celular varchar(100)
+ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_ds_celular varchar(15)
 --@ 1183
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_plano_conta_gerencial int4
 --@ 1184

@@ -1,0 +1,27 @@
+// The driver lookup; the customer code travels as a bound parameter.
+#include "model/customers/cliente_motorista_dao.hpp"
+
+#include <string>
+
+#include "model/customers/biometria_dao.hpp"
+
+namespace talvery::model {
+
+TClienteMotoristaDao::List TClienteMotoristaDao::getMotoristaPorCliente(
+    std::string_view pCliDsReferencia) {
+    return readList(
+        "select *   from TClienteMotorista  where TClienteMotorista.cli_ds_referencia = $1",
+        {std::string(pCliDsReferencia)});
+}
+
+void TClienteMotoristaDao::excluirListaPorCliente(std::string_view pCliDsReferencia) {
+    const List motoristas = getMotoristaPorCliente(pCliDsReferencia);
+    if (TBiometriaDao::temBiometria()) {
+        for (const auto& motorista : motoristas) {
+            TBiometriaDao::excluirListaPorMotorista(motorista->clm_cd_cliente_motorista);
+        }
+    }
+    excluir(motoristas);
+}
+
+}  // namespace talvery::model

@@ -1,0 +1,22 @@
+// TClienteMotoristaDao: a customer's drivers by the customer's local code, and their deletion
+// together with their fingerprint records.
+#pragma once
+
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/customers/cliente_motorista.hpp"
+
+namespace talvery::model {
+
+class TClienteMotoristaDao : public persistence::TGenericDAO<TClienteMotorista> {
+  public:
+    // Every driver whose codigo_cliente is the code, in the database's order.
+    static List getMotoristaPorCliente(std::string_view pCliDsReferencia);
+    // The drivers' fingerprint records (only when biometria holds any row, so an empty table
+    // costs no query per driver), then the drivers in one statement. A row without idt is read
+    // as driver 0 and stays.
+    static void excluirListaPorCliente(std::string_view pCliDsReferencia);
+};
+
+}  // namespace talvery::model
