@@ -12,8 +12,12 @@ constexpr std::string_view kEstendido = "1";
 constexpr std::string_view kNaoEstendido = "0";
 }  // namespace
 
+TPrazoProgramado::String TPrazoProgramado::vencEstendido(std::string_view value) {
+    return String((value == "S" || value == kEstendido) ? kEstendido : kNaoEstendido);
+}
+
 void TPrazoProgramado::setPrpFlVencEstendido(String value) {
-    prp_fl_venc_estendido = String((value == "S" || value == kEstendido) ? kEstendido : kNaoEstendido);
+    prp_fl_venc_estendido = vencEstendido(value);
 }
 
 TALVERY_DESCRIBE(TPrazoProgramado, TableName("SUBPRAZO"), KeyField("CODPRA"), KeyField("SEQUEN"))

@@ -2,6 +2,8 @@
 // when the sales fall due. Keyed by the term's local code and the row number.
 #pragma once
 
+#include <string_view>
+
 #include "framework/persistence/entity.hpp"
 
 namespace talvery::model {
@@ -11,6 +13,8 @@ class TPrazoProgramado : public persistence::TGenericEntity {
 
     // Exactly "S" or "1" is an extended due date ("1"); any other text is "0".
     void setPrpFlVencEstendido(String value);
+    // The stored form of that rule, shared with the administrators' schedule.
+    static String vencEstendido(std::string_view value);
 
     String prp_ds_referencia;               // the term's local code
     String prp_cd_vendas_de;                // first sale day of the range, as sent

@@ -1,6 +1,11 @@
 // The list of this directory's entity classes.
 #include "model/prices/registry.hpp"
 
+#include "model/prices/administradora.hpp"
+#include "model/prices/administradora_parcelamento.hpp"
+#include "model/prices/administradora_programado.hpp"
+#include "model/prices/cartao.hpp"
+#include "model/prices/pos.hpp"
 #include "model/prices/prazo.hpp"
 #include "model/prices/prazo_administradora.hpp"
 #include "model/prices/prazo_programado.hpp"
@@ -13,6 +18,11 @@ void registerPricesEntities(persistence::EntityRegistry& registry) {
     registry.add(TPrazoProgramado::staticClass());
     registry.add(TVinculoPrazoProdutoGrupo::staticClass());
     registry.add(TPrazoAdministradora::staticClass());
+    registry.add(TAdministradora::staticClass());
+    registry.add(TAdministradoraProgramado::staticClass());
+    registry.add(TAdministradoraParcelamento::staticClass());
+    registry.add(TPos::staticClass());
+    registry.add(TCartao::staticClass());
 }
 
 }  // namespace talvery::model

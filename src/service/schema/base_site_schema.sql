@@ -42,18 +42,19 @@ CREATE TABLE IF NOT EXISTS public.abastecimentos (
 CREATE TABLE IF NOT EXISTS public.administradora (
     idt integer,
     codadm character varying(100),
-    percom character varying(100),
-    dias character varying(100),
+    percom numeric(15,4),
+    dias integer,
     semanal character varying(100),
     permiteparcelar character varying(100),
     tipocartao character varying(100),
-    numeroparcelas character varying(100),
+    numeroparcelas integer,
     ativo character varying(100),
     bandeira_tef character varying(100),
     codtipo_tef character varying(100),
     imprime_comprovante character varying(100),
-    diavencimento character varying(100),
-    nomadm character varying(50)
+    diavencimento integer,
+    nomadm character varying(50),
+    codigo_fornecedor character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.afericao (
@@ -138,7 +139,8 @@ CREATE TABLE IF NOT EXISTS public.cartes (
     codcli character varying(100),
     turno integer,
     pdv character varying(100),
-    autoriza character(1)
+    autoriza character(1),
+    cupom character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.centrocusto (
@@ -637,7 +639,7 @@ CREATE TABLE IF NOT EXISTS public.subprazoadm (
     vendasate character varying(100),
     vence character varying(100),
     fator character varying(100),
-    sequen character varying(100)
+    sequen integer
 );
 
 CREATE TABLE IF NOT EXISTS public.suprimento (

@@ -218,7 +218,7 @@ ALTER TABLE BOMBAS_SUBSTITUICAO ADD COLUMN IF NOT EXISTS NOME_INTERVENTOR VARCHA
 --@ 30
 ALTER TABLE CARTA ALTER COLUMN motorista TYPE VARCHAR(100)
 --@ 31
-ALTER TABLE CARTES ADD COLUMN IF NOT EXISTS CAR_FL_ENVIADO CHAR(1)
+ALTER TABLE CARTES ADD COLUMN IF NOT EXISTS CAR_FL_ENVIADO CHAR(1); CREATE INDEX IF NOT EXISTS CARTES_CAR_FL_ENVIADO ON CARTES (CAR_FL_ENVIADO)
 --@ 32
 ALTER TABLE CENTROCUSTO ADD COLUMN IF NOT EXISTS CCU_DS_MD5 VARCHAR(17)
 --@ 33
@@ -717,10 +717,10 @@ CREATE TABLE IF NOT EXISTS public.plano_conta_gerencial (
 )
 --@ 212
 CREATE TABLE IF NOT EXISTS public.pos (
-	pos_cd_pos serial NOT NULL,
-	pos_ds_md5 varchar(35) NULL,
-	pos_ds_descricao varchar(100) NULL,
-	pos_ds_serial varchar(100) NULL,
+	pos_cd_pos integer NOT NULL,
+	pos_ds_md5 varchar(32) NOT NULL,
+	pos_ds_descricao varchar(60) NOT NULL,
+	pos_ds_serial varchar(60) NOT NULL,
 	CONSTRAINT pos_pkey PRIMARY KEY (pos_cd_pos)
 )
 --@ 213
@@ -987,7 +987,7 @@ ALTER TABLE public.fornecedor ADD COLUMN IF NOT EXISTS for_ds_md5 varchar(35)
 --@ 289
 ALTER TABLE public.plano_conta_gerencial ADD COLUMN IF NOT EXISTS plg_ds_md5 varchar(35)
 --@ 290
-ALTER TABLE public.pos ADD COLUMN IF NOT EXISTS pos_fl_ativo bpchar(1) DEFAULT 'N'
+ALTER TABLE public.pos ADD COLUMN IF NOT EXISTS pos_fl_ativo bpchar(1) NOT NULL DEFAULT 'N'
 --@ 291
 ALTER TABLE public.pre_pago ADD COLUMN IF NOT EXISTS pre_ds_pedido varchar(100)
 --@ 292

@@ -321,7 +321,7 @@ ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_js_dados_calculo jsonb
 --@ 733
 ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS cpp_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
 --@ 734
-ALTER TABLE public.cartes ALTER COLUMN autoriza TYPE bpchar(1)
+ALTER TABLE public.cartes ALTER COLUMN autoriza TYPE varchar(50)
 --@ 735
 precoespecial2
 --@ 736
@@ -403,13 +403,13 @@ ALTER TABLE public.integracao_prazo ADD COLUMN IF NOT EXISTS inp_ds_ordem varcha
 --@ 774
 CREATE INDEX IF NOT EXISTS idx_abastecimentos_motivo_erro ON public.abastecimentos USING btree (motivo_erro)
 --@ 775
-ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_fl_permite_troco bpchar(1) DEFAULT 'N'
+ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_fl_permite_troco bpchar(1) NOT NULL DEFAULT 'S'
 --@ 776
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bom_ds_referencia varchar(100)
 --@ 777
 ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_cd_centro_custo int4
 --@ 778
-ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS numero_vale int4
+ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS numero_vale int8
 --@ 779
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_fl_agrupar_itens_nfe bpchar(1) DEFAULT 'N'
 --@ 780

@@ -738,7 +738,7 @@ ALTER TABLE public.venda_centro_custo ADD COLUMN IF NOT EXISTS vcc_cd_cliente_ce
 --@ 1048
 ALTER TABLE public.venda_cupom ADD COLUMN IF NOT EXISTS vdc_vl_valor numeric(15,4)
 --@ 1049
-ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_fl_permite_troco bpchar(1) DEFAULT 'N'
+ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_fl_permite_troco bpchar(1) NOT NULL DEFAULT 'S'
 --@ 1050
 CREATE TABLE IF NOT EXISTS public.venda_item_obervacao (
 	vio_venda_item_obervacao int4 NOT NULL DEFAULT nextval('venda_item_obervacao_seq'::regclass),

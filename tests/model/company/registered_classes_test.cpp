@@ -40,7 +40,9 @@ const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem"};
 const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
                                                  "TPrazoAdministradora.pad_cd_administradora",
                                                  "TPremiacaoPrazo.prp_cd_premiacao_acumulada",
-                                                 "TProdutoGrupo.pgr_ds_referencia"};
+                                                 "TProdutoGrupo.pgr_ds_referencia",
+                                                 "TCartao.ven_ds_referencia",
+                                                 "TCartao.car_ds_turno"};
 
 // Classes keyed by their owner's code, shared by all the owner's rows, over a table that numbers
 // its rows itself in a column the class does not map.

@@ -10,6 +10,7 @@
 #include "framework/persistence/registry.hpp"
 #include "framework/persistence/utils_sql.hpp"
 #include "model/company/company_database.hpp"
+#include "model/prices/cartao_dao.hpp"
 #include "model/prices/prazo_dao.hpp"
 #include "service/service_fixture.hpp"
 
@@ -49,6 +50,32 @@ TEST_F(StartUp, TheApplicationTranslatesThePaymentTermClassWords) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("from PRAZOS"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find("where PRAZOS.CODPRA  = '004'"), std::string::npos) << log[0];
+    EXPECT_FALSE(fim.has_value());
+}
+
+TEST_F(StartUp, TheApplicationTranslatesACardQueryJoiningTheAdministrators) {
+    service::test::TempRoot raiz;
+    std::optional<int> fim;
+    app::Aplicacao aplicacao(raiz.path(), service::ProcessEnd([&](int code) { fim = code; }));
+    for (const char* nome :
+         {"ucAdministradora.TAdministradora", "ucAdministradoraProgramado.TAdministradoraProgramado",
+          "ucAdministradoraParcelamento.TAdministradoraParcelamento", "ucPos.TPos",
+          "ucCartao.TCartao"}) {
+        EXPECT_NE(EntityRegistry::global().find(nome), nullptr) << nome;
+    }
+
+    std::vector<std::string> log;
+    persistence::ScopedLocalContext contexto(conn_,
+                                             [&](std::string_view t) { log.emplace_back(t); });
+    conn_.exec("insert into administradora (idt, codadm) values (31, 'A31')");
+    conn_.exec("insert into cartes (controle, codadm, car_ds_doc_troca_valores) values (1, 'A31', 'D1')");
+    const auto cartoes = TCartaoDao::ConsultaCartoesPorTrocaValores("D1");
+    ASSERT_EQ(cartoes.size(), 1u);
+    EXPECT_EQ(cartoes[0]->car_cd_administradora, 31);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("left join ADMINISTRADORA  on ADMINISTRADORA.CODADM  = CARTES.CODADM"), std::string::npos)
+        << log[0];
+    EXPECT_NE(log[0].find("from  CARTES  left join"), std::string::npos) << log[0];
     EXPECT_FALSE(fim.has_value());
 }
 

@@ -1,0 +1,22 @@
+// TAdministradoraDao: the administrators whose TEF brand awaits upload, and the lookup of an
+// administrator by its local code.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/prices/administradora.hpp"
+
+namespace talvery::model {
+
+class TAdministradoraDao : public persistence::TGenericDAO<TAdministradora> {
+  public:
+    // Rows flagged "S" that have a cloud identifier and a brand that is neither empty nor null.
+    static List getBandeiraTefConfigurada();
+    // The administrator with local code `pAdmDsReferencia`; with none, a fresh object whose
+    // identifier is 0.
+    static std::unique_ptr<TAdministradora> readReferencia(std::string_view pAdmDsReferencia);
+};
+
+}  // namespace talvery::model

@@ -1,0 +1,33 @@
+// TCartaoDao: the card rows each upload reads, and the marks of the rows the cloud accepted.
+#pragma once
+
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/prices/cartao.hpp"
+
+namespace talvery::model {
+
+class TCartaoDao : public persistence::TGenericDAO<TCartao> {
+  public:
+    // Every card of the sale with local code `pVenDsReferencia`, whatever its flag or amount.
+    static List ConsultaCartoes(std::string_view pVenDsReferencia);
+    // The stand-alone card entries not yet sent; a null flag counts as not sent.
+    static List ConsultaAvulsos();
+    // The cards that paid voucher number `pVenDsReferencia`.
+    static List ConsultaCartoesPorVale(std::string_view pVenDsReferencia);
+    // The cards that paid the pre-paid credit with code `pVenDsReferencia`.
+    static List ConsultaCartoesPorPrePago(std::string_view pVenDsReferencia);
+    // The cards of the till movement with control code `pCmoCdControle`.
+    static List ConsultaCartoesPorServico(std::string_view pCmoCdControle);
+    // The cards of the value exchange with document `pDsReferencia`, each carrying the cloud
+    // identifier of the administrator its code names (0 when none).
+    static List ConsultaCartoesPorTrocaValores(std::string_view pDsReferencia);
+    // Marks every card of the list as sent, one statement each, in list order; the list stays
+    // the caller's. No transaction of its own.
+    static void ConfirmaCartoesAlterados(const List& pCartoes);
+    // Marks one card as sent.
+    static void ConfirmaCartoaoEnviado(const TCartao& vCartao);
+};
+
+}  // namespace talvery::model
