@@ -1,9 +1,14 @@
 // The list of this directory's entity classes.
 #include "model/prices/registry.hpp"
 
+#include "model/prices/cartao_preco.hpp"
 #include "model/prices/prazo.hpp"
 #include "model/prices/prazo_administradora.hpp"
 #include "model/prices/prazo_programado.hpp"
+#include "model/prices/produto_tabela.hpp"
+#include "model/prices/tabela_preco_cliente.hpp"
+#include "model/prices/tabela_preco_prazo.hpp"
+#include "model/prices/tabela_preco_produto.hpp"
 #include "model/prices/vinculo_prazo_produto_grupo.hpp"
 
 namespace talvery::model {
@@ -13,6 +18,11 @@ void registerPricesEntities(persistence::EntityRegistry& registry) {
     registry.add(TPrazoProgramado::staticClass());
     registry.add(TVinculoPrazoProdutoGrupo::staticClass());
     registry.add(TPrazoAdministradora::staticClass());
+    registry.add(TProdutoTabela::staticClass());
+    registry.add(TTabelaPrecoProduto::staticClass());
+    registry.add(TTabelaPrecoPrazo::staticClass());
+    registry.add(TTabelaPrecoCliente::staticClass());
+    registry.add(TCartaoPreco::staticClass());
 }
 
 }  // namespace talvery::model

@@ -174,7 +174,9 @@ TEST(EveryRegisteredClass, RunsAnUpdateOrDeleteWithoutWhereOnlyWhenSingleRow) {
     // is refused.
     EXPECT_EQ(withoutWhere, std::set<std::string>{"TEmpresa"});
     EXPECT_EQ(refused, (std::set<std::string>{"TControleEstacionamentoTempo", "TEmpresa",
-                                              "TFuncionarioPrazo", "TVendaItem"}));
+                                              "TFuncionarioPrazo", "TVendaItem",
+                                              "TTabelaPrecoProduto", "TTabelaPrecoPrazo",
+                                              "TTabelaPrecoCliente", "TCartaoPreco"}));
 }
 
 }  // namespace

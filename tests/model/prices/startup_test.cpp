@@ -10,6 +10,7 @@
 #include "framework/persistence/registry.hpp"
 #include "framework/persistence/utils_sql.hpp"
 #include "model/company/company_database.hpp"
+#include "model/prices/cartao_preco_dao.hpp"
 #include "model/prices/prazo_dao.hpp"
 #include "service/service_fixture.hpp"
 
@@ -49,6 +50,26 @@ TEST_F(StartUp, TheApplicationTranslatesThePaymentTermClassWords) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("from PRAZOS"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find("where PRAZOS.CODPRA  = '004'"), std::string::npos) << log[0];
+    EXPECT_FALSE(fim.has_value());
+}
+
+// The price-table and card-price classes join at start-up: a class-word statement of theirs
+// reaches the server as its table.
+TEST_F(StartUp, TheApplicationTranslatesThePriceClassWords) {
+    service::test::TempRoot raiz;
+    std::optional<int> fim;
+    app::Aplicacao aplicacao(raiz.path(), service::ProcessEnd([&](int code) { fim = code; }));
+
+    for (const char* nome :
+         {"ucProdutoTabela.TProdutoTabela", "ucTabelaPrecoProduto.TTabelaPrecoProduto",
+          "ucTabelaPrecoPrazo.TTabelaPrecoPrazo", "ucTabelaPrecoCliente.TTabelaPrecoCliente",
+          "ucCartaoPreco.TCartaoPreco"}) {
+        EXPECT_NE(EntityRegistry::global().find(nome), nullptr) << nome;
+    }
+    persistence::ScopedLocalContext contexto(conn_, [](std::string_view) {});
+    conn_.exec("insert into cartao_preco (crp_ds_produto_referencia, crp_vl_preco, "
+               "crp_ds_cartao) values ('P1', 1, 'C1')");
+    EXPECT_EQ(TCartaoPrecoDao::count(), 1);
     EXPECT_FALSE(fim.has_value());
 }
 
