@@ -5,10 +5,15 @@
 #include "model/prices/administradora_parcelamento.hpp"
 #include "model/prices/administradora_programado.hpp"
 #include "model/prices/cartao.hpp"
+#include "model/prices/cartao_preco.hpp"
 #include "model/prices/pos.hpp"
 #include "model/prices/prazo.hpp"
 #include "model/prices/prazo_administradora.hpp"
 #include "model/prices/prazo_programado.hpp"
+#include "model/prices/produto_tabela.hpp"
+#include "model/prices/tabela_preco_cliente.hpp"
+#include "model/prices/tabela_preco_prazo.hpp"
+#include "model/prices/tabela_preco_produto.hpp"
 #include "model/prices/vinculo_prazo_produto_grupo.hpp"
 
 namespace talvery::model {
@@ -23,6 +28,11 @@ void registerPricesEntities(persistence::EntityRegistry& registry) {
     registry.add(TAdministradoraParcelamento::staticClass());
     registry.add(TPos::staticClass());
     registry.add(TCartao::staticClass());
+    registry.add(TProdutoTabela::staticClass());
+    registry.add(TTabelaPrecoProduto::staticClass());
+    registry.add(TTabelaPrecoPrazo::staticClass());
+    registry.add(TTabelaPrecoCliente::staticClass());
+    registry.add(TCartaoPreco::staticClass());
 }
 
 }  // namespace talvery::model

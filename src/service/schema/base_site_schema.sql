@@ -80,7 +80,10 @@ CREATE TABLE IF NOT EXISTS public.agregado (
 );
 
 CREATE TABLE IF NOT EXISTS public.alteracao_preco_cartao (
-    idt integer
+    idt integer,
+    apc_cd_alteracao_preco_cartao serial PRIMARY KEY,
+    apc_ds_cartao character varying(100),
+    apc_ts_evento timestamp without time zone
 );
 
 CREATE TABLE IF NOT EXISTS public.banco (

@@ -206,7 +206,7 @@ ALTER TABLE AFERICAO ADD AFE_FL_ENVIADO SIM_NAO
 --@ 24
 ALTER TABLE AGREGADO ADD COLUMN IF NOT EXISTS CLV_VL_LIMITE_GASTO_REAIS NUMERIC(15,4)
 --@ 25
-ALTER TABLE ALTERACAO_PRECO_CARTAO ADD COLUMN IF NOT EXISTS APC_DS_COD_CONCENTRADOR VARCHAR(50)
+ALTER TABLE ALTERACAO_PRECO_CARTAO ADD COLUMN IF NOT EXISTS APC_DS_COD_CONCENTRADOR VARCHAR(50) DEFAULT 'XX'
 --@ 26
 update RDB$RELATION_FIELDS set RDB$FIELD_SOURCE = 'INTEIRO' where (RDB$FIELD_NAME = 'TURNO') and (RDB$RELATION_NAME = 'FECHABOMBA')
 --@ 27
@@ -610,12 +610,12 @@ CREATE TABLE IF NOT EXISTS public.caixa_tanque_medida (
 --@ 199
 CREATE TABLE IF NOT EXISTS public.cartao_preco (
 	crp_ds_produto_referencia varchar(100) NOT NULL,
-	crp_vl_preco numeric(15,4) NULL,
-	crp_ds_cartao varchar(100) NULL,
-	crp_cd_cartao_preco int4 NULL,
-	crp_fl_tipo_preco bpchar(1) NULL,
+	crp_vl_preco numeric(18,3) NOT NULL,
+	crp_ds_cartao varchar(100) NOT NULL,
+	crp_cd_cartao_preco serial NOT NULL,
+	crp_fl_tipo_preco bpchar(1) NOT NULL DEFAULT 'V',
 	crp_fl_tipo_transacao bpchar(1) NULL,
-	CONSTRAINT cartao_preco_pkey PRIMARY KEY (crp_ds_produto_referencia)
+	CONSTRAINT cartao_preco_pkey PRIMARY KEY (crp_cd_cartao_preco)
 )
 --@ 200
 CREATE TABLE IF NOT EXISTS public.cheque_troco_caixa (
@@ -838,32 +838,32 @@ CREATE TABLE IF NOT EXISTS public.sat (
 )
 --@ 226
 CREATE TABLE IF NOT EXISTS public.tabela_preco (
-	prt_cd_produto_tabela serial NOT NULL,
-	prt_ds_produto_tabela varchar(100) NULL,
-	prt_ds_md5 varchar(35) NULL,
-	prt_bl_ativo bool NULL,
+	prt_cd_produto_tabela int4 NOT NULL,
+	prt_ds_produto_tabela varchar(100) NOT NULL,
+	prt_ds_md5 varchar(35) NOT NULL,
+	prt_bl_ativo bool NOT NULL DEFAULT true,
 	CONSTRAINT tabela_preco_pkey PRIMARY KEY (prt_cd_produto_tabela)
 )
 --@ 227
 CREATE TABLE IF NOT EXISTS public.tabela_preco_cliente (
 	tpc_cd_tabela_preco_cliente serial NOT NULL,
-	tpc_cd_produto_tabela int4 NULL,
+	tpc_cd_produto_tabela int4 NOT NULL,
 	CONSTRAINT tabela_preco_cliente_pkey PRIMARY KEY (tpc_cd_tabela_preco_cliente)
 )
 --@ 228
 CREATE TABLE IF NOT EXISTS public.tabela_preco_prazo (
 	tpp_cd_tabela_preco_prazo serial NOT NULL,
-	tpp_cd_produto_tabela int4 NULL,
+	tpp_cd_produto_tabela int4 NOT NULL,
 	CONSTRAINT tabela_preco_prazo_pkey PRIMARY KEY (tpp_cd_tabela_preco_prazo)
 )
 --@ 229
 CREATE TABLE IF NOT EXISTS public.tabela_preco_produto (
 	ptp_cd_tabela_preco_produto serial NOT NULL,
-	ptp_cd_produto_tabela int4 NULL,
-	ptp_cd_produto int4 NULL,
-	ptp_vl_preco numeric(15,4) NULL,
-	ptp_fl_tipo bpchar(1) NULL,
-	transacao int4 NULL,
+	ptp_cd_produto_tabela int4 NOT NULL,
+	ptp_cd_produto int4 NOT NULL,
+	ptp_vl_preco numeric(18,3) NOT NULL,
+	ptp_fl_tipo bpchar(1) NOT NULL,
+	transacao int4 NOT NULL DEFAULT 0,
 	CONSTRAINT tabela_preco_produto_pkey PRIMARY KEY (ptp_cd_tabela_preco_produto)
 )
 --@ 230
@@ -1007,21 +1007,21 @@ ALTER TABLE public.saldo_estoque ADD COLUMN IF NOT EXISTS sle_cd_estoque int4
 --@ 299
 ALTER TABLE public.sat ADD COLUMN IF NOT EXISTS sat_ds_chave_cancelamento varchar(100)
 --@ 300
-ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100)
+ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100) NOT NULL DEFAULT '1234567'
 --@ 301
 CREATE UNIQUE INDEX IF NOT EXISTS idx_tabela_preco_cliente_tpc_cd_tabela_preco_cliente ON public.tabela_preco_cliente USING btree (tpc_cd_tabela_preco_cliente)
 --@ 302
-ALTER TABLE public.tabela_preco_prazo ADD COLUMN IF NOT EXISTS tpp_cd_prazo int4
+ALTER TABLE public.tabela_preco_prazo ADD COLUMN IF NOT EXISTS tpp_cd_prazo int4 NOT NULL
 --@ 303
 ALTER TABLE CLIENTES ADD COLUMN IF NOT EXISTS CLI_FL_CLIENTE_IDENTIFICADO CHAR(1)
 --@ 304
-CREATE INDEX IF NOT EXISTS idx_tabela_preco_produto_ptp_cd_tabela_preco_produto ON public.tabela_preco_produto USING btree (ptp_cd_tabela_preco_produto)
+CREATE UNIQUE INDEX IF NOT EXISTS tabela_preco_produto_produto_tabela ON public.tabela_preco_produto USING btree (ptp_cd_produto_tabela, ptp_cd_produto, ptp_vl_preco, ptp_fl_tipo, transacao)
 --@ 305
 ALTER TABLE public.abastecimentos ADD COLUMN IF NOT EXISTS vintoraweb bpchar(1)
 --@ 306
 ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS for_ds_cnpj varchar(50)
 --@ 307
-ALTER TABLE public.alteracao_preco_cartao ADD COLUMN IF NOT EXISTS apc_vl_preco_alterado numeric(15,4)
+ALTER TABLE public.alteracao_preco_cartao ADD COLUMN IF NOT EXISTS apc_vl_preco_alterado numeric(18,3) DEFAULT 0
 --@ 308
 alter table configpista add integracaoweb char(1) default 'S'
 --@ 309

@@ -267,9 +267,9 @@ ALTER TABLE public.sintegrareg60m ADD COLUMN IF NOT EXISTS integracaoweb bpchar(
 --@ 706
 ALTER TABLE public.suprimento ADD COLUMN IF NOT EXISTS cmo_ds_historico varchar(100)
 --@ 707
-ALTER TABLE public.tabela_preco_cliente ADD COLUMN IF NOT EXISTS tpc_cd_cliente int4
+ALTER TABLE public.tabela_preco_cliente ADD COLUMN IF NOT EXISTS tpc_cd_cliente int4 NOT NULL
 --@ 708
-ALTER TABLE public.tabela_preco_produto ADD COLUMN IF NOT EXISTS ptp_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
+ALTER TABLE public.tabela_preco_produto ADD COLUMN IF NOT EXISTS ptp_fl_bc_preco_venda bpchar(1) NULL DEFAULT 'P'
 --@ 709
 ALTER TABLE public.tanques ADD COLUMN IF NOT EXISTS prl_ds_produto_lmc varchar(60)
 --@ 710
@@ -277,7 +277,7 @@ ALTER TABLE public.vale_funcionario ADD COLUMN IF NOT EXISTS vlf_pdv varchar(100
 --@ 711
 CREATE INDEX IF NOT EXISTS idx_fechacaixa_dtmov ON public.fechacaixa USING btree (dtmov)
 --@ 712
-CREATE INDEX IF NOT EXISTS idx_tabela_preco_prazo_tpp_cd_tabela_preco_prazo ON public.tabela_preco_prazo USING btree (tpp_cd_tabela_preco_prazo)
+CREATE UNIQUE INDEX IF NOT EXISTS tabela_preco_prazo_prazo_tabela ON public.tabela_preco_prazo USING btree (tpp_cd_produto_tabela, tpp_cd_prazo)
 --@ 713
 ALTER TABLE CONFIGPISTA ADD COLUMN IF NOT EXISTS PDC_CD_PDV_CONFIGURACAO INTEGER
 --@ 714
@@ -319,7 +319,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_fl_ativo bpchar(1) DEFAUL
 --@ 732
 ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_js_dados_calculo jsonb
 --@ 733
-ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS cpp_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
+ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS cpp_fl_bc_preco_venda bpchar(1) NOT NULL DEFAULT 'P'
 --@ 734
 ALTER TABLE public.cartes ALTER COLUMN autoriza TYPE varchar(50)
 --@ 735
@@ -357,7 +357,7 @@ ALTER TABLE public.medidor_tanque ADD COLUMN IF NOT EXISTS med_ds_ip varchar(100
 --@ 751
 ALTER TABLE public.nfce ADD COLUMN IF NOT EXISTS nfc_tx_xml_cancelamento text
 --@ 752
-ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100)
+ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100) NOT NULL DEFAULT '1234567'
 --@ 753
 COMMENT ON COLUMN public.operacoes.informacoes IS 'Campo informacoes'
 --@ 754
@@ -379,13 +379,13 @@ ALTER TABLE public.sat_equipamento ADD COLUMN IF NOT EXISTS sae_ds_mfe_chave_req
 --@ 762
 ALTER TABLE public.suprimento ADD COLUMN IF NOT EXISTS cmo_cd_plano_conta int4
 --@ 763
-CREATE UNIQUE INDEX IF NOT EXISTS idx_tabela_preco_cliente_tpc_cd_cliente ON public.tabela_preco_cliente USING btree (tpc_cd_cliente)
+CREATE UNIQUE INDEX IF NOT EXISTS tabela_preco_cliente_tabela ON public.tabela_preco_cliente USING btree (tpc_cd_produto_tabela, tpc_cd_cliente)
 --@ 764
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS red_cd_servidor_perfil int4
 --@ 765
  
 --@ 766
-CREATE INDEX IF NOT EXISTS idx_tabela_preco_produto_ptp_vl_preco ON public.tabela_preco_produto USING btree (ptp_vl_preco)
+CREATE INDEX IF NOT EXISTS idx_tabela_preco_produto_ptp_cd_produto_ptp_fl_tipo ON public.tabela_preco_produto USING btree (ptp_cd_produto, ptp_fl_tipo, ptp_cd_produto_tabela)
 --@ 767
 ALTER TABLE public.vale_funcionario ADD COLUMN IF NOT EXISTS vlf_funcionario_gerador varchar(100)
 --@ 768

@@ -385,7 +385,7 @@ ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS cartao varchar(100)
 --@ 927
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO INTEGER
 --@ 928
-ALTER TABLE public.alteracao_preco_cartao ADD COLUMN IF NOT EXISTS apc_fl_nivel_preco bpchar(1) DEFAULT 'N'
+ALTER TABLE public.alteracao_preco_cartao ADD COLUMN IF NOT EXISTS apc_fl_nivel_preco bpchar(1) DEFAULT 'A'
 --@ 929
 ALTER TABLE public.biometria ADD COLUMN IF NOT EXISTS bio_cd_registro int4 NOT NULL
 --@ 930
@@ -656,7 +656,7 @@ ALTER TABLE public.sat_equipamento ADD COLUMN IF NOT EXISTS sae_ds_mfe_chave_ace
 --@ 1007
 ALTER TABLE public.suprimento ADD COLUMN IF NOT EXISTS cmo_fl_tipo_documento bpchar(1) DEFAULT 'N'
 --@ 1008
-CREATE INDEX IF NOT EXISTS idx_tabela_preco_prazo_tpp_cd_prazo ON public.tabela_preco_prazo USING btree (tpp_cd_prazo)
+CREATE INDEX IF NOT EXISTS idx_tabela_preco_prazo_tpp_cd_prazo ON public.tabela_preco_prazo USING btree (tpp_cd_prazo, tpp_cd_produto_tabela)
 --@ 1009
 CREATE INDEX IF NOT EXISTS idx_venda_mobile_transacao_idt ON public.venda_mobile_transacao USING btree (idt)
 --@ 1010
@@ -1247,7 +1247,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS scn_cd_id_filial int4
 --@ 1282
 ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_cd_venda_prazo int4
 --@ 1283
-ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100)
+ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100) NOT NULL DEFAULT '1234567'
 --@ 1284
 ALTER TABLE public.grupos ALTER COLUMN pgr_cd_imagem_sub_grupoa SET DEFAULT 0
 --@ 1285
@@ -1535,12 +1535,12 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_ad_rem_cbs numeric(1
 --@ 1405
 CREATE TABLE IF NOT EXISTS public.cartao_preco (
 	crp_ds_produto_referencia varchar(100) NOT NULL,
-	crp_vl_preco numeric(15,4) NULL,
-	crp_ds_cartao varchar(100) NULL,
-	crp_cd_cartao_preco int4 NULL,
-	crp_fl_tipo_preco bpchar(1) NULL,
+	crp_vl_preco numeric(18,3) NOT NULL,
+	crp_ds_cartao varchar(100) NOT NULL,
+	crp_cd_cartao_preco serial NOT NULL,
+	crp_fl_tipo_preco bpchar(1) NOT NULL DEFAULT 'V',
 	crp_fl_tipo_transacao bpchar(1) NULL,
-	CONSTRAINT cartao_preco_pkey PRIMARY KEY (crp_ds_produto_referencia)
+	CONSTRAINT cartao_preco_pkey PRIMARY KEY (crp_cd_cartao_preco)
 )
 --@ 1406
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS itk_ds_token_rti_gotas varchar(100)
@@ -1566,10 +1566,10 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ts_inicio_integracao tim
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ad_rem_ibs numeric(15,4)
 --@ 1417
 CREATE TABLE IF NOT EXISTS public.tabela_preco (
-	prt_cd_produto_tabela serial NOT NULL,
-	prt_ds_produto_tabela varchar(100) NULL,
-	prt_ds_md5 varchar(35) NULL,
-	prt_bl_ativo bool NULL,
+	prt_cd_produto_tabela int4 NOT NULL,
+	prt_ds_produto_tabela varchar(100) NOT NULL,
+	prt_ds_md5 varchar(35) NOT NULL,
+	prt_bl_ativo bool NOT NULL DEFAULT true,
 	CONSTRAINT tabela_preco_pkey PRIMARY KEY (prt_cd_produto_tabela)
 )
 --@ 1418
@@ -1597,11 +1597,11 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS aud_cd_versao int4
 --@ 1429
 CREATE TABLE IF NOT EXISTS public.tabela_preco_produto (
 	ptp_cd_tabela_preco_produto serial NOT NULL,
-	ptp_cd_produto_tabela int4 NULL,
-	ptp_cd_produto int4 NULL,
-	ptp_vl_preco numeric(15,4) NULL,
-	ptp_fl_tipo bpchar(1) NULL,
-	transacao int4 NULL,
+	ptp_cd_produto_tabela int4 NOT NULL,
+	ptp_cd_produto int4 NOT NULL,
+	ptp_vl_preco numeric(18,3) NOT NULL,
+	ptp_fl_tipo bpchar(1) NOT NULL,
+	transacao int4 NOT NULL DEFAULT 0,
 	CONSTRAINT tabela_preco_produto_pkey PRIMARY KEY (ptp_cd_tabela_preco_produto)
 )
 --@ 1430

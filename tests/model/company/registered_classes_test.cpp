@@ -183,7 +183,9 @@ TEST(EveryRegisteredClass, RunsAnUpdateOrDeleteWithoutWhereOnlyWhenSingleRow) {
     // is refused, and so is every statement of a class whose key no property carries.
     EXPECT_EQ(withoutWhere, std::set<std::string>{"TEmpresa"});
     EXPECT_EQ(refused, (std::set<std::string>{"TControleEstacionamentoTempo", "TEmpresa",
-                                              "TFuncionarioPrazo", "TVendaItem", "TVendaPrazo"}));
+                                              "TFuncionarioPrazo", "TVendaItem", "TVendaPrazo",
+                                              "TTabelaPrecoProduto", "TTabelaPrecoPrazo",
+                                              "TTabelaPrecoCliente", "TCartaoPreco"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framework/persistence/utils_sql.hpp"
 #include "model/company/company_database.hpp"
 #include "model/prices/cartao_dao.hpp"
+#include "model/prices/cartao_preco_dao.hpp"
 #include "model/prices/prazo_dao.hpp"
 #include "service/service_fixture.hpp"
 
@@ -76,6 +77,25 @@ TEST_F(StartUp, TheApplicationTranslatesACardQueryJoiningTheAdministrators) {
     EXPECT_NE(log[0].find("left join ADMINISTRADORA  on ADMINISTRADORA.CODADM  = CARTES.CODADM"), std::string::npos)
         << log[0];
     EXPECT_NE(log[0].find("from  CARTES  left join"), std::string::npos) << log[0];
+}
+
+// The price-table and card-price classes join at start-up: a class-word statement of theirs
+// reaches the server as its table.
+TEST_F(StartUp, TheApplicationTranslatesThePriceClassWords) {
+    service::test::TempRoot raiz;
+    std::optional<int> fim;
+    app::Aplicacao aplicacao(raiz.path(), service::ProcessEnd([&](int code) { fim = code; }));
+
+    for (const char* nome :
+         {"ucProdutoTabela.TProdutoTabela", "ucTabelaPrecoProduto.TTabelaPrecoProduto",
+          "ucTabelaPrecoPrazo.TTabelaPrecoPrazo", "ucTabelaPrecoCliente.TTabelaPrecoCliente",
+          "ucCartaoPreco.TCartaoPreco"}) {
+        EXPECT_NE(EntityRegistry::global().find(nome), nullptr) << nome;
+    }
+    persistence::ScopedLocalContext contexto(conn_, [](std::string_view) {});
+    conn_.exec("insert into cartao_preco (crp_ds_produto_referencia, crp_vl_preco, "
+               "crp_ds_cartao) values ('P1', 1, 'C1')");
+    EXPECT_EQ(TCartaoPrecoDao::count(), 1);
     EXPECT_FALSE(fim.has_value());
 }
 
