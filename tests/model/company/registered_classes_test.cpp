@@ -36,6 +36,10 @@ const EntityRegistry& everyClass() {
 const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem", "TTicketlogProduto",
                                               "TScanntech"};
 
+// Classes keyed on a column that addresses a group of rows (a product's images, a sale's
+// payment), over a table whose own serial key they leave unmapped.
+const std::set<std::string> kKeyedBesideSerial = {"TProdutoImagem", "TVendaAbasteceai"};
+
 // Text properties over an integer column of the other programs: read as the number's text,
 // written as a literal the server casts.
 const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
@@ -126,7 +130,8 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
         }
         // A table with a primary key is keyed as the class is.
         const auto primaryKey = primaryKeyOf(cls->tableName());
-        if (!cls->keyFields().empty() && !primaryKey.empty()) {
+        if (!cls->keyFields().empty() && !primaryKey.empty() &&
+            !kKeyedBesideSerial.contains(cls->className())) {
             EXPECT_EQ(primaryKey, keys);
         }
         ++checked;
