@@ -3,6 +3,7 @@
 // service builds, the way the download steps write them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "model/products/produto_localizacao_item_dao.hpp"
 #include "platform/database/errors.hpp"
 #include "products_database.hpp"
-#include "support/case_name.hpp"
 
 namespace talvery::model::test {
 namespace {
@@ -51,8 +51,7 @@ TFornecedor fornecedor(int id, const std::string& referencia, const std::string&
 }
 
 // The SQLSTATE of the database error `write` raises; empty when it raises none.
-template <class Write>
-std::string sqlStateOf(Write write) {
+std::string sqlStateOf(const std::function<void()>& write) {
     try {
         write();
     } catch (const db::DatabaseError& e) {
@@ -109,32 +108,69 @@ TEST_F(SiteTablesTest, ReadOfAMissingIdentifierGivesKeyZeroAndItsDeleteRemovesNo
     EXPECT_EQ(count("produto_localizacao_item", "true"), 1);
 }
 
-struct RefusedCase {
-    const char* name;
-    TProdutoLocalizacao location;
-    const char* sqlState;
-};
-
-class RefusedLocation : public SiteTablesTest,
-                        public ::testing::WithParamInterface<RefusedCase> {};
-
-TEST_P(RefusedLocation, IsRefusedByTheTableAndNothingIsStored) {
-    EXPECT_EQ(sqlStateOf([&] { TProdutoLocalizacaoDao::incluir(GetParam().location, false); }),
-              GetParam().sqlState);
-    EXPECT_EQ(count("produto_localizacao", "true"), 0);
-}
-
 TProdutoLocalizacao semDigesto() {
     auto l = localizacao(7, "GONDOLA");
     l.plo_ds_md5.clear();
     return l;
 }
 
+TFornecedor with(void (*change)(TFornecedor&)) {
+    auto f = fornecedor(5, "000005", "POSTO");
+    change(f);
+    return f;
+}
+
+// A record the table refuses: its insert, the table it goes to and the error.
+struct RefusedCase {
+    const char* name;
+    std::function<void()> insert;
+    const char* table;
+    const char* sqlState;
+};
+
+template <class Dao, class Entity>
+std::function<void()> inserting(Entity entity) {
+    return [entity] { Dao::incluir(entity, false); };
+}
+
+class RefusedRecord : public SiteTablesTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedRecord, IsRefusedByTheTableAndNothingIsStored) {
+    EXPECT_EQ(sqlStateOf(GetParam().insert), GetParam().sqlState);
+    EXPECT_EQ(count(GetParam().table, "true"), 0);
+}
+
+using Loc = TProdutoLocalizacaoDao;
+using For = TFornecedorDao;
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedLocation,
-    ::testing::Values(RefusedCase{"EmptyDescription", localizacao(7, ""), kNotNull},
-                      RefusedCase{"EmptyDigest", semDigesto(), kNotNull},
-                      RefusedCase{"Description61", localizacao(7, std::string(61, 'A')), kTooLong}),
+    Cases, RefusedRecord,
+    ::testing::Values(
+        RefusedCase{"LocationEmptyDescription", inserting<Loc>(localizacao(7, "")),
+                    "produto_localizacao", kNotNull},
+        RefusedCase{"LocationEmptyDigest", inserting<Loc>(semDigesto()), "produto_localizacao",
+                    kNotNull},
+        RefusedCase{"LocationDescription61", inserting<Loc>(localizacao(7, std::string(61, 'A'))),
+                    "produto_localizacao", kTooLong},
+        RefusedCase{"SupplierEmptyReference", inserting<For>(fornecedor(5, "", "POSTO")),
+                    "fornecedor", kNotNull},
+        RefusedCase{"SupplierEmptyTradeName", inserting<For>(fornecedor(5, "000005", "")),
+                    "fornecedor", kNotNull},
+        RefusedCase{"SupplierEmptyTaxNumber",
+                    inserting<For>(with([](TFornecedor& f) { f.for_ds_cnpj_cpf = ""; })),
+                    "fornecedor", kNotNull},
+        RefusedCase{"SupplierEmptyDigest",
+                    inserting<For>(with([](TFornecedor& f) { f.for_ds_md5 = ""; })), "fornecedor",
+                    kNotNull},
+        RefusedCase{"SupplierReference7", inserting<For>(fornecedor(5, "0000005", "POSTO")),
+                    "fornecedor", kTooLong},
+        RefusedCase{"SupplierTaxNumber21", inserting<For>(with([](TFornecedor& f) {
+                        f.for_ds_cnpj_cpf = std::string(21, '1');
+                    })),
+                    "fornecedor", kTooLong},
+        RefusedCase{"SupplierTradeName61",
+                    inserting<For>(fornecedor(5, "000005", std::string(61, 'P'))), "fornecedor",
+                    kTooLong}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SiteTablesTest, ADescriptionOfSixtyCharactersFits) {
@@ -172,44 +208,6 @@ TEST_F(SiteTablesTest, SupplierFormsReplaceChangeAndRemoveByIdentifier) {
     TFornecedorDao::excluir(*TFornecedorDao::Read(6));
     EXPECT_EQ(count("fornecedor", "true"), 1);
 }
-
-struct RefusedSupplierCase {
-    const char* name;
-    TFornecedor supplier;
-    const char* sqlState;
-};
-
-class RefusedSupplier : public SiteTablesTest,
-                        public ::testing::WithParamInterface<RefusedSupplierCase> {};
-
-TEST_P(RefusedSupplier, IsRefusedByTheTableAndNothingIsStored) {
-    EXPECT_EQ(sqlStateOf([&] { TFornecedorDao::incluir(GetParam().supplier, false); }),
-              GetParam().sqlState);
-    EXPECT_EQ(count("fornecedor", "true"), 0);
-}
-
-TFornecedor with(void (*change)(TFornecedor&)) {
-    auto f = fornecedor(5, "000005", "POSTO");
-    change(f);
-    return f;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedSupplier,
-    ::testing::Values(
-        RefusedSupplierCase{"EmptyReference", fornecedor(5, "", "POSTO"), kNotNull},
-        RefusedSupplierCase{"EmptyTradeName", fornecedor(5, "000005", ""), kNotNull},
-        RefusedSupplierCase{"EmptyTaxNumber", with([](TFornecedor& f) { f.for_ds_cnpj_cpf = ""; }),
-                            kNotNull},
-        RefusedSupplierCase{"EmptyDigest", with([](TFornecedor& f) { f.for_ds_md5 = ""; }),
-                            kNotNull},
-        RefusedSupplierCase{"Reference7", fornecedor(5, "0000005", "POSTO"), kTooLong},
-        RefusedSupplierCase{"TaxNumber21",
-                            with([](TFornecedor& f) { f.for_ds_cnpj_cpf = std::string(21, '1'); }),
-                            kTooLong},
-        RefusedSupplierCase{"TradeName61", fornecedor(5, "000005", std::string(61, 'P')),
-                            kTooLong}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 class ProductImages : public SiteTablesTest {
   protected:
