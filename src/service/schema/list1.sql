@@ -694,10 +694,10 @@ CREATE TABLE IF NOT EXISTS public.falha_integracao_bomba (
 )
 --@ 209
 CREATE TABLE IF NOT EXISTS public.fornecedor (
-	for_cd_fornecedor serial NOT NULL,
-	for_ds_referencia varchar(100) NULL,
-	for_ds_cnpj_cpf varchar(100) NULL,
-	for_ds_fantasia varchar(100) NULL,
+	for_cd_fornecedor int4 NOT NULL,
+	for_ds_referencia varchar(6) NOT NULL,
+	for_ds_cnpj_cpf varchar(20) NOT NULL,
+	for_ds_fantasia varchar(60) NOT NULL,
 	CONSTRAINT fornecedor_pkey PRIMARY KEY (for_cd_fornecedor)
 )
 --@ 210
@@ -983,7 +983,7 @@ ALTER TABLE public.desconto_fidelidade ADD COLUMN IF NOT EXISTS des_vl_desconto 
 --@ 287
 ALTER TABLE public.falha_integracao_bomba ADD COLUMN IF NOT EXISTS fib_fl_integracao bpchar(1) DEFAULT 'N'
 --@ 288
-ALTER TABLE public.fornecedor ADD COLUMN IF NOT EXISTS for_ds_md5 varchar(35)
+ALTER TABLE public.fornecedor ADD COLUMN IF NOT EXISTS for_ds_md5 varchar(32) NOT NULL
 --@ 289
 ALTER TABLE public.plano_conta_gerencial ADD COLUMN IF NOT EXISTS plg_ds_md5 varchar(35)
 --@ 290

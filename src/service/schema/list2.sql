@@ -134,17 +134,17 @@ CREATE TABLE IF NOT EXISTS public.premiacao_produto_resgate (
 )
 --@ 645
 CREATE TABLE IF NOT EXISTS public.produto_localizacao (
-	plo_cd_localizacao serial NOT NULL,
-	plo_cd_unidade_negocio int4 NULL,
-	plo_ds_localizacao varchar(100) NULL,
-	CONSTRAINT produto_localizacao_pkey PRIMARY KEY (plo_cd_localizacao)
+	plo_cd_localizacao int4 NOT NULL,
+	plo_cd_unidade_negocio int4 NOT NULL,
+	plo_ds_localizacao varchar(60) NOT NULL,
+	CONSTRAINT localizacao_pkey PRIMARY KEY (plo_cd_localizacao)
 )
 --@ 646
 CREATE TABLE IF NOT EXISTS public.produto_localizacao_item (
-	pli_cd_localizacao_item serial NOT NULL,
-	pli_cd_localizacao int4 NULL,
-	pli_cd_produto int4 NULL,
-	CONSTRAINT produto_localizacao_item_pkey PRIMARY KEY (pli_cd_localizacao_item)
+	pli_cd_localizacao_item int4 NOT NULL,
+	pli_cd_localizacao int4 NOT NULL,
+	pli_cd_produto int4 NOT NULL,
+	CONSTRAINT localizacao_item_pkey PRIMARY KEY (pli_cd_localizacao_item)
 )
 --@ 647
 ALTER TABLE public.abastecimentos ADD COLUMN IF NOT EXISTS codprooriginal varchar(100)
@@ -305,9 +305,9 @@ ALTER TABLE public.premiacao_produto_resgate ADD COLUMN IF NOT EXISTS ppr_cd_pro
 --@ 725
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_vinculo_novo_cliente bool NOT NULL DEFAULT false
 --@ 726
-ALTER TABLE public.produto_localizacao ADD COLUMN IF NOT EXISTS plo_ds_md5 varchar(35)
+ALTER TABLE public.produto_localizacao ADD COLUMN IF NOT EXISTS plo_ds_md5 varchar(35) NOT NULL
 --@ 727
-ALTER TABLE public.produto_localizacao_item ADD COLUMN IF NOT EXISTS pli_ds_md5 varchar(35)
+ALTER TABLE public.produto_localizacao_item ADD COLUMN IF NOT EXISTS pli_ds_md5 varchar(35) NOT NULL
 --@ 728
 CREATE INDEX IF NOT EXISTS idx_abastecimentos_controle ON public.abastecimentos USING btree (controle)
 --@ 729

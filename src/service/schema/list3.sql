@@ -148,13 +148,13 @@ CREATE TABLE IF NOT EXISTS public.produto_aliq_efetiva (
 --@ 896
 CREATE TABLE IF NOT EXISTS public.produto_imagem (
 	pdi_cd_produto_imagem serial NOT NULL,
-	pdi_cd_produto int4 NULL,
-	CONSTRAINT produto_imagem_pkey PRIMARY KEY (pdi_cd_produto_imagem)
+	pdi_cd_produto int4 NOT NULL,
+	CONSTRAINT produto_imagem_pk PRIMARY KEY (pdi_cd_produto_imagem)
 )
 --@ 897
 CREATE TABLE IF NOT EXISTS public.produto_integracao (
-	pin_cd_produto serial NOT NULL,
-	pin_vl_preco_postoaki numeric(15,4) NULL,
+	pin_cd_produto int4 NOT NULL,
+	pin_vl_preco_postoaki numeric(18,3) NOT NULL,
 	CONSTRAINT produto_integracao_pkey PRIMARY KEY (pin_cd_produto)
 )
 --@ 898
@@ -305,16 +305,16 @@ CREATE TABLE IF NOT EXISTS public.troca_valores (
 --@ 911
 CREATE TABLE IF NOT EXISTS public.venda_abasteceai (
 	vab_cd_venda_abastece_ai serial NOT NULL,
-	vab_ts_evento time NULL,
-	vab_fl_tipo bpchar(1) NULL,
-	vab_ds_venda_referencia varchar(100) NULL,
-	vab_ds_id_pedido varchar(100) NULL,
-	vab_ds_id_transacao varchar(100) NULL,
-	vab_ds_qr_code varchar(100) NULL,
-	vab_vl_transacao numeric(15,4) NULL,
-	vab_vl_dinheiro numeric(15,4) NULL,
+	vab_ts_evento timestamp NOT NULL DEFAULT CURRENT_TIMESTAMP,
+	vab_fl_tipo bpchar(1) NOT NULL,
+	vab_ds_venda_referencia varchar(8) NOT NULL,
+	vab_ds_id_pedido varchar(50) NOT NULL,
+	vab_ds_id_transacao varchar(50) NOT NULL,
+	vab_ds_qr_code varchar(50) NOT NULL,
+	vab_vl_transacao numeric(18,2) NOT NULL,
+	vab_vl_dinheiro numeric(18,2) NOT NULL,
 	vab_cd_venda_prazo_dinheiro int4 NULL,
-	vab_vl_saldo numeric(15,4) NULL,
+	vab_vl_saldo numeric(18,2) NOT NULL,
 	CONSTRAINT venda_abasteceai_pkey PRIMARY KEY (vab_cd_venda_abastece_ai)
 )
 --@ 912
@@ -700,9 +700,9 @@ ALTER TABLE public.pessoa_lista_negra ADD COLUMN IF NOT EXISTS cln_cd_cliente_li
 --@ 1029
 ALTER TABLE public.produto_aliq_efetiva ADD COLUMN IF NOT EXISTS pae_vl_pr_reducao_efetiva numeric(15,4)
 --@ 1030
-ALTER TABLE public.produto_imagem ADD COLUMN IF NOT EXISTS pdi_ds_chave_imagem varchar(100)
+ALTER TABLE public.produto_imagem ADD COLUMN IF NOT EXISTS pdi_ds_chave_imagem varchar NULL
 --@ 1031
-ALTER TABLE public.produto_integracao ADD COLUMN IF NOT EXISTS pin_vl_preco_gasfourus numeric(15,4)
+ALTER TABLE public.produto_integracao ADD COLUMN IF NOT EXISTS pin_vl_preco_gasfourus numeric(18,3) NULL
 --@ 1032
 ALTER TABLE public.produto_observacoes_preparo ADD COLUMN IF NOT EXISTS pop_cd_observacao int4
 --@ 1033
@@ -880,7 +880,7 @@ ALTER TABLE public.ordem_pagamento ADD COLUMN IF NOT EXISTS ord_ts_inclusao time
 --@ 1105
 ALTER TABLE public.parametros_sefaz ADD COLUMN IF NOT EXISTS psf_ds_hash_csrt varchar(100)
 --@ 1106
-ALTER TABLE public.produto_imagem ADD CONSTRAINT produto_imagem_un UNIQUE (pdi_cd_produto, pdi_ds_chave_imagem)
+ALTER TABLE public.produto_imagem ADD CONSTRAINT produto_imagem_produtos_fk FOREIGN KEY (pdi_cd_produto) REFERENCES public.produtos (idt)
 --@ 1107
 ALTER TABLE public.sistema_dispositivo ADD COLUMN IF NOT EXISTS sid_ds_ip_real varchar(100)
 --@ 1108
@@ -900,7 +900,7 @@ ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_vl_pr_pis_saida num
 --@ 1115
 ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_tef numeric(15,4)
 --@ 1116
-ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_kmv_acumulado numeric(15,4)
+ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_kmv_acumulado int4 NULL
 --@ 1117
 CREATE INDEX IF NOT EXISTS idx_venda_centro_custo_vcc_cd_venda_centro_custo ON public.venda_centro_custo USING btree (vcc_cd_venda_centro_custo)
 --@ 1118
@@ -1015,7 +1015,7 @@ ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_vl_pr_bc_pis_saida 
 --@ 1166
 ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_taxa numeric(15,4)
 --@ 1167
-ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_cash_back_acumulado numeric(15,4)
+ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_cash_back_acumulado numeric(18,2) NULL
 --@ 1168
 ALTER TABLE public.venda_cupom ADD CONSTRAINT venda_cupom_pkey PRIMARY KEY (vdc_cd_venda_cupom)
 --@ 1169

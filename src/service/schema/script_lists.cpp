@@ -11,6 +11,7 @@ extern const std::string_view list2;
 extern const std::string_view list3;
 extern const std::string_view correction;
 extern const std::string_view base_site_schema;
+extern const std::string_view site_additions;
 }  // namespace embedded
 
 namespace {
@@ -99,5 +100,7 @@ std::vector<std::string> list3() {
 std::vector<std::string> correctionList() { return load(embedded::correction, 1, kCorrectionSize); }
 
 std::string_view baseSiteSchema() { return embedded::base_site_schema; }
+
+std::string_view siteAdditions() { return embedded::site_additions; }
 
 }  // namespace talvery::schema

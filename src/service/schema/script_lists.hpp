@@ -38,5 +38,7 @@ std::vector<std::string> correctionList();
 
 // The tables that the site's other programs create, for tests and the local demo.
 std::string_view baseSiteSchema();
+// The columns the site's other programs add to list-made tables, applied after the lists.
+std::string_view siteAdditions();
 
 }  // namespace talvery::schema

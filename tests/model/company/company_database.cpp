@@ -14,7 +14,7 @@ constexpr std::string_view kCompanyTemplate = "talvery_company_template";
 
 // A site's schema: the tables the other programs create, then every entry of the script lists
 // (entries the server rejects are skipped, as the service skips them): the schema the service
-// builds, and nothing in its place.
+// builds, and nothing in its place; then the columns the other programs add to list-made tables.
 void buildTemplate(db::Connection& conn) {
     conn.exec(std::string(schema::baseSiteSchema()));
     for (auto* list : {schema::list1, schema::list2, schema::list3}) {
@@ -26,6 +26,7 @@ void buildTemplate(db::Connection& conn) {
             }
         }
     }
+    conn.exec(std::string(schema::siteAdditions()));
 }
 
 }  // namespace

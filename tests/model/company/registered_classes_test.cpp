@@ -33,7 +33,12 @@ const EntityRegistry& everyClass() {
 }
 
 // Classes that name a table no program creates: their objects live in memory only.
-const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem"};
+const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem", "TTicketlogProduto",
+                                              "TScanntech"};
+
+// Classes keyed on a column that addresses a group of rows (a product's images, a sale's
+// payment), over a table whose own serial key they leave unmapped.
+const std::set<std::string> kKeyedBesideSerial = {"TProdutoImagem", "TVendaAbasteceai"};
 
 // Text properties over an integer column of the other programs: read as the number's text,
 // written as a literal the server casts.
@@ -134,7 +139,8 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
         // A table with a primary key is keyed as the class is.
         const auto primaryKey = primaryKeyOf(cls->tableName());
         if (!cls->keyFields().empty() && !primaryKey.empty() &&
-            !kKeyedByOwner.contains(cls->className())) {
+            !kKeyedByOwner.contains(cls->className()) &&
+            !kKeyedBesideSerial.contains(cls->className())) {
             EXPECT_EQ(primaryKey, keys);
         }
         ++checked;

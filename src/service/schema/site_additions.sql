@@ -1,0 +1,4 @@
+-- Columns the site's other programs add to tables the script lists create. Applied after the
+-- lists by the tests and the demo; the service itself never runs it.
+ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_nsu text NULL;
+ALTER TABLE public.produto_integracao ADD COLUMN IF NOT EXISTS pin_cd_codigo_ticketlog int4 NULL;
