@@ -3,12 +3,20 @@
 
 #include "model/customers/cliente.hpp"
 #include "model/customers/cliente_bean.hpp"
+#include "model/customers/cliente_veiculo.hpp"
+#include "model/customers/cliente_veiculo_centro_custo.hpp"
+#include "model/customers/cliente_veiculo_motorista.hpp"
+#include "model/customers/cliente_veiculo_produto.hpp"
 
 namespace talvery::model {
 
 void registerCustomerEntities(persistence::EntityRegistry& registry) {
     registry.add(TClienteBean::staticClass());
     registry.add(TCliente::staticClass());
+    registry.add(TClienteVeiculo::staticClass());
+    registry.add(TClienteVeiculoMotorista::staticClass());
+    registry.add(TClienteVeiculoProduto::staticClass());
+    registry.add(TClienteVeiculoCentroCusto::staticClass());
 }
 
 }  // namespace talvery::model

@@ -33,7 +33,8 @@ const EntityRegistry& everyClass() {
 }
 
 // Classes that name a table no program creates: their objects live in memory only.
-const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem"};
+const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem",
+                                               "TClienteVeiculoCentroCusto"};
 
 // Text properties over an integer column of the other programs: read as the number's text,
 // written as a literal the server casts.
