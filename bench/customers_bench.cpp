@@ -18,7 +18,7 @@
 #include "framework/persistence/registry.hpp"
 #include "model/customers/cliente_bean_dao.hpp"
 #include "model/customers/registry.hpp"
-#include "service/schema/script_lists.hpp"
+#include "site_database.hpp"
 #include "support/postgres_cluster.hpp"
 
 namespace talvery::bench {
@@ -154,20 +154,7 @@ std::string filler(const std::string& column, const std::string& type, int width
 // The site schema the service builds, 50 000 customers, and the indexes a lookup per row needs
 // (both sides read through the same ones).
 struct Session {
-    Session() {
-        auto& cluster = test::PostgresCluster::instance();
-        conn = db::Connection(cluster.createDatabase("customers_bench"));
-        conn.exec("set client_min_messages = warning");
-        conn.exec(std::string(schema::baseSiteSchema()));
-        for (auto* list : {schema::list1, schema::list2, schema::list3}) {
-            for (const auto& entry : list()) {
-                try {
-                    conn.exec(entry);
-                } catch (const std::exception&) {
-                    // Firebird forms fail here as they do on a site.
-                }
-            }
-        }
+    Session() : conn(siteDatabase("customers_bench")) {
         const auto shape = conn.exec(
             "select column_name, data_type, coalesce(character_maximum_length, 0) "
             "from information_schema.columns where table_name = 'clientes'");

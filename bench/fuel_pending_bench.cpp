@@ -16,7 +16,7 @@
 #include "framework/persistence/registry.hpp"
 #include "model/fuel/abastecimento_dao.hpp"
 #include "model/fuel/registry.hpp"
-#include "service/schema/script_lists.hpp"
+#include "site_database.hpp"
 #include "support/postgres_cluster.hpp"
 
 namespace talvery::bench {
@@ -25,21 +25,9 @@ namespace {
 
 constexpr int kRows = 10'000;
 
-// The site schema: base tables, then every list entry the server accepts.
-db::Connection siteDatabase() {
-    auto& cluster = test::PostgresCluster::instance();
-    db::Connection conn(cluster.createDatabase("fuel_pending_bench"));
-    conn.exec("set client_min_messages = warning");
-    conn.exec(std::string(schema::baseSiteSchema()));
-    for (auto* list : {schema::list1, schema::list2, schema::list3}) {
-        for (const auto& entry : list()) {
-            try {
-                conn.exec(entry);
-            } catch (const std::exception&) {
-                // Firebird forms fail here as on a site.
-            }
-        }
-    }
+// The site schema with the pending fuelings.
+db::Connection seededDatabase() {
+    db::Connection conn = siteDatabase("fuel_pending_bench");
     // Seeding only: the duplicate check of every insert would scan the table each time.
     conn.exec("ALTER TABLE abastecimentos DISABLE TRIGGER USER");
     conn.exec(
@@ -63,7 +51,7 @@ db::Connection siteDatabase() {
 db::Connection& session() {
     static db::Connection conn = [] {
         model::registerFuelEntities(persistence::EntityRegistry::global());
-        return siteDatabase();
+        return seededDatabase();
     }();
     return conn;
 }
