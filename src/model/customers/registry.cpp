@@ -7,6 +7,10 @@
 #include "model/customers/cliente_motorista.hpp"
 #include "model/customers/cliente_prazo.hpp"
 #include "model/customers/cliente_produto.hpp"
+#include "model/customers/cliente_veiculo.hpp"
+#include "model/customers/cliente_veiculo_centro_custo.hpp"
+#include "model/customers/cliente_veiculo_motorista.hpp"
+#include "model/customers/cliente_veiculo_produto.hpp"
 
 namespace talvery::model {
 
@@ -17,6 +21,10 @@ void registerCustomerEntities(persistence::EntityRegistry& registry) {
     registry.add(TBiometria::staticClass());
     registry.add(TClientePrazo::staticClass());
     registry.add(TClienteProduto::staticClass());
+    registry.add(TClienteVeiculo::staticClass());
+    registry.add(TClienteVeiculoMotorista::staticClass());
+    registry.add(TClienteVeiculoProduto::staticClass());
+    registry.add(TClienteVeiculoCentroCusto::staticClass());
 }
 
 }  // namespace talvery::model

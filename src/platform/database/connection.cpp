@@ -55,6 +55,23 @@ std::string trimmedMessage(const char* message) {
     return text;
 }
 
+// The error text a failed statement reports: libpq's first line (severity and primary message)
+// and the constraint name when the primary message does not carry it. The row detail ("Failing
+// row contains ...", "Key (...)=(...)") and the context are left out: they quote the row's
+// values, passwords and fingerprints among them, and this text reaches the log and the cloud.
+std::string statementErrorMessage(const PGresult* result) {
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (primary == nullptr) return trimmedMessage(PQresultErrorMessage(result));
+    const char* severity = PQresultErrorField(result, PG_DIAG_SEVERITY);
+    std::string text = severity ? std::string(severity) + ":  " + primary : std::string(primary);
+    const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+    if (constraint != nullptr && *constraint != '\0' &&
+        text.find(std::string("\"") + constraint + "\"") == std::string::npos) {
+        text += std::string(" (constraint \"") + constraint + "\")";
+    }
+    return trimmedMessage(text.c_str());
+}
+
 }  // namespace
 
 Connection::Connection(const ConnectionParams& params) {
@@ -149,7 +166,7 @@ Result Connection::check(ResultHandle result, const std::string& statement) cons
     }
     const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
     std::string sqlState = state ? state : "";
-    std::string message = trimmedMessage(PQresultErrorMessage(result.get()));
+    std::string message = statementErrorMessage(result.get());
     if (sqlState.empty() && !usable) {
         throwDatabaseError(ErrorKind::BrokenConnection, std::move(message), "", statement, usable);
     }

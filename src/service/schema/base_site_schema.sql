@@ -72,8 +72,8 @@ CREATE TABLE IF NOT EXISTS public.agregado (
     clv_ds_dias_abastecimento character varying(100),
     clv_fl_limite_litros character(1),
     clv_fl_limite_reais character(1),
-    limitecredito character varying(100),
-    km character varying(100),
+    limitecredito numeric(15,4),
+    km integer,
     nome character varying(100),
     clv_ds_mensagem character varying(100),
     clv_fl_cartao_coringa character(1)

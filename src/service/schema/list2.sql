@@ -35,19 +35,19 @@ CREATE TABLE IF NOT EXISTS public.cliente_grupo_cliente (
 )
 --@ 632
 CREATE TABLE IF NOT EXISTS public.cliente_veiculo_motorista (
-	cvm_cd_cliente_veiculo_motorist serial NOT NULL,
-	cvm_cd_cliente_veiculo int4 NULL,
-	cvm_ds_placa varchar(100) NULL,
-	cvm_ds_cliente_referencia varchar(100) NULL,
-	CONSTRAINT cliente_veiculo_motorista_pkey PRIMARY KEY (cvm_cd_cliente_veiculo_motorist)
+	cvm_cd_cliente_veiculo_motorist int4 NOT NULL,
+	cvm_cd_cliente_veiculo int4 NOT NULL,
+	cvm_ds_placa varchar(8) NOT NULL,
+	cvm_ds_cliente_referencia varchar(6) NOT NULL,
+	cvm_cd_cliente_motorista int4 NOT NULL
 )
 --@ 633
 CREATE TABLE IF NOT EXISTS public.cliente_veiculo_produto (
-	cpv_cd_cliente_veiculo_produto serial NOT NULL,
-	cvp_cd_cliente_veiculo int4 NULL,
-	cvp_ds_placa varchar(100) NULL,
-	cvp_ds_cliente_referencia varchar(100) NULL,
-	CONSTRAINT cliente_veiculo_produto_pkey PRIMARY KEY (cpv_cd_cliente_veiculo_produto)
+	cpv_cd_cliente_veiculo_produto int4 NOT NULL,
+	cvp_cd_cliente_veiculo int4 NOT NULL,
+	cvp_ds_placa varchar(8) NOT NULL,
+	cvp_ds_cliente_referencia varchar(6) NOT NULL,
+	cvp_ds_produto_referencia varchar(6) NOT NULL
 )
 --@ 634
 CREATE TABLE IF NOT EXISTS public.controle_estacionamento (

@@ -381,7 +381,7 @@ ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_fl_contabilizar_f
 --@ 925
 ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_cd_abastecimento int4
 --@ 926
-ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS cartao varchar(100)
+ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS cartao varchar(40)
 --@ 927
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO INTEGER
 --@ 928
@@ -1157,7 +1157,7 @@ CREATE INDEX IF NOT EXISTS idx_abastecimentos_imprimiu ON public.abastecimentos 
 --@ 1237
 ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_perc_troca_valor bool DEFAULT false
 --@ 1238
-ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS senha text
+ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS senha char(32)
 --@ 1239
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_ts_ultima_falha timestamp
 --@ 1240
@@ -1279,7 +1279,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pti_vl_pr_red_bc_icms_st nu
 --@ 1298
 ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_info_complementar bool DEFAULT false
 --@ 1299
-CREATE INDEX IF NOT EXISTS idx_agregado_idt ON public.agregado USING btree (idt)
+CREATE INDEX IF NOT EXISTS agregado_idx_clv_cd_cliente_veiculo ON public.agregado USING btree (clv_cd_cliente_veiculo)
 --@ 1300
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_fl_integracaoweb bpchar(1) DEFAULT 'N'
 --@ 1301

@@ -34,7 +34,7 @@ const EntityRegistry& everyClass() {
 
 // Classes that name a table no program creates: their objects live in memory only.
 const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem", "TTicketlogProduto",
-                                              "TScanntech"};
+                                              "TScanntech", "TClienteVeiculoCentroCusto"};
 
 // Classes keyed on a column that addresses a group of rows (a product's images, a sale's
 // payment), over a table whose own serial key they leave unmapped.
