@@ -38,7 +38,8 @@ const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem"};
 // Text properties over an integer column of the other programs: read as the number's text,
 // written as a literal the server casts.
 const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
-                                                 "TPrazoAdministradora.pad_cd_administradora"};
+                                                 "TPrazoAdministradora.pad_cd_administradora",
+                                                 "TVendaItem.vei_cd_tipo_premmia"};
 
 // The column types a property of each declared type may be read from and written to.
 bool fits(PropertyType type, const std::string& column) {
