@@ -5,7 +5,9 @@
 #include "model/sales/complementos.hpp"
 #include "model/sales/observacoes_preparo.hpp"
 #include "model/sales/venda.hpp"
+#include "model/sales/venda_centro_custo.hpp"
 #include "model/sales/venda_item.hpp"
+#include "model/sales/venda_motorista.hpp"
 #include "model/sales/venda_prazo.hpp"
 
 namespace talvery::model {
@@ -15,7 +17,9 @@ void registerSalesEntities(persistence::EntityRegistry& registry) {
     registry.add(TComplementos::staticClass());
     registry.add(TObservacoesPreparo::staticClass());
     registry.add(TVenda::staticClass());
+    registry.add(TVendaCentroCusto::staticClass());
     registry.add(TVendaItem::staticClass());
+    registry.add(TVendaMotorista::staticClass());
     registry.add(TVendaPrazo::staticClass());
 }
 

@@ -352,7 +352,7 @@ ALTER TABLE FUNCIONARIOS ALTER COLUMN rotinaspdv TYPE TEXT
 --@ 97
 ALTER TABLE GRUPOS ADD COLUMN IF NOT EXISTS PGR_FL_INFORLUB CHAR(1)
 --@ 98
-ALTER TABLE ITEMPED ADD COLUMN IF NOT EXISTS VEI_DS_FUNCIONARIO VARCHAR(100)
+ALTER TABLE ITEMPED ADD COLUMN IF NOT EXISTS VEI_DS_FUNCIONARIO VARCHAR(5)
 --@ 99
 CREATE OR ALTER TRIGGER preco_especial_bi0 FOR preco_especial ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.tipo IS NULL) THEN NEW.tipo = 'P'; END
 --@ 100
@@ -458,7 +458,7 @@ CREATE OR REPLACE TRIGGER abastecimentos_tr BEFORE INSERT ON public.abasteciment
 --@ 145
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_TS_FECHAMENTO TIMESTAMP
 --@ 146
-ALTER TABLE ITEMPED ADD COLUMN IF NOT EXISTS VEI_DS_REFERENCIA_KIT VARCHAR(50)
+ALTER TABLE ITEMPED ADD COLUMN IF NOT EXISTS VEI_DS_REFERENCIA_KIT VARCHAR(6)
 --@ 147
 ALTER TABLE PEDIDO ADD COLUMN IF NOT EXISTS HORA_FECHAMENTO TIME
 --@ 148
@@ -494,7 +494,7 @@ ALTER TABLE EMPRESA ALTER COLUMN cidade TYPE VARCHAR(100)
 --@ 163
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_CD_TURNO INTEGER
 --@ 164
-ALTER TABLE ITEMPED ADD COLUMN IF NOT EXISTS VEI_DS_CFOP VARCHAR(50)
+ALTER TABLE ITEMPED ADD COLUMN IF NOT EXISTS VEI_DS_CFOP VARCHAR(5)
 --@ 165
 ALTER TABLE FECHACAIXA ALTER COLUMN CAI_FL_PENDENTE_ABERTURA TYPE SIM_NAO
 --@ 166
@@ -510,7 +510,7 @@ ALTER TABLE EMPRESA ALTER COLUMN bairro TYPE VARCHAR(100)
 --@ 171
 UPDATE FECHACAIXA SET CAI_FL_PENDENTE_ABERTURA = 'N' WHERE CAI_FL_PENDENTE_ABERTURA IS NULL
 --@ 172
-ALTER TABLE ITEMPED ALTER COLUMN acrescimo TYPE NUMERIC(15,4)
+ALTER TABLE ITEMPED ALTER COLUMN acrescimo TYPE NUMERIC(18,3)
 --@ 173
 ALTER TABLE BOMBAS_SUBSTITUICAO ALTER COLUMN ENVIADO TYPE SIM_NAO
 --@ 174
@@ -917,7 +917,7 @@ ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS MD5E2 VARCHAR(35)
 --@ 254
 ALTER TABLE public.impressora_disparo ADD COLUMN IF NOT EXISTS imd_cd_velocidade_porta int4 NOT NULL DEFAULT 9600
 --@ 255
-ALTER TABLE public.itemped ALTER COLUMN vei_ds_referencia_kit TYPE varchar(100)
+ALTER TABLE public.itemped ALTER COLUMN vei_ds_referencia_kit TYPE varchar(6)
 --@ 256
 ALTER TABLE public.medidor_tanque ADD COLUMN IF NOT EXISTS med_ds_rede varchar(50)
 --@ 257
@@ -1055,7 +1055,7 @@ ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_vl_limite_reais_dis
 --@ 323
 ALTER TABLE public.grupos ALTER COLUMN grupo TYPE varchar(100)
 --@ 324
-ALTER TABLE public.itemped ALTER COLUMN vei_ds_cfop TYPE varchar(100)
+ALTER TABLE public.itemped ALTER COLUMN vei_ds_cfop TYPE varchar(5)
 --@ 325
 ALTER TABLE GRUPOS ADD COLUMN IF NOT EXISTS PGR_FL_INFORLUB CHAR(1)
 --@ 326
@@ -1419,7 +1419,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_versao_anp varchar(50
 --@ 505
 UPDATE CHEQUESD SET CQT_FL_TIPO_DOCUMENTO = 'N' WHERE CQT_FL_TIPO_DOCUMENTO IS NULL
 --@ 506
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_id_kit varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_id_kit varchar(20)
 --@ 507
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_tx_motivo_cancelamento text
 --@ 508
@@ -1433,7 +1433,7 @@ ALTER TABLE public.creditoscliente ALTER COLUMN val_cd_vale SET DEFAULT 0
 --@ 512
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_fl_premiacao_cliente bpchar(1) DEFAULT 'N'
 --@ 513
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_icms numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_icms numeric(18,3)
 --@ 514
 ALTER TABLE public.pedido ALTER COLUMN acrescimo TYPE numeric(15,4)
 --@ 515
@@ -1480,7 +1480,7 @@ ALTER TABLE sat_equipamento ADD sae_fl_integracaoweb char(1) default 'S'
 --@ 528
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS red_cd_servidor_perfil int4
 --@ 529
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_icms numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_icms numeric(18,3)
 --@ 530
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_fl_usa_codigo_barras bpchar(1) DEFAULT 'N'
 --@ 531
@@ -1501,7 +1501,7 @@ CREATE TABLE IF NOT EXISTS RESTAURANTE_ITENS (
 	transferido_mesa CHAR(1) NULL
 )
 --@ 535
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_pis numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_pis numeric(18,3)
 --@ 536
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_ds_cod_benef varchar(100)
 --@ 537
@@ -1511,7 +1511,7 @@ update public.clientes set cli_bl_emite_nfce_identif = false where cli_bl_emite_
 --@ 539
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS plano_conta_despesa_uso_consumo integer
 --@ 540
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_pis numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_pis numeric(18,3)
 --@ 541
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pgl_vl_pr_glp numeric(15,4)
 --@ 542
@@ -1530,7 +1530,7 @@ CREATE TABLE IF NOT EXISTS RESTAURANTE_ITENS_CANCELADOS (
 --@ 545
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_cd_prefixo_vale int4
 --@ 546
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pis numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pis numeric(18,3)
 --@ 547
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pgl_vl_pr_gas_natural numeric(15,4)
 --@ 548
@@ -1540,19 +1540,19 @@ ALTER TABLE public.sangria_exclusao ADD CONSTRAINT sangria_exclusao_pkey PRIMARY
 --@ 550
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_fl_placa_sem_mascara bpchar(1) DEFAULT 'N'
 --@ 551
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_cofins numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_cofins numeric(18,3)
 --@ 552
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pgl_vl_pr_gas_natural_importado numeric(15,4)
 --@ 553
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_cd_pre_venda_dias_aberta int4
 --@ 554
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_cofins numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_cofins numeric(18,3)
 --@ 555
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pgl_vl_partida numeric(15,4)
 --@ 556
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_bl_ctg bool DEFAULT false
 --@ 557
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_cofins numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_cofins numeric(18,3)
 --@ 558
 ALTER TABLE EMPRESA add column rep_ds_contato_suporte varchar(15)
 --@ 559
@@ -1568,19 +1568,19 @@ update public.empresa set unn_bl_ctg = false where unn_bl_ctg is null
 --@ 564
 ALTER TABLE EMPRESA add column rep_ds_contato_suporte varchar(15)
 --@ 565
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_cst_pis varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_cst_pis varchar(2)
 --@ 566
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS sel_ds_cod_mix varchar(100)
 --@ 567
 update public.empresa set unn_fl_placa_sem_mascara = 'N' where unn_fl_placa_sem_mascara is null
 --@ 568
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_cst_cofins varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_cst_cofins varchar(2)
 --@ 569
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS sel_ds_ean_pac varchar(100)
 --@ 570
 update public.empresa set unn_fl_premiacao_cliente = 'N' where unn_fl_premiacao_cliente is null
 --@ 571
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_pr_mono_icms_ret numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_pr_mono_icms_ret numeric(18,6)
 --@ 572
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ipp_ds_codigo varchar(100)
 --@ 573

@@ -217,7 +217,7 @@ ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_fl_expira_senha bpc
 --@ 681
 ALTER TABLE public.grupos ALTER COLUMN pgr_ds_md5 TYPE varchar(35)
 --@ 682
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_mono_icms_ret numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_mono_icms_ret numeric(18,2)
 --@ 683
 ALTER TABLE public.medidor_tanque ALTER COLUMN med_ds_rede TYPE varchar(100)
 --@ 684
@@ -255,7 +255,7 @@ ALTER TABLE public.restaurante_pedido_impressora ADD COLUMN IF NOT EXISTS rpi_ds
 --@ 700
 ALTER TABLE public.sangria_caixa ADD COLUMN IF NOT EXISTS san_vl_atual_troco_troca_val numeric(15,4)
 --@ 701
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_icms numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_icms numeric(18,3)
 --@ 702
 ALTER TABLE public.sangria_exclusao ADD COLUMN IF NOT EXISTS cre_ts_coleta timestamp
 --@ 703
@@ -351,7 +351,7 @@ ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_dt_expira_senha dat
 --@ 748
 ALTER TABLE public.grupos ADD COLUMN IF NOT EXISTS pgr_bl_cash_back bool DEFAULT false
 --@ 749
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_iss numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_iss numeric(18,3)
 --@ 750
 ALTER TABLE public.medidor_tanque ADD COLUMN IF NOT EXISTS med_ds_ip varchar(100)
 --@ 751
@@ -425,7 +425,7 @@ ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_bl_assinatura_enviada
 --@ 785
 COMMENT ON COLUMN public.funcionarios.fun_fl_expira_senha IS 'Indicador expira senha'
 --@ 786
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_iss numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_iss numeric(18,3)
 --@ 787
 ALTER TABLE public.medidor_tanque ADD COLUMN IF NOT EXISTS med_ds_porta_socket varchar(100)
 --@ 788
@@ -461,7 +461,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_mfe_estabelecimento v
 --@ 803
 ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_referencia varchar(100)
 --@ 804
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_fl_tabela_preco bpchar(1) DEFAULT 'N'
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_fl_tabela_preco varchar(1) DEFAULT 'N'
 --@ 805
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS voa_cd_ordem_abastecimento varchar(36)
 --@ 806
@@ -526,7 +526,7 @@ ALTER TABLE public.clientes ALTER COLUMN inscest TYPE varchar(100)
 --@ 833
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_cd_tabela_preco_cortesia int4
 --@ 834
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_preco_venda_a numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_preco_venda_a numeric(18,3)
 --@ 835
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_ds_cpf_cnpj_abastece varchar(100)
 --@ 836
@@ -542,7 +542,7 @@ CREATE TABLE IF NOT EXISTS public.cliente_grupo (
 	CONSTRAINT cliente_grupo_pkey PRIMARY KEY (cgr_cd_cliente_grupo)
 )
 --@ 840
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_preco_venda_b numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_preco_venda_b numeric(18,3)
 --@ 841
 CREATE INDEX IF NOT EXISTS idx_pedido_idt ON public.pedido USING btree (idt)
 --@ 842
@@ -550,7 +550,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_cd_quant_compl_sem_cobr
 --@ 843
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS ipp_js_component text
 --@ 844
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_preco_venda_c numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_preco_venda_c numeric(18,3)
 --@ 845
 CREATE INDEX IF NOT EXISTS idx_pedido_codi ON public.pedido USING btree (codi)
 --@ 846
@@ -572,7 +572,7 @@ CREATE TABLE IF NOT EXISTS public.cliente_grupo_cliente (
 --@ 852
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS tlo_ds_usuario varchar(100)
 --@ 853
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_desconto_bruto numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_desconto_bruto numeric(18,3)
 --@ 854
 CREATE INDEX IF NOT EXISTS idx_pedido_km ON public.pedido USING btree (km)
 --@ 855
@@ -580,7 +580,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_pr_pmpf_estadual num
 --@ 856
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS tlo_ds_senha varchar(100)
 --@ 857
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_acrescimo_bruto numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_acrescimo_bruto numeric(18,3)
 --@ 858
 CREATE INDEX IF NOT EXISTS idx_pedido_hsmov ON public.pedido USING btree (hsmov)
 --@ 859
@@ -606,7 +606,7 @@ x
 --@ 869
 y
 --@ 870
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_red_bc_icms_efet numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_red_bc_icms_efet numeric(18,4)
 --@ 871
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
 --@ 872

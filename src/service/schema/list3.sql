@@ -327,7 +327,7 @@ CREATE TABLE IF NOT EXISTS public.venda_avaliacao (
 --@ 913
 CREATE TABLE IF NOT EXISTS public.venda_centro_custo (
 	vcc_cd_venda_centro_custo serial NOT NULL,
-	vcc_ds_pedido varchar(100) NULL,
+	vcc_ds_pedido bpchar(8) NOT NULL REFERENCES public.pedido (codi),
 	CONSTRAINT venda_centro_custo_pkey PRIMARY KEY (vcc_cd_venda_centro_custo)
 )
 --@ 914
@@ -354,7 +354,7 @@ CREATE SEQUENCE IF NOT EXISTS public.venda_item_voucher_seq
 --@ 920
 CREATE TABLE IF NOT EXISTS public.venda_motorista (
 	vmo_cd_venda_motorista serial NOT NULL,
-	vmo_ds_pedido varchar(100) NULL,
+	vmo_ds_pedido bpchar(8) NOT NULL REFERENCES public.pedido (codi),
 	CONSTRAINT venda_motorista_pkey PRIMARY KEY (vmo_cd_venda_motorista)
 )
 --@ 921
@@ -458,7 +458,7 @@ ALTER TABLE public.impressora_disparo ADD COLUMN IF NOT EXISTS imd_bl_pedido_coz
 --@ 960
 ALTER TABLE public.integracao_prazo ADD COLUMN IF NOT EXISTS pfi_cd_prazo_fidelidade_item int4
 --@ 961
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_bc_icms_efet numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_bc_icms_efet numeric(18,2)
 --@ 962
 ALTER TABLE public.medidor_tanque ADD COLUMN IF NOT EXISTS med_ds_porta_com varchar(100)
 --@ 963
@@ -734,7 +734,7 @@ ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_cd_venda_prazo_
 --@ 1046
 ALTER TABLE public.venda_avaliacao ADD COLUMN IF NOT EXISTS vda_cd_venda int4
 --@ 1047
-ALTER TABLE public.venda_centro_custo ADD COLUMN IF NOT EXISTS vcc_cd_cliente_centro_custo int4
+ALTER TABLE public.venda_centro_custo ADD COLUMN IF NOT EXISTS vcc_cd_cliente_centro_custo int4 NOT NULL
 --@ 1048
 ALTER TABLE public.venda_cupom ADD COLUMN IF NOT EXISTS vdc_vl_valor numeric(15,4)
 --@ 1049
@@ -776,7 +776,7 @@ CREATE TABLE IF NOT EXISTS public.venda_item_voucher (
 	CONSTRAINT venda_item_voucher_pkey PRIMARY KEY (viv_cd_venda_item_voucher)
 )
 --@ 1054
-ALTER TABLE public.venda_motorista ADD COLUMN IF NOT EXISTS vmo_ds_motorista varchar(100)
+ALTER TABLE public.venda_motorista ADD COLUMN IF NOT EXISTS vmo_ds_motorista varchar(60)
 --@ 1055
 ALTER TABLE public.venda_valor ADD COLUMN IF NOT EXISTS vvl_cd_integracao int4
 --@ 1056
@@ -836,7 +836,7 @@ ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_vl_desconto_maximo 
 --@ 1083
 ALTER TABLE public.grupos ADD COLUMN IF NOT EXISTS pgr_cd_imagem int4
 --@ 1084
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_icms_efet numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_icms_efet numeric(18,4)
 --@ 1085
 ALTER TABLE public.nfce ADD COLUMN IF NOT EXISTS nfc_ds_protocolo_cancelamento varchar(100)
 --@ 1086
@@ -866,7 +866,7 @@ ALTER TABLE public.promocao_item ADD CONSTRAINT promocao_item_ck CHECK (pri_cd_p
 --@ 1098
 ALTER TABLE public.cbs_ibs_classificacao_tributaria ADD COLUMN IF NOT EXISTS cct_vl_reducao_aliquota_ibs numeric(15,4)
 --@ 1099
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pis numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pis numeric(18,3)
 --@ 1100
 ALTER TABLE public.cupom_desconto ADD COLUMN IF NOT EXISTS cud_ds_md5 varchar(35)
 --@ 1101
@@ -902,7 +902,7 @@ ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_tef numeric(1
 --@ 1116
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_kmv_acumulado int4 NULL
 --@ 1117
-CREATE INDEX IF NOT EXISTS idx_venda_centro_custo_vcc_cd_venda_centro_custo ON public.venda_centro_custo USING btree (vcc_cd_venda_centro_custo)
+CREATE INDEX IF NOT EXISTS idx_venda_centro_custo_vcc_ds_pedido ON public.venda_centro_custo USING btree (vcc_ds_pedido)
 --@ 1118
 ALTER TABLE public.venda_cupom DROP CONSTRAINT IF EXISTS venda_cupom_pkey
 --@ 1119
@@ -912,7 +912,7 @@ ALTER TABLE public.venda_item_variavel ADD COLUMN IF NOT EXISTS viv_vl_preco_cus
 --@ 1121
 ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_vl_taxa_total numeric(15,4)
 --@ 1122
-CREATE INDEX IF NOT EXISTS idx_venda_motorista_vmo_cd_venda_motorista ON public.venda_motorista USING btree (vmo_cd_venda_motorista)
+CREATE INDEX IF NOT EXISTS idx_venda_motorista_vmo_ds_pedido ON public.venda_motorista USING btree (vmo_ds_pedido)
 --@ 1123
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS pontuacao_acumulada int4
 --@ 1124
@@ -960,7 +960,7 @@ ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_tm_inicio_turno tim
 --@ 1145
 ALTER TABLE public.grupos ADD COLUMN IF NOT EXISTS pgr_cd_imagem_sub_grupoa int4
 --@ 1146
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_icms_efet numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_icms_efet numeric(18,2)
 --@ 1147
 ALTER TABLE public.funcionario_cargo_grupo ADD COLUMN IF NOT EXISTS fcg_cd_produto_grupo int4 NOT NULL
 --@ 1148
@@ -1125,7 +1125,7 @@ ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_ds_rod_seap varchar(1
 --@ 1221
 ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_ds_premmia varchar(100)
 --@ 1222
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_acrescimo_bruto numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_acrescimo_bruto numeric(18,3)
 --@ 1223
 ALTER TABLE public.grupos ADD COLUMN IF NOT EXISTS pgr_cd_imagem_sub_grupoc int4
 --@ 1224
@@ -1273,7 +1273,7 @@ CREATE INDEX IF NOT EXISTS idx_financeiro_controle ON public.financeiro USING bt
 --@ 1295
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS red_cd_servidor_perfil int4
 --@ 1296
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_codigo_benef varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_codigo_benef varchar(20)
 --@ 1297
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pti_vl_pr_red_bc_icms_st numeric(15,4)
 --@ 1298
@@ -1307,7 +1307,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_durvane_token varchar
 --@ 1312
 CREATE INDEX IF NOT EXISTS idx_financeiro_dtmov ON public.financeiro USING btree (dtmov)
 --@ 1313
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_icms_desonerado numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_icms_desonerado numeric(18,2)
 --@ 1314
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ipp_ds_cod_grupo varchar(100)
 --@ 1315
@@ -1317,7 +1317,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_regra_preco int4
 --@ 1317
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_cd_codigo_sem_parar int4
 --@ 1318
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_fcp numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_base_calc_fcp numeric(18,2)
 --@ 1319
 ALTER TABLE public.restaurante_transferencia ADD COLUMN IF NOT EXISTS hora time
 --@ 1320
@@ -1327,7 +1327,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_mot_exige_motorista 
 --@ 1322
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_bl_primeiro_vencimento bool DEFAULT false
 --@ 1323
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_fcp numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_fcp numeric(18,2)
 --@ 1324
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_js_produto_origem jsonb
 --@ 1325
@@ -1335,7 +1335,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_emite_nfe_op_externa
 --@ 1326
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_fl_ativo bpchar(1) DEFAULT 'N'
 --@ 1327
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_fcp numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_fcp numeric(18,2)
 --@ 1328
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS prs_vl_sorteio_a_partir_de numeric(15,4)
 --@ 1329
@@ -1361,7 +1361,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_limite_filial bool D
 --@ 1339
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS gfu_ds_identificador varchar(100)
 --@ 1340
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_tipo_beneficio_premmia varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_tipo_beneficio_premmia varchar(255)
 --@ 1341
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS gfp_cd_codigo_gasfourus int4
 --@ 1342
@@ -1371,7 +1371,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_bl_ctg bool DEFAULT fals
 --@ 1344
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_tx_certificado text
 --@ 1345
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_tipo_premmia int4
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_tipo_premmia int4 NOT NULL DEFAULT 0
 --@ 1346
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_cd_produto_sub_grupo_b int4
 --@ 1347
@@ -1387,7 +1387,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_fl_usa_frota bpchar(1) 
 --@ 1352
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS mpr_ds_company_id varchar(100)
 --@ 1353
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_resgate_beneficio_premmia varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_resgate_beneficio_premmia varchar(255)
 --@ 1354
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ptc_vl_pr_ir numeric(15,4)
 --@ 1355
@@ -1407,7 +1407,7 @@ update public.clientes set cli_bl_descontar_irrf_nfe_saida = false where cli_bl_
 --@ 1358
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS brc_ds_zbrm varchar(100)
 --@ 1359
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_custo_unitario numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_custo_unitario numeric(18,3)
 --@ 1360
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ptc_vl_pr_bc_ir numeric(15,4)
 --@ 1361
@@ -1415,7 +1415,7 @@ ALTER TABLE public.clientes ALTER COLUMN cli_bl_mot_exige_motorista SET DEFAULT 
 --@ 1362
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS cha_ds_email varchar(100)
 --@ 1363
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_custo_medio numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_custo_medio numeric(18,3)
 --@ 1364
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ptc_vl_pr_csll numeric(15,4)
 --@ 1365
@@ -1441,19 +1441,19 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS brp_ds_posicao_livre varcha
 --@ 1372
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS pcx_bl_abastecimento_mesa bool DEFAULT false
 --@ 1373
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_cbs_cst varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_cbs_cst varchar(10)
 --@ 1374
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pti_cd_produto_tribut_icms int4
 --@ 1375
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS zap_bl_envia_resgate_brinde bool DEFAULT false
 --@ 1376
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_cbs_classi_trib varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_cbs_classi_trib varchar(10)
 --@ 1377
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_ds_unidade_tributavel varchar(100)
 --@ 1378
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS pfi_cd_prazo_rod int4
 --@ 1379
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_bc_cbs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_bc_cbs numeric(18,2) NOT NULL DEFAULT 0
 --@ 1380
 CREATE TABLE IF NOT EXISTS public.pre_pago (
 	pre_cd_pre_pago serial NOT NULL,
@@ -1473,19 +1473,19 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_conversao_tributavel
 --@ 1382
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS pfi_cd_cliente_rod int4
 --@ 1383
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_aliquota_efetiva_cbs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_aliquota_efetiva_cbs numeric(18,4) NOT NULL DEFAULT 0
 --@ 1384
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS brp_ds_ean_br varchar(100)
 --@ 1385
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS pfi_vl_por_litro_rod numeric(15,4)
 --@ 1386
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_cbs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_cbs numeric(18,3) NOT NULL DEFAULT 0
 --@ 1387
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS codigo_premmia varchar(100)
 --@ 1388
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS pfi_cd_tipo_contato_filial int4
 --@ 1389
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_ibs_cst varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_ibs_cst varchar(10)
 --@ 1390
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ptp_vl_pr_bc_pis_saida numeric(15,4)
 --@ 1391
@@ -1511,25 +1511,25 @@ CREATE TABLE IF NOT EXISTS public.caixa_movimento (
 	CONSTRAINT caixa_movimento_pkey PRIMARY KEY (cmo_cd_controle)
 )
 --@ 1394
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_ibs_classi_trib varchar(100)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_ibs_classi_trib varchar(10)
 --@ 1395
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ptp_vl_pr_bc_cofins_saida numeric(15,4)
 --@ 1396
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS pcx_bl_bloq_bico_qtd_aberto bool DEFAULT false
 --@ 1397
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_bc_ibs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_bc_ibs numeric(18,2) NOT NULL DEFAULT 0
 --@ 1398
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_ds_unidade_medida_etiqueta varchar(100)
 --@ 1399
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS cer_cd_versao int4
 --@ 1400
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_aliquota_efetiva_ibs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_aliquota_efetiva_ibs numeric(18,4) NOT NULL DEFAULT 0
 --@ 1401
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_preco_unidade_medida numeric(15,4)
 --@ 1402
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ts_evento timestamp
 --@ 1403
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ibs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ibs numeric(18,3) NOT NULL DEFAULT 0
 --@ 1404
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_ad_rem_cbs numeric(15,4)
 --@ 1405
@@ -1545,25 +1545,25 @@ CREATE TABLE IF NOT EXISTS public.cartao_preco (
 --@ 1406
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS itk_ds_token_rti_gotas varchar(100)
 --@ 1407
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_ad_rem_cbs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_ad_rem_cbs numeric(18,6) NOT NULL DEFAULT 0
 --@ 1408
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_ad_rem_ibs numeric(15,4)
 --@ 1409
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS pfi_cd_crt int4
 --@ 1410
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ad_rem_cbs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ad_rem_cbs numeric(18,2) NOT NULL DEFAULT 0
 --@ 1411
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ctp_cd_cbs_ibs_classi_trib int4
 --@ 1412
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS pcx_bl_pontua_resgate bool DEFAULT false
 --@ 1413
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_ad_rem_ibs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_ad_rem_ibs numeric(18,6) NOT NULL DEFAULT 0
 --@ 1414
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_custo_unitario numeric(15,4)
 --@ 1415
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ts_inicio_integracao timestamp
 --@ 1416
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ad_rem_ibs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ad_rem_ibs numeric(18,2) NOT NULL DEFAULT 0
 --@ 1417
 CREATE TABLE IF NOT EXISTS public.tabela_preco (
 	prt_cd_produto_tabela int4 NOT NULL,
@@ -1575,19 +1575,19 @@ CREATE TABLE IF NOT EXISTS public.tabela_preco (
 --@ 1418
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_custo_medio numeric(15,4)
 --@ 1419
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_aliquota_cbs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_aliquota_cbs numeric(18,4) NOT NULL DEFAULT 0
 --@ 1420
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS bcc_dt_data_final_br date
 --@ 1421
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_aliquota_ibs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_aliquota_ibs numeric(18,4) NOT NULL DEFAULT 0
 --@ 1422
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS aud_ds_uf varchar(100)
 --@ 1423
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_reducao_aliquota numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_reducao_aliquota numeric(18,4) NOT NULL DEFAULT 0
 --@ 1424
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS aud_ds_ncm varchar(100)
 --@ 1425
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_reducao_aliquota_ibs numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_reducao_aliquota_ibs numeric(18,4) NOT NULL DEFAULT 0
 --@ 1426
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS aud_ds_descricao_anp varchar(100)
 --@ 1427
@@ -1621,7 +1621,7 @@ CREATE SEQUENCE IF NOT EXISTS public.itemped_kit
 --@ 1437
 update public.produtos set pun_bl_ducha = false where pun_bl_ducha is null
 --@ 1438
-CREATE INDEX IF NOT EXISTS idx_itemped_idabast ON public.itemped USING btree (idabast)
+CREATE INDEX IF NOT EXISTS idx_itemped_vei_cd_itemped ON public.itemped USING btree (vei_cd_itemped)
 --@ 1439
 COMMENT ON COLUMN public.produtos.pti_vl_pr_red_bc_icms_st IS 'Valor pr red bc icms st'
 --@ 1440

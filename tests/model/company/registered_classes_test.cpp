@@ -47,7 +47,8 @@ const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
                                                  "TPremiacaoPrazo.prp_cd_premiacao_acumulada",
                                                  "TProdutoGrupo.pgr_ds_referencia",
                                                  "TCartao.ven_ds_referencia",
-                                                 "TCartao.car_ds_turno"};
+                                                 "TCartao.car_ds_turno",
+                                                 "TVendaItem.vei_cd_tipo_premmia"};
 
 // Classes keyed by their owner's code, shared by all the owner's rows, over a table that numbers
 // its rows itself in a column the class does not map.

@@ -2,6 +2,11 @@
 // site schema the base and the script lists build) with the sales classes registered.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "company_database.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/sales/registry.hpp"
@@ -15,5 +20,20 @@ class SalesDatabaseTest : public CompanyDatabaseTest {
         registerSalesEntities(persistence::EntityRegistry::global());
     }
 };
+
+// Everything the program logged below `root`, all files together: start-up tests look for a
+// statement there.
+inline std::string logsBelow(const std::filesystem::path& root) {
+    std::string all;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        all += text.str();
+    }
+    return all;
+}
 
 }  // namespace talvery::model::test

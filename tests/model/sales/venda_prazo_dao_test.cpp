@@ -146,19 +146,6 @@ TEST_F(SalesDatabaseTest, TheLookupIsLoggedWithTheTableAndColumns) {
               " or formaspagrecebida.nomeforma  like '%PONTOS%') \r\n");
 }
 
-std::string logsBelow(const std::filesystem::path& root) {
-    std::string all;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        all += text.str();
-    }
-    return all;
-}
-
 // The company fixture registers no sales class: the program's own start-up does, and its
 // main data module's connection and log carry the lookup.
 class ConsultarNoInicio : public CompanyDatabaseTest {};

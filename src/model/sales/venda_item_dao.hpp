@@ -1,0 +1,23 @@
+// TVendaItemDao: the items of one sale and the check of an item's tax values, for the sales
+// upload.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/sales/venda_item.hpp"
+
+namespace talvery::model {
+
+class TVendaItemDao : public persistence::TGenericDAO<TVendaItem> {
+  public:
+    // Every item of the sale, in the database's order; empty when it has none.
+    static List getItens(std::string_view pVenDsReferencia);
+    // True when the item's eight ICMS, PIS and COFINS values are all filled (zero counts as
+    // filled); false for an unknown item. The upload drops those keys when this is false,
+    // because a null column would otherwise be sent as 0.
+    static bool valoresImpostosPreenchidos(std::int32_t pControle);
+};
+
+}  // namespace talvery::model
