@@ -105,7 +105,7 @@ TEST_F(CardQueries, ConfirmationsMarkTheirCardsOnly) {
     TCartaoDao::ConfirmaCartoesAlterados(venda);
     EXPECT_EQ(log_.size(), 2u);
     EXPECT_EQ(venda.size(), 2u);  // the list stays the caller's
-    EXPECT_EQ(count("cartes", "docu = 100 and car_fl_enviado = 'S'"), 2);
+    EXPECT_EQ(count("cartes", "docu = '100' and car_fl_enviado = 'S'"), 2);
 
     const auto avulsos = TCartaoDao::ConsultaAvulsos();
     TCartaoDao::ConfirmaCartoaoEnviado(*avulsos.front());

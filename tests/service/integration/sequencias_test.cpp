@@ -123,9 +123,11 @@ TEST_F(Sequencias, EmptyCloudListsRemoveOnlyAwardsAndProductLocations) {
     conn_.exec("insert into administradora (idt, adm_ds_md5) values (3, 'a')");
     conn_.exec("insert into comanda (cmd_cd_comanda, cmd_cd_referencia, cmd_ds_md5) values (4, 4, 'a')");
     conn_.exec(
-        "insert into premiacao_acumulada (pac_cd_premiacao_acumulada, pac_ds_md5)"
-        " values (5, 'a')");
-    conn_.exec("insert into produto_localizacao (plo_cd_localizacao, plo_ds_md5) values (6, 'a')");
+        "insert into premiacao_acumulada (pac_cd_premiacao_acumulada, pac_ds_premiacao_acumulada,"
+        " pac_cd_rede, pac_ds_md5)"
+        " values (5, 'Premio', 1, 'a')");
+    conn_.exec("insert into produto_localizacao (plo_cd_localizacao, plo_cd_unidade_negocio, "
+               "plo_ds_localizacao, plo_ds_md5) values (6, 1, 'Loja', 'a')");
     BuscaDeParaTabelas(h_.dmp, fake_.steps, depara_);
     EXPECT_EQ(fake_.calls, (Calls{"InlcuirAlteraPreco", "AtualizaCartoesPreco", "AtualizaMotorista",
                                   "premiacao_acumulada_consultar_item(5,_DELETE)",
