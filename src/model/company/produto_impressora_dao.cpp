@@ -1,7 +1,7 @@
 // The product links of a print trigger: read by trigger, deleted and inserted entry by entry.
 #include "model/company/produto_impressora_dao.hpp"
 
-#include "core/utf8.hpp"
+#include "model/products/codigo_produto.hpp"
 
 namespace talvery::model {
 
@@ -25,7 +25,7 @@ void TProdutoImpressoraDao::inclurListaEmImpressora(Integer pReferencia, List pL
 
 TProdutoImpressoraDao::String TProdutoImpressoraDao::codigoProduto(
     std::string_view proDsReferencia) {
-    return utf8::characterSubstr(proDsReferencia, kProdutoCodigoInicio, kProdutoCodigoCaracteres);
+    return codigoProdutoDaReferencia(proDsReferencia);
 }
 
 }  // namespace talvery::model

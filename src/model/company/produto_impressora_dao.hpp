@@ -2,18 +2,12 @@
 // as a whole list.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/company/produto_impressora.hpp"
 
 namespace talvery::model {
-
-// The local product code is the cloud reference without its first character (P54321 -> 54321),
-// at most five characters.
-inline constexpr std::size_t kProdutoCodigoInicio = 1;
-inline constexpr std::size_t kProdutoCodigoCaracteres = 5;
 
 class TProdutoImpressoraDao : public persistence::TGenericDAO<TProdutoImpressora> {
   public:

@@ -3,15 +3,10 @@
 
 #include <utility>
 
-#include "core/utf8.hpp"
 #include "model/loyalty/child_rows.hpp"
+#include "model/products/codigo_produto.hpp"
 
 namespace talvery::model {
-
-namespace {
-constexpr std::size_t kCodigoInicio = 1;  // after the reference's leading letter
-constexpr std::size_t kCodigoCaracteres = 5;
-}  // namespace
 
 TCupomDescontoProdutoDao::List TCupomDescontoProdutoDao::getCupomDescontoProduto(
     Integer pReferencia) {
@@ -35,7 +30,7 @@ void TCupomDescontoProdutoDao::inclurListaEmTabelaRef(Integer pReferencia, List 
 
 TCupomDescontoProdutoDao::String TCupomDescontoProdutoDao::codigoProduto(
     std::string_view proDsReferencia) {
-    return utf8::characterSubstr(proDsReferencia, kCodigoInicio, kCodigoCaracteres);
+    return codigoProdutoDaReferencia(proDsReferencia);
 }
 
 }  // namespace talvery::model

@@ -11,4 +11,8 @@ std::string codigoLocalProduto(std::string_view referencia) {
     return std::string(utf8::rightCharacters(referencia, kReferenciaWebCaracteres - 1));
 }
 
+std::string codigoProdutoDaReferencia(std::string_view referencia) {
+    return utf8::characterSubstr(referencia, 1, kReferenciaWebCaracteres - 1);
+}
+
 }  // namespace talvery::model

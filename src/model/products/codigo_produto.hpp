@@ -15,4 +15,8 @@ inline constexpr std::size_t kReferenciaWebCaracteres = 6;
 // count characters, so an accented letter is never cut in half.
 std::string codigoLocalProduto(std::string_view referencia);
 
+// Characters 2 to 6 of any reference, as the print-trigger and coupon product lists write it
+// (a short reference gives what it has after its first character).
+std::string codigoProdutoDaReferencia(std::string_view referencia);
+
 }  // namespace talvery::model
