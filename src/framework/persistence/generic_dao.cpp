@@ -483,7 +483,7 @@ Query openQuery(std::string_view pQry, const SqlParams& params, bool logIt) {
     if (logIt && LocalContext::logging()) {
         LocalContext::log(logCopy(sql, params) + std::string(kQueryLineBreak));
     }
-    return Query(connection().exec(sql, boundValues(params)));
+    return Query(connection().execReused(sql, boundValues(params)));
 }
 
 }  // namespace
@@ -579,7 +579,7 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
         const auto begin = values.begin() + static_cast<std::ptrdiff_t>(first * width);
         const std::vector<db::Param> chunk(begin,
                                            begin + static_cast<std::ptrdiff_t>(rows * width));
-        any = affected(connection().exec(sql, chunk)) || any;
+        any = affected(connection().execReused(sql, chunk)) || any;
     }
     return any;
 }
@@ -707,7 +707,7 @@ bool GenericDaoEngine::excluir(const EntityClass& cls, Entities list) {
         const auto begin = values.begin() + static_cast<std::ptrdiff_t>(first * width);
         const std::vector<db::Param> chunk(begin,
                                            begin + static_cast<std::ptrdiff_t>(rows * width));
-        any = affected(connection().exec(sql, chunk)) || any;
+        any = affected(connection().execReused(sql, chunk)) || any;
     }
     return any;
 }
@@ -760,12 +760,12 @@ Query GenericDaoEngine::executaSql(std::string_view pQry, const SqlParams& param
 void GenericDaoEngine::executaUpdateInsert(std::string_view pQry, const SqlParams& params) {
     const std::string sql = UtilsSQL::ConverteClasseToSQL(pQry, true);
     if (LocalContext::logging()) LocalContext::log(logCopy(sql, params));
-    connection().exec(sql, boundValues(params));
+    connection().execReused(sql, boundValues(params));
 }
 
 bool GenericDaoEngine::executaInsertUpdate(std::string_view pQry, const SqlParams& params) {
     const std::string sql = UtilsSQL::ConverteClasseToSQL(pQry, true);
-    return affected(connection().exec(sql, boundValues(params)));
+    return affected(connection().execReused(sql, boundValues(params)));
 }
 
 }  // namespace talvery::persistence

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <functional>
 #include <utility>
 
 #include "platform/database/errors.hpp"
@@ -29,6 +30,11 @@ constexpr const char* kRollbackStatement = "ROLLBACK";
 constexpr std::string_view kPreparedPrefix = "talvery_stmt_";
 // The prepared statement is gone from the session (DEALLOCATE ALL, DISCARD ALL).
 constexpr std::string_view kInvalidStatementNameState = "26000";
+// "cached plan must not change result type": a table a prepared SELECT * reads gained or lost
+// a column since the preparation (a schema script, another program's upgrade).
+constexpr std::string_view kResultTypeChangedState = "0A000";
+// Texts execReused remembers having run once before it forgets them all.
+constexpr std::size_t kMaxSeenOnce = 4096;
 
 // Between a statement's text and its parameter types in the key of a prepared statement; a
 // character no statement text of ours holds.
@@ -132,6 +138,9 @@ PGconn* Connection::session(std::string_view statement) {
 void Connection::close() noexcept {
     conn_.reset();
     prepared_.clear();
+    preparedBytes_ = 0;
+    seenOnce_.clear();
+    stale_.clear();
 }
 
 ConnectionStatus Connection::status() const noexcept {
@@ -193,25 +202,68 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
                  sql);
 }
 
-const std::string& Connection::prepare(const std::string& sql, const std::vector<Param>& params) {
-    const std::vector<Oid> types = declaredTypes(params);
+const std::string& Connection::keyOf(const std::string& sql, const std::vector<Param>& params) {
     // One statement text may run with numbers in one call and nulls in another: each set of
     // declared types is a statement of its own.
     std::string& key = preparedKey_;
     key.assign(sql);
-    for (const Oid t : types) {
+    for (const Oid t : declaredTypes(params)) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, t).ptr;
         key += kTypeKeySeparator;
         key.append(digits, end);
     }
+    return key;
+}
+
+void Connection::makeRoomForPreparation(std::size_t keyBytes) {
+    if (prepared_.size() < kMaxPreparedStatements &&
+        preparedBytes_ + keyBytes <= kMaxPreparedTextBytes) {
+        return;
+    }
+    // A failed transaction refuses DEALLOCATE as it refuses the PREPARE after it; the PREPARE's
+    // own error is the one worth reporting.
+    if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) return;
+    check(ResultHandle(PQexec(conn_.get(), "DEALLOCATE ALL")), "DEALLOCATE ALL");
+    prepared_.clear();
+    preparedBytes_ = 0;
+    stale_.clear();
+}
+
+const std::string& Connection::prepare(const std::string& sql, const std::vector<Param>& params) {
+    const std::string& key = keyOf(sql, params);
     if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
     PGconn* conn = session(sql);
+    deallocateStale();
+    makeRoomForPreparation(key.size());
+    const std::vector<Oid> types = declaredTypes(params);
     std::string name = std::string(kPreparedPrefix) + std::to_string(++preparedSerial_);
     check(ResultHandle(PQprepare(conn, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
                                  types.empty() ? nullptr : types.data())),
           sql);
+    preparedBytes_ += key.size();
     return prepared_.emplace(key, std::move(name)).first->second;
+}
+
+void Connection::forgetPrepared(const std::string& name) {
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
+        if (it->second != name) continue;
+        preparedBytes_ -= it->first.size();
+        prepared_.erase(it);
+        break;
+    }
+    stale_.push_back(name);
+    deallocateStale();
+}
+
+void Connection::deallocateStale() {
+    // Only between transactions: a name someone else deallocated meanwhile would make the
+    // DEALLOCATE fail, and inside a transaction that would end the caller's work.
+    if (stale_.empty() || PQtransactionStatus(conn_.get()) != PQTRANS_IDLE) return;
+    for (const std::string& name : stale_) {
+        ResultHandle(PQexec(conn_.get(), ("DEALLOCATE " + name).c_str()));
+    }
+    stale_.clear();
 }
 
 Result Connection::execByName(const std::string& name, const std::string& sql,
@@ -233,13 +285,37 @@ Result Connection::execPrepared(const std::string& sql, const std::vector<Param>
     try {
         return execByName(name, sql, params);
     } catch (const DatabaseError& e) {
-        if (e.sqlState() != kInvalidStatementNameState || !e.connectionUsable()) throw;
+        if (!e.connectionUsable()) throw;
+        if (e.sqlState() == kInvalidStatementNameState) {
+            // Someone deallocated the session's statements (DISCARD ALL): prepare them anew,
+            // once, after the settings the discard reset.
+            prepared_.clear();
+            preparedBytes_ = 0;
+            stale_.clear();
+            applySessionSettings();
+        } else if (e.sqlState() == kResultTypeChangedState) {
+            // The plan is stale for good; a new preparation reads the table as it is now. Run
+            // again only outside a transaction: inside one, the failure ended the transaction's
+            // work and the caller must see it.
+            forgetPrepared(name);
+            if (PQtransactionStatus(conn_.get()) != PQTRANS_IDLE) throw;
+        } else {
+            throw;
+        }
     }
-    // Someone deallocated the session's statements (DISCARD ALL): prepare them anew, once,
-    // after the settings the discard reset.
-    prepared_.clear();
-    applySessionSettings();
     return execByName(prepare(sql, params), sql, params);
+}
+
+Result Connection::execReused(const std::string& sql, const std::vector<Param>& params) {
+    const std::string& key = keyOf(sql, params);
+    if (!prepared_.contains(key)) {
+        const std::size_t hash = std::hash<std::string>{}(key);
+        if (seenOnce_.size() >= kMaxSeenOnce) seenOnce_.clear();
+        // The first run of a text: exec's one round trip. Its second run prepares it.
+        if (seenOnce_.insert(hash).second) return exec(sql, params);
+        seenOnce_.erase(hash);
+    }
+    return execPrepared(sql, params);
 }
 
 std::string Connection::escapeIdentifier(std::string_view identifier) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/database/handles.hpp"
@@ -48,6 +49,12 @@ struct Param : std::optional<std::string> {
 // PostgreSQL's wire protocol counts parameters in 16 bits.
 constexpr std::size_t kMaxParameters = 65535;
 
+// How many prepared statements, and how many bytes of their texts, one session keeps before it
+// deallocates them all and starts again: a long-running service meets texts that never come
+// back (a list insert of an odd length), and the server keeps every preparation in memory.
+constexpr std::size_t kMaxPreparedStatements = 256;
+constexpr std::size_t kMaxPreparedTextBytes = 4 * 1024 * 1024;
+
 // The state of the session as libpq sees it (no round trip).
 enum class ConnectionStatus {
     Closed,  // never opened, or closed
@@ -79,6 +86,11 @@ class Connection {
     // use and executed by name afterwards, which spares the server parsing and planning it
     // again. Meant for the few statement shapes that run many times.
     Result execPrepared(const std::string& sql, const std::vector<Param>& params);
+    // For a text that may or may not come again (a query of the data access, a list insert of
+    // some length): the first run goes unprepared, as exec does, and the text is prepared from
+    // its second run on. A one-off text costs no extra round trip; a repeated one is parsed
+    // and planned once.
+    Result execReused(const std::string& sql, const std::vector<Param>& params);
     // Statements prepared so far in this session.
     std::size_t preparedCount() const noexcept { return prepared_.size(); }
 
@@ -104,7 +116,15 @@ class Connection {
     // The connection for a statement, the session settings re-applied first when a DISCARD ALL
     // or RESET ALL (a pooler, another tool) put them back to the server's defaults.
     PGconn* session(std::string_view statement);
+    // The look-up key of a statement text with the declared types of `params`, in preparedKey_.
+    const std::string& keyOf(const std::string& sql, const std::vector<Param>& params);
     const std::string& prepare(const std::string& sql, const std::vector<Param>& params);
+    // Deallocates every prepared statement when the session holds too many.
+    void makeRoomForPreparation(std::size_t keyBytes);
+    // Drops the preparation called `name` (its plan went stale); the server's copy goes now,
+    // or at the first preparation after the transaction it failed in.
+    void forgetPrepared(const std::string& name);
+    void deallocateStale();
     Result execByName(const std::string& name, const std::string& sql,
                       const std::vector<Param>& params);
 
@@ -112,7 +132,11 @@ class Connection {
     // Statement text and parameter types -> name of its prepared statement in this session.
     std::unordered_map<std::string, std::string> prepared_;
     std::size_t preparedSerial_ = 0;  // names are never reused within a session
+    std::size_t preparedBytes_ = 0;   // the texts of prepared_'s keys
     std::string preparedKey_;         // the look-up key of prepare(), its room kept between calls
+    // Hashes of the keys execReused has run once, unprepared; cleared when it grows too long.
+    std::unordered_set<std::size_t> seenOnce_;
+    std::vector<std::string> stale_;  // forgotten preparations the server still holds
 };
 
 // Begins a transaction on construction; rolls it back on destruction unless committed.

@@ -652,5 +652,26 @@ TEST_F(GenericDaoTest, RepeatedStatementsArePreparedOncePerShape) {
     EXPECT_EQ(count("CIDADES"), 6);
 }
 
+TEST_F(GenericDaoTest, QueriesAndListWritesArePreparedFromTheirSecondRun) {
+    const std::string byUf = "select * from TCidade where TCidade.cid_ds_uf = $1";
+    TCidadeDao::incluir(cidades({1, 2}));
+    TCidadeDao::readList(byUf, {std::string_view("SP")});
+    EXPECT_EQ(conn_.preparedCount(), 0u);
+    TCidadeDao::incluir(cidades({3, 4}));
+    EXPECT_EQ(TCidadeDao::readList(byUf, {std::string_view("SP")}).size(), 4u);
+    EXPECT_EQ(conn_.preparedCount(), 2u);
+    TCidadeDao::excluir(cidades({1, 2}));
+    TCidadeDao::excluir(cidades({3, 4}));
+    EXPECT_EQ(conn_.preparedCount(), 3u);
+    EXPECT_EQ(count("CIDADES"), 0);
+
+    // A column added while the service runs does not break the prepared query.
+    conn_.exec("ALTER TABLE CIDADES ADD COLUMN EXTRA integer");
+    TCidadeDao::incluir(cidades({5}));
+    const auto list = TCidadeDao::readList(byUf, {std::string_view("SP")});
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->cid_ds_cidade, "Cidade 5");
+}
+
 }  // namespace
 }  // namespace talvery::testing
