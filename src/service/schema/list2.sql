@@ -421,7 +421,7 @@ ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_prazo_preco_especia
 --@ 783
 ALTER TABLE public.empresa ALTER COLUMN plano_conta_despesa_uso_consumo TYPE integer USING plano_conta_despesa_uso_consumo::integer
 --@ 784
-ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_bl_assinatura_enviada bool DEFAULT false
+ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_bl_assinatura_enviada bool NOT NULL DEFAULT false
 --@ 785
 COMMENT ON COLUMN public.funcionarios.fun_fl_expira_senha IS 'Indicador expira senha'
 --@ 786

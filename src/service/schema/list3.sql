@@ -383,7 +383,7 @@ ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_cd_abastecimento int4
 --@ 926
 ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS cartao varchar(40)
 --@ 927
-ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO INTEGER
+ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO VARCHAR(10)
 --@ 928
 ALTER TABLE public.alteracao_preco_cartao ADD COLUMN IF NOT EXISTS apc_fl_nivel_preco bpchar(1) DEFAULT 'A'
 --@ 929
@@ -828,7 +828,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_token_club_petro varc
 --@ 1079
 CREATE INDEX IF NOT EXISTS idx_fechacaixa_matricula ON public.fechacaixa USING btree (matricula)
 --@ 1080
-ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_ds_foto_placa varchar(100)
+ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_ds_foto_placa bytea
 --@ 1081
 ALTER TABLE public.formaspagrecebida ADD COLUMN IF NOT EXISTS vep_bl_gerar_cashback bool NOT NULL DEFAULT false
 --@ 1082
