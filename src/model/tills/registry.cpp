@@ -1,10 +1,16 @@
 // The list of this directory's entity classes.
 #include "model/tills/registry.hpp"
 
+#include "model/tills/caixa.hpp"
+#include "model/tills/nota.hpp"
+#include "model/tills/suprimento.hpp"
+
 namespace talvery::model {
 
 void registerTillsEntities(persistence::EntityRegistry& registry) {
-    (void)registry;
+    registry.add(TCaixa::staticClass());
+    registry.add(TNota::staticClass());
+    registry.add(TSuprimento::staticClass());
 }
 
 }  // namespace talvery::model

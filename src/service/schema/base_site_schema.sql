@@ -61,7 +61,11 @@ CREATE TABLE IF NOT EXISTS public.afericao (
     controle serial,
     dtmov date,
     bomba character varying(100),
-    litros numeric(15,4)
+    litros numeric(15,4),
+    afe_dt_datamovimento date,
+    afe_ds_turno character varying(10),
+    afe_ds_pdv character varying(100),
+    afe_ds_operador character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.agregado (
@@ -345,15 +349,29 @@ CREATE TABLE IF NOT EXISTS public.fechacaixa (
     fechado character varying(100),
     matricula character varying(100),
     idt integer,
-    integracaoweb character(1)
+    integracaoweb character(1),
+    codpdv character varying(100)
 );
 
+-- the financial notes; `docu` is the code of the note's sale, `codi` the note's own code
 CREATE TABLE IF NOT EXISTS public.financeiro (
     controle serial,
     codcli character varying(100),
     dtmov date,
-    valor numeric(15,4)
+    valor numeric(15,4),
+    codi integer NOT NULL,
+    docu character varying(100),
+    movto date,
+    turno character varying(10),
+    pdv character varying(100),
+    matricula character varying(100),
+    clie character varying(100),
+    prazo character varying(100),
+    dtvc date,
+    CONSTRAINT financeiro_pkey PRIMARY KEY (codi)
 );
+
+CREATE INDEX IF NOT EXISTS idx_financeiro_docu ON public.financeiro USING btree (docu);
 
 -- the payment forms of each sale; `id` is the row's own number
 CREATE TABLE IF NOT EXISTS public.formaspagrecebida (
@@ -591,7 +609,7 @@ CREATE TABLE IF NOT EXISTS public.restaurante_pedido_impressora (
 CREATE TABLE IF NOT EXISTS public.sangria_caixa (
     controle serial,
     dtmov date,
-    turno integer,
+    turno character varying(10),
     codpdv character varying(100),
     operador character varying(100),
     dinheiro numeric(15,4)
@@ -645,7 +663,7 @@ CREATE TABLE IF NOT EXISTS public.subprazoadm (
 );
 
 CREATE TABLE IF NOT EXISTS public.suprimento (
-    turno integer,
+    turno character varying(10),
     dtmov date,
     codpdv character varying(100),
     operador character varying(100),

@@ -252,7 +252,7 @@ ALTER TABLE EMPRESA ADD COLUMN IF NOT EXISTS IDSCRIPTPDV VARCHAR(100)
 --@ 47
 ALTER TABLE FECHABOMBA ADD COLUMN IF NOT EXISTS ENC_CD_CAIXA INTEGER
 --@ 48
-ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_CD_CAIXA INTEGER
+ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_CD_CAIXA SERIAL NOT NULL UNIQUE
 --@ 49
 ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS FIN_CD_TIPOCF INTEGER
 --@ 50
@@ -346,7 +346,7 @@ ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_FL_PENDENTE_ABERTURA CHAR(1)
 --@ 94
 DROP TABLE IF EXISTS WEBMD5
 --@ 95
-ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS NOT_DS_PLACA TEXT
+ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS NOT_DS_PLACA VARCHAR(8)
 --@ 96
 ALTER TABLE FUNCIONARIOS ALTER COLUMN rotinaspdv TYPE TEXT
 --@ 97
@@ -408,7 +408,7 @@ ALTER TABLE EMPRESA ADD COLUMN IF NOT EXISTS IDT INTEGER
 --@ 125
 ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS CAI_TS_ABERTURA TIMESTAMP
 --@ 126
-ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS NOT_DS_MOTORISTA TEXT
+ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS NOT_DS_MOTORISTA VARCHAR(60)
 --@ 127
 UPDATE GRUPOS SET PGR_FL_INFORLUB = 'N' WHERE PGR_FL_INFORLUB IS NULL
 --@ 128
@@ -474,7 +474,7 @@ ALTER TABLE CLIENTES ADD COLUMN IF NOT EXISTS CLI_FL_CLIENTE_IDENTIFICADO CHAR(1
 --@ 153
 ALTER TABLE EMPRESA ADD COLUMN IF NOT EXISTS UNN_DS_NFE_CERTIFICADO VARCHAR(100)
 --@ 154
-ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO INTEGER
+ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO VARCHAR(10)
 --@ 155
 ALTER TABLE ITEMPED ADD COLUMN IF NOT EXISTS VEI_CD_ESTOQUE INTEGER
 --@ 156
@@ -582,19 +582,19 @@ CREATE TABLE IF NOT EXISTS public.biometria (
 --@ 197
 CREATE TABLE IF NOT EXISTS public.caixa_movimento (
 	cmo_cd_controle serial NOT NULL,
-	cmo_ds_historico varchar(100) NULL,
-	cmo_cd_plano_conta int4 NULL,
-	cmo_ds_integracaoweb varchar(100) NULL,
-	cmo_ds_turno varchar(100) NULL,
-	cmo_ds_pdv varchar(100) NULL,
+	cmo_ds_historico varchar(255) NOT NULL,
+	cmo_cd_plano_conta int4 NOT NULL,
+	cmo_ds_integracaoweb bpchar(1) NOT NULL DEFAULT 'N',
+	cmo_ds_turno varchar(255) NOT NULL,
+	cmo_ds_pdv bpchar(3) NOT NULL,
 	cmo_dt_movimento date NULL,
-	cmo_vl_valor numeric(15,4) NULL,
-	cmo_ds_operador varchar(100) NULL,
-	cmo_fl_tipo bpchar(1) NULL,
-	cmo_bl_fundo_caixa bool NULL,
+	cmo_vl_valor numeric(18,2) NULL,
+	cmo_ds_operador bpchar(5) NOT NULL,
+	cmo_fl_tipo bpchar(1) NOT NULL,
+	cmo_bl_fundo_caixa bool NOT NULL DEFAULT false,
 	cmo_fl_tipo_documento bpchar(1) NULL,
-	cmo_ds_documento varchar(100) NULL,
-	cmo_ds_pdv_referencia varchar(100) NULL,
+	cmo_ds_documento varchar(20) NULL,
+	cmo_ds_pdv_referencia bpchar(3) NULL,
 	CONSTRAINT caixa_movimento_pkey PRIMARY KEY (cmo_cd_controle)
 )
 --@ 198
@@ -733,15 +733,15 @@ CREATE TABLE IF NOT EXISTS public.prazo_administradora (
 --@ 215
 CREATE TABLE IF NOT EXISTS public.pre_pago (
 	pre_cd_pre_pago serial NOT NULL,
-	pre_ts_evento timestamp NULL,
-	pre_vl_pre_pago numeric(15,4) NULL,
-	pre_fl_tipo bpchar(1) NULL,
-	pre_cd_cliente int4 NULL,
+	pre_ts_evento timestamp NOT NULL,
+	pre_vl_pre_pago numeric(18,2) NOT NULL,
+	pre_fl_tipo bpchar(1) NOT NULL DEFAULT 'C',
+	pre_cd_cliente int4 NOT NULL,
 	pre_cd_funcionario int4 NULL,
-	pre_dt_movimento date NULL,
-	pre_ds_turno varchar(100) NULL,
-	pre_ds_pdv varchar(100) NULL,
-	pre_ds_integracaoweb varchar(100) NULL,
+	pre_dt_movimento date NOT NULL,
+	pre_ds_turno varchar(10) NULL,
+	pre_ds_pdv bpchar(3) NULL,
+	pre_ds_integracaoweb bpchar(1) NULL DEFAULT 'N',
 	CONSTRAINT pre_pago_pkey PRIMARY KEY (pre_cd_pre_pago)
 )
 --@ 216
@@ -873,7 +873,7 @@ ALTER TABLE public.administradora ALTER COLUMN adm_ds_md5 TYPE varchar(35)
 --@ 232
 ALTER TABLE public.alteracao_preco_cartao ALTER COLUMN apc_ds_cod_concentrador TYPE varchar(100)
 --@ 233
-ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS NOT_DS_MOTORISTA TEXT
+ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS NOT_DS_MOTORISTA VARCHAR(60)
 --@ 234
 ALTER TABLE public.bombas ALTER COLUMN codprofiscal TYPE varchar(100)
 --@ 235
@@ -965,7 +965,7 @@ ALTER TABLE public.administradora_parcelamento ADD COLUMN IF NOT EXISTS apa_vl_t
 --@ 278
 CREATE INDEX IF NOT EXISTS idx_biometria_bio_cd_biometria ON public.biometria USING btree (bio_cd_biometria)
 --@ 279
-ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_referencia varchar(100)
+ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_referencia bpchar(5)
 --@ 280
 ALTER TABLE public.caixa_tanque_medida ADD COLUMN IF NOT EXISTS ctm_fl_enviado bpchar(1) DEFAULT 'N'
 --@ 281
@@ -989,7 +989,7 @@ ALTER TABLE public.plano_conta_gerencial ADD COLUMN IF NOT EXISTS plg_ds_md5 var
 --@ 290
 ALTER TABLE public.pos ADD COLUMN IF NOT EXISTS pos_fl_ativo bpchar(1) NOT NULL DEFAULT 'N'
 --@ 291
-ALTER TABLE public.pre_pago ADD COLUMN IF NOT EXISTS pre_ds_pedido varchar(100)
+ALTER TABLE public.pre_pago ADD COLUMN IF NOT EXISTS pre_ds_pedido bpchar(8)
 --@ 292
 ALTER TABLE public.premiacao_acumulada ADD COLUMN IF NOT EXISTS pac_cd_expiracao_meses int4 NOT NULL DEFAULT 0
 --@ 293
@@ -1123,7 +1123,7 @@ ALTER TABLE public.estoque ADD CONSTRAINT estoque_pkey PRIMARY KEY (est_cd_estoq
 --@ 357
 ALTER TABLE fechacaixa ADD COLUMN cai_fl_liberado_data_posterior VARCHAR(1) default 'N'
 --@ 358
-ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS ncf_ds_numero_documento text
+ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS ncf_ds_numero_documento varchar(20)
 --@ 359
 ALTER TABLE public.funcionarios ADD COLUMN IF NOT EXISTS fun_fl_limite_vale bpchar(1) DEFAULT 'N'
 --@ 360

@@ -163,7 +163,7 @@ ALTER TABLE public.bombas ALTER COLUMN bic_ds_sensor_idf TYPE varchar(100)
 --@ 654
 ALTER TABLE public.bombas_substituicao ADD COLUMN IF NOT EXISTS enviado bpchar(1)
 --@ 655
-ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_cartao numeric(15,4)
+ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_cartao numeric(18,2)
 --@ 656
 ALTER TABLE EMPRESA add column rep_ds_contato_suporte varchar(15)
 --@ 657
@@ -421,7 +421,7 @@ ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_prazo_preco_especia
 --@ 783
 ALTER TABLE public.empresa ALTER COLUMN plano_conta_despesa_uso_consumo TYPE integer USING plano_conta_despesa_uso_consumo::integer
 --@ 784
-ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_bl_assinatura_enviada bool DEFAULT false
+ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_bl_assinatura_enviada bool NOT NULL DEFAULT false
 --@ 785
 COMMENT ON COLUMN public.funcionarios.fun_fl_expira_senha IS 'Indicador expira senha'
 --@ 786
@@ -459,7 +459,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_fl_exige_centro_custo b
 --@ 802
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_mfe_estabelecimento varchar(100)
 --@ 803
-ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_referencia varchar(100)
+ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_referencia bpchar(5)
 --@ 804
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_fl_tabela_preco varchar(1) DEFAULT 'N'
 --@ 805

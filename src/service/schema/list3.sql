@@ -383,7 +383,7 @@ ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_cd_abastecimento int4
 --@ 926
 ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS cartao varchar(40)
 --@ 927
-ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO INTEGER
+ALTER TABLE FECHACAIXA ADD COLUMN IF NOT EXISTS TURNO VARCHAR(10)
 --@ 928
 ALTER TABLE public.alteracao_preco_cartao ADD COLUMN IF NOT EXISTS apc_fl_nivel_preco bpchar(1) DEFAULT 'A'
 --@ 929
@@ -391,7 +391,7 @@ ALTER TABLE public.biometria ADD COLUMN IF NOT EXISTS bio_cd_registro int4 NOT N
 --@ 930
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS tipo_cartao bpchar(1)
 --@ 931
-ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_transferencia numeric(15,4)
+ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_transferencia numeric(18,2)
 --@ 932
 ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(100)
 --@ 933
@@ -828,7 +828,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_token_club_petro varc
 --@ 1079
 CREATE INDEX IF NOT EXISTS idx_fechacaixa_matricula ON public.fechacaixa USING btree (matricula)
 --@ 1080
-ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_ds_foto_placa varchar(100)
+ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_ds_foto_placa bytea
 --@ 1081
 ALTER TABLE public.formaspagrecebida ADD COLUMN IF NOT EXISTS vep_bl_gerar_cashback bool NOT NULL DEFAULT false
 --@ 1082
@@ -1343,7 +1343,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cun_vl_limite_reais_disponi
 --@ 1330
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_cibus_token varchar(100)
 --@ 1331
-ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_referencia varchar(100)
+ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_ds_operador_referencia bpchar(5)
 --@ 1332
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_bico int4
 --@ 1333
@@ -1457,15 +1457,15 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_bc_cbs numeric(18,2) 
 --@ 1380
 CREATE TABLE IF NOT EXISTS public.pre_pago (
 	pre_cd_pre_pago serial NOT NULL,
-	pre_ts_evento timestamp NULL,
-	pre_vl_pre_pago numeric(15,4) NULL,
-	pre_fl_tipo bpchar(1) NULL,
-	pre_cd_cliente int4 NULL,
+	pre_ts_evento timestamp NOT NULL,
+	pre_vl_pre_pago numeric(18,2) NOT NULL,
+	pre_fl_tipo bpchar(1) NOT NULL DEFAULT 'C',
+	pre_cd_cliente int4 NOT NULL,
 	pre_cd_funcionario int4 NULL,
-	pre_dt_movimento date NULL,
-	pre_ds_turno varchar(100) NULL,
-	pre_ds_pdv varchar(100) NULL,
-	pre_ds_integracaoweb varchar(100) NULL,
+	pre_dt_movimento date NOT NULL,
+	pre_ds_turno varchar(10) NULL,
+	pre_ds_pdv bpchar(3) NULL,
+	pre_ds_integracaoweb bpchar(1) NULL DEFAULT 'N',
 	CONSTRAINT pre_pago_pkey PRIMARY KEY (pre_cd_pre_pago)
 )
 --@ 1381
@@ -1495,19 +1495,19 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_celular varchar(100)
 --@ 1393
 CREATE TABLE IF NOT EXISTS public.caixa_movimento (
 	cmo_cd_controle serial NOT NULL,
-	cmo_ds_historico varchar(100) NULL,
-	cmo_cd_plano_conta int4 NULL,
-	cmo_ds_integracaoweb varchar(100) NULL,
-	cmo_ds_turno varchar(100) NULL,
-	cmo_ds_pdv varchar(100) NULL,
+	cmo_ds_historico varchar(255) NOT NULL,
+	cmo_cd_plano_conta int4 NOT NULL,
+	cmo_ds_integracaoweb bpchar(1) NOT NULL DEFAULT 'N',
+	cmo_ds_turno varchar(255) NOT NULL,
+	cmo_ds_pdv bpchar(3) NOT NULL,
 	cmo_dt_movimento date NULL,
-	cmo_vl_valor numeric(15,4) NULL,
-	cmo_ds_operador varchar(100) NULL,
-	cmo_fl_tipo bpchar(1) NULL,
-	cmo_bl_fundo_caixa bool NULL,
+	cmo_vl_valor numeric(18,2) NULL,
+	cmo_ds_operador bpchar(5) NOT NULL,
+	cmo_fl_tipo bpchar(1) NOT NULL,
+	cmo_bl_fundo_caixa bool NOT NULL DEFAULT false,
 	cmo_fl_tipo_documento bpchar(1) NULL,
-	cmo_ds_documento varchar(100) NULL,
-	cmo_ds_pdv_referencia varchar(100) NULL,
+	cmo_ds_documento varchar(20) NULL,
+	cmo_ds_pdv_referencia bpchar(3) NULL,
 	CONSTRAINT caixa_movimento_pkey PRIMARY KEY (cmo_cd_controle)
 )
 --@ 1394

@@ -192,7 +192,8 @@ TEST(EveryRegisteredClass, RunsAnUpdateOrDeleteWithoutWhereOnlyWhenSingleRow) {
     EXPECT_EQ(refused, (std::set<std::string>{"TControleEstacionamentoTempo", "TEmpresa",
                                               "TFuncionarioPrazo", "TVendaItem", "TVendaPrazo",
                                               "TTabelaPrecoProduto", "TTabelaPrecoPrazo",
-                                              "TTabelaPrecoCliente", "TCartaoPreco"}));
+                                              "TTabelaPrecoCliente", "TCartaoPreco",
+                                              "TSuprimento"}));
 }
 
 }  // namespace

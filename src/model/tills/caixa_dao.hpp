@@ -1,0 +1,40 @@
+// TCaixaDao: the tills that still need registering in the cloud, the till of a business date,
+// terminal and shift, and the write-back of a registration.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/tills/caixa.hpp"
+
+namespace talvery::model {
+
+class TCaixaDao : public persistence::TGenericDAO<TCaixa> {
+  public:
+    using Integer = TCaixa::Integer;
+    using TDate = TCaixa::TDate;
+
+    // The tills without a cloud identifier that have any activity of their date, shift and
+    // terminal: a sale, a supply, an unsent note, an unsent pre-paid credit, a calibration, a
+    // till movement or a withdrawal. One row per till and employee the activity names; each
+    // carries the till's date, shift, flags, terminal, local key, opening time and, in
+    // cai_ds_funcionario, that employee. `isPostgresSql` chooses the dialect of the sales' part.
+    static List getCaixasParaIncluirWeb(bool isPostgresSql);
+    // The statement getCaixasParaIncluirWeb runs, in class words.
+    static std::string sqlCaixasParaIncluirWeb(bool isPostgresSql);
+
+    // The till of that date, terminal and shift, whole; a till with every property at its
+    // default (cai_cd_caixa 0) when there is none. The date travels as a date, never as text.
+    static std::unique_ptr<TCaixa> readReferencia(TDate pCaiDtMovimento, std::string_view pCaiDsPdv,
+                                                  std::string_view pCaiDsTurno);
+
+    // Stores the cloud identifier and the registering employee in the till of that local key,
+    // and nothing else: a till closed since it was listed keeps its closing. An identifier below
+    // 1 is no registration: nothing is written, the till stays pending, and the result is false.
+    static bool ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,
+                                        std::string_view pCaiDsFuncionario);
+};
+
+}  // namespace talvery::model
