@@ -4,12 +4,16 @@
 #include "model/prices/administradora.hpp"
 #include "model/prices/administradora_parcelamento.hpp"
 #include "model/prices/administradora_programado.hpp"
+#include "model/prices/altera_preco.hpp"
+#include "model/prices/altera_preco_produto.hpp"
 #include "model/prices/cartao.hpp"
 #include "model/prices/cartao_preco.hpp"
 #include "model/prices/pos.hpp"
 #include "model/prices/prazo.hpp"
 #include "model/prices/prazo_administradora.hpp"
 #include "model/prices/prazo_programado.hpp"
+#include "model/prices/preco_especial_individual.hpp"
+#include "model/prices/preco_programado.hpp"
 #include "model/prices/produto_tabela.hpp"
 #include "model/prices/tabela_preco_cliente.hpp"
 #include "model/prices/tabela_preco_prazo.hpp"
@@ -33,6 +37,10 @@ void registerPricesEntities(persistence::EntityRegistry& registry) {
     registry.add(TTabelaPrecoPrazo::staticClass());
     registry.add(TTabelaPrecoCliente::staticClass());
     registry.add(TCartaoPreco::staticClass());
+    registry.add(TPrecoEspecialIndividual::staticClass());
+    registry.add(TPrecoProgramado::staticClass());
+    registry.add(TAlteraPreco::staticClass());
+    registry.add(TAlteraPrecoProduto::staticClass());
 }
 
 }  // namespace talvery::model

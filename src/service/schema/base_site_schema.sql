@@ -527,17 +527,32 @@ CREATE TABLE IF NOT EXISTS public.preco_especial (
     idt integer,
     codcli character varying(100),
     codpro character varying(100),
-    preco numeric(15,4)
+    preco numeric(15,4),
+    tipo character(1) DEFAULT 'V'
 );
+
+-- scheduled price changes, one row per product, numbered from the sequence; the site's other
+-- programs carry them out (situ) and the service exchanges them with the cloud
+CREATE SEQUENCE IF NOT EXISTS public.preco_programado_controle_seq;
 
 CREATE TABLE IF NOT EXISTS public.preco_programado (
     codcb character varying(100),
-    codpro character varying(100),
-    preco_previsto numeric(15,4),
-    controle integer,
-    situ character varying(100),
-    autorizada character varying(100)
+    codpro character(5),
+    preco_previsto numeric(18,3),
+    controle integer NOT NULL DEFAULT nextval('public.preco_programado_controle_seq'),
+    situ character(1),
+    autorizada character(1),
+    data_prevista date,
+    hora_prevista time without time zone,
+    tipo_produto character(1),
+    tipo_previsao character(1),
+    turno character varying(10),
+    idt integer,
+    vintoraweb character(1),
+    CONSTRAINT preco_programado_pkey PRIMARY KEY (controle)
 );
+
+ALTER SEQUENCE public.preco_programado_controle_seq OWNED BY public.preco_programado.controle;
 
 -- the products whose orders a print trigger prints; no script list creates it
 CREATE TABLE IF NOT EXISTS public.produto_impressora (

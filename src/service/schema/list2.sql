@@ -205,7 +205,7 @@ ALTER TABLE IF EXISTS preco_especial RENAME TO PRECO_ESPECIAL_INDIVIDUAL
 --@ 675
 ALTER TABLE public.fechabomba ADD COLUMN IF NOT EXISTS turno bpchar(10)
 --@ 676
-ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_tabela_preco numeric(15,4)
+ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_tabela_preco numeric(18,3)
 --@ 677
 ALTER TABLE public.fidelidade ADD COLUMN IF NOT EXISTS fdf_ds_url_envio_produtos text
 --@ 678
@@ -237,9 +237,9 @@ ALTER TABLE public.prazos ALTER COLUMN nompra TYPE varchar(100)
 --@ 691
 ALTER TABLE public.pre_pago ADD COLUMN IF NOT EXISTS pre_tx_obs text
 --@ 692
-ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS transacao int4
+ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS transacao int4 NOT NULL DEFAULT 0
 --@ 693
-ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_tabela_preco_anterior numeric(15,4)
+ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_tabela_preco_anterior numeric(18,3)
 --@ 694
 ALTER TABLE public.premiacao_acumulada ADD COLUMN IF NOT EXISTS pac_cd_saldo_negativo int4 NOT NULL DEFAULT 0
 --@ 695

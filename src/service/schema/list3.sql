@@ -628,9 +628,9 @@ ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_gerar_cashback bool DE
 --@ 993
 CREATE SCHEMA IF NOT EXISTS audit
 --@ 994
-ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS ptp_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
+ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS ptp_fl_bc_preco_venda bpchar(1) DEFAULT 'P'
 --@ 995
-ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_preco_venda_c numeric(15,4)
+ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_preco_venda_c numeric(18,3)
 --@ 996
 ALTER TABLE public.premiacao_prazo ADD COLUMN IF NOT EXISTS prp_cd_prazo int4 NOT NULL CONSTRAINT premiacao_prazo_prp_cd_prazo_fkey REFERENCES public.prazos(idt), ADD CONSTRAINT premiacao_prazo_un UNIQUE (prp_cd_prazo, prp_cd_premiacao_acumulada)
 --@ 997
@@ -848,9 +848,9 @@ ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_bl_hora_dia b
 --@ 1089
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_contabilizar_fds bool DEFAULT true
 --@ 1090
-ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS ptp_vl_percentual_troco numeric(15,4)
+ALTER TABLE public.preco_especial_individual ADD COLUMN IF NOT EXISTS ptp_vl_percentual_troco float8
 --@ 1091
-ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_preco_venda_anterior_c numeric(15,4)
+ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_preco_venda_anterior_c numeric(18,3)
 --@ 1092
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_cd_imagem int4
 --@ 1093
