@@ -136,6 +136,18 @@ TEST_F(ResultTest, ColumnsAreFoundByNameIgnoringCase) {
     EXPECT_EQ(r.columnName(1), "Nome");
 }
 
+TEST_F(ResultTest, ManyColumnsAreFoundAtOnceAsOneByOne) {
+    // A join's second "codigo" is never the one found.
+    const auto r = conn_.exec("SELECT 1 AS codigo, 2 AS \"Nome\", 3 AS \"CODIGO\", 4 AS turno");
+    const std::vector<std::string_view> names = {"TURNO", "codigo", "falta", "nome", ""};
+    const auto found = r.findColumns(names);
+    ASSERT_EQ(found.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(found[i], r.findColumn(names[i])) << names[i];
+    }
+    EXPECT_EQ(found[1], 0);
+}
+
 TEST_F(ResultTest, RowsAndColumnsOutOfRangeAreUsageErrors) {
     const auto r = conn_.exec("SELECT 1 AS a WHERE false");
     EXPECT_EQ(r.rows(), 0);

@@ -424,10 +424,10 @@ std::string columnText(const db::Result& r, int row, int col) {
 using ColumnPositions = std::vector<std::optional<int>>;
 
 ColumnPositions columnPositions(const EntityClass& cls, const db::Result& r) {
-    ColumnPositions positions;
-    positions.reserve(cls.mappedColumns().size());
-    for (const MappedColumn& c : cls.mappedColumns()) positions.push_back(r.findColumn(c.column));
-    return positions;
+    std::vector<std::string_view> names;
+    names.reserve(cls.mappedColumns().size());
+    for (const MappedColumn& c : cls.mappedColumns()) names.emplace_back(c.column);
+    return r.findColumns(names);
 }
 
 void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row,

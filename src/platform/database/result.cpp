@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "core/error.hpp"
@@ -202,6 +203,26 @@ std::optional<int> Result::findColumn(std::string_view name) const noexcept {
         if (equalsIgnoringCase(PQfname(handle_.get(), i), name)) return i;
     }
     return std::nullopt;
+}
+
+std::vector<std::optional<int>> Result::findColumns(
+    const std::vector<std::string_view>& names) const {
+    const auto lowered = [](std::string_view name) {
+        std::string out(name);
+        for (char& c : out) c = asciiLower(c);
+        return out;
+    };
+    std::unordered_map<std::string, int> byName;
+    byName.reserve(static_cast<std::size_t>(columns()));
+    // emplace keeps the first of two equal names, as findColumn finds it.
+    for (int i = 0; i < columns(); ++i) byName.emplace(lowered(PQfname(handle_.get(), i)), i);
+    std::vector<std::optional<int>> found;
+    found.reserve(names.size());
+    for (const std::string_view name : names) {
+        const auto it = byName.find(lowered(name));
+        found.push_back(it == byName.end() ? std::nullopt : std::optional<int>(it->second));
+    }
+    return found;
 }
 
 int Result::column(std::string_view name) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/datetime.hpp"
 #include "platform/database/handles.hpp"
@@ -58,6 +59,9 @@ class Result {
     ColumnKind columnKind(int column) const;
     // The first column whose name equals `name` ignoring ASCII case.
     std::optional<int> findColumn(std::string_view name) const noexcept;
+    // findColumn for many names at once, in one pass over the result's columns: reading a row
+    // of a wide table would otherwise compare every name with every column.
+    std::vector<std::optional<int>> findColumns(const std::vector<std::string_view>& names) const;
     // As findColumn, but a missing column throws UsageError.
     int column(std::string_view name) const;
 
