@@ -10,6 +10,9 @@
 #include "model/prices/prazo.hpp"
 #include "model/prices/prazo_administradora.hpp"
 #include "model/prices/prazo_programado.hpp"
+#include "model/prices/prazo_preco_especial.hpp"
+#include "model/prices/prazo_tabela_preco.hpp"
+#include "model/prices/prazo_tabela_preco_item.hpp"
 #include "model/prices/produto_tabela.hpp"
 #include "model/prices/tabela_preco_cliente.hpp"
 #include "model/prices/tabela_preco_prazo.hpp"
@@ -33,6 +36,9 @@ void registerPricesEntities(persistence::EntityRegistry& registry) {
     registry.add(TTabelaPrecoPrazo::staticClass());
     registry.add(TTabelaPrecoCliente::staticClass());
     registry.add(TCartaoPreco::staticClass());
+    registry.add(TPrazoPrecoEspecial::staticClass());
+    registry.add(TPrazoTabelaPrecoItem::staticClass());
+    registry.add(TPrazoTabelaPreco::staticClass());
 }
 
 }  // namespace talvery::model
