@@ -158,12 +158,6 @@ PGresult* run(PGconn* pg, const char* name, const std::vector<std::string>& valu
     return r;
 }
 
-void prepare(PGconn* pg, const char* name, const std::string& sql) {
-    PGresult* r = PQprepare(pg, name, sql.c_str(), 0, nullptr);
-    check(r, "prepare");
-    PQclear(r);
-}
-
 std::int32_t integer(PGresult* r, int row, int col) {
     std::int32_t v = 0;
     const char* t = PQgetvalue(r, row, col);

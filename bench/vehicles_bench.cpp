@@ -158,12 +158,6 @@ std::string placeholders(int rows, int columns) {
     return out;
 }
 
-void prepare(PGconn* pg, const char* name, const std::string& sql) {
-    PGresult* r = PQprepare(pg, name, sql.c_str(), 0, nullptr);
-    check(r, name);
-    PQclear(r);
-}
-
 void run(PGconn* pg, const char* name, const std::vector<std::string>& values) {
     std::vector<const char*> ptrs;
     ptrs.reserve(values.size());
@@ -172,17 +166,6 @@ void run(PGconn* pg, const char* name, const std::vector<std::string>& values) {
                                  nullptr, 0);
     check(r, name);
     PQclear(r);
-}
-
-// The first row's value of `column`, empty without a row.
-std::string lookup(PGconn* pg, const char* name, const std::string& key, const char* column) {
-    const char* values[] = {key.c_str()};
-    PGresult* r = PQexecPrepared(pg, name, 1, values, nullptr, nullptr, 0);
-    check(r, name);
-    std::string out;
-    if (PQntuples(r) > 0) out = PQgetvalue(r, 0, PQfnumber(r, column));
-    PQclear(r);
-    return out;
 }
 
 std::string number(double v) { return std::to_string(v); }

@@ -14,6 +14,9 @@
 #include "model/prices/prazo_programado.hpp"
 #include "model/prices/preco_especial_individual.hpp"
 #include "model/prices/preco_programado.hpp"
+#include "model/prices/prazo_preco_especial.hpp"
+#include "model/prices/prazo_tabela_preco.hpp"
+#include "model/prices/prazo_tabela_preco_item.hpp"
 #include "model/prices/produto_tabela.hpp"
 #include "model/prices/tabela_preco_cliente.hpp"
 #include "model/prices/tabela_preco_prazo.hpp"
@@ -41,6 +44,9 @@ void registerPricesEntities(persistence::EntityRegistry& registry) {
     registry.add(TPrecoProgramado::staticClass());
     registry.add(TAlteraPreco::staticClass());
     registry.add(TAlteraPrecoProduto::staticClass());
+    registry.add(TPrazoPrecoEspecial::staticClass());
+    registry.add(TPrazoTabelaPrecoItem::staticClass());
+    registry.add(TPrazoTabelaPreco::staticClass());
 }
 
 }  // namespace talvery::model

@@ -110,13 +110,13 @@ CREATE TABLE IF NOT EXISTS public.prazo_parcelamento (
 )
 --@ 642
 CREATE TABLE IF NOT EXISTS public.prazo_tabela_preco (
-	ptb_cd_prazo_tabela_preco serial NOT NULL,
-	ptb_ds_prazo_tabela_preco varchar(100) NULL,
-	ptb_ds_referencia varchar(100) NULL,
-	ptb_cd_usuario int4 NULL,
-	ptb_ts_evento timestamp NULL,
-	ptb_ts_validade_inicial timestamp NULL,
-	ptb_ts_validade_final timestamp NULL,
+	ptb_cd_prazo_tabela_preco int4 NOT NULL,
+	ptb_ds_prazo_tabela_preco varchar(60) NOT NULL,
+	ptb_ds_referencia varchar(5) NOT NULL,
+	ptb_cd_usuario int4 NOT NULL,
+	ptb_ts_evento timestamp NOT NULL DEFAULT now(),
+	ptb_ts_validade_inicial timestamptz NULL,
+	ptb_ts_validade_final timestamptz NULL,
 	CONSTRAINT prazo_tabela_preco_pkey PRIMARY KEY (ptb_cd_prazo_tabela_preco)
 )
 --@ 643
@@ -197,7 +197,7 @@ ALTER TABLE public.configpista ADD COLUMN IF NOT EXISTS pdc_fl_situacao_chave bp
 --@ 671
 ALTER TABLE public.conta ADD COLUMN IF NOT EXISTS con_bl_sangria_cofre bool DEFAULT false
 --@ 672
-ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_vl_de numeric(15,4)
+ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_vl_de numeric(15,3)
 --@ 673
 ALTER TABLE public.empresa ALTER COLUMN unn_ds_versao_ibpt TYPE varchar(100)
 --@ 674
@@ -337,7 +337,7 @@ ALTER TABLE public.complementos ADD COLUMN IF NOT EXISTS cpm_bl_gratuito bool NO
 --@ 741
 ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_cd_limite_descontinuidade int4
 --@ 742
-ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_vl_ate numeric(15,4)
+ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_vl_ate numeric(15,3)
 --@ 743
 preco especial 3 
 --@ 744
@@ -413,7 +413,7 @@ ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS numero_vale int8
 --@ 779
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_fl_agrupar_itens_nfe bpchar(1) DEFAULT 'N'
 --@ 780
-ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_prazo_preco_especial int4
+ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_prazo_preco_especial serial
 --@ 781
  
 --@ 782

@@ -423,7 +423,7 @@ ALTER TABLE public.conta ADD COLUMN IF NOT EXISTS con_cd_fornecedor int4
 --@ 946
 ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS cpf_cnpj varchar(100)
 --@ 947
-ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_cliente_grupo int4
+ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_cliente_grupo int4 DEFAULT 0
 --@ 948
 ALTER TABLE public.despesa_pista ADD COLUMN IF NOT EXISTS pedido varchar(100)
 --@ 949
@@ -614,7 +614,7 @@ ALTER TABLE public.plano_conta_transacao ADD COLUMN IF NOT EXISTS pct_cd_tipo in
 --@ 986
 ALTER TABLE public.prazo_parcelamento ADD COLUMN IF NOT EXISTS ppr_cd_qtd_dias int4
 --@ 987
-ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_ds_dias_permitidos varchar(100)
+ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_ds_dias_permitidos varchar(7) NOT NULL DEFAULT '1234567'
 --@ 988
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_gerar_cashback bool DEFAULT true
 --@ 989
@@ -844,7 +844,7 @@ ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_cd_ppi int4
 --@ 1087
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_hash_csrt varchar(100)
 --@ 1088
-ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_bl_hora_dia bool DEFAULT false
+ALTER TABLE public.prazo_tabela_preco ADD COLUMN IF NOT EXISTS ptb_bl_hora_dia bool NOT NULL DEFAULT false
 --@ 1089
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_bl_contabilizar_fds bool DEFAULT true
 --@ 1090
@@ -1055,7 +1055,7 @@ ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_ger
 --@ 1186
 ALTER TABLE public.estoque ADD COLUMN IF NOT EXISTS est_bl_venda_pdv bool DEFAULT true
 --@ 1187
-ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_fl_bc_preco_venda bpchar(1) DEFAULT 'N'
+ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_fl_bc_preco_venda bpchar(1) DEFAULT 'P'
 --@ 1188
 update public.despesa_pista set cmo_bl_cashback = false where cmo_bl_cashback is null
 --@ 1189
@@ -1117,7 +1117,7 @@ ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_cd_codigo_local int
 --@ 1217
 ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_fl_tipo_documento_usado bpchar(1) DEFAULT 'N'
 --@ 1218
-ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_tipo_intervalo int4
+ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_tipo_intervalo int4 NOT NULL DEFAULT 0
 --@ 1219
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_premmia varchar(100)
 --@ 1220
@@ -1167,7 +1167,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_vei_exige_qrcode boo
 --@ 1242
 ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_usado text
 --@ 1243
-ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_descontos int4
+ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_descontos serial
 --@ 1244
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_bl_integra_por_pdv bool DEFAULT false
 --@ 1245
@@ -1285,7 +1285,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_fl_integracaoweb bpchar(1
 --@ 1301
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_carta_frete_fin_venda bool DEFAULT false
 --@ 1302
-CREATE INDEX IF NOT EXISTS idx_descontos_codcli ON public.descontos USING btree (codcli)
+CREATE UNIQUE INDEX IF NOT EXISTS descontos_codcli_idx ON public.descontos USING btree (codcli, codgru, codpra, codpro, ppe_fl_tipo_transacao, ppe_cd_cliente_grupo, ppe_cd_produto_sub_grupo, ppe_vl_de, ppe_vl_ate, ppe_cd_tipo_intervalo)
 --@ 1303
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS scn_tm_hora_envio time
 --@ 1304
