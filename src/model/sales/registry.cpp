@@ -9,6 +9,13 @@
 #include "model/sales/venda_item.hpp"
 #include "model/sales/venda_motorista.hpp"
 #include "model/sales/venda_prazo.hpp"
+#include "model/sales/venda_cupom.hpp"
+#include "model/sales/venda_item_observacao.hpp"
+#include "model/sales/venda_item_restaurante.hpp"
+#include "model/sales/venda_item_variavel.hpp"
+#include "model/sales/venda_item_voucher.hpp"
+#include "model/sales/venda_kit.hpp"
+#include "model/sales/venda_valor.hpp"
 
 namespace talvery::model {
 
@@ -21,6 +28,13 @@ void registerSalesEntities(persistence::EntityRegistry& registry) {
     registry.add(TVendaItem::staticClass());
     registry.add(TVendaMotorista::staticClass());
     registry.add(TVendaPrazo::staticClass());
+    registry.add(TVendaCupom::staticClass());
+    registry.add(TVendaItemObservacao::staticClass());
+    registry.add(TVendaItemRestaurante::staticClass());
+    registry.add(TVendaItemVariavel::staticClass());
+    registry.add(TVendaItemVoucher::staticClass());
+    registry.add(TVendaKit::staticClass());
+    registry.add(TVendaValor::staticClass());
 }
 
 }  // namespace talvery::model

@@ -1401,7 +1401,7 @@ UPDATE ITEMPED SET VEI_FL_INFORLUB = 'N' WHERE VEI_FL_INFORLUB IS NULL
 --@ 496
 ALTER TABLE public.empresa ALTER COLUMN nome TYPE varchar(100)
 --@ 497
-ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_quantidade_info numeric(15,4)
+ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_quantidade_info numeric(18,3)
 --@ 498
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_cd_nota_saida int4
 --@ 499

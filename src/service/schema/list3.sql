@@ -333,24 +333,24 @@ CREATE TABLE IF NOT EXISTS public.venda_centro_custo (
 --@ 914
 CREATE TABLE IF NOT EXISTS public.venda_cupom (
 	vdc_cd_venda_cupom serial NOT NULL,
-	vdc_ds_pedido varchar(100) NULL,
-	vdc_fl_tipo bpchar(1) NULL,
+	vdc_ds_pedido varchar(8) NOT NULL REFERENCES public.pedido (codi),
+	vdc_fl_tipo bpchar(1) NOT NULL,
 	vdc_cd_cupom_desconto int4 NULL
 )
 --@ 915
 ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_fl_tipo_inclusao bpchar(1) DEFAULT 'N'
 --@ 916
-CREATE SEQUENCE IF NOT EXISTS public.venda_item_obervacao_seq
+CREATE SEQUENCE IF NOT EXISTS public.venda_item_obervacao_seq MAXVALUE 2147483647
 --@ 917
 CREATE TABLE IF NOT EXISTS public.venda_item_observacao (
 	vio_cd_venda_item_observacao serial NOT NULL,
-	vio_cd_venda_item int4 NULL,
+	vio_cd_venda_item int4 NOT NULL,
 	CONSTRAINT venda_item_observacao_pkey PRIMARY KEY (vio_cd_venda_item_observacao)
 )
 --@ 918
-CREATE SEQUENCE IF NOT EXISTS public.venda_item_variavel_seq
+CREATE SEQUENCE IF NOT EXISTS public.venda_item_variavel_seq MAXVALUE 2147483647
 --@ 919
-CREATE SEQUENCE IF NOT EXISTS public.venda_item_voucher_seq
+CREATE SEQUENCE IF NOT EXISTS public.venda_item_voucher_seq MAXVALUE 2147483647
 --@ 920
 CREATE TABLE IF NOT EXISTS public.venda_motorista (
 	vmo_cd_venda_motorista serial NOT NULL,
@@ -360,13 +360,13 @@ CREATE TABLE IF NOT EXISTS public.venda_motorista (
 --@ 921
 CREATE TABLE IF NOT EXISTS public.venda_valor (
 	vvl_cd_venda_valor serial NOT NULL,
-	vvl_ds_pedido varchar(100) NULL,
-	vvl_fl_tipo bpchar(1) NULL,
-	vvl_bl_desconto bool NULL,
-	vvl_vl_valor numeric(15,4) NULL,
+	vvl_ds_pedido varchar(8) NOT NULL REFERENCES public.pedido (codi),
+	vvl_fl_tipo bpchar(1) NOT NULL,
+	vvl_bl_desconto bool NULL DEFAULT false,
+	vvl_vl_valor numeric(18,2) NULL,
 	vvl_ds_tipo_voucher varchar(100) NULL,
-	vvl_ds_voucher text NULL,
-	vvl_bl_fidelidade bool NULL
+	vvl_ds_voucher varchar(100) NULL,
+	vvl_bl_fidelidade bool NULL DEFAULT false
 )
 --@ 922
 CREATE TABLE IF NOT EXISTS public.vinculo_prazo_produto_grupo (
@@ -736,7 +736,7 @@ ALTER TABLE public.venda_avaliacao ADD COLUMN IF NOT EXISTS vda_cd_venda int4
 --@ 1047
 ALTER TABLE public.venda_centro_custo ADD COLUMN IF NOT EXISTS vcc_cd_cliente_centro_custo int4 NOT NULL
 --@ 1048
-ALTER TABLE public.venda_cupom ADD COLUMN IF NOT EXISTS vdc_vl_valor numeric(15,4)
+ALTER TABLE public.venda_cupom ADD COLUMN IF NOT EXISTS vdc_vl_valor numeric(18,2)
 --@ 1049
 ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_fl_permite_troco bpchar(1) NOT NULL DEFAULT 'S'
 --@ 1050
@@ -750,28 +750,28 @@ ALTER TABLE public.venda_item_observacao ADD COLUMN IF NOT EXISTS vio_cd_observa
 --@ 1052
 CREATE TABLE IF NOT EXISTS public.venda_item_variavel (
 	viv_cd_venda_item_variavel int4 NOT NULL DEFAULT nextval('venda_item_variavel_seq'::regclass),
-	viv_cd_venda_item int4 NULL,
+	viv_cd_venda_item int4 NOT NULL,
 	viv_cd_produto_variavel int4 NULL,
-	viv_vl_qtd_estoque numeric(15,4) NULL,
-	viv_vl_quantidade numeric(15,4) NULL,
-	viv_vl_preco_unitario numeric(15,4) NULL,
-	viv_vl_total numeric(15,4) NULL,
-	viv_fl_tipo bpchar(1) NULL,
-	viv_fl_estoque bpchar(1) NULL,
+	viv_vl_qtd_estoque float NULL,
+	viv_vl_quantidade float NULL,
+	viv_vl_preco_unitario float NULL,
+	viv_vl_total float NULL,
+	viv_fl_tipo varchar(1) NULL,
+	viv_fl_estoque varchar(1) NULL,
 	viv_cd_complemento int4 NULL,
 	CONSTRAINT venda_item_variavel_pkey PRIMARY KEY (viv_cd_venda_item_variavel)
 )
 --@ 1053
 CREATE TABLE IF NOT EXISTS public.venda_item_voucher (
 	viv_cd_venda_item_voucher int4 NOT NULL DEFAULT nextval('venda_item_voucher_seq'::regclass),
-	viv_cd_venda_item int4 NULL,
+	viv_cd_venda_item int4 NOT NULL,
 	viv_bl_finalizacao bool NULL,
 	viv_bl_rateio bool NULL,
 	viv_cd_integracao int4 NULL,
 	viv_ds_tipo_voucher varchar(100) NULL,
 	viv_ds_voucher varchar(100) NULL,
-	viv_vl_voucher numeric(15,4) NULL,
-	viv_bl_cashback bool NULL,
+	viv_vl_voucher float NULL,
+	viv_bl_cashback bool NOT NULL DEFAULT false,
 	viv_ds_codigo_fidelidade varchar(100) NULL,
 	CONSTRAINT venda_item_voucher_pkey PRIMARY KEY (viv_cd_venda_item_voucher)
 )
@@ -908,9 +908,9 @@ ALTER TABLE public.venda_cupom DROP CONSTRAINT IF EXISTS venda_cupom_pkey
 --@ 1119
 ALTER TABLE public.venda_item_obervacao ADD COLUMN IF NOT EXISTS vio_cd_observacao int4
 --@ 1120
-ALTER TABLE public.venda_item_variavel ADD COLUMN IF NOT EXISTS viv_vl_preco_custo numeric(15,4)
+ALTER TABLE public.venda_item_variavel ADD COLUMN IF NOT EXISTS viv_vl_preco_custo float
 --@ 1121
-ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_vl_taxa_total numeric(15,4)
+ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_vl_taxa_total numeric(18,2)
 --@ 1122
 CREATE INDEX IF NOT EXISTS idx_venda_motorista_vmo_ds_pedido ON public.venda_motorista USING btree (vmo_ds_pedido)
 --@ 1123
@@ -1019,9 +1019,9 @@ ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_cash_back_ac
 --@ 1168
 ALTER TABLE public.venda_cupom ADD CONSTRAINT venda_cupom_pkey PRIMARY KEY (vdc_cd_venda_cupom)
 --@ 1169
-ALTER TABLE public.venda_item_variavel ADD COLUMN IF NOT EXISTS viv_vl_custo_unitario numeric(15,4)
+ALTER TABLE public.venda_item_variavel ADD COLUMN IF NOT EXISTS viv_vl_custo_unitario numeric(18,3)
 --@ 1170
-ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_vl_taxa numeric(15,4)
+ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_vl_taxa numeric(18,2)
 --@ 1171
 GRANT ALL ON TABLE public.view_usuario TO suporte
 --@ 1172
@@ -1093,7 +1093,7 @@ ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_transferencia
 --@ 1205
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_tx_retorno text
 --@ 1206
-ALTER TABLE public.venda_item_variavel ADD COLUMN IF NOT EXISTS viv_vl_custo_medio numeric(15,4)
+ALTER TABLE public.venda_item_variavel ADD COLUMN IF NOT EXISTS viv_vl_custo_medio numeric(18,3)
 --@ 1207
 ALTER TABLE public.venda_item_voucher DROP CONSTRAINT IF EXISTS venda_item_voucher_ck
 --@ 1208

@@ -34,7 +34,8 @@ const EntityRegistry& everyClass() {
 
 // Classes that name a table no program creates: their objects live in memory only.
 const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem", "TTicketlogProduto",
-                                              "TScanntech", "TClienteVeiculoCentroCusto"};
+                                              "TScanntech", "TClienteVeiculoCentroCusto",
+                                              "TVendaKit"};
 
 // Classes keyed on a column that addresses a group of rows (a product's images, a sale's
 // payment), over a table whose own serial key they leave unmapped.
@@ -53,6 +54,18 @@ const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
 // Classes keyed by their owner's code, shared by all the owner's rows, over a table that numbers
 // its rows itself in a column the class does not map.
 const std::set<std::string> kKeyedByOwner = {"TProdutoKit"};
+
+// Classes keyed by their table's own serial key followed by their owner's code: the table's
+// primary key is the first of their key columns.
+const std::set<std::string> kKeyedSerialThenOwner = {"TVendaCupom", "TVendaValor"};
+
+// Properties over columns the tables the service builds lack: a site's other programs may add
+// them (the reader fills them where the table has them), or the class's own query returns a
+// column under the property's name.
+const std::set<std::string> kNotInTheBuiltTable = {"TVendaItemVoucher.viv_vl_outros_a",
+                                                    "TVendaItemVoucher.viv_vl_outros_b",
+                                                    "TVendaItemVoucher.viv_ds_codigo_externo",
+                                                    "TVendaItemRestaurante.vir_cd_mesa"};
 
 // The column types a property of each declared type may be read from and written to.
 bool fits(PropertyType type, const std::string& column) {
@@ -126,9 +139,13 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
             const std::string name = text::lowerAscii(m.column);
             const auto it = columns.find(name);
             if (it == columns.end()) {
-                ADD_FAILURE() << "no column " << m.column;
+                if (!kNotInTheBuiltTable.contains(cls->className() + "." + m.property->name())) {
+                    ADD_FAILURE() << "no column " << m.column;
+                }
                 continue;
             }
+            EXPECT_FALSE(kNotInTheBuiltTable.contains(cls->className() + "." + m.property->name()))
+                << m.property->name() << " has its column " << name;
             const bool textOverInteger =
                 kTextOverInteger.contains(cls->className() + "." + m.property->name()) &&
                 it->second == "integer";
@@ -142,7 +159,14 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
         if (!cls->keyFields().empty() && !primaryKey.empty() &&
             !kKeyedByOwner.contains(cls->className()) &&
             !kKeyedBesideSerial.contains(cls->className())) {
-            EXPECT_EQ(primaryKey, keys);
+            if (kKeyedSerialThenOwner.contains(cls->className())) {
+                const std::string first = text::lowerAscii(cls->keyFields().front());
+                EXPECT_EQ(primaryKey, std::set<std::string>{first});
+                EXPECT_TRUE(keys.contains(first));
+                EXPECT_EQ(keys.size(), cls->keyFields().size());
+            } else {
+                EXPECT_EQ(primaryKey, keys);
+            }
         }
         ++checked;
     }
@@ -193,7 +217,8 @@ TEST(EveryRegisteredClass, RunsAnUpdateOrDeleteWithoutWhereOnlyWhenSingleRow) {
                                               "TFuncionarioPrazo", "TVendaItem", "TVendaPrazo",
                                               "TTabelaPrecoProduto", "TTabelaPrecoPrazo",
                                               "TTabelaPrecoCliente", "TCartaoPreco",
-                                              "TSuprimento"}));
+                                              "TSuprimento", "TVendaItemRestaurante",
+                                              "TVendaKit"}));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// TVendaItemVariavelDao: the variable items of one sale item, for the sales upload.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/sales/venda_item_variavel.hpp"
+
+namespace talvery::model {
+
+class TVendaItemVariavelDao : public persistence::TGenericDAO<TVendaItemVariavel> {
+  public:
+    // Every variable-item row of the item (its vei_cd_itemped), in the database's order;
+    // empty when it has none.
+    static List getItens(std::int32_t piVendaItem);
+};
+
+}  // namespace talvery::model

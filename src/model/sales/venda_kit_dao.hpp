@@ -1,0 +1,19 @@
+// TVendaKitDao: the kits sold in one sale, summed from its item rows, for the sales upload.
+#pragma once
+
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/sales/venda_kit.hpp"
+
+namespace talvery::model {
+
+class TVendaKitDao : public persistence::TGenericDAO<TVendaKit> {
+  public:
+    // One record per kit identifier and product code among the sale's item rows that carry a
+    // kit identifier, with the summed kit quantity; groups whose sum is not above 0 (or null)
+    // give none. Empty when the sale has no kit.
+    static List getItens(std::string_view pVenDsReferencia);
+};
+
+}  // namespace talvery::model

@@ -1,0 +1,18 @@
+// TVendaValorDao: the values attached to one sale, for the sales upload.
+#pragma once
+
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/sales/venda_valor.hpp"
+
+namespace talvery::model {
+
+class TVendaValorDao : public persistence::TGenericDAO<TVendaValor> {
+  public:
+    // Every value row of the sale whose code is psVenda, compared whole, in the database's
+    // order; empty when it has none.
+    static List getItens(std::string_view psVenda);
+};
+
+}  // namespace talvery::model
