@@ -9,6 +9,7 @@
 #include "model/sales/venda_item.hpp"
 #include "model/sales/venda_motorista.hpp"
 #include "model/sales/venda_prazo.hpp"
+#include "model/sales/pre_pago.hpp"
 
 namespace talvery::model {
 
@@ -21,6 +22,7 @@ void registerSalesEntities(persistence::EntityRegistry& registry) {
     registry.add(TVendaItem::staticClass());
     registry.add(TVendaMotorista::staticClass());
     registry.add(TVendaPrazo::staticClass());
+    registry.add(TPrePago::staticClass());
 }
 
 }  // namespace talvery::model

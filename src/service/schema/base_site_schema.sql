@@ -262,7 +262,10 @@ CREATE TABLE IF NOT EXISTS public.creditoscliente (
     controle serial,
     codcli character varying(100),
     valor numeric(15,4),
-    pedidousado smallint
+    pedidousado smallint,
+    -- the credit's own number, and the code of the sale that produced it (CODI of pedido)
+    idcreditoscliente integer,
+    pedido character varying(8)
 );
 
 -- The integrity digests of the fuelings, written by the till and back-office programs.
@@ -345,7 +348,9 @@ CREATE TABLE IF NOT EXISTS public.fechacaixa (
     fechado character varying(100),
     matricula character varying(100),
     idt integer,
-    integracaoweb character(1)
+    integracaoweb character(1),
+    -- the till's terminal, written as the sale's pdv
+    codpdv character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.financeiro (

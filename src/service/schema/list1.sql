@@ -733,15 +733,16 @@ CREATE TABLE IF NOT EXISTS public.prazo_administradora (
 --@ 215
 CREATE TABLE IF NOT EXISTS public.pre_pago (
 	pre_cd_pre_pago serial NOT NULL,
-	pre_ts_evento timestamp NULL,
-	pre_vl_pre_pago numeric(15,4) NULL,
-	pre_fl_tipo bpchar(1) NULL,
-	pre_cd_cliente int4 NULL,
+	pre_ts_evento timestamp NOT NULL,
+	pre_vl_pre_pago numeric(18,2) NOT NULL,
+	pre_fl_tipo bpchar(1) NOT NULL DEFAULT 'C',
+	pre_cd_cliente int4 NOT NULL,
 	pre_cd_funcionario int4 NULL,
-	pre_dt_movimento date NULL,
-	pre_ds_turno varchar(100) NULL,
-	pre_ds_pdv varchar(100) NULL,
-	pre_ds_integracaoweb varchar(100) NULL,
+	pre_dt_movimento date NOT NULL,
+	pre_ds_turno varchar(10) NULL,
+	pre_ds_pdv bpchar(3) NULL,
+	pre_ds_integracaoweb bpchar(1) NULL DEFAULT 'N',
+	pre_ds_pedido bpchar(8) NULL,
 	CONSTRAINT pre_pago_pkey PRIMARY KEY (pre_cd_pre_pago)
 )
 --@ 216

@@ -1457,15 +1457,16 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_bc_cbs numeric(18,2) 
 --@ 1380
 CREATE TABLE IF NOT EXISTS public.pre_pago (
 	pre_cd_pre_pago serial NOT NULL,
-	pre_ts_evento timestamp NULL,
-	pre_vl_pre_pago numeric(15,4) NULL,
-	pre_fl_tipo bpchar(1) NULL,
-	pre_cd_cliente int4 NULL,
+	pre_ts_evento timestamp NOT NULL,
+	pre_vl_pre_pago numeric(18,2) NOT NULL,
+	pre_fl_tipo bpchar(1) NOT NULL DEFAULT 'C',
+	pre_cd_cliente int4 NOT NULL,
 	pre_cd_funcionario int4 NULL,
-	pre_dt_movimento date NULL,
-	pre_ds_turno varchar(100) NULL,
-	pre_ds_pdv varchar(100) NULL,
-	pre_ds_integracaoweb varchar(100) NULL,
+	pre_dt_movimento date NOT NULL,
+	pre_ds_turno varchar(10) NULL,
+	pre_ds_pdv bpchar(3) NULL,
+	pre_ds_integracaoweb bpchar(1) NULL DEFAULT 'N',
+	pre_ds_pedido bpchar(8) NULL,
 	CONSTRAINT pre_pago_pkey PRIMARY KEY (pre_cd_pre_pago)
 )
 --@ 1381
@@ -1687,23 +1688,23 @@ ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_pro_frotas varchar
 --@ 1470
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS venda_resgate_pontos bool NOT NULL DEFAULT false
 --@ 1471
-CREATE INDEX IF NOT EXISTS idx_pedido_ordemabastecimento ON public.pedido USING btree (ordemabastecimento)
+CREATE INDEX IF NOT EXISTS idx_pedido_clie ON public.pedido USING btree (clie)
 --@ 1472
-CREATE INDEX IF NOT EXISTS idx_pedido_situ ON public.pedido USING btree (situ)
+CREATE INDEX IF NOT EXISTS idx_pedido_finalizado_venda ON public.pedido USING btree (ven_fl_pedido_finalizado, COALESCE(ven_cd_venda, 0))
 --@ 1473
-CREATE INDEX IF NOT EXISTS idx_pedido_placa ON public.pedido USING btree (placa)
+CREATE INDEX IF NOT EXISTS idx_pedido_finalizado_situ ON public.pedido USING btree (ven_fl_pedido_finalizado, situ)
 --@ 1474
-CREATE INDEX IF NOT EXISTS idx_pedido_cupom ON public.pedido USING btree (cupom)
+CREATE INDEX IF NOT EXISTS idx_pedido_pendente ON public.pedido USING btree (integracaoweb, ven_fl_pedido_finalizado) WHERE ((situ IS NULL) AND (ven_fl_pedido_finalizado = 'S'))
 --@ 1475
 DROP INDEX IF EXISTS public.idx_pedido_km
 --@ 1476
-DROP INDEX IF EXISTS public.idx_pedido_hsmov
+DROP INDEX IF EXISTS public.idx_pedido_integracaoweb
 --@ 1477
-DROP INDEX IF EXISTS public.idx_pedido_dtfiscal
+DROP INDEX IF EXISTS public.idx_pedido_dtem_turno_pdv
 --@ 1478
-CREATE INDEX IF NOT EXISTS idx_pedido_idt ON public.pedido USING btree (idt)
+CREATE INDEX IF NOT EXISTS idx_pedido_integracaoweb ON public.pedido USING btree (integracaoweb)
 --@ 1479
-CREATE INDEX IF NOT EXISTS idx_pedido_codi ON public.pedido USING btree (codi)
+CREATE INDEX IF NOT EXISTS idx_pedido_dtem_turno_pdv ON public.pedido USING btree (dtem, turno, pdv)
 --@ 1480
 ALTER TABLE public.descontos DROP COLUMN IF EXISTS ppi_fl_bc_preco_venda
 --@ 1481
