@@ -10,6 +10,8 @@
 #include "model/sales/venda_motorista.hpp"
 #include "model/sales/venda_prazo.hpp"
 #include "model/sales/pre_pago.hpp"
+#include "model/sales/venda_avaliacao.hpp"
+#include "model/sales/venda_endereco.hpp"
 
 namespace talvery::model {
 
@@ -23,6 +25,8 @@ void registerSalesEntities(persistence::EntityRegistry& registry) {
     registry.add(TVendaMotorista::staticClass());
     registry.add(TVendaPrazo::staticClass());
     registry.add(TPrePago::staticClass());
+    registry.add(TVendaAvaliacao::staticClass());
+    registry.add(TVendaEndereco::staticClass());
 }
 
 }  // namespace talvery::model

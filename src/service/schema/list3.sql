@@ -319,10 +319,11 @@ CREATE TABLE IF NOT EXISTS public.venda_abasteceai (
 )
 --@ 912
 CREATE TABLE IF NOT EXISTS public.venda_avaliacao (
-	vda_ds_pedido varchar(100) NOT NULL,
-	vda_cd_avaliacao int4 NULL,
-	vda_bl_integrada bool NULL,
-	CONSTRAINT venda_avaliacao_pkey PRIMARY KEY (vda_ds_pedido)
+	vda_ds_pedido varchar(8) NOT NULL,
+	vda_cd_avaliacao int4 NOT NULL,
+	vda_bl_integrada bool NOT NULL DEFAULT false,
+	CONSTRAINT venda_avaliacao_pkey PRIMARY KEY (vda_ds_pedido),
+	CONSTRAINT venda_avaliacao_vda_ds_pedido_fkey FOREIGN KEY (vda_ds_pedido) REFERENCES public.pedido (codi)
 )
 --@ 913
 CREATE TABLE IF NOT EXISTS public.venda_centro_custo (
