@@ -16,6 +16,9 @@
 #include "model/sales/venda_item_voucher.hpp"
 #include "model/sales/venda_kit.hpp"
 #include "model/sales/venda_valor.hpp"
+#include "model/sales/pre_pago.hpp"
+#include "model/sales/venda_avaliacao.hpp"
+#include "model/sales/venda_endereco.hpp"
 
 namespace talvery::model {
 
@@ -35,6 +38,9 @@ void registerSalesEntities(persistence::EntityRegistry& registry) {
     registry.add(TVendaItemVoucher::staticClass());
     registry.add(TVendaKit::staticClass());
     registry.add(TVendaValor::staticClass());
+    registry.add(TPrePago::staticClass());
+    registry.add(TVendaAvaliacao::staticClass());
+    registry.add(TVendaEndereco::staticClass());
 }
 
 }  // namespace talvery::model

@@ -266,7 +266,10 @@ CREATE TABLE IF NOT EXISTS public.creditoscliente (
     controle serial,
     codcli character varying(100),
     valor numeric(15,4),
-    pedidousado smallint
+    pedidousado smallint,
+    -- the credit's own number, and the code of the sale that produced it (CODI of pedido)
+    idcreditoscliente integer,
+    pedido character varying(8)
 );
 
 -- The integrity digests of the fuelings, written by the till and back-office programs.
@@ -350,6 +353,7 @@ CREATE TABLE IF NOT EXISTS public.fechacaixa (
     matricula character varying(100),
     idt integer,
     integracaoweb character(1),
+    -- the till's terminal, written as the sale's pdv
     codpdv character varying(100)
 );
 
@@ -508,7 +512,26 @@ CREATE TABLE IF NOT EXISTS public.pedido (
 ALTER SEQUENCE public.pedido_codi_seq OWNED BY public.pedido.codi;
 
 CREATE TABLE IF NOT EXISTS public.pedido_endereco (
-    idt integer
+    idt integer,
+    -- the sale's code (codi of pedido)
+    pee_ds_pedido text NOT NULL,
+    pee_ds_cep text,
+    pee_ds_bairro text,
+    pee_cd_cidade integer,
+    pee_ds_cidade text,
+    pee_ds_uf text,
+    pee_ds_endereco text,
+    pee_ds_numero text,
+    pee_ds_complemento text,
+    pee_ds_cnpj_cpf text,
+    pee_ds_cliente_nome text,
+    pee_ds_inscricao_estadual text,
+    pee_ds_tipo_logradouro text,
+    pee_fl_cadastrar_cliente text,
+    pee_ds_celular text,
+    pee_ds_email text,
+    pee_ds_contato text,
+    CONSTRAINT pedido_endereco_pkey PRIMARY KEY (pee_ds_pedido)
 );
 
 CREATE TABLE IF NOT EXISTS public.prazos (

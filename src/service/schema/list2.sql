@@ -544,7 +544,7 @@ CREATE TABLE IF NOT EXISTS public.cliente_grupo (
 --@ 840
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_preco_venda_b numeric(18,3)
 --@ 841
-CREATE INDEX IF NOT EXISTS idx_pedido_idt ON public.pedido USING btree (idt)
+CREATE INDEX IF NOT EXISTS idx_pedido_integracaoweb ON public.pedido USING btree (integracaoweb)
 --@ 842
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_cd_quant_compl_sem_cobr int4
 --@ 843
@@ -552,7 +552,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS ipp_js_component text
 --@ 844
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_preco_venda_c numeric(18,3)
 --@ 845
-CREATE INDEX IF NOT EXISTS idx_pedido_codi ON public.pedido USING btree (codi)
+CREATE INDEX IF NOT EXISTS idx_pedido_dtem_turno_pdv ON public.pedido USING btree (dtem, turno, pdv)
 --@ 846
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pti_cd_motivo_desoneracao int4
 --@ 847
@@ -560,7 +560,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS tlo_cd_estabelecimento int4
 --@ 848
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_promocao int4
 --@ 849
-CREATE INDEX IF NOT EXISTS idx_pedido_valortotal ON public.pedido USING btree (valortotal)
+CREATE INDEX IF NOT EXISTS idx_pedido_ven_ds_modelo ON public.pedido USING btree (ven_ds_modelo)
 --@ 850
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_pmpf numeric(15,4)
 --@ 851
@@ -582,7 +582,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS tlo_ds_senha varchar(100)
 --@ 857
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_acrescimo_bruto numeric(18,3)
 --@ 858
-CREATE INDEX IF NOT EXISTS idx_pedido_hsmov ON public.pedido USING btree (hsmov)
+CREATE INDEX IF NOT EXISTS idx_pedido_ven_cd_registro ON public.pedido USING btree (ven_cd_registro)
 --@ 859
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_pr_pmpf_federal numeric(15,4)
 --@ 860
@@ -590,7 +590,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS rep_fl_integrado bpchar(1) D
 --@ 861
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_desconto_item numeric(15,4)
 --@ 862
-CREATE INDEX IF NOT EXISTS idx_pedido_dtfiscal ON public.pedido USING btree (dtfiscal)
+CREATE INDEX IF NOT EXISTS idx_pedido_ven_cd_pdv_gerou_venda ON public.pedido USING btree (ven_cd_pdv_gerou_venda)
 --@ 863
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_bl_imprimir_expedicao bool DEFAULT false
 --@ 864

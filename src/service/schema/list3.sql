@@ -319,10 +319,11 @@ CREATE TABLE IF NOT EXISTS public.venda_abasteceai (
 )
 --@ 912
 CREATE TABLE IF NOT EXISTS public.venda_avaliacao (
-	vda_ds_pedido varchar(100) NOT NULL,
-	vda_cd_avaliacao int4 NULL,
-	vda_bl_integrada bool NULL,
-	CONSTRAINT venda_avaliacao_pkey PRIMARY KEY (vda_ds_pedido)
+	vda_ds_pedido varchar(8) NOT NULL,
+	vda_cd_avaliacao int4 NOT NULL,
+	vda_bl_integrada bool NOT NULL DEFAULT false,
+	CONSTRAINT venda_avaliacao_pkey PRIMARY KEY (vda_ds_pedido),
+	CONSTRAINT venda_avaliacao_vda_ds_pedido_fkey FOREIGN KEY (vda_ds_pedido) REFERENCES public.pedido (codi)
 )
 --@ 913
 CREATE TABLE IF NOT EXISTS public.venda_centro_custo (
@@ -1687,23 +1688,23 @@ ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS ven_js_pro_frotas varchar
 --@ 1470
 ALTER TABLE public.pedido ADD COLUMN IF NOT EXISTS venda_resgate_pontos bool NOT NULL DEFAULT false
 --@ 1471
-CREATE INDEX IF NOT EXISTS idx_pedido_ordemabastecimento ON public.pedido USING btree (ordemabastecimento)
+CREATE INDEX IF NOT EXISTS idx_pedido_clie ON public.pedido USING btree (clie)
 --@ 1472
-CREATE INDEX IF NOT EXISTS idx_pedido_situ ON public.pedido USING btree (situ)
+CREATE INDEX IF NOT EXISTS idx_pedido_finalizado_venda ON public.pedido USING btree (ven_fl_pedido_finalizado, COALESCE(ven_cd_venda, 0))
 --@ 1473
-CREATE INDEX IF NOT EXISTS idx_pedido_placa ON public.pedido USING btree (placa)
+CREATE INDEX IF NOT EXISTS idx_pedido_finalizado_situ ON public.pedido USING btree (ven_fl_pedido_finalizado, situ)
 --@ 1474
-CREATE INDEX IF NOT EXISTS idx_pedido_cupom ON public.pedido USING btree (cupom)
+CREATE INDEX IF NOT EXISTS idx_pedido_pendente ON public.pedido USING btree (integracaoweb, ven_fl_pedido_finalizado) WHERE ((situ IS NULL) AND (ven_fl_pedido_finalizado = 'S'))
 --@ 1475
 DROP INDEX IF EXISTS public.idx_pedido_km
 --@ 1476
-DROP INDEX IF EXISTS public.idx_pedido_hsmov
+DROP INDEX IF EXISTS public.idx_pedido_integracaoweb
 --@ 1477
-DROP INDEX IF EXISTS public.idx_pedido_dtfiscal
+DROP INDEX IF EXISTS public.idx_pedido_dtem_turno_pdv
 --@ 1478
-CREATE INDEX IF NOT EXISTS idx_pedido_idt ON public.pedido USING btree (idt)
+CREATE INDEX IF NOT EXISTS idx_pedido_integracaoweb ON public.pedido USING btree (integracaoweb)
 --@ 1479
-CREATE INDEX IF NOT EXISTS idx_pedido_codi ON public.pedido USING btree (codi)
+CREATE INDEX IF NOT EXISTS idx_pedido_dtem_turno_pdv ON public.pedido USING btree (dtem, turno, pdv)
 --@ 1480
 ALTER TABLE public.descontos DROP COLUMN IF EXISTS ppi_fl_bc_preco_venda
 --@ 1481

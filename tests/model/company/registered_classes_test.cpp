@@ -51,6 +51,10 @@ const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
                                                  "TCartao.car_ds_turno",
                                                  "TVendaItem.vei_cd_tipo_premmia"};
 
+// Properties mapped onto a name their table lacks: the class's own query selects it under that
+// name from a joined table, and the generic statements never run on the class.
+const std::set<std::string> kFilledByItsQuery = {"TPrePago.pre_cd_venda"};
+
 // Classes keyed by their owner's code, shared by all the owner's rows, over a table that numbers
 // its rows itself in a column the class does not map.
 const std::set<std::string> kKeyedByOwner = {"TProdutoKit"};
@@ -139,6 +143,9 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
             const std::string name = text::lowerAscii(m.column);
             const auto it = columns.find(name);
             if (it == columns.end()) {
+                if (kFilledByItsQuery.contains(cls->className() + "." + m.property->name())) {
+                    continue;
+                }
                 if (!kNotInTheBuiltTable.contains(cls->className() + "." + m.property->name())) {
                     ADD_FAILURE() << "no column " << m.column;
                 }

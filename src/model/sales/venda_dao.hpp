@@ -1,0 +1,34 @@
+// TVendaDao: the sales the uploads send next, and the write-back that marks a sale as accepted
+// by the cloud.
+#pragma once
+
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/sales/venda.hpp"
+
+namespace talvery::model {
+
+class TVendaDao : public persistence::TGenericDAO<TVenda> {
+  public:
+    // The sales to upload, ordered by ven_ts_venda (no moment last): the finished live sales
+    // whose document and customer credit allow it, and the cancelled ones whose document allows
+    // it and that are not the last code of an open till. Logs "Vendas Pendentes:" + the count.
+    static List ConsultarVendasPendentes();
+    // Marks the local row of a sale the cloud's reply returned as accepted: INTEGRACAOWEB "S"
+    // and VEN_CD_VENDA the cloud's identifier. A reference of 16 characters or more is the
+    // sale's UUID, a shorter one its code; the row's SITU must match the reply's cancelled
+    // flag. A reply sale without a local row changes nothing and is logged.
+    static void ConfirmaVendaEnviada(const TVenda& pVenda);
+    // The sent sales that still have unsent card rows of some value, by VEN_CD_VENDA. Logs
+    // "Vendas Para atualizar cartões:" + the count.
+    static List ConsultarVendasComCartoesPendentes();
+    // The sales holding the last code of each fiscal device and code's first character among
+    // the cancelled sales with fiscal status "A" of open, unsent tills.
+    static List ConsultarVendasAbertas();
+    // The total of the customer's finished, live sales paid with a pre-paid term that the
+    // cloud has not processed yet; 0 when there is none.
+    static double VendaNaoProcessada_SaldoPrePago(std::string_view pCliDsReferencia);
+};
+
+}  // namespace talvery::model
