@@ -1,4 +1,4 @@
-// The entity classes of the customer record and its child lists: vehicles, drivers, terms, cost centres, blacklist, for the registry at start-up.
+// The entity classes of the customer record and its child lists: vehicles, drivers, terms, cost centres, blacklist, boats, for the registry at start-up.
 #pragma once
 
 #include "framework/persistence/registry.hpp"

@@ -2,24 +2,23 @@
 -- Each entry follows its "--@ <position>" marker line; the final newline is not part of it.
 --@ 627
 CREATE TABLE IF NOT EXISTS public.centro_custo_cliente (
-	ccc_cd_centro_custo_cliente serial NOT NULL,
-	ccc_cd_cliente int4 NULL,
-	ccc_cd_centro_custo int4 NULL,
+	ccc_cd_centro_custo_cliente int4 NOT NULL,
+	ccc_cd_cliente int4 NOT NULL,
+	ccc_cd_centro_custo int4 NOT NULL,
 	CONSTRAINT centro_custo_cliente_pkey PRIMARY KEY (ccc_cd_centro_custo_cliente)
 )
 --@ 628
 CREATE TABLE IF NOT EXISTS public.centro_custo_produto (
-	ccp_cd_centro_custo_produto serial NOT NULL,
-	ccp_cd_produto int4 NULL,
-	ccp_cd_centro_custo int4 NULL,
+	ccp_cd_centro_custo_produto int4 NOT NULL,
+	ccp_cd_produto int4 NOT NULL,
+	ccp_cd_centro_custo int4 NOT NULL,
 	CONSTRAINT centro_custo_produto_pkey PRIMARY KEY (ccp_cd_centro_custo_produto)
 )
 --@ 629
 CREATE TABLE IF NOT EXISTS public.cliente_centro_custo (
-	ccc_cd_cliente_centro_custo serial NOT NULL,
-	ccc_cd_cliente int4 NULL,
-	ccc_ds_descricao varchar(100) NULL,
-	CONSTRAINT cliente_centro_custo_pkey PRIMARY KEY (ccc_cd_cliente_centro_custo)
+	ccc_cd_cliente_centro_custo int4 NOT NULL,
+	ccc_cd_cliente int4 NOT NULL,
+	ccc_ds_descricao varchar(255) NOT NULL
 )
 --@ 630
 CREATE TABLE IF NOT EXISTS public.cliente_grupo (
@@ -173,7 +172,7 @@ ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS crp_ds_prazo_referencia
 --@ 659
 ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_fl_tipo_transacao bpchar(1) DEFAULT 'N'
 --@ 660
-ALTER TABLE public.centrocusto ALTER COLUMN centcu TYPE varchar(100)
+ALTER TABLE public.centrocusto ALTER COLUMN centcu TYPE varchar(60)
 --@ 661
 ALTER TABLE public.cfop ADD COLUMN IF NOT EXISTS cfo_ds_md5 varchar(35)
 --@ 662
@@ -285,7 +284,7 @@ ALTER TABLE public.restaurante DROP CONSTRAINT IF EXISTS restaurante_ck_data
 --@ 715
 ALTER TABLE public.pafecf_e2 DROP CONSTRAINT IF EXISTS pafecf_e2_pkey
 --@ 716
-ALTER TABLE public.centro_custo_cliente ADD COLUMN IF NOT EXISTS ccc_ds_referencia varchar(100)
+ALTER TABLE public.centro_custo_cliente ADD COLUMN IF NOT EXISTS ccc_ds_referencia varchar(8) NOT NULL
 --@ 717
 ALTER TABLE public.centro_custo_produto DROP CONSTRAINT IF EXISTS centro_custo_produto_pkey
 --@ 718
@@ -508,10 +507,9 @@ update public.bombas set bic_bl_bloq_num_abast = false where bic_bl_bloq_num_aba
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_fl_pontuar_motoristas bpchar(1) DEFAULT 'N'
 --@ 827
 CREATE TABLE IF NOT EXISTS public.cliente_centro_custo (
-	ccc_cd_cliente_centro_custo serial NOT NULL,
-	ccc_cd_cliente int4 NULL,
-	ccc_ds_descricao varchar(100) NULL,
-	CONSTRAINT cliente_centro_custo_pkey PRIMARY KEY (ccc_cd_cliente_centro_custo)
+	ccc_cd_cliente_centro_custo int4 NOT NULL,
+	ccc_cd_cliente int4 NOT NULL,
+	ccc_ds_descricao varchar(255) NOT NULL
 )
 --@ 828
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_fl_data_base_bom_para bpchar(1) DEFAULT 'N'

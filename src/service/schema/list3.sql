@@ -14,11 +14,11 @@ CREATE TABLE IF NOT EXISTS public.cbs_ibs_classificacao_tributaria (
 )
 --@ 881
 CREATE TABLE IF NOT EXISTS public.cliente_embarcacao (
-	cle_cd_cliente_embarcacao serial NOT NULL,
-	cle_cd_cliente int4 NULL,
-	cle_ds_inscricao_capitania varchar(100) NULL,
-	cle_ds_inscricao_ibama varchar(100) NULL,
-	cle_bl_ativo bool NULL,
+	cle_cd_cliente_embarcacao int4 NOT NULL,
+	cle_cd_cliente int4 NOT NULL,
+	cle_ds_inscricao_capitania varchar(60) NOT NULL,
+	cle_ds_inscricao_ibama varchar(60) NOT NULL,
+	cle_bl_ativo bool NOT NULL,
 	CONSTRAINT cliente_embarcacao_pkey PRIMARY KEY (cle_cd_cliente_embarcacao)
 )
 --@ 882
@@ -133,8 +133,8 @@ CREATE TABLE IF NOT EXISTS public.pedido_empenho (
 )
 --@ 894
 CREATE TABLE IF NOT EXISTS public.pessoa_lista_negra (
-	cln_ds_cnpj_cpf varchar(100) NOT NULL,
-	cln_ds_observacao varchar(100) NULL,
+	cln_ds_cnpj_cpf varchar(20) NOT NULL,
+	cln_ds_observacao varchar(300) NULL,
 	CONSTRAINT pessoa_lista_negra_pkey PRIMARY KEY (cln_ds_cnpj_cpf)
 )
 --@ 895
@@ -398,13 +398,13 @@ ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varch
 --@ 933
 ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(100)
 --@ 934
-ALTER TABLE public.centro_custo_produto ADD COLUMN IF NOT EXISTS pro_ds_referencia varchar(100)
+ALTER TABLE public.centro_custo_produto ADD COLUMN IF NOT EXISTS pro_ds_referencia varchar(5)
 --@ 935
 ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS cd_prepago int4
 --@ 936
 ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_vl_novo_valor numeric(15,4)
 --@ 937
-ALTER TABLE public.cliente_centro_custo ADD COLUMN IF NOT EXISTS ccc_bl_ativo bool DEFAULT false
+ALTER TABLE public.cliente_centro_custo ADD COLUMN IF NOT EXISTS ccc_bl_ativo bool NOT NULL DEFAULT true
 --@ 938
 ALTER TABLE public.cliente_grupo_cliente ADD COLUMN IF NOT EXISTS cgc_cd_cliente_grupo int4
 --@ 939
@@ -669,7 +669,7 @@ ALTER TABLE public.conta ADD COLUMN IF NOT EXISTS con_bl_suprimento_pdv bool DEF
 --@ 1013
 ALTER TABLE public.cbs_ibs_classificacao_tributaria ADD COLUMN IF NOT EXISTS clt_ds_cod_class_tributaria varchar(100)
 --@ 1014
-ALTER TABLE public.cliente_embarcacao ADD COLUMN IF NOT EXISTS cle_ds_embarcacao varchar(100)
+ALTER TABLE public.cliente_embarcacao ADD COLUMN IF NOT EXISTS cle_ds_embarcacao varchar(60) NOT NULL
 --@ 1015
 ALTER TABLE public.cupom_desconto ADD COLUMN IF NOT EXISTS cud_cd_inclusao int4
 --@ 1016
@@ -689,7 +689,7 @@ ALTER TABLE public.observacoes_preparo ADD COLUMN IF NOT EXISTS obp_ds_md5 varch
 --@ 1023
 ALTER TABLE public.ordem_pagamento ADD COLUMN IF NOT EXISTS ord_cd_caixa_funcionario int4
 --@ 1024
-ALTER TABLE public.centro_custo_cliente ADD COLUMN IF NOT EXISTS ccc_ds_referencia varchar(100)
+ALTER TABLE public.centro_custo_cliente ADD COLUMN IF NOT EXISTS ccc_ds_referencia varchar(8) NOT NULL
 --@ 1025
 DROP TABLE IF EXISTS public.preco_especial
 --@ 1026
@@ -697,7 +697,7 @@ ALTER TABLE public.parametros_sefaz ADD COLUMN IF NOT EXISTS psf_cd_id_csrt int4
 --@ 1027
 ALTER TABLE public.pedido_empenho ADD COLUMN IF NOT EXISTS pde_cd_nota_empenho int4
 --@ 1028
-ALTER TABLE public.pessoa_lista_negra ADD COLUMN IF NOT EXISTS cln_cd_cliente_lista_negra int4
+ALTER TABLE public.pessoa_lista_negra ADD COLUMN IF NOT EXISTS cln_cd_cliente_lista_negra serial NOT NULL UNIQUE, DROP CONSTRAINT IF EXISTS pessoa_lista_negra_pkey, ADD CONSTRAINT pessoa_lista_negra_pkey PRIMARY KEY (cln_cd_cliente_lista_negra)
 --@ 1029
 ALTER TABLE public.produto_aliq_efetiva ADD COLUMN IF NOT EXISTS pae_vl_pr_reducao_efetiva numeric(15,4)
 --@ 1030

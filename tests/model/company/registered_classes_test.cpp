@@ -38,8 +38,9 @@ const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem", "
                                               "TVendaKit"};
 
 // Classes keyed on a column that addresses a group of rows (a product's images, a sale's
-// payment), over a table whose own serial key they leave unmapped.
-const std::set<std::string> kKeyedBesideSerial = {"TProdutoImagem", "TVendaAbasteceai"};
+// payment, a blacklisted tax number), over a table whose own serial key they leave unmapped.
+const std::set<std::string> kKeyedBesideSerial = {"TProdutoImagem", "TVendaAbasteceai",
+                                                   "TClienteListaNegra"};
 
 // Text properties over an integer column of the other programs: read as the number's text,
 // written as a literal the server casts.

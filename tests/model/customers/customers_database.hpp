@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/company/company_database.hpp"
 #include "model/customers/cliente_bean.hpp"
@@ -17,6 +18,8 @@ class CustomersDatabaseTest : public CompanyDatabaseTest {
 
     // The value of a one-row, one-column query as text, "<null>" for a null.
     std::string value(const std::string& sql);
+    // The first column of every row of a query, as text ("<null>" for a null), in row order.
+    std::vector<std::string> rows(const std::string& sql);
     // cli_cod_a made `width` characters wide, as a site of that width has it.
     void setCodeWidth(int width);
 
