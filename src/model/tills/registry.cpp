@@ -4,6 +4,10 @@
 #include "model/tills/caixa.hpp"
 #include "model/tills/nota.hpp"
 #include "model/tills/suprimento.hpp"
+#include "model/tills/cheque.hpp"
+#include "model/tills/cheque_troco.hpp"
+#include "model/tills/cheque_troco_caixa.hpp"
+#include "model/tills/troca_valores.hpp"
 
 namespace talvery::model {
 
@@ -11,6 +15,10 @@ void registerTillsEntities(persistence::EntityRegistry& registry) {
     registry.add(TCaixa::staticClass());
     registry.add(TNota::staticClass());
     registry.add(TSuprimento::staticClass());
+    registry.add(TCheque::staticClass());
+    registry.add(TChequeTroco::staticClass());
+    registry.add(TChequeTrocoCaixa::staticClass());
+    registry.add(TTrocaValores::staticClass());
 }
 
 }  // namespace talvery::model

@@ -159,11 +159,22 @@ CREATE TABLE IF NOT EXISTS public.centrocusto (
 CREATE TABLE IF NOT EXISTS public.cheques (
     controle serial,
     valor numeric(15,4),
-    bompara date
+    cheque character varying(100),
+    movto timestamp without time zone,
+    bompar timestamp without time zone,
+    banco character varying(100),
+    agencia character varying(100),
+    cnpj character varying(100),
+    cliente character varying(100),
+    chq_ds_cmc7 character varying(100),
+    obs text
 );
 
+-- The change cheques, keyed by the cloud's identifier of each cheque.
 CREATE TABLE IF NOT EXISTS public.chequesd (
-    idt integer
+    idt integer,
+    controle integer,
+    cheque character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.cliente_motorista (

@@ -222,7 +222,7 @@ ALTER TABLE CARTES ADD COLUMN IF NOT EXISTS CAR_FL_ENVIADO CHAR(1); CREATE INDEX
 --@ 32
 ALTER TABLE CENTROCUSTO ADD COLUMN IF NOT EXISTS CCU_DS_MD5 VARCHAR(17)
 --@ 33
-ALTER TABLE CHEQUES ADD COLUMN IF NOT EXISTS NUMERO_VALE INTEGER
+ALTER TABLE CHEQUES ADD COLUMN IF NOT EXISTS NUMERO_VALE BIGINT
 --@ 34
 update RDB$RELATION_FIELDS set RDB$NULL_FLAG = NULL where (RDB$FIELD_NAME = 'TANQUE') and (RDB$RELATION_NAME = 'ABASTECIMENTOS')
 --@ 35
@@ -620,9 +620,9 @@ CREATE TABLE IF NOT EXISTS public.cartao_preco (
 --@ 200
 CREATE TABLE IF NOT EXISTS public.cheque_troco_caixa (
 	ctv_cd_cheque_troco_caixa serial NOT NULL,
-	ctv_cd_cheque int4 NULL,
-	ctv_cd_caixa int4 NULL,
-	ctv_fl_integracao_web bpchar(1) NULL,
+	ctv_cd_cheque int4 NOT NULL,
+	ctv_cd_caixa int4 NOT NULL,
+	ctv_fl_integracao_web text NOT NULL DEFAULT 'N',
 	CONSTRAINT cheque_troco_caixa_pkey PRIMARY KEY (ctv_cd_cheque_troco_caixa)
 )
 --@ 201
@@ -883,7 +883,7 @@ ALTER TABLE public.centrocusto ALTER COLUMN ccu_ds_md5 TYPE varchar(35)
 --@ 237
 ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_fl_tipo_inclusao bpchar(1) DEFAULT 'N'
 --@ 238
-ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS cqt_ds_documento varchar(100)
+ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS cqt_ds_documento varchar(20)
 --@ 239
 ALTER TABLE public.cliente_motorista ALTER COLUMN clm_ds_senha TYPE varchar(32)
 --@ 240

@@ -177,7 +177,7 @@ ALTER TABLE public.centrocusto ALTER COLUMN centcu TYPE varchar(100)
 --@ 661
 ALTER TABLE public.cfop ADD COLUMN IF NOT EXISTS cfo_ds_md5 varchar(35)
 --@ 662
-ALTER TABLE public.cheque_troco_caixa ADD COLUMN IF NOT EXISTS ctv_ts_evento timestamp
+ALTER TABLE public.cheque_troco_caixa ADD COLUMN IF NOT EXISTS ctv_ts_evento timestamp NOT NULL DEFAULT now()
 --@ 663
 ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS PRO_CD_PRODUTO_SUB_GRUPO INTEGER
 --@ 664
@@ -325,7 +325,7 @@ ALTER TABLE public.cartes ALTER COLUMN autoriza TYPE varchar(50)
 --@ 735
 precoespecial2
 --@ 736
-CREATE INDEX IF NOT EXISTS idx_cheque_troco_caixa_ctv_cd_cheque_troco_caixa ON public.cheque_troco_caixa USING btree (ctv_cd_cheque_troco_caixa)
+CREATE UNIQUE INDEX IF NOT EXISTS cheque_troco_caixa_ctv_cd_cheque_idx ON public.cheque_troco_caixa USING btree (ctv_cd_cheque, ctv_cd_caixa)
 --@ 737
 ALTER TABLE public.cliente_premiacao_acumulada ADD COLUMN IF NOT EXISTS cpa_vl_resgate_maximo numeric(18,3) NOT NULL DEFAULT 0
 --@ 738

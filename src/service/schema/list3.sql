@@ -280,27 +280,28 @@ CREATE TABLE IF NOT EXISTS public.tributo_cfop (
 --@ 910
 CREATE TABLE IF NOT EXISTS public.troca_valores (
 	trv_cd_troca_valores serial NOT NULL,
-	trv_ds_documento varchar(100) NULL,
-	trv_cd_cliente int4 NULL,
-	trv_cd_funcionario int4 NULL,
+	trv_ds_documento varchar(20) NOT NULL,
+	trv_cd_cliente int4 NOT NULL,
+	trv_cd_funcionario int4 NOT NULL,
 	trv_cd_caixa int4 NULL,
-	trv_cd_caixa_funcionario int4 NULL,
-	trv_tx_obs text NULL,
-	trv_vl_entrada numeric(15,4) NULL,
-	trv_vl_saida numeric(15,4) NULL,
-	trv_vl_e_cheque numeric(15,4) NULL,
-	trv_vl_e_dinheiro numeric(15,4) NULL,
-	trv_vl_e_carta_frete numeric(15,4) NULL,
-	trv_vl_e_vale numeric(15,4) NULL,
-	trv_vl_s_servico numeric(15,4) NULL,
-	trv_vl_s_cheque_troco numeric(15,4) NULL,
-	trv_vl_s_vale numeric(15,4) NULL,
-	trv_vl_s_dinheiro numeric(15,4) NULL,
-	trv_fl_status bpchar(1) NULL,
-	trv_ts_inclusao timestamp NULL,
+	trv_cd_caixa_funcionario int4 NOT NULL,
+	trv_tx_obs varchar(5000) NULL,
+	trv_vl_entrada numeric(18,2) NOT NULL,
+	trv_vl_saida numeric(18,2) NOT NULL,
+	trv_vl_e_cheque numeric(18,2) NOT NULL,
+	trv_vl_e_dinheiro numeric(18,2) NOT NULL,
+	trv_vl_e_carta_frete numeric(18,2) NOT NULL,
+	trv_vl_e_vale numeric(18,2) NOT NULL,
+	trv_vl_s_servico numeric(18,2) NOT NULL,
+	trv_vl_s_cheque_troco numeric(18,2) NOT NULL,
+	trv_vl_s_vale numeric(18,2) NOT NULL,
+	trv_vl_s_dinheiro numeric(18,2) NOT NULL,
+	trv_fl_status bpchar(1) NOT NULL,
+	trv_ts_inclusao timestamp NOT NULL,
 	trv_ts_cancelamento timestamp NULL,
-	trv_fl_integracaoweb bpchar(1) NULL,
-	trv_cd_idt int4 NULL
+	trv_fl_integracaoweb bpchar(1) NOT NULL DEFAULT 'N',
+	trv_cd_idt int4 NULL,
+	CONSTRAINT troca_valores_trv_ds_documento_key UNIQUE (trv_ds_documento)
 )
 --@ 911
 CREATE TABLE IF NOT EXISTS public.venda_abasteceai (
@@ -401,7 +402,7 @@ ALTER TABLE public.centro_custo_produto ADD COLUMN IF NOT EXISTS pro_ds_referenc
 --@ 935
 ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS cd_prepago int4
 --@ 936
-ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_vl_novo_valor numeric(15,4)
+ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_vl_novo_valor numeric(18,2)
 --@ 937
 ALTER TABLE public.cliente_centro_custo ADD COLUMN IF NOT EXISTS ccc_bl_ativo bool DEFAULT false
 --@ 938
@@ -728,7 +729,7 @@ ALTER TABLE public.tribut_icms_inf_comp ADD COLUMN IF NOT EXISTS tii_ds_informac
 --@ 1043
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_ds_cst_cofins_saida varchar(100)
 --@ 1044
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_cartao numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_cartao numeric(18,2) NOT NULL DEFAULT 0
 --@ 1045
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_cd_venda_prazo_saldo int4
 --@ 1046
@@ -898,7 +899,7 @@ ALTER TABLE public.tribut_icms_inf_comp ADD CONSTRAINT tribut_icms_inf_comp_un U
 --@ 1114
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_vl_pr_pis_saida numeric(15,4)
 --@ 1115
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_tef numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_tef numeric(18,2) NOT NULL DEFAULT 0
 --@ 1116
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_kmv_acumulado int4 NULL
 --@ 1117
@@ -930,7 +931,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS preco_b numeric(15,4)
 --@ 1130
 ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS valor numeric(15,4)
 --@ 1131
-ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_ds_doc_troca_valores varchar(100)
+ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_ds_doc_troca_valores varchar(20)
 --@ 1132
 ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_cd_funcionario_troco int4
 --@ 1133
@@ -1013,7 +1014,7 @@ ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_vale i
 --@ 1165
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_vl_pr_bc_pis_saida numeric(15,4)
 --@ 1166
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_taxa numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_taxa numeric(18,2) NOT NULL DEFAULT 0
 --@ 1167
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_cash_back_acumulado numeric(18,2) NULL
 --@ 1168
@@ -1089,7 +1090,7 @@ ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_pix_tr
 --@ 1203
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_ds_cst_pis_saida varchar(100)
 --@ 1204
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_transferencia_bancaria numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_transferencia_bancaria numeric(18,2) NOT NULL DEFAULT 0, ADD CONSTRAINT ordem_pagamento_valores_entrada_validos CHECK (trv_vl_e_cheque + trv_vl_e_dinheiro + trv_vl_e_carta_frete + trv_vl_e_vale + trv_vl_e_cartao + trv_vl_e_tef + trv_vl_e_transferencia_bancaria = trv_vl_entrada)
 --@ 1205
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_tx_retorno text
 --@ 1206
@@ -1145,7 +1146,7 @@ ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_pix_en
 --@ 1231
 COMMENT ON COLUMN public.tributo_cfop.ptp_ds_cst_cofins_saida IS 'Descrição cst cofins saida'
 --@ 1232
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_transferencia_bancaria numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_transferencia_bancaria numeric(18,2) NOT NULL DEFAULT 0, ADD CONSTRAINT ordem_pagamento_valores_saida_validos CHECK (trv_vl_s_servico + trv_vl_s_cheque_troco + trv_vl_s_dinheiro + trv_vl_s_vale + trv_vl_s_taxa + trv_vl_s_transferencia_bancaria = trv_vl_saida)
 --@ 1233
 COMMENT ON COLUMN public.venda_item_variavel.viv_vl_preco_custo IS 'Valor preco custo'
 --@ 1234

@@ -1,0 +1,71 @@
+// The value-exchange, cheque and change-cheque reads and markings on the program's own start-up
+// path: the registry the application fills translates every class word.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/aplicacao.hpp"
+#include "model/tills/cheque_dao.hpp"
+#include "model/tills/cheque_troco_dao.hpp"
+#include "model/tills/troca_valores_dao.hpp"
+#include "sales_database.hpp"
+#include "service/service_fixture.hpp"
+#include "company_database.hpp"
+
+namespace talvery::model::test {
+namespace {
+
+// The company fixture registers no till class: the program's start-up does.
+class TrocaValoresNoInicio : public CompanyDatabaseTest {};
+
+TEST_F(TrocaValoresNoInicio, EveryClassWordStatementRunsAfterTheServicesOwnRegistration) {
+    conn_.exec(
+        "insert into troca_valores (trv_cd_troca_valores, trv_ds_documento, trv_cd_cliente,"
+        " trv_cd_funcionario, trv_cd_caixa_funcionario, trv_vl_entrada, trv_vl_saida,"
+        " trv_vl_e_cheque, trv_vl_e_dinheiro, trv_vl_e_carta_frete, trv_vl_e_vale,"
+        " trv_vl_s_servico, trv_vl_s_cheque_troco, trv_vl_s_vale, trv_vl_s_dinheiro,"
+        " trv_fl_status, trv_ts_inclusao) values"
+        " (1, 'TV1', 40, 3, 12, 30, 30, 30, 0, 0, 0, 0, 30, 0, 0, 'I', now())");
+    conn_.exec("insert into cheques (controle, valor, numero_vale, cd_prepago,"
+               " chq_fl_tipo_inclusao, chq_ds_doc_troca_valores) values"
+               " (1, 10, 5, null, 'V', null), (2, 10, null, 6, 'E', null),"
+               " (3, 30, null, null, 'T', 'TV1')");
+    conn_.exec("insert into chequesd (controle, cqt_fl_tipo_documento, cqt_ds_documento)"
+               " values (501, 'T', 'TV1')");
+    conn_.exec("insert into cheque_troco_caixa (ctv_cd_caixa, ctv_cd_cheque) values (10, 501)");
+    service::test::TempRoot raiz;
+    app::Aplicacao aplicacao(raiz.path(), service::ProcessEnd([](int) {}));
+    aplicacao.dmp().Conect = db::Connection(params_);
+
+    ASSERT_EQ(TTrocaValoresDao::ConsultaTrocasPendentes().size(), 1u);
+    EXPECT_EQ(TTrocaValoresDao::ReadDocumento("TV1")->trv_cd_troca_valores, 1);
+    EXPECT_EQ(TChequeDao::ConsultaChequesPorVale("5").size(), 1u);
+    EXPECT_EQ(TChequeDao::ConsultaChequesPorPrePago("6").size(), 1u);
+    EXPECT_EQ(TChequeDao::ConsultaChequesPorTrocaValores("TV1").size(), 1u);
+    EXPECT_EQ(TChequeTrocoDao::ConsultaChequePorTrocaValores("TV1").size(), 1u);
+    const auto entregas = TChequeTrocoCaixaDao::ConsultarPendentes();
+    ASSERT_EQ(entregas.size(), 1u);
+    TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(entregas[0]->ctv_cd_cheque_troco_caixa);
+    EXPECT_TRUE(TTrocaValoresDao::ConfirmaTrocaEnviada(1, 900));
+    EXPECT_TRUE(TTrocaValoresDao::ConsultaTrocasPendentes().empty());
+    EXPECT_TRUE(TChequeTrocoCaixaDao::ConsultarPendentes().empty());
+
+    const std::string log = logsBelow(raiz.path());
+    for (const char* traduzido :
+         {"from troca_valores  where troca_valores.trv_fl_integracaoweb  = 'N'",
+          "where troca_valores.trv_ds_documento  = 'TV1'",
+          "where cheques.numero_vale  = 5", "where cheques.cd_prepago  = 6",
+          "where cheques.chq_ds_doc_troca_valores  = 'TV1'",
+          "where chequesd.cqt_ds_documento  = 'TV1'",
+          "where cheque_troco_caixa.ctv_fl_integracao_web  = 'N'",
+          "update cheque_troco_caixa  set ctv_fl_integracao_web  = 'S'",
+          "update troca_valores  set trv_cd_idt  = 900"}) {
+        EXPECT_NE(log.find(traduzido), std::string::npos) << traduzido << "\n" << log;
+    }
+    for (const char* palavra : {"TTrocaValores", "TCheque", "TChequeTroco"}) {
+        EXPECT_EQ(log.find(palavra), std::string::npos) << palavra;
+    }
+}
+
+}  // namespace
+}  // namespace talvery::model::test
