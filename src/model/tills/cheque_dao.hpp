@@ -1,16 +1,16 @@
 // TChequeDao: the cheques that paid one voucher, one pre-paid credit or one value exchange. The
-// service only reads cheques: the class has no write of its own, and the generic ones are
-// withheld, since two of its properties share one column and a statement would name it twice.
+// service only reads cheques, and the generic writes are withheld besides: two of the class's
+// properties share one column, which a generic statement would name twice.
 #pragma once
 
 #include <string_view>
 
-#include "framework/persistence/generic_dao.hpp"
 #include "model/tills/cheque.hpp"
+#include "model/tills/read_only_dao.hpp"
 
 namespace talvery::model {
 
-class TChequeDao : public persistence::TGenericDAO<TCheque> {
+class TChequeDao : public ReadOnlyDao<TCheque> {
   public:
     // The "V" cheques of the voucher whose number `pDsReferencia` gives in decimal digits,
     // compared as a 64-bit number (leading zeros do not matter). A text that is no such number
@@ -21,13 +21,6 @@ class TChequeDao : public persistence::TGenericDAO<TCheque> {
     static List ConsultaChequesPorPrePago(std::string_view pDsReferencia);
     // The "T" cheques of the exchange of that document, of a value above 0.
     static List ConsultaChequesPorTrocaValores(std::string_view pDsReferencia);
-
-
-    static bool incluir(const TCheque&, bool = false) = delete;
-    static bool incluir(const List&, bool = false) = delete;
-    static bool alterar(const TCheque&, bool = false) = delete;
-    static bool excluir(const TCheque&) = delete;
-    static bool excluir(const List&) = delete;
 };
 
 }  // namespace talvery::model

@@ -8,6 +8,9 @@
 #include "model/tills/cheque_troco.hpp"
 #include "model/tills/cheque_troco_caixa.hpp"
 #include "model/tills/troca_valores.hpp"
+#include "model/tills/caixa_movimento.hpp"
+#include "model/tills/carta.hpp"
+#include "model/tills/vale.hpp"
 
 namespace talvery::model {
 
@@ -19,6 +22,9 @@ void registerTillsEntities(persistence::EntityRegistry& registry) {
     registry.add(TChequeTroco::staticClass());
     registry.add(TChequeTrocoCaixa::staticClass());
     registry.add(TTrocaValores::staticClass());
+    registry.add(TCaixaMovimento::staticClass());
+    registry.add(TCarta::staticClass());
+    registry.add(TVale::staticClass());
 }
 
 }  // namespace talvery::model

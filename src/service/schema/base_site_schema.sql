@@ -132,7 +132,22 @@ CREATE TABLE IF NOT EXISTS public.bombas_substituicao (
 CREATE TABLE IF NOT EXISTS public.carta (
     idt integer,
     docu smallint,
-    motorista character varying(50)
+    motorista character varying(50),
+    codi serial,
+    valor numeric(18,3),
+    clie character(5),
+    dtvc date,
+    movto date,
+    prazo character(3),
+    pdv character(3),
+    turno character varying(10),
+    matricula character(5),
+    cupom character varying(10),
+    obs character varying(60),
+    conhecimento_frete character varying,
+    cod_carta character varying(60),
+    placa character varying(10),
+    cta_cd_caixa_funcionario integer
 );
 
 CREATE TABLE IF NOT EXISTS public.cartes (
@@ -277,7 +292,9 @@ CREATE TABLE IF NOT EXISTS public.creditoscliente (
     controle serial,
     codcli character varying(100),
     valor numeric(15,4),
-    pedidousado smallint
+    pedidousado smallint,
+    idcreditoscliente serial,
+    val_fl_tipo character(1)
 );
 
 -- The integrity digests of the fuelings, written by the till and back-office programs.

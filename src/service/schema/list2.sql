@@ -167,7 +167,7 @@ ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_cartao numeri
 --@ 656
 ALTER TABLE EMPRESA add column rep_ds_contato_suporte varchar(15)
 --@ 657
-ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_vl_peso_chegada numeric(15,4)
+ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_vl_peso_chegada int4
 --@ 658
 ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS crp_ds_prazo_referencia varchar(100)
 --@ 659
@@ -317,7 +317,7 @@ ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_ds_motivo varchar(100)
 --@ 731
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_fl_ativo bpchar(1) DEFAULT 'N'
 --@ 732
-ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_js_dados_calculo jsonb
+ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_js_dados_calculo text
 --@ 733
 ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS cpp_fl_bc_preco_venda bpchar(1) NOT NULL DEFAULT 'P'
 --@ 734

@@ -394,7 +394,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS tipo_cartao bpchar(1)
 --@ 931
 ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_transferencia numeric(18,2)
 --@ 932
-ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(100)
+ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(20)
 --@ 933
 ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(100)
 --@ 934
@@ -1052,7 +1052,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_plano_conta_gerencia
 --@ 1184
 ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_ler_status bool DEFAULT false
 --@ 1185
-ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_gerado text
+ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_gerado varchar(20)
 --@ 1186
 ALTER TABLE public.estoque ADD COLUMN IF NOT EXISTS est_bl_venda_pdv bool DEFAULT true
 --@ 1187
@@ -1166,7 +1166,7 @@ ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_bl_lancamento_avulso bool
 --@ 1241
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_vei_exige_qrcode bool DEFAULT false
 --@ 1242
-ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_usado text
+ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_usado varchar(20)
 --@ 1243
 ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_descontos int4
 --@ 1244
@@ -1240,7 +1240,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_ts_ultima_integracao time
 --@ 1278
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_nfe_preco_custo bool DEFAULT false
 --@ 1279
-CREATE INDEX IF NOT EXISTS idx_creditoscliente_controle ON public.creditoscliente USING btree (controle)
+CREATE UNIQUE INDEX IF NOT EXISTS creditoscliente_numero_vale_idx ON public.creditoscliente USING btree (numero_vale, val_cd_sequencia, val_cd_unidade_negocio)
 --@ 1280
 CREATE INDEX IF NOT EXISTS idx_descontos_idt ON public.descontos USING btree (idt)
 --@ 1281

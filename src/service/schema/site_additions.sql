@@ -2,3 +2,4 @@
 -- lists by the tests and the demo; the service itself never runs it.
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_nsu text NULL;
 ALTER TABLE public.produto_integracao ADD COLUMN IF NOT EXISTS pin_cd_codigo_ticketlog int4 NULL;
+ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_cd_caixa_funcionario int4 NULL;

@@ -50,6 +50,9 @@ const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
                                                  "TCartao.car_ds_turno",
                                                  "TVendaItem.vei_cd_tipo_premmia"};
 
+// Text properties over a date column: read as the date's text in the process's date format.
+const std::set<std::string> kTextOverDate = {"TCaixaMovimento.cmo_dt_movimento"};
+
 // Classes keyed by their owner's code, shared by all the owner's rows, over a table that numbers
 // its rows itself in a column the class does not map.
 const std::set<std::string> kKeyedByOwner = {"TProdutoKit"};
@@ -132,7 +135,10 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
             const bool textOverInteger =
                 kTextOverInteger.contains(cls->className() + "." + m.property->name()) &&
                 it->second == "integer";
-            EXPECT_TRUE(fits(m.property->type(), it->second) || textOverInteger)
+            const bool textOverDate =
+                kTextOverDate.contains(cls->className() + "." + m.property->name()) &&
+                it->second == "date";
+            EXPECT_TRUE(fits(m.property->type(), it->second) || textOverInteger || textOverDate)
                 << m.property->name() << " (" << persistence::typeName(m.property->type())
                 << ") over " << name << " " << it->second;
             if (cls->isKeyColumn(m.column)) keys.insert(name);

@@ -1,13 +1,16 @@
-// The value-exchange, cheque and change-cheque reads and markings on the program's own start-up
-// path: the registry the application fills translates every class word.
+// The reads and markings of the value exchanges and of the records they carry, on the program's
+// own start-up path: the registry the application fills translates every class word.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/aplicacao.hpp"
+#include "model/tills/caixa_movimento_dao.hpp"
+#include "model/tills/carta_dao.hpp"
 #include "model/tills/cheque_dao.hpp"
 #include "model/tills/cheque_troco_dao.hpp"
 #include "model/tills/troca_valores_dao.hpp"
+#include "model/tills/vale_dao.hpp"
 #include "sales_database.hpp"
 #include "service/service_fixture.hpp"
 #include "company_database.hpp"
@@ -63,6 +66,37 @@ TEST_F(TrocaValoresNoInicio, EveryClassWordStatementRunsAfterTheServicesOwnRegis
         EXPECT_NE(log.find(traduzido), std::string::npos) << traduzido << "\n" << log;
     }
     for (const char* palavra : {"TTrocaValores", "TCheque", "TChequeTroco"}) {
+        EXPECT_EQ(log.find(palavra), std::string::npos) << palavra;
+    }
+}
+
+TEST_F(TrocaValoresNoInicio, TheExchangesMovementsLettersAndVouchersAreReadAfterIt) {
+    conn_.exec("insert into caixa_movimento (cmo_ds_historico, cmo_cd_plano_conta, cmo_ds_turno,"
+               " cmo_ds_pdv, cmo_ds_operador, cmo_fl_tipo, cmo_fl_tipo_documento,"
+               " cmo_ds_documento) values ('Troco', 1, '1', '001', '00802', 'S', 'T', 'TV1')");
+    conn_.exec("insert into carta (valor, car_ds_doc_troca_valores) values (10, 'TV1')");
+    conn_.exec("insert into creditoscliente (numero_vale, val_fl_tipo_documento_gerado,"
+               " val_ds_documento_gerado, val_fl_tipo_documento_usado, val_ds_documento_usado)"
+               " values (3000000000, 'T', 'TV1', 'T', 'TV1')");
+    service::test::TempRoot raiz;
+    app::Aplicacao aplicacao(raiz.path(), service::ProcessEnd([](int) {}));
+    aplicacao.dmp().Conect = db::Connection(params_);
+
+    EXPECT_EQ(TCaixaMovimentoDao::ConsultaPorTrocaValores("TV1").size(), 1u);
+    EXPECT_EQ(TCartaDao::ConsultaCartaPorTrocaValores("TV1").size(), 1u);
+    EXPECT_EQ(TValeDao::getValesGeradoPorTrocaValores("TV1").size(), 1u);
+    EXPECT_EQ(TValeDao::getValesUsadoPorTrocaValores("TV1").size(), 1u);
+
+    const std::string log = logsBelow(raiz.path());
+    for (const char* traduzido :
+         {"select caixa_movimento.*  from caixa_movimento  where"
+          " caixa_movimento.cmo_ds_documento  = 'TV1'",
+          "select carta.*  from carta  where carta.car_ds_doc_troca_valores  = 'TV1'",
+          "where CREDITOSCLIENTE.val_fl_tipo_documento_gerado  = 'T'",
+          "where CREDITOSCLIENTE.val_fl_tipo_documento_usado  = 'T'"}) {
+        EXPECT_NE(log.find(traduzido), std::string::npos) << traduzido << "\n" << log;
+    }
+    for (const char* palavra : {"TCaixaMovimento", "TCarta", "TVale"}) {
         EXPECT_EQ(log.find(palavra), std::string::npos) << palavra;
     }
 }
