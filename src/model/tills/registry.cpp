@@ -4,6 +4,13 @@
 #include "model/tills/caixa.hpp"
 #include "model/tills/nota.hpp"
 #include "model/tills/suprimento.hpp"
+#include "model/tills/cheque.hpp"
+#include "model/tills/cheque_troco.hpp"
+#include "model/tills/cheque_troco_caixa.hpp"
+#include "model/tills/troca_valores.hpp"
+#include "model/tills/caixa_movimento.hpp"
+#include "model/tills/carta.hpp"
+#include "model/tills/vale.hpp"
 
 namespace talvery::model {
 
@@ -11,6 +18,13 @@ void registerTillsEntities(persistence::EntityRegistry& registry) {
     registry.add(TCaixa::staticClass());
     registry.add(TNota::staticClass());
     registry.add(TSuprimento::staticClass());
+    registry.add(TCheque::staticClass());
+    registry.add(TChequeTroco::staticClass());
+    registry.add(TChequeTrocoCaixa::staticClass());
+    registry.add(TTrocaValores::staticClass());
+    registry.add(TCaixaMovimento::staticClass());
+    registry.add(TCarta::staticClass());
+    registry.add(TVale::staticClass());
 }
 
 }  // namespace talvery::model

@@ -132,7 +132,22 @@ CREATE TABLE IF NOT EXISTS public.bombas_substituicao (
 CREATE TABLE IF NOT EXISTS public.carta (
     idt integer,
     docu smallint,
-    motorista character varying(50)
+    motorista character varying(50),
+    codi serial,
+    valor numeric(18,3),
+    clie character(5),
+    dtvc date,
+    movto date,
+    prazo character(3),
+    pdv character(3),
+    turno character varying(10),
+    matricula character(5),
+    cupom character varying(10),
+    obs character varying(60),
+    conhecimento_frete character varying,
+    cod_carta character varying(60),
+    placa character varying(10),
+    cta_cd_caixa_funcionario integer
 );
 
 CREATE TABLE IF NOT EXISTS public.cartes (
@@ -159,11 +174,22 @@ CREATE TABLE IF NOT EXISTS public.centrocusto (
 CREATE TABLE IF NOT EXISTS public.cheques (
     controle serial,
     valor numeric(15,4),
-    bompara date
+    cheque character varying(100),
+    movto timestamp without time zone,
+    bompar timestamp without time zone,
+    banco character varying(100),
+    agencia character varying(100),
+    cnpj character varying(100),
+    cliente character varying(100),
+    chq_ds_cmc7 character varying(100),
+    obs text
 );
 
+-- The change cheques, keyed by the cloud's identifier of each cheque.
 CREATE TABLE IF NOT EXISTS public.chequesd (
-    idt integer
+    idt integer,
+    controle integer,
+    cheque character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.cliente_motorista (
@@ -268,8 +294,9 @@ CREATE TABLE IF NOT EXISTS public.creditoscliente (
     valor numeric(15,4),
     pedidousado smallint,
     -- the credit's own number, and the code of the sale that produced it (CODI of pedido)
-    idcreditoscliente integer,
-    pedido character varying(8)
+    idcreditoscliente serial,
+    pedido character varying(8),
+    val_fl_tipo character(1)
 );
 
 -- The integrity digests of the fuelings, written by the till and back-office programs.

@@ -166,7 +166,7 @@ ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_cartao numeri
 --@ 656
 ALTER TABLE EMPRESA add column rep_ds_contato_suporte varchar(15)
 --@ 657
-ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_vl_peso_chegada numeric(15,4)
+ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_vl_peso_chegada int4
 --@ 658
 ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS crp_ds_prazo_referencia varchar(100)
 --@ 659
@@ -176,7 +176,7 @@ ALTER TABLE public.centrocusto ALTER COLUMN centcu TYPE varchar(60)
 --@ 661
 ALTER TABLE public.cfop ADD COLUMN IF NOT EXISTS cfo_ds_md5 varchar(35)
 --@ 662
-ALTER TABLE public.cheque_troco_caixa ADD COLUMN IF NOT EXISTS ctv_ts_evento timestamp
+ALTER TABLE public.cheque_troco_caixa ADD COLUMN IF NOT EXISTS ctv_ts_evento timestamp NOT NULL DEFAULT now()
 --@ 663
 ALTER TABLE PRODUTOS ADD COLUMN IF NOT EXISTS PRO_CD_PRODUTO_SUB_GRUPO INTEGER
 --@ 664
@@ -316,7 +316,7 @@ ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_ds_motivo varchar(100)
 --@ 731
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_fl_ativo bpchar(1) DEFAULT 'N'
 --@ 732
-ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_js_dados_calculo jsonb
+ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_js_dados_calculo text
 --@ 733
 ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS cpp_fl_bc_preco_venda bpchar(1) NOT NULL DEFAULT 'P'
 --@ 734
@@ -324,7 +324,7 @@ ALTER TABLE public.cartes ALTER COLUMN autoriza TYPE varchar(50)
 --@ 735
 precoespecial2
 --@ 736
-CREATE INDEX IF NOT EXISTS idx_cheque_troco_caixa_ctv_cd_cheque_troco_caixa ON public.cheque_troco_caixa USING btree (ctv_cd_cheque_troco_caixa)
+CREATE UNIQUE INDEX IF NOT EXISTS cheque_troco_caixa_ctv_cd_cheque_idx ON public.cheque_troco_caixa USING btree (ctv_cd_cheque, ctv_cd_caixa)
 --@ 737
 ALTER TABLE public.cliente_premiacao_acumulada ADD COLUMN IF NOT EXISTS cpa_vl_resgate_maximo numeric(18,3) NOT NULL DEFAULT 0
 --@ 738

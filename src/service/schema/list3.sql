@@ -280,27 +280,28 @@ CREATE TABLE IF NOT EXISTS public.tributo_cfop (
 --@ 910
 CREATE TABLE IF NOT EXISTS public.troca_valores (
 	trv_cd_troca_valores serial NOT NULL,
-	trv_ds_documento varchar(100) NULL,
-	trv_cd_cliente int4 NULL,
-	trv_cd_funcionario int4 NULL,
+	trv_ds_documento varchar(20) NOT NULL,
+	trv_cd_cliente int4 NOT NULL,
+	trv_cd_funcionario int4 NOT NULL,
 	trv_cd_caixa int4 NULL,
-	trv_cd_caixa_funcionario int4 NULL,
-	trv_tx_obs text NULL,
-	trv_vl_entrada numeric(15,4) NULL,
-	trv_vl_saida numeric(15,4) NULL,
-	trv_vl_e_cheque numeric(15,4) NULL,
-	trv_vl_e_dinheiro numeric(15,4) NULL,
-	trv_vl_e_carta_frete numeric(15,4) NULL,
-	trv_vl_e_vale numeric(15,4) NULL,
-	trv_vl_s_servico numeric(15,4) NULL,
-	trv_vl_s_cheque_troco numeric(15,4) NULL,
-	trv_vl_s_vale numeric(15,4) NULL,
-	trv_vl_s_dinheiro numeric(15,4) NULL,
-	trv_fl_status bpchar(1) NULL,
-	trv_ts_inclusao timestamp NULL,
+	trv_cd_caixa_funcionario int4 NOT NULL,
+	trv_tx_obs varchar(5000) NULL,
+	trv_vl_entrada numeric(18,2) NOT NULL,
+	trv_vl_saida numeric(18,2) NOT NULL,
+	trv_vl_e_cheque numeric(18,2) NOT NULL,
+	trv_vl_e_dinheiro numeric(18,2) NOT NULL,
+	trv_vl_e_carta_frete numeric(18,2) NOT NULL,
+	trv_vl_e_vale numeric(18,2) NOT NULL,
+	trv_vl_s_servico numeric(18,2) NOT NULL,
+	trv_vl_s_cheque_troco numeric(18,2) NOT NULL,
+	trv_vl_s_vale numeric(18,2) NOT NULL,
+	trv_vl_s_dinheiro numeric(18,2) NOT NULL,
+	trv_fl_status bpchar(1) NOT NULL,
+	trv_ts_inclusao timestamp NOT NULL,
 	trv_ts_cancelamento timestamp NULL,
-	trv_fl_integracaoweb bpchar(1) NULL,
-	trv_cd_idt int4 NULL
+	trv_fl_integracaoweb bpchar(1) NOT NULL DEFAULT 'N',
+	trv_cd_idt int4 NULL,
+	CONSTRAINT troca_valores_trv_ds_documento_key UNIQUE (trv_ds_documento)
 )
 --@ 911
 CREATE TABLE IF NOT EXISTS public.venda_abasteceai (
@@ -394,7 +395,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS tipo_cartao bpchar(1)
 --@ 931
 ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_transferencia numeric(18,2)
 --@ 932
-ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(100)
+ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(20)
 --@ 933
 ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(100)
 --@ 934
@@ -402,7 +403,7 @@ ALTER TABLE public.centro_custo_produto ADD COLUMN IF NOT EXISTS pro_ds_referenc
 --@ 935
 ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS cd_prepago int4
 --@ 936
-ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_vl_novo_valor numeric(15,4)
+ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_vl_novo_valor numeric(18,2)
 --@ 937
 ALTER TABLE public.cliente_centro_custo ADD COLUMN IF NOT EXISTS ccc_bl_ativo bool NOT NULL DEFAULT true
 --@ 938
@@ -729,7 +730,7 @@ ALTER TABLE public.tribut_icms_inf_comp ADD COLUMN IF NOT EXISTS tii_ds_informac
 --@ 1043
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_ds_cst_cofins_saida varchar(100)
 --@ 1044
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_cartao numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_cartao numeric(18,2) NOT NULL DEFAULT 0
 --@ 1045
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_cd_venda_prazo_saldo int4
 --@ 1046
@@ -899,7 +900,7 @@ ALTER TABLE public.tribut_icms_inf_comp ADD CONSTRAINT tribut_icms_inf_comp_un U
 --@ 1114
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_vl_pr_pis_saida numeric(15,4)
 --@ 1115
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_tef numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_tef numeric(18,2) NOT NULL DEFAULT 0
 --@ 1116
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_kmv_acumulado int4 NULL
 --@ 1117
@@ -931,7 +932,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS preco_b numeric(15,4)
 --@ 1130
 ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS valor numeric(15,4)
 --@ 1131
-ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_ds_doc_troca_valores varchar(100)
+ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_ds_doc_troca_valores varchar(20)
 --@ 1132
 ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_cd_funcionario_troco int4
 --@ 1133
@@ -1014,7 +1015,7 @@ ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_vale i
 --@ 1165
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_vl_pr_bc_pis_saida numeric(15,4)
 --@ 1166
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_taxa numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_taxa numeric(18,2) NOT NULL DEFAULT 0
 --@ 1167
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_vl_cash_back_acumulado numeric(18,2) NULL
 --@ 1168
@@ -1052,7 +1053,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_plano_conta_gerencia
 --@ 1184
 ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_ler_status bool DEFAULT false
 --@ 1185
-ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_gerado text
+ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_gerado varchar(20)
 --@ 1186
 ALTER TABLE public.estoque ADD COLUMN IF NOT EXISTS est_bl_venda_pdv bool DEFAULT true
 --@ 1187
@@ -1090,7 +1091,7 @@ ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_pix_tr
 --@ 1203
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_ds_cst_pis_saida varchar(100)
 --@ 1204
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_transferencia_bancaria numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_e_transferencia_bancaria numeric(18,2) NOT NULL DEFAULT 0, ADD CONSTRAINT ordem_pagamento_valores_entrada_validos CHECK (trv_vl_e_cheque + trv_vl_e_dinheiro + trv_vl_e_carta_frete + trv_vl_e_vale + trv_vl_e_cartao + trv_vl_e_tef + trv_vl_e_transferencia_bancaria = trv_vl_entrada)
 --@ 1205
 ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_tx_retorno text
 --@ 1206
@@ -1146,7 +1147,7 @@ ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_pix_en
 --@ 1231
 COMMENT ON COLUMN public.tributo_cfop.ptp_ds_cst_cofins_saida IS 'Descrição cst cofins saida'
 --@ 1232
-ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_transferencia_bancaria numeric(15,4)
+ALTER TABLE public.troca_valores ADD COLUMN IF NOT EXISTS trv_vl_s_transferencia_bancaria numeric(18,2) NOT NULL DEFAULT 0, ADD CONSTRAINT ordem_pagamento_valores_saida_validos CHECK (trv_vl_s_servico + trv_vl_s_cheque_troco + trv_vl_s_dinheiro + trv_vl_s_vale + trv_vl_s_taxa + trv_vl_s_transferencia_bancaria = trv_vl_saida)
 --@ 1233
 COMMENT ON COLUMN public.venda_item_variavel.viv_vl_preco_custo IS 'Valor preco custo'
 --@ 1234
@@ -1166,7 +1167,7 @@ ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_bl_lancamento_avulso bool
 --@ 1241
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_vei_exige_qrcode bool DEFAULT false
 --@ 1242
-ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_usado text
+ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_usado varchar(20)
 --@ 1243
 ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_descontos serial
 --@ 1244
@@ -1240,7 +1241,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_ts_ultima_integracao time
 --@ 1278
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_nfe_preco_custo bool DEFAULT false
 --@ 1279
-CREATE INDEX IF NOT EXISTS idx_creditoscliente_controle ON public.creditoscliente USING btree (controle)
+CREATE UNIQUE INDEX IF NOT EXISTS creditoscliente_numero_vale_idx ON public.creditoscliente USING btree (numero_vale, val_cd_sequencia, val_cd_unidade_negocio)
 --@ 1280
 CREATE INDEX IF NOT EXISTS idx_descontos_idt ON public.descontos USING btree (idt)
 --@ 1281

@@ -4,3 +4,4 @@ ALTER TABLE public.venda_abasteceai ADD COLUMN IF NOT EXISTS vab_nsu text NULL;
 ALTER TABLE public.produto_integracao ADD COLUMN IF NOT EXISTS pin_cd_codigo_ticketlog int4 NULL;
 ALTER TABLE public.pre_pago ADD COLUMN IF NOT EXISTS pre_ds_operador text NULL;
 ALTER TABLE public.pre_pago ADD COLUMN IF NOT EXISTS pre_cd_caixa int4 NULL;
+ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_cd_caixa_funcionario int4 NULL;

@@ -55,6 +55,8 @@ const std::set<std::string> kTextOverInteger = {"TAbastecimento.tur_ds_turno",
 // Properties mapped onto a name their table lacks: the class's own query selects it under that
 // name from a joined table, and the generic statements never run on the class.
 const std::set<std::string> kFilledByItsQuery = {"TPrePago.pre_cd_venda"};
+// Text properties over a date column: read as the date's text in the process's date format.
+const std::set<std::string> kTextOverDate = {"TCaixaMovimento.cmo_dt_movimento"};
 
 // Classes keyed by their owner's code, shared by all the owner's rows, over a table that numbers
 // its rows itself in a column the class does not map.
@@ -157,7 +159,10 @@ TEST_F(RegisteredClasses, MapOntoTheTablesTheServiceBuilds) {
             const bool textOverInteger =
                 kTextOverInteger.contains(cls->className() + "." + m.property->name()) &&
                 it->second == "integer";
-            EXPECT_TRUE(fits(m.property->type(), it->second) || textOverInteger)
+            const bool textOverDate =
+                kTextOverDate.contains(cls->className() + "." + m.property->name()) &&
+                it->second == "date";
+            EXPECT_TRUE(fits(m.property->type(), it->second) || textOverInteger || textOverDate)
                 << m.property->name() << " (" << persistence::typeName(m.property->type())
                 << ") over " << name << " " << it->second;
             if (cls->isKeyColumn(m.column)) keys.insert(name);

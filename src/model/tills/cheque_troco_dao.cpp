@@ -1,0 +1,29 @@
+// The change-cheque reads by exchange document and pending hand-outs, and the hand-out marking.
+#include "model/tills/cheque_troco_dao.hpp"
+
+#include <string>
+
+namespace talvery::model {
+
+TChequeTrocoDao::List TChequeTrocoDao::ConsultaChequePorTrocaValores(
+    std::string_view pDsReferencia) {
+    return readList(
+        "select TChequeTroco.* from TChequeTroco where TChequeTroco.chp_ds_documento = $1"
+        " and TChequeTroco.chp_fl_tipo_documento = 'T'",
+        {std::string(pDsReferencia)});
+}
+
+TChequeTrocoCaixaDao::List TChequeTrocoCaixaDao::ConsultarPendentes() {
+    return readList(
+        "select TChequeTrocoCaixa.* from TChequeTrocoCaixa"
+        " where TChequeTrocoCaixa.ctv_fl_integracao_web = 'N'");
+}
+
+void TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(Integer pCtvCdChequeTrocoCaixa) {
+    executaUpdateInsert(
+        "update TChequeTrocoCaixa set TChequeTrocoCaixa.ctv_fl_integracao_web = 'S'"
+        " where TChequeTrocoCaixa.ctv_cd_cheque_troco_caixa = $1",
+        {pCtvCdChequeTrocoCaixa});
+}
+
+}  // namespace talvery::model
