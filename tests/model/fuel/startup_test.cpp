@@ -72,7 +72,7 @@ TEST_F(FuelStartUpTest, TheRunningRegistryHoldsEveryFuelClass) {
     criar({});
     persistence::EntityRegistry own;
     registerFuelEntities(own);
-    ASSERT_EQ(own.size(), 7u);
+    ASSERT_EQ(own.size(), 12u);
     for (const auto* cls : own.classes()) {
         EXPECT_EQ(persistence::EntityRegistry::global().find(cls->qualifiedName()), cls)
             << cls->qualifiedName();
