@@ -246,6 +246,8 @@ CREATE TABLE IF NOT EXISTS public.cidades (
     CONSTRAINT cidades_pkey PRIMARY KEY (codigo)
 );
 
+-- pump concentrator settings; the script lists add the local code, the cloud identifier, the sent
+-- flag and the later settings
 CREATE TABLE IF NOT EXISTS public.concentrador (
     idt integer,
     con_cd_concentrador integer,
@@ -290,6 +292,7 @@ CREATE TABLE IF NOT EXISTS public.cripto (
     cri_ds_md5 character varying(35)
 );
 
+-- breaks in the nozzles' totaliser readings; the script lists add the sent flag
 CREATE TABLE IF NOT EXISTS public.descontinuidade_encerrante (
     idt integer,
     id_descontinuidade integer,
