@@ -1,4 +1,6 @@
-// The entity classes of fuelings, tanks, gauges, nozzles, pump substitutions and closings, concentrator data, for the registry at start-up.
+// The entity classes of the fuel forecourt (fuelings, tanks, gauges, nozzles, pump substitutions
+// and closings, concentrators, discontinuities, measures, calibration cards, ANP codes), for the
+// registry at start-up.
 #pragma once
 
 #include "framework/persistence/registry.hpp"

@@ -272,9 +272,26 @@ CREATE TABLE IF NOT EXISTS public.cidades (
     CONSTRAINT cidades_pkey PRIMARY KEY (codigo)
 );
 
+-- pump concentrator settings; the script lists add the local code, the cloud identifier, the sent
+-- flag and the later settings
 CREATE TABLE IF NOT EXISTS public.concentrador (
     idt integer,
-    con_cd_concentrador integer
+    con_cd_concentrador integer,
+    con_ds_stringstatus text,
+    con_ds_ip character varying(100),
+    con_cd_porta_tcp integer,
+    con_cd_porta_serial integer,
+    con_fl_usa_rede character(1),
+    con_ds_modelo character varying(100),
+    con_ds_protocolo character varying(100),
+    con_ts_ultimaleitura timestamp without time zone,
+    con_fl_dupla_identificacao character(1),
+    con_cd_tempo_retorno integer,
+    con_bl_usa_cartao_preco boolean,
+    con_bl_encerrante_fiscal boolean,
+    con_ds_mac character varying(100),
+    con_cd_ultimo_reg integer,
+    con_bl_verificar_data_caixa boolean
 );
 
 -- terminal settings; the script lists add the cloud identifier, value, default, description
@@ -305,8 +322,21 @@ CREATE TABLE IF NOT EXISTS public.cripto (
     cri_ds_md5 character varying(35)
 );
 
+-- breaks in the nozzles' totaliser readings; the script lists add the sent flag
 CREATE TABLE IF NOT EXISTS public.descontinuidade_encerrante (
-    idt integer
+    idt integer,
+    id_descontinuidade integer,
+    numero_bomba character varying(100),
+    numero_bico character varying(100),
+    data date,
+    hora time without time zone,
+    motivo text,
+    justificativa text,
+    medidas_adotadas text,
+    encerrante_inicial numeric(15,3),
+    encerrante_final numeric(15,3),
+    encerrante_inicio_dia numeric(15,3),
+    situ character(1)
 );
 
 CREATE TABLE IF NOT EXISTS public.descontos (
@@ -736,9 +766,10 @@ CREATE TABLE IF NOT EXISTS public.suprimento (
     integracaoweb character(1)
 );
 
+-- codtan is unique: the till tank measures refer to a tank by it
 CREATE TABLE IF NOT EXISTS public.tanques (
     idt integer,
-    codtan character varying(100),
+    codtan character varying(100) UNIQUE,
     codpro character varying(100),
     qtdeat numeric(15,4),
     capacidade numeric(15,4),

@@ -4,15 +4,14 @@
 ALTER TABLE EMPRESA ADD COLUMN IF NOT EXISTS IDSCRIPTVINTORA INTEGER
 --@ 2
 CREATE TABLE IF NOT EXISTS ANP (
-	anp_ds_codigo_anp VARCHAR(100) NOT NULL,
-	anp_ds_produto VARCHAR(100) NULL,
+	anp_ds_codigo_anp CHAR(9) NOT NULL,
+	anp_ds_produto VARCHAR(95) NOT NULL,
 	CONSTRAINT anp_pkey PRIMARY KEY (anp_ds_codigo_anp)
 )
 --@ 3
 CREATE TABLE IF NOT EXISTS CARTAO_AFERICAO (
-	cid_cd_cartao_identfid serial NOT NULL,
-	cid_ds_descricao VARCHAR(100) NULL,
-	CONSTRAINT cartao_afericao_pkey PRIMARY KEY (cid_cd_cartao_identfid)
+	cid_cd_cartao_identfid INTEGER NOT NULL,
+	cid_ds_descricao VARCHAR(35) NOT NULL
 )
 --@ 4
 CREATE TABLE IF NOT EXISTS CFOP (
@@ -328,7 +327,7 @@ ALTER TABLE CLIENTES ADD COLUMN IF NOT EXISTS CLI_VL_LIMITE_DISPONIVEL_LITRO NUM
 --@ 85
 UPDATE CLIENTES_PRAZO SET PADRAO = 'N' WHERE PADRAO IS NULL
 --@ 86
-ALTER TABLE CONCENTRADOR ADD COLUMN IF NOT EXISTS CON_FL_INTEGRACAOWEB CHAR(1)
+ALTER TABLE CONCENTRADOR ADD COLUMN IF NOT EXISTS CON_FL_INTEGRACAOWEB CHAR(1) DEFAULT 'N'
 --@ 87
 ALTER TABLE CONFIGPISTA ADD COLUMN IF NOT EXISTS VALOR_CONFIGURACAO TEXT
 --@ 88
@@ -438,7 +437,7 @@ CREATE EXCEPTION NOTA_MANUAL_NFE 'Abastecimento vinculado a nota fiscal manual'
 --@ 140
 ALTER TABLE CLIENTES ADD COLUMN IF NOT EXISTS CUN_VL_SALDO_PRE_PAGO NUMERIC(15,4)
 --@ 141
-ALTER TABLE public.concentrador ALTER COLUMN con_cd_idt SET DEFAULT 0
+ALTER TABLE public.concentrador ALTER COLUMN con_cd_idt DROP DEFAULT
 --@ 142
 ALTER TABLE EMPRESA ADD VERSAO_TALVERYPDV VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN1252
 --@ 143
@@ -600,12 +599,14 @@ CREATE TABLE IF NOT EXISTS public.caixa_movimento (
 --@ 198
 CREATE TABLE IF NOT EXISTS public.caixa_tanque_medida (
 	ctm_cd_caixa_tanque_medida serial NOT NULL,
-	ctm_vl_escritural numeric(15,4) NULL,
-	ctm_vl_digitada numeric(15,4) NULL,
-	ctm_ds_tanque_referencia varchar(100) NULL,
-	ctm_ts_medida date NULL,
-	ctm_cd_caixa int4 NULL,
-	CONSTRAINT caixa_tanque_medida_pkey PRIMARY KEY (ctm_cd_caixa_tanque_medida)
+	ctm_vl_escritural numeric(18,2) NOT NULL,
+	ctm_vl_digitada numeric(18,2) NOT NULL,
+	ctm_ds_tanque_referencia varchar(3) NOT NULL,
+	ctm_ts_medida timestamp NOT NULL DEFAULT now(),
+	ctm_cd_caixa int4 NOT NULL,
+	CONSTRAINT caixa_tanque_medida_pkey PRIMARY KEY (ctm_cd_caixa_tanque_medida),
+	CONSTRAINT caixa_tanque_medida_tanque_fkey FOREIGN KEY (ctm_ds_tanque_referencia) REFERENCES public.tanques (codtan),
+	CONSTRAINT caixa_tanque_medida_caixa_fkey FOREIGN KEY (ctm_cd_caixa) REFERENCES public.fechacaixa (cai_cd_caixa)
 )
 --@ 199
 CREATE TABLE IF NOT EXISTS public.cartao_preco (
@@ -877,7 +878,7 @@ ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS NOT_DS_MOTORISTA VARCHAR(60)
 --@ 234
 ALTER TABLE public.bombas ALTER COLUMN codprofiscal TYPE varchar(100)
 --@ 235
-ALTER TABLE public.cartao_afericao ADD COLUMN IF NOT EXISTS cid_ds_codigo varchar(100)
+ALTER TABLE public.cartao_afericao ADD COLUMN IF NOT EXISTS cid_ds_codigo varchar(20) NOT NULL
 --@ 236
 ALTER TABLE public.centrocusto ALTER COLUMN ccu_ds_md5 TYPE varchar(35)
 --@ 237

@@ -334,7 +334,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_quant_prod_distintos
 --@ 740
 ALTER TABLE public.complementos ADD COLUMN IF NOT EXISTS cpm_bl_gratuito bool NOT NULL DEFAULT false
 --@ 741
-ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_cd_limite_descontinuidade int4
+ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_cd_limite_descontinuidade int4 DEFAULT 2000
 --@ 742
 ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_vl_ate numeric(15,3)
 --@ 743

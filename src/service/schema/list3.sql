@@ -814,7 +814,7 @@ ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_pontuacao_acum
 --@ 1071
 ALTER TABLE public.clientes ALTER COLUMN codgrucli TYPE int4
 --@ 1072
-ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_dupla_identificacao bool DEFAULT false
+ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_dupla_identificacao bool DEFAULT true
 --@ 1073
 ALTER TABLE public.configpista ADD COLUMN IF NOT EXISTS valor_padrao text
 --@ 1074
@@ -1051,7 +1051,7 @@ ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_ds_celular var
 --@ 1183
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_plano_conta_gerencial int4
 --@ 1184
-ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_ler_status bool DEFAULT false
+ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_ler_status bool DEFAULT true
 --@ 1185
 ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_ds_documento_gerado varchar(20)
 --@ 1186
@@ -1079,7 +1079,7 @@ ALTER TABLE public.pdv ADD COLUMN IF NOT EXISTS pdv_bl_alterado bool DEFAULT fal
 --@ 1197
 ALTER TABLE public.prazos ADD COLUMN IF NOT EXISTS pra_ds_codigo_externo varchar(10)
 --@ 1198
-ALTER TABLE CONCENTRADOR ADD COLUMN IF NOT EXISTS CON_FL_INTEGRACAOWEB CHAR(1)
+ALTER TABLE CONCENTRADOR ADD COLUMN IF NOT EXISTS CON_FL_INTEGRACAOWEB CHAR(1) DEFAULT 'N'
 --@ 1199
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS csosn_entrada varchar(100)
 --@ 1200
@@ -1115,7 +1115,7 @@ ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_cd_servico int4
 --@ 1215
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS exigeassinatura bpchar(1)
 --@ 1216
-ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_cd_codigo_local int4
+ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_cd_codigo_local serial
 --@ 1217
 ALTER TABLE public.creditoscliente ADD COLUMN IF NOT EXISTS val_fl_tipo_documento_usado bpchar(1) DEFAULT 'N'
 --@ 1218
@@ -1397,12 +1397,14 @@ CREATE SCHEMA IF NOT EXISTS movimento AUTHORIZATION postgres
 --@ 1356
 CREATE TABLE IF NOT EXISTS public.caixa_tanque_medida (
 	ctm_cd_caixa_tanque_medida serial NOT NULL,
-	ctm_vl_escritural numeric(15,4) NULL,
-	ctm_vl_digitada numeric(15,4) NULL,
-	ctm_ds_tanque_referencia varchar(100) NULL,
-	ctm_ts_medida date NULL,
-	ctm_cd_caixa int4 NULL,
-	CONSTRAINT caixa_tanque_medida_pkey PRIMARY KEY (ctm_cd_caixa_tanque_medida)
+	ctm_vl_escritural numeric(18,2) NOT NULL,
+	ctm_vl_digitada numeric(18,2) NOT NULL,
+	ctm_ds_tanque_referencia varchar(3) NOT NULL,
+	ctm_ts_medida timestamp NOT NULL DEFAULT now(),
+	ctm_cd_caixa int4 NOT NULL,
+	CONSTRAINT caixa_tanque_medida_pkey PRIMARY KEY (ctm_cd_caixa_tanque_medida),
+	CONSTRAINT caixa_tanque_medida_tanque_fkey FOREIGN KEY (ctm_ds_tanque_referencia) REFERENCES public.tanques (codtan),
+	CONSTRAINT caixa_tanque_medida_caixa_fkey FOREIGN KEY (ctm_cd_caixa) REFERENCES public.fechacaixa (cai_cd_caixa)
 )
 --@ 1357
 update public.clientes set cli_bl_descontar_irrf_nfe_saida = false where cli_bl_descontar_irrf_nfe_saida is null

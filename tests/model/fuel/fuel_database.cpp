@@ -8,6 +8,7 @@
 
 #include "framework/persistence/registry.hpp"
 #include "model/fuel/registry.hpp"
+#include "model/tills/registry.hpp"
 
 namespace talvery::model::test {
 
@@ -35,6 +36,8 @@ db::Param optionalText(const std::optional<std::string>& v) {
 void FuelDatabaseTest::SetUp() {
     CompanyDatabaseTest::SetUp();
     registerFuelEntities(persistence::EntityRegistry::global());
+    // The measures' pending list reads the tills by their class words.
+    registerTillsEntities(persistence::EntityRegistry::global());
     TAbastecimentoDao::definirSalIntegridade([] { return std::string(kSalt); });
 }
 

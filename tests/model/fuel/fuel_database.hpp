@@ -1,6 +1,7 @@
 // The fixture of the fuel data-access tests: the site-schema database of the company tests
 // (base tables, then the script lists, triggers and audit trail included) with the fuel classes
-// registered, and the fuelings' own seeding and digest helpers.
+// registered (and the tills, which the measures join), and the fuelings' own seeding and digest
+// helpers.
 #pragma once
 
 #include <optional>

@@ -55,10 +55,20 @@ std::unique_ptr<persistence::TGenericEntity> filled(const EntityClass& cls) {
 }
 
 class FuelRoundTrip : public FuelDatabaseTest,
-                      public ::testing::WithParamInterface<const EntityClass*> {};
+                      public ::testing::WithParamInterface<const EntityClass*> {
+  protected:
+    // The rows a class's foreign keys point to, for the values sample() gives its properties.
+    void seedReferencedRows(const EntityClass& cls) {
+        if (cls.className() == "TCaixaTanqueMedida") {
+            execute("insert into tanques (codtan) select generate_series(1, 9)::text");
+            execute("insert into fechacaixa (cai_cd_caixa) select generate_series(100, 120)");
+        }
+    }
+};
 
 TEST_P(FuelRoundTrip, EveryMappedPropertyComesBackFromTheTable) {
     const EntityClass& cls = *GetParam();
+    seedReferencedRows(cls);
     const auto obj = filled(cls);
     ASSERT_TRUE(GenericDaoEngine::incluir(*obj, false));
     const auto& columns = cls.mappedColumns();

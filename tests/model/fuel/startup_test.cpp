@@ -1,5 +1,6 @@
 // The fuel classes on the running program's path: the application built as main builds it holds
-// every one of them, and its integrity test digests with the salt of the installation file.
+// every one of them, their class words (the tills' too) reach its log translated, and its
+// integrity test digests with the salt of the installation file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "framework/persistence/registry.hpp"
 #include "fuel_database.hpp"
 #include "model/fuel/bico.hpp"
+#include "model/fuel/caixa_tanque_medida.hpp"
 #include "model/fuel/pdv_bico.hpp"
 #include "model/fuel/registry.hpp"
 #include "service/install_settings.hpp"
@@ -72,7 +74,7 @@ TEST_F(FuelStartUpTest, TheRunningRegistryHoldsEveryFuelClass) {
     criar({});
     persistence::EntityRegistry own;
     registerFuelEntities(own);
-    ASSERT_EQ(own.size(), 7u);
+    ASSERT_EQ(own.size(), 12u);
     for (const auto* cls : own.classes()) {
         EXPECT_EQ(persistence::EntityRegistry::global().find(cls->qualifiedName()), cls)
             << cls->qualifiedName();
@@ -88,6 +90,25 @@ TEST_F(FuelStartUpTest, NozzleAndLinkClassWordsReachTheServerTranslated) {
     const std::string log = logText(raiz.path());
     EXPECT_NE(log.find("FROM BOMBAS   WHERE BOMBAS.CODBOM  = '01'"), std::string::npos) << log;
     EXPECT_NE(log.find("from pdv_bico   where pdb_cd_bico  = 7"), std::string::npos) << log;
+}
+
+TEST_F(FuelStartUpTest, TheMeasuresPendingQueryReachesTheServerJoinedWithTheTills) {
+    criar({});
+    conn_.exec("insert into tanques (idt, codtan) values (3, '01')");
+    conn_.exec("insert into fechacaixa (cai_cd_caixa, idt) values (40, 5), (41, null)");
+    conn_.exec("insert into caixa_tanque_medida (ctm_vl_escritural, ctm_vl_digitada,"
+               " ctm_ds_tanque_referencia, ctm_cd_caixa) values (10, 9.5, '01', 40),"
+               " (20, 19.5, '01', 41)");
+    const auto pending = TCaixaTanqueMedidaDao::getCaixaTanqueMedidaPendentes();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0]->ctm_cd_caixa_referencia, 40);
+    app.reset();
+    const std::string log = logText(raiz.path());
+    EXPECT_NE(log.find("from CAIXA_TANQUE_MEDIDA   inner join FECHACAIXA   on FECHACAIXA.CAI_CD_CAIXA "
+                       " = CAIXA_TANQUE_MEDIDA.ctm_cd_caixa "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("and FECHACAIXA.IDT  > 0"), std::string::npos) << log;
 }
 
 TEST_F(FuelStartUpTest, TheIntegrityTestDigestsWithTheSaltOfTheInstallationFile) {

@@ -1,0 +1,39 @@
+// Mapping of TCaixaTanqueMedida onto CAIXA_TANQUE_MEDIDA, its key from the table's sequence,
+// and its pending list, read together with the tills (TCaixa, whose words the registry resolves).
+#include "model/fuel/caixa_tanque_medida.hpp"
+
+#include "framework/persistence/describe.hpp"
+
+namespace talvery::model {
+
+TALVERY_DESCRIBE(TCaixaTanqueMedida, TableName("CAIXA_TANQUE_MEDIDA"),
+                 KeyField("ctm_cd_caixa_tanque_medida"),
+                 GeneratedQry("select nextval('caixa_tanque_medida_ctm_cd_caixa_tanque_medida_seq')"))
+    TALVERY_PROP(ctm_cd_referencia, FieldName("ctm_cd_caixa_tanque_medida"))
+    TALVERY_PROP(ctm_vl_escritural, FieldName("ctm_vl_escritural"))
+    TALVERY_PROP(ctm_vl_digitada, FieldName("ctm_vl_digitada"))
+    TALVERY_PROP(ctm_ds_tanque_referencia, FieldName("ctm_ds_tanque_referencia"))
+    TALVERY_PROP(ctm_ts_medida, FieldName("ctm_ts_medida"))
+    TALVERY_PROP(ctm_cd_caixa_referencia, FieldName("ctm_cd_caixa"))
+    TALVERY_PROP(ctm_fl_enviado, FieldName("ctm_fl_enviado"))
+    TALVERY_PROP(ctm_cd_tanque)
+    TALVERY_PROP(ctm_cd_caixa)
+TALVERY_END_DESCRIBE
+
+TCaixaTanqueMedidaDao::List TCaixaTanqueMedidaDao::getCaixaTanqueMedidaPendentes() {
+    return readList(
+        "select *   from TCaixaTanqueMedida  inner join TCaixa  on "
+        "TCaixa.cai_cd_caixa_referencia = TCaixaTanqueMedida.ctm_cd_caixa_referencia  where "
+        "( TCaixaTanqueMedida.ctm_fl_enviado is null   or "
+        "TCaixaTanqueMedida.ctm_fl_enviado = 'N' )   and TCaixa.cai_cd_caixa > 0 ");
+}
+
+void TCaixaTanqueMedidaDao::ConfirmaCaixaTanqueMedidaEnviada(
+    const TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada) {
+    executaUpdateInsert(
+        "update TCaixaTanqueMedida     set ctm_fl_enviado = 'S'  where "
+        "ctm_cd_caixa_tanque_medida = $1",
+        {pCaixaTanqueMedidaEnviada.ctm_cd_referencia});
+}
+
+}  // namespace talvery::model

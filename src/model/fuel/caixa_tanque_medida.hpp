@@ -1,0 +1,38 @@
+// TCaixaTanqueMedida: one tank's book stock beside the stock measured and typed in at one till
+// (CAIXA_TANQUE_MEDIDA), recorded by the point of sale and uploaded one per packet. Beware the
+// two till fields: the column ctm_cd_caixa holds the till's local code and belongs to
+// ctm_cd_caixa_referencia; the property ctm_cd_caixa is not stored and carries the till's cloud
+// identifier in the packet.
+#pragma once
+
+#include "framework/persistence/entity.hpp"
+#include "framework/persistence/generic_dao.hpp"
+
+namespace talvery::model {
+
+class TCaixaTanqueMedida : public persistence::TGenericEntity {
+    TALVERY_ENTITY(TCaixaTanqueMedida)
+
+    Integer ctm_cd_referencia = 0;        // local key; sent as the record's reference
+    Real ctm_vl_escritural = 0;           // book stock
+    Real ctm_vl_digitada = 0;             // stock measured and typed in
+    String ctm_ds_tanque_referencia;      // tank's local code (CODTAN)
+    TDateTime ctm_ts_medida;
+    Integer ctm_cd_caixa_referencia = 0;  // till's local code (CAI_CD_CAIXA)
+    String ctm_fl_enviado;                // null or "N" pending, "S" sent
+    // Not stored: the cloud identifiers, filled in before the upload.
+    Integer ctm_cd_tanque = 0;
+    Integer ctm_cd_caixa = 0;
+};
+
+class TCaixaTanqueMedidaDao : public persistence::TGenericDAO<TCaixaTanqueMedida> {
+  public:
+    // Every measure whose sent flag is null or "N" and whose till has a cloud identifier above
+    // 0; a measure of a till the cloud does not know yet, or of no till row, waits.
+    static List getCaixaTanqueMedidaPendentes();
+    // Marks the measure sent ("S") by its key; a key no row has changes nothing.
+    static void ConfirmaCaixaTanqueMedidaEnviada(
+        const TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada);
+};
+
+}  // namespace talvery::model
