@@ -4,6 +4,9 @@
 #include "model/tills/caixa.hpp"
 #include "model/tills/nota.hpp"
 #include "model/tills/suprimento.hpp"
+#include "model/tills/banco.hpp"
+#include "model/tills/conta.hpp"
+#include "model/tills/transferencia_bancaria.hpp"
 
 namespace talvery::model {
 
@@ -11,6 +14,9 @@ void registerTillsEntities(persistence::EntityRegistry& registry) {
     registry.add(TCaixa::staticClass());
     registry.add(TNota::staticClass());
     registry.add(TSuprimento::staticClass());
+    registry.add(TBanco::staticClass());
+    registry.add(TConta::staticClass());
+    registry.add(TTransferenciaBancaria::staticClass());
 }
 
 }  // namespace talvery::model
