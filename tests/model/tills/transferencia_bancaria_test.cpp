@@ -175,6 +175,11 @@ TEST_P(ConsultaFalha, RaisesOutOfTheReadAndTheRowStaysAsItWas) {
     EXPECT_EQ(consultas(), 1u);
     EXPECT_EQ(linhas(), antes);
     EXPECT_FALSE(fim_.has_value());
+
+    // The read left by its exception, and took its lookup with it.
+    TTransferenciaBancaria avulsa;
+    avulsa.setTrbDsCodigoBanco("001");
+    EXPECT_EQ(consultas(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
