@@ -11,6 +11,9 @@
 #include "model/tills/caixa_movimento.hpp"
 #include "model/tills/carta.hpp"
 #include "model/tills/vale.hpp"
+#include "model/tills/banco.hpp"
+#include "model/tills/conta.hpp"
+#include "model/tills/transferencia_bancaria.hpp"
 
 namespace talvery::model {
 
@@ -25,6 +28,9 @@ void registerTillsEntities(persistence::EntityRegistry& registry) {
     registry.add(TCaixaMovimento::staticClass());
     registry.add(TCarta::staticClass());
     registry.add(TVale::staticClass());
+    registry.add(TBanco::staticClass());
+    registry.add(TConta::staticClass());
+    registry.add(TTransferenciaBancaria::staticClass());
 }
 
 }  // namespace talvery::model

@@ -91,6 +91,7 @@ CREATE TABLE IF NOT EXISTS public.alteracao_preco_cartao (
 );
 
 CREATE TABLE IF NOT EXISTS public.banco (
+    codban character varying(3) PRIMARY KEY,
     idt integer,
     nomban character varying(50)
 );
@@ -127,6 +128,11 @@ CREATE TABLE IF NOT EXISTS public.bombas_substituicao (
     lacre_removido character varying(100),
     lacre_aplicado character varying(100),
     md5 character varying(35)
+);
+
+CREATE TABLE IF NOT EXISTS public.caixa_funcionario (
+    cxf_cd_caixa_funcionario integer PRIMARY KEY,
+    cxf_cd_funcionario integer
 );
 
 CREATE TABLE IF NOT EXISTS public.carta (

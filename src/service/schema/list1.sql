@@ -668,17 +668,18 @@ CREATE TABLE IF NOT EXISTS public.complementos (
 )
 --@ 206
 CREATE TABLE IF NOT EXISTS public.conta (
-	con_cd_conta serial NOT NULL,
-	con_ds_conta varchar(100) NULL,
-	con_ds_referencia varchar(100) NULL,
-	con_bl_cheque_troco bool NULL,
+	con_cd_conta int4 NOT NULL,
+	con_ds_conta varchar(60) NOT NULL,
+	con_ds_referencia varchar(5) NOT NULL,
+	con_bl_cheque_troco bool NOT NULL DEFAULT false,
 	con_cd_sequencial int4 NULL,
-	con_ds_md5 varchar(35) NULL,
-	con_bl_recebe_transferencia bool NULL,
-	con_bl_sangria_pdv bool NULL,
-	con_ds_chave_talvery_bank varchar(100) NULL,
-	con_bl_transf_saque bool NULL,
-	con_cd_conta_dest_saque int4 NULL
+	con_ds_md5 varchar(32) NOT NULL DEFAULT md5(random()::text),
+	con_bl_recebe_transferencia bool NOT NULL DEFAULT false,
+	con_bl_sangria_pdv bool NOT NULL DEFAULT false,
+	con_ds_chave_talvery_bank varchar(50) NULL,
+	con_bl_transf_saque bool NULL DEFAULT false,
+	con_cd_conta_dest_saque int4 NULL,
+	CONSTRAINT conta_pkey PRIMARY KEY (con_cd_conta)
 )
 --@ 207
 CREATE TABLE IF NOT EXISTS public.desconto_fidelidade (

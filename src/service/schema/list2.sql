@@ -194,7 +194,7 @@ ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_sincronizar_idf 
 --@ 670
 ALTER TABLE public.configpista ADD COLUMN IF NOT EXISTS pdc_fl_situacao_chave bpchar(1) DEFAULT 'N'
 --@ 671
-ALTER TABLE public.conta ADD COLUMN IF NOT EXISTS con_bl_sangria_cofre bool DEFAULT false
+ALTER TABLE public.conta ADD COLUMN IF NOT EXISTS con_bl_sangria_cofre bool NOT NULL DEFAULT false
 --@ 672
 ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_vl_de numeric(15,3)
 --@ 673

@@ -224,24 +224,25 @@ CREATE TABLE IF NOT EXISTS public.ticket_estacionamento_zerbanto (
 --@ 906
 CREATE TABLE IF NOT EXISTS public.transferencia_bancaria (
 	trb_cd_transferencia_bancaria serial NOT NULL,
-	ven_ds_referencia varchar(100) NULL,
-	trb_ds_documento varchar(100) NULL,
+	ven_ds_referencia varchar(20) NOT NULL,
+	trb_ds_documento varchar(40) NULL,
 	trb_ds_conta_origem varchar(100) NULL,
-	trb_cd_conta int4 NULL,
-	trb_dt_transferencia_bancaria date NULL,
-	trb_vl_transferencia_bancaria numeric(15,4) NULL,
-	trb_vl_taxa numeric(15,4) NULL,
-	trb_cd_tipo int4 NULL,
-	trb_ds_cpf_cnpj varchar(100) NULL,
+	trb_cd_conta int4 NOT NULL,
+	trb_dt_transferencia_bancaria date NOT NULL,
+	trb_vl_transferencia_bancaria numeric(18,2) NOT NULL,
+	trb_vl_taxa numeric(18,2) NULL,
+	trb_cd_tipo int4 NULL DEFAULT 1,
+	trb_ds_cpf_cnpj varchar(20) NULL,
 	trb_ds_instituicao varchar(100) NULL,
 	trb_ds_nome_pagador varchar(100) NULL,
 	trb_cd_servico int4 NULL,
 	trb_cd_tipo_inclusao int4 NULL,
 	trb_cd_troca_valores int4 NULL,
-	trb_ds_telefone_cliente varchar(100) NULL,
-	trb_ds_codigo_banco varchar(100) NULL,
-	trb_ds_agencia varchar(100) NULL,
-	CONSTRAINT transferencia_bancaria_pkey PRIMARY KEY (trb_cd_transferencia_bancaria)
+	trb_ds_telefone_cliente varchar(15) NULL,
+	trb_ds_codigo_banco varchar(3) NULL,
+	trb_ds_agencia varchar(8) NULL,
+	CONSTRAINT transferencia_bancaria_pkey PRIMARY KEY (trb_cd_transferencia_bancaria),
+	CONSTRAINT transferencia_bancaria_trb_ds_codigo_banco_fkey FOREIGN KEY (trb_ds_codigo_banco) REFERENCES public.banco(codban)
 )
 --@ 907
 CREATE TABLE IF NOT EXISTS public.tribut_icms_aliq_efetiva (
@@ -722,7 +723,7 @@ ALTER TABLE public.tela_espelho_produto ADD COLUMN IF NOT EXISTS pdv_ds_referenc
 --@ 1039
 ALTER TABLE public.ticket_estacionamento_zerbanto ADD COLUMN IF NOT EXISTS tew_vl_valor numeric(15,4)
 --@ 1040
-ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_numero_conta varchar(100)
+ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_numero_conta varchar(15)
 --@ 1041
 ALTER TABLE public.tribut_icms_aliq_efetiva ADD COLUMN IF NOT EXISTS tia_vl_pr_reducao_efetiva numeric(15,4)
 --@ 1042
@@ -1011,7 +1012,7 @@ ALTER TABLE public.sistema_versao ADD CONSTRAINT sistema_versao_pkey PRIMARY KEY
 --@ 1163
 ALTER TABLE public.tela_espelho_produto ADD CONSTRAINT tela_espelho_produto_un UNIQUE (tep_cd_produto, pdv_ds_referencia)
 --@ 1164
-ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_vale int4
+ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_vale int8
 --@ 1165
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_vl_pr_bc_pis_saida numeric(15,4)
 --@ 1166
@@ -1087,7 +1088,7 @@ ALTER TABLE public.sangria_caixa ADD COLUMN IF NOT EXISTS cre_ds_uuid varchar(36
 --@ 1201
 ALTER TABLE public.ordem_pagamento ADD COLUMN IF NOT EXISTS ord_ts_cancelamento timestamp
 --@ 1202
-ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_pix_transacaoid varchar(100)
+ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_pix_transacaoid varchar(200)
 --@ 1203
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_ds_cst_pis_saida varchar(100)
 --@ 1204
@@ -1143,7 +1144,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_densidade numeric(15
 --@ 1229
 ALTER TABLE public.sangria_caixa ADD COLUMN IF NOT EXISTS san_ds_numero_documento varchar(100)
 --@ 1230
-ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_pix_endtoendid varchar(100)
+ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_pix_endtoendid varchar(200)
 --@ 1231
 COMMENT ON COLUMN public.tributo_cfop.ptp_ds_cst_cofins_saida IS 'Descrição cst cofins saida'
 --@ 1232
