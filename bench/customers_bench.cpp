@@ -143,6 +143,8 @@ std::string columnList() {
 std::string filler(const std::string& column, const std::string& type, int width) {
     if (column == "idt") return "i";
     if (column == "cli_cod_a") return "lpad(i::text, " + std::to_string(kCodeWidth) + ", '0')";
+    // Refers to the chart of accounts, which the bench leaves empty.
+    if (column == "cli_cd_plano_conta_gerencial") return "null";
     if (type == "integer" || type == "smallint") return "i % 1000";
     if (type == "numeric") return "i * 1.25";
     if (type == "boolean") return "i % 2 = 0";

@@ -3,6 +3,8 @@
 
 #include "model/tills/caixa.hpp"
 #include "model/tills/nota.hpp"
+#include "model/tills/plano_conta_gerencial.hpp"
+#include "model/tills/plano_conta_transacao.hpp"
 #include "model/tills/suprimento.hpp"
 #include "model/tills/cheque.hpp"
 #include "model/tills/cheque_troco.hpp"
@@ -20,6 +22,8 @@ namespace talvery::model {
 void registerTillsEntities(persistence::EntityRegistry& registry) {
     registry.add(TCaixa::staticClass());
     registry.add(TNota::staticClass());
+    registry.add(TPlanoContaGerencial::staticClass());
+    registry.add(TPlanoContaTransacao::staticClass());
     registry.add(TSuprimento::staticClass());
     registry.add(TCheque::staticClass());
     registry.add(TChequeTroco::staticClass());

@@ -709,12 +709,12 @@ CREATE TABLE IF NOT EXISTS public.funcionario_prazo (
 )
 --@ 211
 CREATE TABLE IF NOT EXISTS public.plano_conta_gerencial (
-	plg_cd_plano_conta serial NOT NULL,
-	plg_ds_plano_conta varchar(100) NULL,
-	plg_ds_nivel_hierarquia varchar(100) NULL,
-	plg_fl_natureza bpchar(1) NULL,
-	plg_cd_tipo int4 NULL,
-	plg_bl_ativo bool NULL,
+	plg_cd_plano_conta int4 NOT NULL,
+	plg_ds_plano_conta varchar(60) NOT NULL,
+	plg_ds_nivel_hierarquia varchar(50) NOT NULL,
+	plg_fl_natureza bpchar(1) NOT NULL,
+	plg_cd_tipo int4 NOT NULL DEFAULT 0,
+	plg_bl_ativo bool NOT NULL DEFAULT true,
 	CONSTRAINT plano_conta_gerencial_pkey PRIMARY KEY (plg_cd_plano_conta)
 )
 --@ 212
@@ -768,8 +768,8 @@ CREATE TABLE IF NOT EXISTS public.premiacao_acumulada_item (
 )
 --@ 218
 CREATE TABLE IF NOT EXISTS public.produto_complementos (
-	pcm_cd_produto_complementos serial NOT NULL,
-	pcm_cd_produto int4 NULL,
+	pcm_cd_produto_complementos int4 NOT NULL,
+	pcm_cd_produto int4 NOT NULL,
 	CONSTRAINT produto_complementos_pkey PRIMARY KEY (pcm_cd_produto_complementos)
 )
 --@ 219

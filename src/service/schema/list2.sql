@@ -94,10 +94,10 @@ CREATE TABLE IF NOT EXISTS public.integracao_prazo (
 )
 --@ 640
 CREATE TABLE IF NOT EXISTS public.plano_conta_transacao (
-	pct_cd_plano_conta_transacao serial NOT NULL,
+	pct_cd_plano_conta_transacao int4 NOT NULL,
 	pct_cd_plano_conta_gerencial int4 NULL,
 	pct_fl_tipo bpchar(1) NULL,
-	pct_ds_tipo varchar(100) NULL,
+	pct_ds_tipo varchar(60) NOT NULL,
 	CONSTRAINT plano_conta_transacao_pkey PRIMARY KEY (pct_cd_plano_conta_transacao)
 )
 --@ 641
@@ -242,7 +242,7 @@ ALTER TABLE public.preco_programado ADD COLUMN IF NOT EXISTS app_vl_tabela_preco
 --@ 694
 ALTER TABLE public.premiacao_acumulada ADD COLUMN IF NOT EXISTS pac_cd_saldo_negativo int4 NOT NULL DEFAULT 0
 --@ 695
-ALTER TABLE public.produto_complementos ADD COLUMN IF NOT EXISTS pcm_cd_complemento int4
+ALTER TABLE public.produto_complementos ADD COLUMN IF NOT EXISTS pcm_cd_complemento int4 NOT NULL
 --@ 696
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ipp_cd_tipo_componente int4
 --@ 697

@@ -159,9 +159,9 @@ CREATE TABLE IF NOT EXISTS public.produto_integracao (
 )
 --@ 898
 CREATE TABLE IF NOT EXISTS public.produto_observacoes_preparo (
-	pop_cd_produto_observacoes serial NOT NULL,
-	pop_cd_produto int4 NULL,
-	CONSTRAINT produto_observacoes_preparo_pkey PRIMARY KEY (pop_cd_produto_observacoes)
+	pop_cd_produto_observacoes int4 NOT NULL,
+	pop_cd_produto int4 NOT NULL,
+	CONSTRAINT produto_observacoes_pkey PRIMARY KEY (pop_cd_produto_observacoes)
 )
 --@ 899
 CREATE TABLE IF NOT EXISTS public.sistema_dispositivo (
@@ -707,7 +707,7 @@ ALTER TABLE public.produto_imagem ADD COLUMN IF NOT EXISTS pdi_ds_chave_imagem v
 --@ 1031
 ALTER TABLE public.produto_integracao ADD COLUMN IF NOT EXISTS pin_vl_preco_gasfourus numeric(18,3) NULL
 --@ 1032
-ALTER TABLE public.produto_observacoes_preparo ADD COLUMN IF NOT EXISTS pop_cd_observacao int4
+ALTER TABLE public.produto_observacoes_preparo ADD COLUMN IF NOT EXISTS pop_cd_observacao int4 NOT NULL
 --@ 1033
 ALTER TABLE public.sistema_dispositivo ADD COLUMN IF NOT EXISTS sid_ds_ip_bd varchar(100)
 --@ 1034
@@ -1050,7 +1050,7 @@ ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_cd_novo_funcionario_tro
 --@ 1182
 ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_ds_celular varchar(15)
 --@ 1183
-ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_plano_conta_gerencial int4
+ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_cd_plano_conta_gerencial int4 CONSTRAINT cliente_fk_plano_conta_gerencial REFERENCES public.plano_conta_gerencial (plg_cd_plano_conta)
 --@ 1184
 ALTER TABLE public.concentrador ADD COLUMN IF NOT EXISTS con_bl_ler_status bool DEFAULT true
 --@ 1185

@@ -85,6 +85,12 @@ class ClienteBeanDaoTest : public CustomersDatabaseTest {
             }
         }
         c.cli_cd_cliente = id;
+        // The management account a customer names must exist: the column is a foreign key.
+        conn_.exec(
+            "insert into plano_conta_gerencial (plg_cd_plano_conta, plg_ds_plano_conta, "
+            "plg_ds_nivel_hierarquia, plg_fl_natureza) values ($1, 'Conta', '1', 'D') "
+            "on conflict do nothing",
+            {std::to_string(c.cli_cd_plano_conta_gerencial)});
         return c;
     }
 

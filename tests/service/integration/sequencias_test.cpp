@@ -146,8 +146,9 @@ TEST_F(Sequencias, MasterDataPostsTheStoredStartOfIntegrationForCustomers) {
 TEST_F(Sequencias, AFailingWalkEndsTheSequence) {
     nuvemVazia();
     conn_.exec(
-        "insert into plano_conta_gerencial (plg_cd_plano_conta, plg_ds_md5) values"
-        " (1, 'a')");
+        "insert into plano_conta_gerencial (plg_cd_plano_conta, plg_ds_plano_conta,"
+        " plg_ds_nivel_hierarquia, plg_fl_natureza, plg_ds_md5)"
+        " values (1, 'Caixa', '1', 'D', 'a')");
     standin_.route("POST", "TALVERY_PDV/PLANO_CONTA_GERENCIAL_CONSULTAR",
                    Reply::json(R"({"RET":0,"OBJ":[{"plg_cd_plano_conta":2},)"
                                R"({"plg_cd_plano_conta":2}]})"));
