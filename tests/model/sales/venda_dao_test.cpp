@@ -231,7 +231,13 @@ TEST_F(VendaDaoTest, ASalePaidWithACreditWaitsForTheCreditsOrigin) {
         " ('51', '001', '1', '2026-12-01', 'N', 'S', '2026-12-01 10:00:01'),"
         " ('52', '001', '1', '2026-12-01', 'N', 'S', '2026-12-01 10:00:02'),"
         " ('53', '001', '1', '2026-12-01', 'N', 'S', '2026-12-01 10:00:03');"
-        "insert into troca_valores (trv_ds_documento, trv_fl_integracaoweb) values ('TV1', 'N');"
+        // Only the document and the sent flag matter here; the rest is what the table demands.
+        "insert into troca_valores (trv_ds_documento, trv_fl_integracaoweb, trv_cd_cliente,"
+        " trv_cd_funcionario, trv_cd_caixa_funcionario, trv_vl_entrada, trv_vl_saida,"
+        " trv_vl_e_cheque, trv_vl_e_dinheiro, trv_vl_e_carta_frete, trv_vl_e_vale,"
+        " trv_vl_s_servico, trv_vl_s_cheque_troco, trv_vl_s_vale, trv_vl_s_dinheiro,"
+        " trv_fl_status, trv_ts_inclusao)"
+        " values ('TV1', 'N', 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', '2026-12-01 10:00:00');"
         "insert into creditoscliente (idcreditoscliente, pedidousado, pedido,"
         " val_ds_documento_gerado) values (1, '51', '50', null), (2, '52', null, 'TV1'),"
         " (3, '53', null, null)");
