@@ -146,18 +146,6 @@ void BM_Dao(benchmark::State& state) {
     }
 }
 
-// "($1,...,$n),(...)" for `rows` rows of `columns` values.
-std::string placeholders(int rows, int columns) {
-    std::string out;
-    int n = 0;
-    for (int r = 0; r < rows; ++r) {
-        out += r ? ",(" : "(";
-        for (int c = 0; c < columns; ++c) out += (c ? ",$" : "$") + std::to_string(++n);
-        out += ")";
-    }
-    return out;
-}
-
 void run(PGconn* pg, const char* name, const std::vector<std::string>& values) {
     std::vector<const char*> ptrs;
     ptrs.reserve(values.size());
@@ -181,11 +169,11 @@ void BM_RawLibpq(benchmark::State& state) {
             "clv_vl_limite_gasto_litros,clv_vl_limite_litros,clv_vl_limite_gasto_reais,"
             "limitecredito,senha,km,nome,clv_ds_mensagem,clv_fl_cartao_coringa,clv_fl_validakm,"
             "MOTORISTA_VINCULADO,clv_cd_capacidade_tanque) VALUES " +
-                placeholders(kVehicles, kVehicleColumns));
+                rowPlaceholders(kVehicles, kVehicleColumns));
     prepare(pg, "raw_drivers",
             "INSERT INTO cliente_veiculo_motorista (cvm_cd_cliente_veiculo_motorist,"
             "cvm_cd_cliente_veiculo,cvm_ds_placa,cvm_ds_cliente_referencia,"
-            "cvm_cd_cliente_motorista) VALUES " + placeholders(kLinks, 5));
+            "cvm_cd_cliente_motorista) VALUES " + rowPlaceholders(kLinks, 5));
     prepare(pg, "raw_customer", "SELECT * FROM CLIENTES WHERE IDT = $1");
     prepare(pg, "raw_product", "SELECT * FROM PRODUTOS WHERE IDT = $1");
     prepare(pg, "raw_product_link",
