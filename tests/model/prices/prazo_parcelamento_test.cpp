@@ -102,5 +102,20 @@ TEST_F(PrazoParcelamentoTest, ZerosNegativeTermsAndRepeatedListsAreStoredAsTheyC
     EXPECT_NE(logged("PPR_CD_PRAZO  = -3").size(), 0u) << log_.back();
 }
 
+// The table as the download stores into it: four required integers and no key of its own.
+TEST_F(PrazoParcelamentoTest, TheTableHoldsFourRequiredIntegersAndNoKey) {
+    EXPECT_EQ(valor("select string_agg(column_name || ' ' || data_type || ' ' || is_nullable, "
+                    "',' order by ordinal_position) from information_schema.columns "
+                    "where table_schema = 'public' and table_name = 'prazo_parcelamento'"),
+              "ppr_cd_prazo_parcelamento integer NO,ppr_cd_prazo integer NO,"
+              "ppr_cd_parcela integer NO,ppr_cd_qtd_dias integer NO");
+    EXPECT_EQ(valor("select count(*) from pg_constraint where conrelid = "
+                    "'public.prazo_parcelamento'::regclass"),
+              "0");
+    EXPECT_EQ(valor("select count(*) from pg_index where indrelid = "
+                    "'public.prazo_parcelamento'::regclass"),
+              "0");
+}
+
 }  // namespace
 }  // namespace talvery::model::test

@@ -166,6 +166,14 @@ TEST_F(TrocaPrecoTest, AMissingProductOrNozzleIsSkippedAndTheChangeStaysPending)
               "1.0000 B00  |");
 }
 
+// A change recorded without the confirmation flag asks the till to confirm it.
+TEST_F(TrocaPrecoTest, TheConfirmationFlagDefaultsToYes) {
+    const auto lida = TTrocaPrecoDao::Read(1);
+    EXPECT_EQ(lida->alp_fl_confirmacao_pdv, "S");
+    EXPECT_EQ(lida->prp_fl_autorizada, "S");
+    EXPECT_EQ(lida->prp_ds_cb, "X");
+}
+
 TEST(TrocaPrecoFlag, TheBooleanSetsTheOneLetterFlag) {
     TTrocaPreco t;
     t.setAlpBlConfirmacaoPdv(true);
