@@ -11,6 +11,7 @@
 #include "model/prices/pos.hpp"
 #include "model/prices/prazo.hpp"
 #include "model/prices/prazo_administradora.hpp"
+#include "model/prices/prazo_parcelamento.hpp"
 #include "model/prices/prazo_programado.hpp"
 #include "model/prices/preco_especial_individual.hpp"
 #include "model/prices/preco_programado.hpp"
@@ -21,6 +22,7 @@
 #include "model/prices/tabela_preco_cliente.hpp"
 #include "model/prices/tabela_preco_prazo.hpp"
 #include "model/prices/tabela_preco_produto.hpp"
+#include "model/prices/troca_preco.hpp"
 #include "model/prices/vinculo_prazo_produto_grupo.hpp"
 
 namespace talvery::model {
@@ -47,6 +49,8 @@ void registerPricesEntities(persistence::EntityRegistry& registry) {
     registry.add(TPrazoPrecoEspecial::staticClass());
     registry.add(TPrazoTabelaPrecoItem::staticClass());
     registry.add(TPrazoTabelaPreco::staticClass());
+    registry.add(TPrazoParcelamento::staticClass());
+    registry.add(TTrocaPreco::staticClass());
 }
 
 }  // namespace talvery::model

@@ -101,12 +101,7 @@ CREATE TABLE IF NOT EXISTS public.plano_conta_transacao (
 	CONSTRAINT plano_conta_transacao_pkey PRIMARY KEY (pct_cd_plano_conta_transacao)
 )
 --@ 641
-CREATE TABLE IF NOT EXISTS public.prazo_parcelamento (
-	ppr_cd_prazo_parcelamento serial NOT NULL,
-	ppr_cd_prazo int4 NULL,
-	ppr_cd_parcela int4 NULL,
-	CONSTRAINT prazo_parcelamento_pkey PRIMARY KEY (ppr_cd_prazo_parcelamento)
-)
+create table public.PRAZO_PARCELAMENTO( PPR_CD_PRAZO_PARCELAMENTO int4 not null, PPR_CD_PRAZO int4 not null, PPR_CD_PARCELA int4 not null, PPR_CD_QTD_DIAS int4 not null); 
 --@ 642
 CREATE TABLE IF NOT EXISTS public.prazo_tabela_preco (
 	ptb_cd_prazo_tabela_preco int4 NOT NULL,
