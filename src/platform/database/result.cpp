@@ -207,19 +207,29 @@ std::optional<int> Result::findColumn(std::string_view name) const noexcept {
 
 std::vector<std::optional<int>> Result::findColumns(
     const std::vector<std::string_view>& names) const {
-    const auto lowered = [](std::string_view name) {
-        std::string out(name);
-        for (char& c : out) c = asciiLower(c);
-        return out;
+    // Keys point into the result's own column names: no copy per column.
+    struct IgnoringCaseHash {
+        std::size_t operator()(std::string_view name) const noexcept {
+            std::size_t h = 14695981039346656037ull;  // FNV-1a over the lowered bytes
+            for (const char c : name) {
+                h = (h ^ static_cast<unsigned char>(asciiLower(c))) * 1099511628211ull;
+            }
+            return h;
+        }
     };
-    std::unordered_map<std::string, int> byName;
+    struct IgnoringCaseEqual {
+        bool operator()(std::string_view a, std::string_view b) const noexcept {
+            return equalsIgnoringCase(a, b);
+        }
+    };
+    std::unordered_map<std::string_view, int, IgnoringCaseHash, IgnoringCaseEqual> byName;
     byName.reserve(static_cast<std::size_t>(columns()));
     // emplace keeps the first of two equal names, as findColumn finds it.
-    for (int i = 0; i < columns(); ++i) byName.emplace(lowered(PQfname(handle_.get(), i)), i);
+    for (int i = 0; i < columns(); ++i) byName.emplace(PQfname(handle_.get(), i), i);
     std::vector<std::optional<int>> found;
     found.reserve(names.size());
     for (const std::string_view name : names) {
-        const auto it = byName.find(lowered(name));
+        const auto it = byName.find(name);
         found.push_back(it == byName.end() ? std::nullopt : std::optional<int>(it->second));
     }
     return found;
