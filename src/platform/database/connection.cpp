@@ -231,7 +231,13 @@ void Connection::makeRoomForPreparation(std::size_t keyBytes) {
 }
 
 const std::string& Connection::prepare(const std::string& sql, const std::vector<Param>& params) {
-    const std::string& key = keyOf(sql, params);
+    keyOf(sql, params);
+    return prepareKeyed(sql, params);
+}
+
+const std::string& Connection::prepareKeyed(const std::string& sql,
+                                            const std::vector<Param>& params) {
+    const std::string& key = preparedKey_;
     if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
     PGconn* conn = session(sql);
     deallocateStale();
@@ -278,10 +284,15 @@ Result Connection::execByName(const std::string& name, const std::string& sql,
 }
 
 Result Connection::execPrepared(const std::string& sql, const std::vector<Param>& params) {
+    keyOf(sql, params);
+    return runPrepared(sql, params);
+}
+
+Result Connection::runPrepared(const std::string& sql, const std::vector<Param>& params) {
     if (params.size() > kMaxParameters) {
         throw UsageError("too many parameters: " + std::to_string(params.size()), "", sql, true);
     }
-    const std::string name = prepare(sql, params);
+    const std::string name = prepareKeyed(sql, params);
     try {
         return execByName(name, sql, params);
     } catch (const DatabaseError& e) {
@@ -315,7 +326,7 @@ Result Connection::execReused(const std::string& sql, const std::vector<Param>& 
         if (seenOnce_.insert(hash).second) return exec(sql, params);
         seenOnce_.erase(hash);
     }
-    return execPrepared(sql, params);
+    return runPrepared(sql, params);
 }
 
 std::string Connection::escapeIdentifier(std::string_view identifier) const {

@@ -119,6 +119,10 @@ class Connection {
     // The look-up key of a statement text with the declared types of `params`, in preparedKey_.
     const std::string& keyOf(const std::string& sql, const std::vector<Param>& params);
     const std::string& prepare(const std::string& sql, const std::vector<Param>& params);
+    // prepare() for the key keyOf() has just put in preparedKey_: a long text is copied once.
+    const std::string& prepareKeyed(const std::string& sql, const std::vector<Param>& params);
+    // execPrepared() once keyOf() has run.
+    Result runPrepared(const std::string& sql, const std::vector<Param>& params);
     // Deallocates every prepared statement when the session holds too many.
     void makeRoomForPreparation(std::size_t keyBytes);
     // Drops the preparation called `name` (its plan went stale); the server's copy goes now,
