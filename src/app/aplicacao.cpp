@@ -32,7 +32,7 @@
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 
 namespace talvery::app {

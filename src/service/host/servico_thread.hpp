@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 namespace talvery::service::host {
 

@@ -10,7 +10,7 @@
 #include "service/dm_principal.hpp"
 #include "service/empresa/empresa.hpp"
 #include "service/roles/usuarios_banco.hpp"
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 namespace talvery::service::TwsTalvery {
 

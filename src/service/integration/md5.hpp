@@ -9,7 +9,7 @@
 #include "core/datetime.hpp"
 #include "service/dm_principal.hpp"
 #include "framework/cloud/dataset/json_client_dataset.hpp"
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 namespace talvery::service::TwsTalvery {
 

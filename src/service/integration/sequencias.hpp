@@ -4,7 +4,7 @@
 
 #include "service/dm_principal.hpp"
 #include "service/integration/depara.hpp"
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 namespace talvery::service::TwsTalvery {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "service/dm_principal.hpp"
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 namespace talvery::sync {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "service/update/self_update.hpp"
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 namespace talvery::sync {
 

@@ -15,7 +15,7 @@
 #include "service/schema/script_lists.hpp"
 #include "standin/cloud_standin.hpp"
 #include "support/database_test.hpp"
-#include "sync/recording_steps.hpp"
+#include "service/steps/recording_steps.hpp"
 
 namespace talvery::service::TwsTalvery::test {
 

@@ -38,7 +38,7 @@ struct Steps {
 #define LOGIN(name) LoginStep name;
 #define PLAIN(name) Step name;
 #define DOWNLOAD(name) DownloadStep name;
-#include "sync/step_list.def"
+#include "service/steps/step_list.def"
 #undef CYCLE
 #undef CYCLE_ARG
 #undef LOGIN
@@ -62,7 +62,7 @@ void forEachStep(S& s, F&& f) {
 #define LOGIN TALVERY_VISIT_STEP
 #define PLAIN TALVERY_VISIT_STEP
 #define DOWNLOAD TALVERY_VISIT_STEP
-#include "sync/step_list.def"
+#include "service/steps/step_list.def"
 #undef CYCLE
 #undef CYCLE_ARG
 #undef LOGIN

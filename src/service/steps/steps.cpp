@@ -1,5 +1,5 @@
 // The "not available" entries of the steps and the cycle's ordered list of steps.
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 #include <type_traits>
 
@@ -34,7 +34,7 @@ std::vector<CycleStep> cycleSteps(Steps& s) {
 #define LOGIN(name)
 #define PLAIN(name)
 #define DOWNLOAD(name)
-#include "sync/step_list.def"
+#include "service/steps/step_list.def"
 #undef CYCLE
 #undef CYCLE_ARG
 #undef LOGIN

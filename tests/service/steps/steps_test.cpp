@@ -1,5 +1,5 @@
 // The step interface: every entry present, missing steps log and do nothing, the cycle's order.
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sync/recording_steps.hpp"
+#include "service/steps/recording_steps.hpp"
 
 namespace talvery::sync {
 namespace {

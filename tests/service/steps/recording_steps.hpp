@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "sync/steps.hpp"
+#include "service/steps/steps.hpp"
 
 namespace talvery::sync::testing {
 
