@@ -362,6 +362,31 @@ CREATE TABLE IF NOT EXISTS public.despesa_pista (
     valor numeric(15,4)
 );
 
+-- The fiscal issuers a sale points to by IDECF: printers, SAT devices by serial number, and one
+-- pseudo-series row per electronic document model; IDT is the cloud's identifier once registered.
+-- The printer columns after IDT are read by the fiscal register file.
+CREATE SEQUENCE IF NOT EXISTS public.ecf_idecf_seq;
+
+CREATE TABLE IF NOT EXISTS public.ecf (
+    idecf integer NOT NULL DEFAULT nextval('public.ecf_idecf_seq'),
+    ecfordem character varying(3),
+    ecfserie character varying(20),
+    ecfmarca character varying(20),
+    ecfmodelo character varying(20),
+    idt integer,
+    cni integer,
+    mfd_adicional character(1),
+    tipo_ecf character varying(7),
+    versao_sb character varying(10),
+    data_instalacao_sb date,
+    horario_instalacao_ecf character varying(6),
+    md5 character varying(32),
+    md5e3 character varying(32),
+    CONSTRAINT ecf_pkey PRIMARY KEY (idecf)
+);
+
+ALTER SEQUENCE public.ecf_idecf_seq OWNED BY public.ecf.idecf;
+
 CREATE TABLE IF NOT EXISTS public.empresa (
     idt integer,
     idempresa integer,
@@ -498,7 +523,7 @@ CREATE TABLE IF NOT EXISTS public.nfce (
     nfc_cd_pedido character varying(8),
     nfc_ds_chave character varying(100),
     nfc_cd_nota integer,
-    nfc_ds_xml character varying(100),
+    nfc_ds_xml text,
     nfc_fl_status character(1),
     nfc_dt_recibo date,
     nfc_tx_motivo_cancelamento text
@@ -728,6 +753,16 @@ CREATE TABLE IF NOT EXISTS public.sistema_registro (
     sre_ds_app character varying(100),
     sre_ds_versao character varying(30),
     CONSTRAINT sistema_registro_pkey PRIMARY KEY (sre_cd_registro)
+);
+
+-- The analytic lines of a printer's fiscal day: the total of each tax situation.
+CREATE TABLE IF NOT EXISTS public.sintegrareg60a (
+    idt integer,
+    data date,
+    idecf integer,
+    crz character varying(100),
+    situtributaria character varying(100),
+    valortotalparcial numeric(15,4)
 );
 
 CREATE TABLE IF NOT EXISTS public.sintegrareg60m (

@@ -46,9 +46,9 @@ CREATE TABLE IF NOT EXISTS public.documentos_assinados (
 	doa_cd_documento_assinado serial NOT NULL,
 	doa_cd_documento int4 NULL,
 	doa_cd_tipo_documento int4 NULL,
-	doa_ds_base64_bmp varchar(100) NULL,
-	doa_ds_base64_png varchar(100) NULL,
-	doa_ds_assinatura_base64_png varchar(100) NULL,
+	doa_ds_base64_bmp text NULL,
+	doa_ds_base64_png text NULL,
+	doa_ds_assinatura_base64_png text NULL,
 	CONSTRAINT documentos_assinados_pkey PRIMARY KEY (doa_cd_documento_assinado)
 )
 --@ 885

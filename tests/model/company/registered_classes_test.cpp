@@ -38,9 +38,10 @@ const std::set<std::string> kInMemoryOnly = {"TTabelaProgressivaComissaoItem", "
                                               "TVendaKit"};
 
 // Classes keyed on a column that addresses a group of rows (a product's images, a sale's
-// payment, a blacklisted tax number), over a table whose own serial key they leave unmapped.
+// payment, a blacklisted tax number, a sale's SAT receipt), over a table whose own serial key
+// they leave unmapped.
 const std::set<std::string> kKeyedBesideSerial = {"TProdutoImagem", "TVendaAbasteceai",
-                                                   "TClienteListaNegra"};
+                                                   "TClienteListaNegra", "TSat"};
 
 // Text properties over an integer column of the other programs: read as the number's text,
 // written as a literal the server casts.

@@ -1,0 +1,59 @@
+// The signed-document statements in class words (the unmapped doa_bl_integrado by its column),
+// every value bound. A sale is found by its
+// uuid compared as text, so a reference that is no uuid matches nothing instead of failing.
+#include "model/fiscal/documentos_assinados_dao.hpp"
+
+#include <string>
+
+namespace talvery::model {
+
+namespace {
+
+std::int32_t ordinal(TTipoDoc t) { return static_cast<std::int32_t>(t); }
+
+// The document number of the sale whose uuid is $2: its CODI when that is all digits; another
+// CODI gives no number rather than a failed cast.
+constexpr std::string_view kDocumentoDaVenda =
+    " TDocumentosAssinados.doa_cd_documento in ( select case when TVenda.ven_ds_referencia ~"
+    " '^[0-9]{1,9}$' then cast( TVenda.ven_ds_referencia as integer) end"
+    " from TVenda where cast( TVenda.ven_ds_uuid as text) = $2 )";
+
+constexpr std::string_view kLeitura =
+    "select * from TDocumentosAssinados where documentos_assinados.doa_bl_integrado = false"
+    " and TDocumentosAssinados.doa_cd_tipo_documento = $1 and";
+
+constexpr std::string_view kConfirmacao =
+    "update TDocumentosAssinados set doa_bl_integrado = true"
+    " where TDocumentosAssinados.doa_cd_tipo_documento = $1 and";
+
+}  // namespace
+
+std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoDocumento(
+    TTipoDoc pTipo, Integer pDocumento) {
+    static const std::string sql =
+        std::string(kLeitura) + " TDocumentosAssinados.doa_cd_documento = $2";
+    return ReadObject(sql, {ordinal(pTipo), pDocumento});
+}
+
+void TDocumentosAssinadosDao::ConfirmaEnvioDocumento(TTipoDoc pTipo, Integer pDocumento) {
+    static const std::string sql =
+        std::string(kConfirmacao) + " TDocumentosAssinados.doa_cd_documento = $2";
+    executaUpdateInsert(sql, {ordinal(pTipo), pDocumento});
+}
+
+// An empty uuid would match every sale stored without one, and attach or mark another sale's
+// document: it reads nothing.
+std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoVenda(
+    TTipoDoc pTipo, std::string_view pReferencia) {
+    if (pReferencia.empty()) return CreateInstance();
+    static const std::string sql = std::string(kLeitura) + std::string(kDocumentoDaVenda);
+    return ReadObject(sql, {ordinal(pTipo), pReferencia});
+}
+
+void TDocumentosAssinadosDao::ConfirmaEnvioVenda(TTipoDoc pTipo, std::string_view pReferencia) {
+    if (pReferencia.empty()) return;
+    static const std::string sql = std::string(kConfirmacao) + std::string(kDocumentoDaVenda);
+    executaUpdateInsert(sql, {ordinal(pTipo), pReferencia});
+}
+
+}  // namespace talvery::model

@@ -1,0 +1,47 @@
+// The NFC-e statements in class words; the sale's code always travels bound.
+#include "model/fiscal/nfce_dao.hpp"
+
+#include <string>
+
+#include "framework/persistence/local_context.hpp"
+
+namespace talvery::model {
+
+namespace {
+
+// An authorised document waits for its sale to be accepted by the cloud; one of status "I"
+// goes at once, but still needs its sale's row.
+constexpr std::string_view kPendentes =
+    "select TNfce.* from TNfce"
+    " inner join TVenda on TVenda.ven_ds_referencia = TNfce.nfc_ds_pedido"
+    " where TNfce.nfc_fl_vintoraweb = 'N'"
+    " and ( ( TNfce.nfc_fl_status = 'A' and TVenda.ven_cd_venda is not null"
+    " and TVenda.ven_fl_tipo = 'S' ) or TNfce.nfc_fl_status = 'I' )";
+
+}  // namespace
+
+TNfceDao::List TNfceDao::ConsultarNfcePendentes() {
+    static const std::string sql = std::string(kPendentes) + " LIMIT 50";
+    List lista = readList(sql);
+    persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(lista.size()));
+    return lista;
+}
+
+std::unique_ptr<TNfce> TNfceDao::ConsultarNfcePendente(std::string_view codigoPedido) {
+    static const std::string sql = std::string(kPendentes) + " and TVenda.ven_ds_referencia = $1";
+    return ReadObject(sql, {codigoPedido});
+}
+
+void TNfceDao::ConfirmaNfceEnviada(const TNfce& pNfce) {
+    executaUpdateInsert(
+        "update TNfce set TNfce.nfc_fl_vintoraweb = 'S' where TNfce.nfc_ds_pedido = $1",
+        {pNfce.nfc_ds_pedido});
+}
+
+bool TNfceDao::existeNfce(std::string_view pVenDsReferencia) {
+    return !executaSql("select 1 from TNfce where TNfce.nfc_ds_pedido = $1 limit 1",
+                       {pVenDsReferencia})
+                .isEmpty();
+}
+
+}  // namespace talvery::model

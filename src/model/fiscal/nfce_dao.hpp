@@ -1,0 +1,28 @@
+// TNfceDao: the NFC-e documents the fiscal upload sends next, the pending document of one sale,
+// the write-back that marks a document sent, and whether a sale has a document at all.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "model/fiscal/nfce.hpp"
+
+namespace talvery::model {
+
+class TNfceDao : public persistence::TGenericDAO<TNfce> {
+  public:
+    // Unsent documents of status "A" whose sale the cloud accepted, and of status "I" whatever
+    // the state of their sale; at most 50. Logs "Nfce Pendentes:" + the count.
+    static List ConsultarNfcePendentes();
+    // The pending document of the sale of that code, by the same rule and without a limit; an
+    // object whose nfc_ds_pedido is empty when there is none.
+    static std::unique_ptr<TNfce> ConsultarNfcePendente(std::string_view codigoPedido);
+    // Sets the sent flag of the document of pNfce's sale; logged before it runs. A row that has
+    // gone meanwhile changes nothing.
+    static void ConfirmaNfceEnviada(const TNfce& pNfce);
+    // True when the sale of that code has a document, whatever its status and sent flag.
+    static bool existeNfce(std::string_view pVenDsReferencia);
+};
+
+}  // namespace talvery::model

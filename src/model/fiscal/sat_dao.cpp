@@ -1,0 +1,32 @@
+// The SAT statements in class words; the sale's code always travels bound.
+#include "model/fiscal/sat_dao.hpp"
+
+#include <string>
+
+#include "framework/persistence/local_context.hpp"
+
+namespace talvery::model {
+
+TSatDao::List TSatDao::ConsultarSatPendentes() {
+    List lista = readList(
+        "select TSat.* from TSat"
+        " inner join TVenda on TVenda.ven_ds_referencia = TSat.sat_ds_pedido"
+        " where TSat.sat_fl_vintoraweb = 'N' and TSat.sat_fl_status = 'A'"
+        " and TVenda.ven_cd_venda is not null and TVenda.ven_fl_tipo = 'S' LIMIT 30");
+    persistence::LocalContext::log("Sat Pendentes:" + std::to_string(lista.size()));
+    return lista;
+}
+
+void TSatDao::ConfirmaSatEnviada(const TSat& pSat) {
+    executaUpdateInsert(
+        "update TSat set TSat.sat_fl_vintoraweb = 'S' where TSat.sat_ds_pedido = $1",
+        {pSat.sat_ds_pedido});
+}
+
+bool TSatDao::existeSat(std::string_view pVenDsReferencia) {
+    return !executaSql("select 1 from TSat where TSat.sat_ds_pedido = $1 limit 1",
+                       {pVenDsReferencia})
+                .isEmpty();
+}
+
+}  // namespace talvery::model
