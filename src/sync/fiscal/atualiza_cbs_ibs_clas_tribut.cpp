@@ -25,7 +25,7 @@ Step AtualizaCbsIbsClasTribut(service::Tdmp& dmp) {
         if (retorno.empty()) return;
         dmp.logRetorno("AtualizaCbsIbsClasTribut retorno: " + retorno);
         // A refused reply is no empty list: nothing is deleted.
-        if (!fiscal::RestSucesso(retorno)) return;
+        if (fiscal::ListaRecusada(retorno)) return;
         BaixaEmTransacao(dmp, [&retorno] {
             const auto lista =
                 persistence::TUtilsList<TCbsIbsClassificacaoTributaria>::loadFromJson(retorno);

@@ -20,7 +20,7 @@ std::optional<std::string> BuscaListaPacote(service::Tdmp& dmp, std::string_view
     json::Value vazio = json::Value::object();
     const bool enviado = service::TwsTalvery::EnviaPacoteBoolean(dmp, rotina, funcao, vazio, true);
     std::string retorno = dmp.pjDados.retorno;
-    if (!enviado || !cloud::RetornoSucesso(retorno)) return std::nullopt;
+    if (!enviado || ListaRecusada(retorno)) return std::nullopt;
     return retorno;
 }
 
@@ -44,6 +44,8 @@ std::string BuscaRest(service::Tdmp& dmp, std::string_view recurso,
     return retorno;
 }
 
-bool RestSucesso(std::string_view retorno) { return cloud::RetornoSucesso(retorno); }
+bool ListaRecusada(std::string_view retorno) {
+    return cloud::Envelope::read(retorno).has_value() && !cloud::RetornoSucesso(retorno);
+}
 
 }  // namespace talvery::sync::fiscal

@@ -13,8 +13,9 @@
 namespace talvery::sync::fiscal {
 
 // An empty packet to "{rotina}/{funcao}", logged with its reply (EnviaPacoteBoolean). The reply
-// text when the client reported success and the reply is the cloud's JSON object with RET 0 or
-// none; nullopt otherwise (an error reply has already gone to the client's error event).
+// text, unless the client reported a failure or the cloud refused the call (nullopt: an error
+// reply has already gone to the client's error event). A text that is no JSON is returned, for
+// the list loader to refuse.
 std::optional<std::string> BuscaListaPacote(service::Tdmp& dmp, std::string_view rotina,
                                             std::string_view funcao);
 
@@ -24,7 +25,8 @@ std::string BuscaRest(
     service::Tdmp& dmp, std::string_view recurso,
     std::initializer_list<std::pair<std::string_view, std::string>> segmentos = {});
 
-// True when a REST reply text reported success: the cloud's JSON object with RET 0 or none.
-bool RestSucesso(std::string_view retorno);
+// True when the reply is the cloud's JSON object carrying a failure code: a refusal, which is no
+// empty list. A text that is no JSON object is not a refusal: the list loader refuses it.
+bool ListaRecusada(std::string_view retorno);
 
 }  // namespace talvery::sync::fiscal

@@ -19,12 +19,13 @@ using MudouRegistro = std::function<bool(const T& local, const T& nuvem)>;
 // inserted (all of them in one statement, in list order), an existing row is updated when
 // `mudou` says so (every one when `mudou` is empty), zeros written as zeros. The local rows are
 // read once, not one query per record. A key listed twice ends as its last record, as one
-// write after the other would leave it. Returns the keys in list order joined by commas ("" for
-// an empty list), the pruning list of the data-access classes.
+// write after the other would leave it. An empty list reads nothing. Returns the keys in list order
+// joined by commas ("" for an empty list), the pruning list of the data-access classes.
 template <class T, class Dao = persistence::TGenericDAO<T>>
 std::string EspelhaLista(const persistence::TObjectList<T>& lista,
                          persistence::TGenericEntity::Integer T::*chave,
                          const MudouRegistro<T>& mudou = {}) {
+    if (lista.empty()) return {};
     auto locais = Dao::readList("select * from " + T::staticClass().className() + " ");
     // Each key's row as it stands: a stored one, or a record waiting to be inserted.
     std::unordered_map<int, const T*> atual;

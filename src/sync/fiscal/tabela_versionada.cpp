@@ -1,7 +1,6 @@
 // The version-gated replacement of the NCM and ANP tables.
 #include "sync/fiscal/tabela_versionada.hpp"
 
-#include "framework/cloud/envelope.hpp"
 #include "framework/cloud/utils_json.hpp"
 #include "json/json.hpp"
 #include "service/empresa/empresa_dao.hpp"
@@ -25,7 +24,7 @@ void AtualizaTabelaVersionada(service::Tdmp& dmp, const TabelaVersionada& tabela
     const std::string versao = cloud::UtilsJson::getValueTag(resposta, kMembroVersao);
     // A refused reply carries no version: taken as one, it would replace the table and store a
     // version that every later cycle finds different again.
-    if (!cloud::RetornoSucesso(resposta)) return;
+    if (ListaRecusada(resposta)) return;
     if (versao == (*empresa).*tabela.versaoLocal) return;
 
     BaixaEmTransacao(dmp, [&] {

@@ -35,9 +35,9 @@ Step TributoCfop(service::Tdmp& dmp) {
         const std::string retorno = fiscal::BuscaRest(
             dmp, kRecurso, {{"unidadeNegocio", std::to_string(empresa->unn_cd_unidade_negocio)}});
         dmp.logRetorno("TributoCfop - Retorno: " + retorno);
-        const auto lista = persistence::TUtilsList<TTributoCfop>::loadFromJson(retorno);
         // A refused reply is no empty list: nothing is deleted.
-        if (!fiscal::RestSucesso(retorno)) return;
+        if (fiscal::ListaRecusada(retorno)) return;
+        const auto lista = persistence::TUtilsList<TTributoCfop>::loadFromJson(retorno);
         const std::string chaves = fiscal::EspelhaLista<TTributoCfop, TTributoCfopDao>(
             lista, &TTributoCfop::tcf_cd_tributo_cfop, referenciasMudaram);
         if (!chaves.empty()) {
