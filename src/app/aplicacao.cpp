@@ -32,6 +32,7 @@
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
+#include "sync/fiscal/tabelas_fiscais.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 
@@ -138,6 +139,13 @@ void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
     c_.passos.DefineTamanhoCampoCliente = sync::DefineTamanhoCampoCliente(d);
+    c_.passos.AtualizaImpostoNcm = sync::AtualizaImpostoNcm(d);
+    c_.passos.AtualizaANP = sync::AtualizaANP(d);
+    c_.passos.AtualizaTributIcmsInfComp = sync::AtualizaTributIcmsInfComp(d);
+    c_.passos.AtualizaCbsIbsClasTribut = sync::AtualizaCbsIbsClasTribut(d);
+    c_.passos.ParametrosSefaz = sync::ParametrosSefaz(d);
+    c_.passos.TributoCfop = sync::TributoCfop(d);
+    c_.passos.consultar_cfop = sync::consultar_cfop(d);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

@@ -59,6 +59,23 @@ constexpr Padrao kListasVazias[] = {
     {"PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_ITEM_UNIDADE_NEGOCIO"},
     {"CLIENTE_PREMIACAO_ACUMULADA", "CONSULTA_CLIENTE_PREMIACAO_ACUMULADA_UNIDADE_NEGOCIO"},
     {"PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_UNIDADE_NEGOCIO"},
+    {"IMPOSTO_NCM", "CONSULTAR_POR_UF"},
+    {"PRODUTO", "COMBOBOX_ANP"},
+    {"TALVERY_PDV", "CONSULTAR_TRIBUT_ICMS_INF_COMP"},
+    {"CFOP", "CONSULTAR_ITEM"},
+};
+
+// Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
+constexpr Padrao kSemVersao[] = {
+    {"IMPOSTO_NCM", "CONSULTAR_VERSAO"},
+    {"VERSAO", "CONSULTAR_VERSAO_ANP"},
+};
+
+// Resources the cycle reads a list from with GET, answered empty.
+constexpr std::string_view kRecursosVazios[] = {
+    "CBS_IBS/PDV",
+    "PARAMETROS_SEFAZ/{uf}",
+    "TRIBUTO_CFOP/PDV/{unidadeNegocio}",
 };
 
 // Packets the cloud takes without a word: the error report, and the uploads the steps of a
@@ -101,6 +118,13 @@ void installCloudRoutines(CloudStandin& standin) {
     for (const Padrao& p : kAceites) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));
+    }
+    for (const Padrao& p : kSemVersao) {
+        standin.routine(std::string(p.rotina), std::string(p.funcao),
+                        Reply::json(std::string(kAceite)));
+    }
+    for (const std::string_view recurso : kRecursosVazios) {
+        standin.route("GET", std::string(recurso), Reply::json(std::string(kListaVazia)));
     }
     standin.route("POST", "CLIENTE/CONSULTAR/PDV",
                   Reply::json(R"({"ITENS":[],"ITENS_EXCLUIDOS":[]})"));
