@@ -34,6 +34,9 @@
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
+#include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
+#include "sync/tills/envia_fechamento_caixa.hpp"
+#include "sync/tills/get_turno.hpp"
 
 namespace talvery::app {
 
@@ -138,6 +141,9 @@ void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
     c_.passos.DefineTamanhoCampoCliente = sync::DefineTamanhoCampoCliente(d);
+    c_.passos.GetTurno = sync::GetTurno(d);
+    c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
+    c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);
