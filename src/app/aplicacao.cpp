@@ -35,6 +35,9 @@
 #include "sync/fiscal/tabelas_fiscais.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
+#include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
+#include "sync/tills/envia_fechamento_caixa.hpp"
+#include "sync/tills/get_turno.hpp"
 
 namespace talvery::app {
 
@@ -146,6 +149,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.ParametrosSefaz = sync::ParametrosSefaz(d);
     c_.passos.TributoCfop = sync::TributoCfop(d);
     c_.passos.consultar_cfop = sync::consultar_cfop(d);
+    c_.passos.GetTurno = sync::GetTurno(d);
+    c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
+    c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

@@ -355,11 +355,18 @@ CREATE TABLE IF NOT EXISTS public.descontos (
     percentual numeric(12,2)
 );
 
+-- the expenses paid at the forecourt; those with a null integracaoweb go up in their till's
+-- closing
 CREATE TABLE IF NOT EXISTS public.despesa_pista (
     controle serial,
     matricula character varying(5),
     dtmov date,
-    valor numeric(15,4)
+    valor numeric(15,4),
+    turno character varying(10),
+    pdv character varying(100),
+    historico character varying(100),
+    cupom character varying(100),
+    integracaoweb character(1)
 );
 
 -- The fiscal issuers a sale points to by IDECF: printers, SAT devices by serial number, and one
@@ -741,13 +748,23 @@ CREATE TABLE IF NOT EXISTS public.restaurante_pedido_impressora (
     idt integer
 );
 
+-- the withdrawals; the amounts by kind are typed as in their list-made sibling sangria_exclusao
 CREATE TABLE IF NOT EXISTS public.sangria_caixa (
     controle serial,
     dtmov date,
     turno character varying(10),
     codpdv character varying(100),
     operador character varying(100),
-    dinheiro numeric(15,4)
+    dinheiro numeric(15,4),
+    cheque_vista numeric(15,4),
+    cartao_credito numeric(15,4),
+    notas numeric(15,4),
+    carta_frete numeric(15,4),
+    emprestimo numeric(15,4),
+    despesa numeric(15,4),
+    cheque_pre numeric(15,4),
+    san_tx_obs text,
+    integracaoweb character(1)
 );
 
 -- registration records of the terminal programs, which sales refer to; this service only
@@ -808,10 +825,12 @@ CREATE TABLE IF NOT EXISTS public.subprazoadm (
 );
 
 CREATE TABLE IF NOT EXISTS public.suprimento (
+    controle serial,
     turno character varying(10),
     dtmov date,
     codpdv character varying(100),
     operador character varying(100),
+    dinheiro numeric(15,4),
     idt integer,
     integracaoweb character(1)
 );

@@ -1,0 +1,69 @@
+// The till registration step.
+#include "sync/tills/get_turno.hpp"
+
+#include <string>
+
+#include "core/datetime.hpp"
+#include "core/error.hpp"
+#include "core/text.hpp"
+#include "json/json.hpp"
+#include "model/company/funcionario_dao.hpp"
+#include "model/tills/caixa_dao.hpp"
+#include "service/integration/depara.hpp"
+#include "service/utils/utils.hpp"
+#include "sync/common/aceite.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+constexpr std::string_view kRotina = "TALVERY_PDV";
+constexpr std::string_view kFuncao = "CAIXA_INCLUIR";
+constexpr std::string_view kTipoInclusao = "P";
+// Shifts above this one are numbered one higher in the cloud.
+constexpr int kUltimoTurnoIgual = 4;
+
+json::Value pacoteRegistro(service::Tdmp& dmp, const model::TCaixa& caixa) {
+    const auto funcionario = model::TFuncionarioDao::ReadReferencia(caixa.cai_ds_funcionario);
+    json::Value pacote = json::Value::object();
+    pacote.add("CAI_CD_FUNCIONARIO",
+               json::Value::number(std::int64_t{funcionario->fun_cd_funcionario}));
+    pacote.add("CAI_CD_TURNO", json::Value::number(std::int64_t{CodigoTurno(caixa.cai_ds_turno)}));
+    pacote.add("CAI_CD_PDV", json::Value::number(std::int64_t{
+                                 service::TwsTalvery::PesquisaIDT(dmp, "PDV", caixa.cai_ds_pdv)}));
+    pacote.add("CAI_DT_MOVIMENTO", json::Value::string(dateText(caixa.cai_dt_movimento.days())));
+    pacote.add("CAI_FL_TIPO_INCLUSAO", json::Value::string(std::string(kTipoInclusao)));
+    pacote.add("CAI_TS_ABERTURA", json::Value::string(dateTimeText(caixa.cai_ts_abertura.days())));
+    return pacote;
+}
+
+}  // namespace
+
+int CodigoTurno(std::string_view cai_ds_turno) {
+    const std::string digitos = utils::SomenteNumeros(cai_ds_turno);
+    const auto numero = text::tryParseInt32(digitos);
+    if (!numero) throw ConversionError("'" + digitos + "' is not a valid integer value");
+    return *numero > kUltimoTurnoIgual ? *numero + 1 : *numero;
+}
+
+Step GetTurno(service::Tdmp& dmp) {
+    return [&dmp] {
+        const auto caixas = model::TCaixaDao::getCaixasParaIncluirWeb(dmp.isPostgresSql);
+        for (const auto& caixa : caixas) {
+            // A reply the cloud did not accept registers nothing, nor does one without an
+            // identifier: the till stays unregistered and is offered again next cycle.
+            const bool aceito = EnviaAceito(dmp, kRotina, kFuncao, pacoteRegistro(dmp, *caixa));
+            const std::string& retorno = dmp.pjDados.retorno;
+            const model::TCaixa::Integer idt =
+                aceito && !retorno.empty() ? model::TCaixa(retorno).cai_cd_caixa : 0;
+            if (!model::TCaixaDao::ConfirmaCaixaRegistrado(caixa->cai_cd_caixa_referencia, idt,
+                                                           caixa->cai_ds_funcionario)) {
+                dmp.logRetorno("Caixa não registrado pela nuvem - Pdv: " + caixa->cai_ds_pdv +
+                               " - Data: " + dateText(caixa->cai_dt_movimento.days()) +
+                               " - Turno: " + caixa->cai_ds_turno);
+            }
+        }
+    };
+}
+
+}  // namespace talvery::sync

@@ -1,0 +1,133 @@
+// The till registration against the site database and the stand-in: the packet, the shift
+// numbers, the employee, two registrations of one till, a reply without identifier and a shift
+// that is no number.
+#include "sync/tills/get_turno.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/error.hpp"
+#include "standin/cloud_standin.hpp"
+#include "till_step_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+Reply registrado(int idt) {
+    return Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":)" + std::to_string(idt) +
+                       R"(,"CAI_CD_TURNO":1}})");
+}
+
+struct Turno {
+    const char* nome;
+    const char* texto;
+    int numero;
+};
+
+class TurnoTest : public TillStepTest, public ::testing::WithParamInterface<Turno> {};
+
+TEST_P(TurnoTest, RegistersTheTillUnderItsShiftNumberAndStoresTheIdentifier) {
+    caixa(1, "01", "'" + std::string(GetParam().texto) + "'", "null", "'S'", "'700'",
+          "'2025-05-23 06:00:00'", "'2025-05-23 14:00:00'");
+    venda("01", "'N'", "null", "'" + std::string(GetParam().texto) + "'");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", registrado(501));
+
+    GetTurno(h_.dmp)();
+
+    const auto corpos = standin_.received("POST", kRotaIncluir);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].body, R"({"CAI_CD_FUNCIONARIO":70,"CAI_CD_TURNO":)" +
+                                  std::to_string(GetParam().numero) +
+                                  R"(,"CAI_CD_PDV":31,"CAI_DT_MOVIMENTO":"23\/05\/2025",)"
+                                  R"("CAI_FL_TIPO_INCLUSAO":"P",)"
+                                  R"("CAI_TS_ABERTURA":"23\/05\/2025 06:00:00"})");
+    // Only the identifier and the employee are written: the closing stays as it was.
+    EXPECT_EQ(valor("select idt from fechacaixa"), "501");
+    EXPECT_EQ(valor("select matricula from fechacaixa"), "700");
+    EXPECT_EQ(valor("select cai_ts_fechamento from fechacaixa"), "2025-05-23 14:00:00");
+    EXPECT_EQ(valor("select fechado || integracaoweb from fechacaixa"), "SN");
+    // Registered, the till is listed no more.
+    GetTurno(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaIncluir), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shifts, TurnoTest,
+                         ::testing::Values(Turno{"ZeroFive", "05", 6}, Turno{"Four", "4", 4},
+                                           Turno{"LetterSeven", "T7", 8},
+                                           Turno{"WordsAndTwo", "2º TURNO", 2},
+                                           Turno{"One", "1", 1}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(TillStepTest, AnUnknownEmployeeIsRegisteredAsEmployeeZero) {
+    caixa(1, "01", "'1'", "null", "'N'", "'999'");
+    venda("01");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", registrado(501));
+
+    GetTurno(h_.dmp)();
+
+    const auto corpos = recebidos(kRotaIncluir);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("CAI_CD_FUNCIONARIO")->text(), "0");
+    EXPECT_EQ(valor("select idt || matricula from fechacaixa"), "501999");
+}
+
+TEST_F(TillStepTest, ATillListedForTwoEmployeesIsRegisteredTwiceAndKeepsTheLastIdentifier) {
+    // Its sales name the till's own employee, its supply another.
+    caixa(1, "01");
+    venda("01");
+    conn_.exec(
+        "insert into suprimento (dtmov, turno, codpdv, operador)"
+        " values ('2025-05-23', '1', '01', '701')");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR",
+                     std::vector<Reply>{registrado(501), registrado(502)});
+
+    GetTurno(h_.dmp)();
+
+    const auto corpos = recebidos(kRotaIncluir);
+    ASSERT_EQ(corpos.size(), 2u);
+    std::set<std::string> funcionarios{corpos[0].find("CAI_CD_FUNCIONARIO")->text(),
+                                       corpos[1].find("CAI_CD_FUNCIONARIO")->text()};
+    EXPECT_EQ(funcionarios, (std::set<std::string>{"70", "71"}));
+    EXPECT_EQ(valor("select idt from fechacaixa"), "502");
+    const std::string ultimo = corpos[1].find("CAI_CD_FUNCIONARIO")->text() == "70" ? "700" : "701";
+    EXPECT_EQ(valor("select matricula from fechacaixa"), ultimo);
+}
+
+TEST_F(TillStepTest, AReplyWithoutIdentifierLeavesTheTillUnregistered) {
+    caixa(1, "01");
+    venda("01");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":0,"OBJ":{}})"));
+
+    GetTurno(h_.dmp)();
+
+    EXPECT_EQ(valor("select idt from fechacaixa"), "<null>");
+    EXPECT_EQ(contaLog("Caixa não registrado"), 1u);
+    // Offered again next time.
+    GetTurno(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaIncluir), 2u);
+}
+
+TEST_F(TillStepTest, AShiftWithoutDigitEndsTheStepAndEarlierTillsKeepTheirIdentifiers) {
+    caixa(1, "01", "'1'");
+    venda("01", "'S'", "null", "'1'");
+    caixa(2, "02", "'TURNO'");
+    venda("02", "'S'", "null", "'TURNO'");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", registrado(501));
+
+    EXPECT_THROW(GetTurno(h_.dmp)(), ConversionError);
+
+    // The list has no order: the good till went up only when it came first, and then it kept
+    // what the cloud gave it.
+    const std::size_t enviados = standin_.count("POST", kRotaIncluir);
+    ASSERT_LE(enviados, 1u);
+    EXPECT_EQ(valor("select coalesce(idt::text, 'none') from fechacaixa where cai_cd_caixa = 1"),
+              enviados == 1 ? "501" : "none");
+    EXPECT_EQ(valor("select idt from fechacaixa where cai_cd_caixa = 2"), "<null>");
+}
+
+}  // namespace
+}  // namespace talvery::sync::test

@@ -1,0 +1,109 @@
+// The till steps through the running program's cycle: a till registered, a closing sent, a
+// closing held back, and a shift that is no number reaching the cycle's handler.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "service/host/servico_thread.hpp"
+#include "service/process_end.hpp"
+#include "service/schema/script_lists.hpp"
+#include "standin/cloud_standin.hpp"
+#include "sync/common/cycle_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+class TillsCycleTest : public CycleTest {
+  protected:
+    // The cycle's connect brings the schema up to date; the tills need its columns already.
+    void SetUp() override {
+        CycleTest::SetUp();
+        conn_.exec("set client_min_messages = warning");
+        for (auto* lista : {schema::list1, schema::list2, schema::list3}) {
+            for (const std::string& entrada : lista()) {
+                try {
+                    conn_.exec(entrada);
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        conn_.exec(
+            "insert into pdv (idt, codpdv) values (31, '01'), (32, '02'), (33, '03');"
+            "insert into funcionarios (idt, matr) values (70, '700');");
+    }
+
+    void caixa(int chave, const std::string& pdv, const std::string& turno, const std::string& idt,
+               const std::string& fechado) {
+        conn_.exec(
+            "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt, fechado,"
+            " integracaoweb, matricula, cai_ts_abertura, cai_ts_fechamento) values (" +
+            std::to_string(chave) + ", '2025-05-23', '" + turno + "', '" + pdv + "', " + idt +
+            ", '" + fechado + "', 'N', '700', '2025-05-23 06:00:00'," + " '2025-05-23 14:00:00')");
+    }
+    void venda(const std::string& pdv, const std::string& turno, const std::string& modelo) {
+        conn_.exec(
+            "insert into pedido (dtem, turno, pdv, vendedor, integracaoweb, ven_ds_modelo)"
+            " values ('2025-05-23', '" +
+            turno + "', '" + pdv + "', '700', 'S', " + modelo + ")");
+    }
+};
+
+TEST_F(TillsCycleTest, RegistersATillClosesOneWhoseSalesAreInAndHoldsBackAnother) {
+    caixa(1, "01", "1", "null", "N");  // activity, no identifier yet
+    venda("01", "1", "null");
+    caixa(2, "02", "1", "602", "S");  // closed, every sale in the cloud
+    venda("02", "1", "null");
+    caixa(3, "03", "1", "603", "S");  // closed, a sale whose NFC-e is not in the cloud
+    venda("03", "1", "'65'");
+    criar();
+    standin.routine("TALVERY_PDV", "CAIXA_INCLUIR",
+                    Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":501}})"));
+    standin.routine("TALVERY_PDV", "CAIXA_FECHAR", Reply::json(R"({"RET":0,"OBJ":{}})"));
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(scalar("select idt from fechacaixa where cai_cd_caixa = 1"), "501");
+    EXPECT_EQ(scalar("select integracaoweb from fechacaixa where cai_cd_caixa = 2"), "S");
+    EXPECT_EQ(scalar("select integracaoweb from fechacaixa where cai_cd_caixa = 3"), "N");
+    ASSERT_EQ(standin.count("POST", "TALVERY_PDV/CAIXA_FECHAR"), 1u);
+    EXPECT_NE(
+        standin.received("POST", "TALVERY_PDV/CAIXA_FECHAR")[0].body.find(R"("CAI_CD_CAIXA":602)"),
+        std::string::npos);
+    const std::string log = logText();
+    EXPECT_EQ(ocorrencias(log, "Existem 1 vendas com NFCe não integrada - Pdv: 03"), 1u) << log;
+    for (const char* passo : {"GetTurno", "CaixaAtualizaNotasPendentes", "EnviaFechamentoCaixa"}) {
+        EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
+    }
+}
+
+// The cycle's handler ends the process, which the scheduler's thread cannot hand back to a
+// test: the cycle body runs here on the test's thread, as the scheduler has the main thread run it.
+TEST_F(TillsCycleTest, AShiftThatIsNoNumberReachesTheCycleHandler) {
+    caixa(1, "01", "TURNO", "null", "N");
+    venda("01", "TURNO", "null");
+    app::Aplicacao& a = criar();
+    standin.routine("TALVERY_PDV", "CAIXA_INCLUIR",
+                    Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":501}})"));
+    a.lerConfiguracaoServico();
+    service::host::TServicoThread agendador(a.colaboradores(), a.fimCiclo(),
+                                            [](const std::function<void()>& t) { t(); });
+
+    EXPECT_THROW(agendador.Executa(), service::ProcessEnded);
+
+    EXPECT_TRUE(fim.has_value());
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/CAIXA_INCLUIR"), 0u);
+    EXPECT_EQ(scalar("select idt from fechacaixa"), "<null>");
+    const std::string log = logText();
+    EXPECT_EQ(ocorrencias(log, "'' is not a valid integer value"), 1u) << log;
+    // The rest of the cycle did not run.
+    EXPECT_EQ(ocorrencias(log, "Fechamento de Caixa"), 0u);
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
