@@ -31,7 +31,9 @@
 #include "service/integration/login.hpp"
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
+#include "sync/company/pdv_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
+#include "sync/fuel/sincronizacao_abastecimento.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 
@@ -138,6 +140,9 @@ void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
     c_.passos.DefineTamanhoCampoCliente = sync::DefineTamanhoCampoCliente(d);
+    c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
+    c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);
+    c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);
