@@ -31,8 +31,10 @@
 #include "service/integration/login.hpp"
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
+#include "sync/company/pdv_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
+#include "sync/fuel/sincronizacao_abastecimento.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
@@ -152,6 +154,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.GetTurno = sync::GetTurno(d);
     c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
+    c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
+    c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);
+    c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

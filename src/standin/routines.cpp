@@ -63,6 +63,8 @@ constexpr Padrao kListasVazias[] = {
     {"PRODUTO", "COMBOBOX_ANP"},
     {"TALVERY_PDV", "CONSULTAR_TRIBUT_ICMS_INF_COMP"},
     {"CFOP", "CONSULTAR_ITEM"},
+    {"ABASTECIMENTO_PENDENTE", "CONSULTAR"},
+    {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
@@ -83,6 +85,9 @@ constexpr std::string_view kRecursosVazios[] = {
 constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "ERRO_PDV_INCLUIR"},
     {"TALVERY_PDV", "RESET_REGISTROS_ALTERADOS"},
+    {"TALVERY_PDV", "INCLUIR_ABASTECIMENTO_PENDENTE"},
+    {"TALVERY_PDV", "EXCLUIR_ABASTECIMENTO_PENDENTE"},
+    {"TALVERY_PDV", "INCLUIR_DESCONTINUIDADE_ENCERRANTE"},
 };
 
 }  // namespace

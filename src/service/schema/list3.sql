@@ -679,7 +679,7 @@ ALTER TABLE public.cupom_desconto_produto ADD COLUMN IF NOT EXISTS cdp_ds_produt
 --@ 1017
 ALTER TABLE public.documentos_assinados ADD COLUMN IF NOT EXISTS doa_bl_integrado bool DEFAULT false
 --@ 1018
-ALTER TABLE public.fechamento_turno_pdv ADD COLUMN IF NOT EXISTS ftp_tm_fechamento time
+ALTER TABLE public.fechamento_turno_pdv ADD COLUMN IF NOT EXISTS ftp_tm_fechamento timestamp
 --@ 1019
 ALTER TABLE public.nota_empenho ADD COLUMN IF NOT EXISTS nem_dt_encerramento date
 --@ 1020

@@ -1,0 +1,163 @@
+// The terminal download and its three child operations.
+#include "sync/company/pdv_consultar_item.hpp"
+
+#include <optional>
+#include <unordered_map>
+
+#include "core/error.hpp"
+#include "core/text.hpp"
+#include "framework/persistence/generic_dao.hpp"
+#include "json/json.hpp"
+#include "model/company/pdv_configuracao_dao.hpp"
+#include "model/company/pdv_dao.hpp"
+#include "model/company/tela_espelho_descanso_dao.hpp"
+#include "model/company/tela_espelho_imagem_dao.hpp"
+#include "model/company/tela_espelho_produto_dao.hpp"
+#include "sync/common/baixa_registro.hpp"
+#include "sync/common/lista_membro.hpp"
+#include "sync/common/tabela.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+using model::TPdv;
+using model::TPdvConfiguracao;
+using model::TPdvConfiguracaoDao;
+using model::TPdvDao;
+
+constexpr std::string_view kRotinaPdv = "PDV";
+constexpr std::string_view kFuncaoConsultarItem = "CONSULTAR_ITEM";
+constexpr std::string_view kMembroId = "PDV_CD_PDV";
+constexpr std::string_view kTabelaPdv = "PDV";
+constexpr std::string_view kMembroSat = "SAT_EQUIPAMENTO";
+constexpr std::string_view kMembroSatReferencia = "SAE_CD_REFERENCIA";
+constexpr std::string_view kMembroConfiguracao = "CONFIGURACAO";
+constexpr std::string_view kMembroTurnos = "TURNOS_HORAS";
+constexpr std::string_view kTabelaTurnos = "FECHAMENTO_TURNO_PDV";
+constexpr std::string_view kTipoPista = "P";
+constexpr std::string_view kSim = "S";
+constexpr std::string_view kNao = "N";
+
+constexpr std::string_view kInsereTurno =
+    "INSERT INTO FECHAMENTO_TURNO_PDV (FTP_CD_FECHAMENTO_TURNO_PDV, FTP_CD_TURNO, FTP_CD_PDV, "
+    "FTP_TM_FECHAMENTO) VALUES ($1, $2, $3, $4)";
+
+// The SAT device's local code of a reply whose "SAT_EQUIPAMENTO" is a non-empty object; none
+// otherwise. A device without a numeric code is an error of the reply.
+std::optional<std::int32_t> satDaResposta(const std::string& retorno) {
+    const std::optional<json::Value> resposta = json::tryParse(retorno);
+    if (!resposta || !resposta->isObject()) return std::nullopt;
+    const json::Value* sat = resposta->find(kMembroSat);
+    if (!sat || !sat->isObject() || sat->members().empty()) return std::nullopt;
+    const json::Value* referencia = sat->find(kMembroSatReferencia);
+    std::optional<std::int32_t> codigo;
+    if (referencia && (referencia->isNumber() || referencia->isString())) {
+        codigo = text::tryParseInt32(text::trim(referencia->raw()));
+    }
+    if (!codigo) {
+        throw Error("SAT_EQUIPAMENTO sem SAE_CD_REFERENCIA numérico: " + json::write(*sat));
+    }
+    return codigo;
+}
+
+// Steps 4 to 8 of the download: what the site holds that the reply does not decide.
+void prepararPdv(TPdv& pdv, const std::string& retorno) {
+    const auto armazenado = TPdvDao::Read(pdv.pdv_cd_pdv);
+    const std::int32_t satLocal = armazenado->pdv_cd_sat_equipamento;
+    if (const auto sat = satDaResposta(retorno)) pdv.pdv_cd_sat_equipamento = *sat;
+    // Only the site sets the flag: the upload of the SAT link clears it.
+    pdv.pdv_bl_alterado = armazenado->pdv_bl_alterado;
+    if (pdv.pdv_cd_sat_equipamento == 0 && satLocal > 0) {
+        pdv.pdv_cd_sat_equipamento = satLocal;
+        pdv.pdv_bl_alterado = true;
+    }
+    pdv.pdv_fl_pista = std::string(pdv.pdv_fl_tipo == kTipoPista ? kSim : kNao);
+    pdv.pdv_fl_fechamento_turno_pdv = std::string(pdv.pdv_bl_fechamento_turno_pdv ? kSim : kNao);
+}
+
+persistence::SqlParam inteiroOuNulo(const dataset::Field& campo) {
+    if (campo.IsNull()) return {};
+    return campo.AsInteger();
+}
+
+template <class T, class Dao>
+void substituirTela(const std::string& retorno, std::string_view membro,
+                    const std::string& referencia) {
+    SubstituiLista<T, Dao>(
+        retorno, membro, [&] { Dao::excluirListaPorPdv(referencia); },
+        [&](T& e) { e.pdv_ds_referencia = referencia; });
+}
+
+}  // namespace
+
+void pdv_configuracao_atualizar(const std::string& pacote) {
+    const auto lista = ListaDoMembro<TPdvConfiguracao>(pacote, kMembroConfiguracao);
+    if (lista.empty()) return;
+    const auto armazenadas = TPdvConfiguracaoDao::readList(
+        "select * from TPdvConfiguracao where TPdvConfiguracao.pdv_ds_referencia = $1",
+        {lista.front()->pdv_ds_referencia});
+    std::unordered_map<std::string, const TPdvConfiguracao*> porChave;
+    for (const auto& c : armazenadas) porChave.emplace(c->pdc_ds_chave, c.get());
+    for (const auto& c : lista) {
+        const auto achada = porChave.find(c->pdc_ds_chave);
+        if (achada == porChave.end()) {
+            TPdvConfiguracaoDao::incluir(*c, false);
+        } else if (achada->second->pdc_ds_valor != c->pdc_ds_valor ||
+                   achada->second->pdc_ds_valor_padrao != c->pdc_ds_valor_padrao) {
+            TPdvConfiguracaoDao::alterar(*c, false);
+        }
+    }
+}
+
+void pdv_consulta_fechamento_turno(service::Tdmp& dmp, cloud::TJsonClientDataSet& turnos,
+                                   const std::string& pacote,
+                                   std::string_view habilitaFuncaoFechamento) {
+    turnos.CreateDataSet();
+    if (!turnos.Active()) turnos.dataset::ClientDataSet::Open();
+    turnos.EmptyDataSet();
+    turnos.LoadFromJSONByTag(pacote, kMembroTurnos, true);
+    LimpaTabela(dmp, kTabelaTurnos);
+    if (habilitaFuncaoFechamento == kNao) return;
+    for (turnos.First(); !turnos.Eof(); turnos.Next()) {
+        const dataset::Field& hora = turnos.FieldByName("ftp_tm_fechamento");
+        dmp.logRetorno("Horário Fechamento Turno PDV:" + hora.AsString());
+        persistence::GenericDaoEngine::executaUpdateInsert(
+            kInsereTurno, {inteiroOuNulo(turnos.FieldByName("ftp_cd_fechamento_turno_pdv")),
+                           inteiroOuNulo(turnos.FieldByName("ftp_cd_turno")),
+                           inteiroOuNulo(turnos.FieldByName("ftp_cd_pdv")),
+                           hora.IsNull() ? persistence::SqlParam()
+                                         : persistence::SqlParam(TDateTime(hora.AsDateTime()))});
+    }
+}
+
+void tela_espelho_atualizar(const std::string& pReferencia, const std::string& pPacote) {
+    substituirTela<model::TTelaEspelhoImagem, model::TTelaEspelhoImagemDao>(pPacote, "IMAGENS",
+                                                                            pReferencia);
+    substituirTela<model::TTelaEspelhoProduto, model::TTelaEspelhoProdutoDao>(pPacote, "PRODUTOS",
+                                                                              pReferencia);
+    substituirTela<model::TTelaEspelhoDescanso, model::TTelaEspelhoDescansoDao>(
+        pPacote, "IMAGEM_DESCANSO", pReferencia);
+}
+
+DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& turnos) {
+    return [&dmp, &turnos](int ppdv_cd_pdv, Tmd5 Tipo) {
+        Baixa<TPdv> baixa;
+        baixa.tabela = kTabelaPdv;
+        baixa.chave = &TPdv::pdv_cd_pdv;
+        baixa.buscar = [&dmp](int id) {
+            return BuscaPorId(dmp, kRotinaPdv, kFuncaoConsultarItem, kMembroId, id);
+        };
+        baixa.preparar = [](TPdv& pdv, const std::string& retorno, Tmd5) {
+            prepararPdv(pdv, retorno);
+        };
+        baixa.filhos = [&dmp, &turnos](const TPdv& pdv, const std::string& retorno) {
+            pdv_configuracao_atualizar(retorno);
+            pdv_consulta_fechamento_turno(dmp, turnos, retorno, pdv.pdv_fl_fechamento_turno_pdv);
+            tela_espelho_atualizar(pdv.pdv_ds_referencia, retorno);
+        };
+        return BaixaRegistro<TPdv, TPdvDao>(dmp, ppdv_cd_pdv, Tipo, baixa);
+    };
+}
+
+}  // namespace talvery::sync

@@ -1,0 +1,120 @@
+// The fueling synchronisation and the meter-discontinuity upload.
+#include "sync/fuel/sincronizacao_abastecimento.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "framework/persistence/utils_list.hpp"
+#include "json/json.hpp"
+#include "model/fuel/abastecimento_dao.hpp"
+#include "model/fuel/descontinuidade_encerrante.hpp"
+#include "service/integration/envio_pacote.hpp"
+#include "sync/common/aceite.hpp"
+#include "sync/common/baixa_registro.hpp"
+#include "sync/common/tabela.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+using model::TAbastecimento;
+using model::TAbastecimentoDao;
+using model::TDescontinuidadeEncerrante;
+using model::TDescontinuidadeEncerranteDao;
+
+constexpr std::string_view kRotinaPdv = "TALVERY_PDV";
+constexpr std::string_view kIncluirAbastecimento = "INCLUIR_ABASTECIMENTO_PENDENTE";
+constexpr std::string_view kExcluirAbastecimento = "EXCLUIR_ABASTECIMENTO_PENDENTE";
+constexpr std::string_view kIncluirDescontinuidade = "INCLUIR_DESCONTINUIDADE_ENCERRANTE";
+constexpr std::string_view kRotinaAbastecimentoPendente = "ABASTECIMENTO_PENDENTE";
+constexpr std::string_view kRotinaDescontinuidade = "DESCONTINUIDADE_ENCERRANTE";
+constexpr std::string_view kFuncaoConsultar = "CONSULTAR";
+constexpr std::string_view kTabelaAbastecimentos = "abastecimentos";
+constexpr std::string_view kTabelaDescontinuidades = "descontinuidade_encerrante";
+constexpr std::string_view kEnviado = "S";
+
+std::string consultaVazia(service::Tdmp& dmp, std::string_view rotina) {
+    json::Value vazio = json::Value::object();
+    return service::TwsTalvery::EnviaPacote(dmp, rotina, kFuncaoConsultar, vazio, true, true);
+}
+
+void enviarAbastecimentos(service::Tdmp& dmp, std::string_view funcao,
+                          const TAbastecimentoDao::List& pendentes) {
+    EnviaEntidades(dmp, kRotinaPdv, funcao, pendentes, [](const TAbastecimento& a) {
+        TAbastecimentoDao::ConfirmaAbastecimentoEnviado(a);
+    });
+}
+
+}  // namespace
+
+void IncluiAbastecimentosInexistentes(service::Tdmp& dmp) {
+    dmp.logRetorno("IncluiAbastecimentosInexistentes");
+    if (TabelaTemLinhas(dmp, kTabelaAbastecimentos)) return;
+    const std::string retorno = consultaVazia(dmp, kRotinaAbastecimentoPendente);
+    auto lista = persistence::TUtilsList<TAbastecimento>::loadFromJson(retorno);
+    dmp.logRetorno("Numero de Abastecimentos pendentes:" + std::to_string(lista.size()));
+    // A table left half filled would never be completed: the step runs only on an empty one.
+    EmTransacao(dmp, [&] {
+        for (auto& abastecimento : lista) {
+            if (TAbastecimentoDao::existeComEssaStringFull(abastecimento->abt_ds_string_full)) {
+                continue;
+            }
+            abastecimento->abt_fl_enviado = kEnviado;
+            TAbastecimentoDao::incluir(*abastecimento, false);
+        }
+    });
+}
+
+void EnviarAbastecimentosPendentes(service::Tdmp& dmp) {
+    enviarAbastecimentos(dmp, kIncluirAbastecimento,
+                         TAbastecimentoDao::getAbastecimentosPendentes());
+}
+
+void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp) {
+    enviarAbastecimentos(dmp, kExcluirAbastecimento,
+                         TAbastecimentoDao::getAbastecimentosPendentesFracionados());
+}
+
+void RemoveAbastecimentosPendentesUnificados(service::Tdmp& dmp) {
+    enviarAbastecimentos(dmp, kExcluirAbastecimento,
+                         TAbastecimentoDao::getAbastecimentosPendentesUnificados());
+}
+
+void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp) {
+    enviarAbastecimentos(dmp, kExcluirAbastecimento,
+                         TAbastecimentoDao::getAbastecimentosPendentesExcluidos());
+}
+
+void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp) {
+    if (TabelaTemLinhas(dmp, kTabelaDescontinuidades)) return;
+    BaixaEmTransacao(dmp, [&] {
+        auto lista = persistence::TUtilsList<TDescontinuidadeEncerrante>::loadFromJson(
+            consultaVazia(dmp, kRotinaDescontinuidade));
+        for (auto& descontinuidade : lista) descontinuidade->dee_fl_enviado = kEnviado;
+        TDescontinuidadeEncerranteDao::incluir(lista, false);
+    });
+}
+
+Step SincronizaAbastecimento(service::Tdmp& dmp) {
+    return [&dmp] {
+        IncluiAbastecimentosInexistentes(dmp);
+        EnviarAbastecimentosPendentes(dmp);
+        RemoveAbastecimentosPendentesFracionados(dmp);
+        RemoveAbastecimentosPendentesUnificados(dmp);
+        RemoveAbastecimentosPendentesExcluidos(dmp);
+        AtualizaDescontinuidadeEncerrante(dmp);
+    };
+}
+
+Step SincronizaDescontinuidade(service::Tdmp& dmp) {
+    return [&dmp] {
+        dmp.logRetorno("Sincroniza Descontinuidade");
+        EnviaEntidades(dmp, kRotinaPdv, kIncluirDescontinuidade,
+                       TDescontinuidadeEncerranteDao::getDescontinuidadesPendentes(),
+                       [](const TDescontinuidadeEncerrante& d) {
+                           TDescontinuidadeEncerranteDao::ConfirmaDescontinuidadeEnviada(d);
+                       });
+    };
+}
+
+}  // namespace talvery::sync

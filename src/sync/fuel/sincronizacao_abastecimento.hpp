@@ -1,0 +1,37 @@
+// The fueling synchronisation: SincronizaAbastecimento (the empty fueling table filled from the
+// cloud, open fuelings uploaded, split, merged and deleted ones reported, the empty
+// discontinuity table filled) and SincronizaDescontinuidade (the meter discontinuities uploaded).
+#pragma once
+
+#include "service/dm_principal.hpp"
+#include "service/steps/steps.hpp"
+
+namespace talvery::sync {
+
+// The six operations below in their order; catches nothing, so an error reaches the cycle's
+// handler. `dmp` must outlive the step.
+Step SincronizaAbastecimento(service::Tdmp& dmp);
+
+// Only while ABASTECIMENTOS has no row: asks "ABASTECIMENTO_PENDENTE"/"CONSULTAR" and inserts
+// each listed fueling whose string_full no row has yet, as sent ("S"). The inserts run in one
+// transaction: a failure midway leaves the table empty, so the next cycle asks again (the step
+// works only on an empty table), and the error propagates.
+void IncluiAbastecimentosInexistentes(service::Tdmp& dmp);
+// The open fuelings not yet sent, one packet each ("INCLUIR_ABASTECIMENTO_PENDENTE"), marked
+// sent once the cloud accepted them.
+void EnviarAbastecimentosPendentes(service::Tdmp& dmp);
+// Split ("F"), merged ("U") and deleted ("E") fuelings, each reported whole as
+// "EXCLUIR_ABASTECIMENTO_PENDENTE" and marked sent once accepted.
+void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp);
+void RemoveAbastecimentosPendentesUnificados(service::Tdmp& dmp);
+void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp);
+// Only while descontinuidade_encerrante has no row: "DESCONTINUIDADE_ENCERRANTE"/"CONSULTAR"
+// inserted whole, as sent, in one transaction begun before the request; an error rolls back and
+// goes to the error log.
+void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp);
+
+// The discontinuities not yet sent, one packet each ("INCLUIR_DESCONTINUIDADE_ENCERRANTE"),
+// marked sent once accepted. Catches nothing.
+Step SincronizaDescontinuidade(service::Tdmp& dmp);
+
+}  // namespace talvery::sync

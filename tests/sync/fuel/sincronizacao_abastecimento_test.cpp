@@ -1,0 +1,236 @@
+// The fueling synchronisation against PostgreSQL and the stand-in: which rows go up under which
+// function, what the cloud's answer does to them, and the two empty-table bootstraps.
+#include "sync/fuel/sincronizacao_abastecimento.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "service/process_end.hpp"
+#include "sync/common/step_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Fault;
+using standin::Reply;
+
+constexpr const char* kIncluir = "TALVERY_PDV/INCLUIR_ABASTECIMENTO_PENDENTE";
+constexpr const char* kExcluir = "TALVERY_PDV/EXCLUIR_ABASTECIMENTO_PENDENTE";
+constexpr const char* kConsultaAbastecimentos = "ABASTECIMENTO_PENDENTE/CONSULTAR";
+constexpr const char* kConsultaDescontinuidades = "DESCONTINUIDADE_ENCERRANTE/CONSULTAR";
+constexpr const char* kIncluirDescontinuidade = "TALVERY_PDV/INCLUIR_DESCONTINUIDADE_ENCERRANTE";
+
+class FuelStepTest : public StepTest {
+  protected:
+    void abastecimento(int controle, const char* imprimiu, const char* enviado) {
+        conn_.exec(
+            "insert into abastecimentos (controle, imprimiu, vintoraweb, bomba, tanque, codpro, "
+            "litros, string_full, data, hora) values ($1, $2, $3, '02', '01', '00017', 30.5, $4, "
+            "'2026-04-06', '08:30:00')",
+            {db::Param(std::to_string(controle)), texto(imprimiu), texto(enviado),
+             db::Param("BICO02;" + std::to_string(controle))});
+    }
+    std::string enviado(int controle) {
+        return valor("select vintoraweb from abastecimentos where controle = " +
+                     std::to_string(controle));
+    }
+    static db::Param texto(const char* t) { return t ? db::Param(std::string(t)) : db::Param(); }
+    // The codes of the fuelings the cloud received under `rota`, in order.
+    std::vector<std::string> controles(const char* rota) {
+        std::vector<std::string> out;
+        for (const auto& r : standin_.received("POST", rota)) {
+            const auto pacote = json::parse(r.body);
+            out.push_back(pacote.find("ABT_CD_REFERENCIA")->raw());
+        }
+        return out;
+    }
+    void sincroniza() { SincronizaAbastecimento(h_.dmp)(); }
+};
+
+TEST_F(FuelStepTest, EachStateGoesUpUnderItsFunctionAsTheWholeFueling) {
+    abastecimento(1, nullptr, "N");
+    abastecimento(2, nullptr, nullptr);
+    abastecimento(3, nullptr, "S");
+    abastecimento(4, nullptr, "F");
+    abastecimento(5, "F", nullptr);
+    abastecimento(6, "F", "F");
+    abastecimento(7, "U", "U");
+    abastecimento(8, "E", "E");
+
+    sincroniza();
+
+    EXPECT_EQ(controles(kIncluir), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(controles(kExcluir), (std::vector<std::string>{"6", "7", "8"}));
+    std::vector<std::string> estados;
+    for (const auto& r : standin_.received("POST", kExcluir)) {
+        estados.push_back(json::parse(r.body).find("ABT_FL_IMPRIMIU")->text());
+    }
+    EXPECT_EQ(estados, (std::vector<std::string>{"F", "U", "E"}));
+    for (const auto& r : standin_.received("POST", kIncluir)) {
+        const auto pacote = json::parse(r.body);
+        ASSERT_NE(pacote.find("ABT_BL_VIOLADO"), nullptr) << r.body;
+        EXPECT_EQ(json::write(*pacote.find("ABT_BL_VIOLADO")), "false");
+        for (const char* zero : {"ABT_CD_BICO", "ABT_CD_TANQUE", "ABT_CD_FUNCIONARIO",
+                                 "ABT_CD_PRODUTO", "ABT_CD_PDV"}) {
+            EXPECT_EQ(pacote.find(zero), nullptr) << zero << " in " << r.body;
+        }
+        EXPECT_EQ(pacote.find("BIC_DS_REFERENCIA")->text(), "02");
+    }
+    EXPECT_EQ(valor("select string_agg(controle || ':' || coalesce(vintoraweb, '-'), ',' order "
+                    "by controle) from abastecimentos"),
+              "1:S,2:S,3:S,4:F,5:-,6:S,7:S,8:S");
+    EXPECT_EQ(standin_.count("POST", kConsultaAbastecimentos), 0u);
+}
+
+struct CasoResposta {
+    const char* nome;
+    Reply resposta;
+    const char* depois;  // flag of the first fueling afterwards
+};
+
+class OpenFuelingReply : public FuelStepTest, public ::testing::WithParamInterface<CasoResposta> {};
+
+TEST_P(OpenFuelingReply, OnlyAnAcceptanceMarksItAndTheNextRowIsStillSent) {
+    abastecimento(1, nullptr, "N");
+    abastecimento(2, nullptr, "N");
+    standin_.routine("TALVERY_PDV", "INCLUIR_ABASTECIMENTO_PENDENTE",
+                     std::vector<Reply>{GetParam().resposta, Reply::json(R"({"RET":0})")});
+
+    sincroniza();
+
+    EXPECT_EQ(enviado(1), GetParam().depois);
+    EXPECT_EQ(enviado(2), "S");
+    EXPECT_EQ(controles(kIncluir), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Respostas, OpenFuelingReply,
+    ::testing::Values(CasoResposta{"Aceito", Reply::json(R"({"RET":0,"OBJ":{}})"), "S"},
+                      CasoResposta{"Recusado", Reply::json(R"({"RET":2})"), "N"},
+                      CasoResposta{"NaoJson", Reply::json("{}").failing(Fault::NotJson), "N"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoFalha {
+    const char* nome;
+    Reply resposta;
+    bool fimProcesso;
+};
+
+class OpenFuelingFailure : public FuelStepTest, public ::testing::WithParamInterface<CasoFalha> {};
+
+TEST_P(OpenFuelingFailure, LeavesItPendingAndEndsTheStep) {
+    abastecimento(1, nullptr, "N");
+    abastecimento(2, nullptr, "N");
+    standin_.routine("TALVERY_PDV", "INCLUIR_ABASTECIMENTO_PENDENTE", GetParam().resposta);
+
+    if (GetParam().fimProcesso) {
+        EXPECT_THROW(sincroniza(), service::ProcessEnded);
+        EXPECT_EQ(relatosDeErro(), 1u);
+    } else {
+        EXPECT_THROW(sincroniza(), std::exception);
+    }
+
+    EXPECT_EQ(enviado(1), "N");
+    EXPECT_EQ(enviado(2), "N");
+    EXPECT_EQ(controles(kIncluir).front(), "1");
+    EXPECT_EQ(controles(kIncluir).back(), "1");
+    EXPECT_EQ(standin_.count("POST", kConsultaDescontinuidades), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Falhas, OpenFuelingFailure,
+    ::testing::Values(CasoFalha{"Erro500", Reply::text("falhou", 500), true},
+                      CasoFalha{"ConexaoFechada", Reply::json("").failing(Fault::CloseWithoutReply),
+                                false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(FuelStepTest, ALocalFuelingMeansTheCloudIsNotAsked) {
+    abastecimento(1, "S", "S");
+    conn_.exec("insert into descontinuidade_encerrante (id_descontinuidade) values (1)");
+
+    sincroniza();
+
+    EXPECT_EQ(standin_.count("POST", kConsultaAbastecimentos), 0u);
+    EXPECT_EQ(standin_.count("POST", kConsultaDescontinuidades), 0u);
+    EXPECT_EQ(contaLog("IncluiAbastecimentosInexistentes"), 1u);
+}
+
+TEST_F(FuelStepTest, AnEmptyTableIsFilledOnceARecordTextAndStoredAsSent) {
+    standin_.routine("ABASTECIMENTO_PENDENTE", "CONSULTAR",
+                     Reply::json(R"({"RET":0,"OBJ":[)"
+                                 R"({"ABT_DS_STRING_FULL":"A","TAN_DS_REFERENCIA":"01"},)"
+                                 R"({"ABT_DS_STRING_FULL":"B","TAN_DS_REFERENCIA":"02"},)"
+                                 R"({"ABT_DS_STRING_FULL":"A","TAN_DS_REFERENCIA":"03"}]})"));
+    standin_.routine("DESCONTINUIDADE_ENCERRANTE", "CONSULTAR",
+                     Reply::json(R"({"RET":0,"OBJ":[{"DEE_CD_REFERENCIA":4},)"
+                                 R"({"DEE_CD_REFERENCIA":5,"DEE_FL_ENVIADO":"N"}]})"));
+
+    sincroniza();
+
+    EXPECT_EQ(valor("select string_agg(string_full || tanque || vintoraweb, ',' order by "
+                    "string_full) from abastecimentos"),
+              "A01S,B02S");
+    EXPECT_EQ(contaLog("Numero de Abastecimentos pendentes:3"), 1u);
+    EXPECT_EQ(valor("select string_agg(id_descontinuidade || dee_fl_enviado, ',' order by "
+                    "id_descontinuidade) from descontinuidade_encerrante"),
+              "4S,5S");
+    // Stored as sent: nothing goes back up.
+    EXPECT_EQ(standin_.count("POST", kIncluir), 0u);
+}
+
+TEST_F(FuelStepTest, AFuelingThatFailsToInsertLeavesTheTableEmptyAndEndsTheStep) {
+    standin_.routine("ABASTECIMENTO_PENDENTE", "CONSULTAR",
+                     Reply::json(R"({"RET":0,"OBJ":[{"ABT_DS_STRING_FULL":"A"},)"
+                                 R"({"ABT_DS_STRING_FULL":"B","TAN_DS_REFERENCIA":")" +
+                                 std::string(101, '9') + R"("}]})"));
+
+    EXPECT_THROW(sincroniza(), std::exception);
+
+    EXPECT_EQ(count("abastecimentos"), 0);
+    EXPECT_EQ(standin_.count("POST", kConsultaDescontinuidades), 0u);
+
+    // The next run asks again, the table being empty still.
+    standin_.routine("ABASTECIMENTO_PENDENTE", "CONSULTAR",
+                     Reply::json(R"({"RET":0,"OBJ":[{"ABT_DS_STRING_FULL":"A"}]})"));
+    sincroniza();
+    EXPECT_EQ(count("abastecimentos"), 1);
+}
+
+TEST_F(FuelStepTest, ADiscontinuityThatFailsToInsertLeavesTheTableEmptyAndReports) {
+    abastecimento(1, "S", "S");
+    standin_.routine("DESCONTINUIDADE_ENCERRANTE", "CONSULTAR",
+                     Reply::json(R"({"RET":0,"OBJ":[{"DEE_CD_REFERENCIA":4},)"
+                                 R"({"DEE_CD_REFERENCIA":5,"DEE_VL_SITUACAO":"XX"}]})"));
+
+    EXPECT_THROW(sincroniza(), service::ProcessEnded);
+
+    EXPECT_EQ(count("descontinuidade_encerrante"), 0);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_TRUE(h_.endedWith.has_value());
+}
+
+TEST_F(FuelStepTest, PendingDiscontinuitiesGoUpOneByOneAndOnlyAcceptedOnesAreMarked) {
+    conn_.exec(
+        "insert into descontinuidade_encerrante (id_descontinuidade, numero_bico, "
+        "dee_fl_enviado) values (1, '02', 'N'), (2, '03', null), (3, '04', 'S')");
+    standin_.routine("TALVERY_PDV", "INCLUIR_DESCONTINUIDADE_ENCERRANTE",
+                     std::vector<Reply>{Reply::json(R"({"RET":2})"), Reply::json(R"({"RET":0})")});
+
+    SincronizaDescontinuidade(h_.dmp)();
+
+    const auto recebidos = standin_.received("POST", kIncluirDescontinuidade);
+    ASSERT_EQ(recebidos.size(), 2u);
+    EXPECT_EQ(json::parse(recebidos[0].body).find("DEE_DS_BICO_REFERENCIA")->text(), "02");
+    EXPECT_EQ(valor("select string_agg(id_descontinuidade || coalesce(dee_fl_enviado, '-'), ',' "
+                    "order by id_descontinuidade) from descontinuidade_encerrante"),
+              "1N,2S,3S");
+    EXPECT_EQ(contaLog("Sincroniza Descontinuidade"), 1u);
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
