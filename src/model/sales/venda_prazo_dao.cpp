@@ -14,6 +14,8 @@ TVendaPrazoDao::List TVendaPrazoDao::consultar(std::string_view pVepDsReferencia
         sql += "   and ( TVendaPrazo.vep_ds_nome_forma ='DINHEIRO'"
                " or TVendaPrazo.vep_ds_nome_forma like '%PONTOS%')";
     }
+    // In the order the till wrote them: a points redemption counts into the next cash row.
+    sql += " order by id";
     return readList(sql, {std::string(pVepDsReferencia)});
 }
 

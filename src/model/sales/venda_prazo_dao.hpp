@@ -10,7 +10,7 @@ namespace talvery::model {
 
 class TVendaPrazoDao : public persistence::TGenericDAO<TVendaPrazo> {
   public:
-    // Every payment form of the sale but the change ("TROCO"), in the database's order. A
+    // Every payment form of the sale but the change ("TROCO"), in the order of the table's id. A
     // non-empty `pTipo` keeps only cash ("DINHEIRO") and loyalty points (a name holding
     // "PONTOS"), whatever its text: it is a switch, never part of the statement.
     static List consultar(std::string_view pVepDsReferencia, std::string_view pTipo);

@@ -168,7 +168,12 @@ CREATE TABLE IF NOT EXISTS public.cartes (
     turno integer,
     pdv character varying(100),
     autoriza character(1),
-    cupom character varying(100)
+    cupom character varying(100),
+    -- what the card terminal reported of the card and its brand
+    car_ds_bin character varying(100),
+    car_ds_ultimos_quatro_digitos character varying(100),
+    transacao_tef character varying(100),
+    car_ds_codigo_bandeira character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.centrocusto (
@@ -188,14 +193,26 @@ CREATE TABLE IF NOT EXISTS public.cheques (
     cnpj character varying(100),
     cliente character varying(100),
     chq_ds_cmc7 character varying(100),
-    obs text
+    obs text,
+    -- the sale (CODI of pedido) the cheque paid, and where it was taken
+    docu character varying(100),
+    conta character varying(100),
+    cupom character varying(100),
+    turno character varying(10),
+    pdv character varying(100),
+    filial integer
 );
 
 -- The change cheques, keyed by the cloud's identifier of each cheque.
 CREATE TABLE IF NOT EXISTS public.chequesd (
     idt integer,
     controle integer,
-    cheque character varying(100)
+    cheque character varying(100),
+    -- a change cheque handed out with a sale (CODI of pedido)
+    docu character varying(100),
+    obs text,
+    bompar timestamp without time zone,
+    valor numeric(15,4)
 );
 
 CREATE TABLE IF NOT EXISTS public.cliente_motorista (
@@ -467,6 +484,13 @@ CREATE TABLE IF NOT EXISTS public.financeiro (
     clie character varying(100),
     prazo character varying(100),
     dtvc date,
+    -- the note's coupon, document number, kind, fleet control and branch, which a sale's notes
+    -- are grouped by
+    cupom character varying(100),
+    numdocto character varying(100),
+    tipo character varying(100),
+    idcfrota integer,
+    filial integer,
     CONSTRAINT financeiro_pkey PRIMARY KEY (codi)
 );
 
@@ -481,7 +505,8 @@ CREATE TABLE IF NOT EXISTS public.formaspagrecebida (
     pedido character varying(100),
     codpra character varying(100),
     codadm character varying(100),
-    md5 character varying(17)
+    md5 character varying(17),
+    data date
 );
 
 -- employees; the script lists add the columns of digests, limits, password expiry and shifts

@@ -1,7 +1,7 @@
 // The payment forms of a sale (TVendaPrazoDao::consultar) against formaspagrecebida as the
-// base and the script lists build it: which forms each switch returns, sale codes that hold
-// quotes or backslashes, the values of a read row, and the lookup after the program's own
-// start-up registration.
+// base and the script lists build it: which forms each switch returns and in which order, sale
+// codes that hold quotes or backslashes, the values of a read row, and the lookup after the
+// program's own start-up registration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +135,20 @@ TEST_F(SalesDatabaseTest, AFormWithoutRedemptionOrCashbackReadsZeroAndFalse) {
     EXPECT_EQ(formas[0]->pra_ds_referencia, "");
 }
 
+// The till's order, not the server's storage: a redemption counts into the cash row after it.
+TEST_F(SalesDatabaseTest, FormsComeInTheOrderOfTheirId) {
+    conn_.exec("insert into formaspagrecebida (id, nomeforma, valor, pedido) values "
+               "(3, 'DINHEIRO', 3, '00000010'), (1, 'PONTOS FIDELIDADE', 1, '00000010'),"
+               " (2, 'DINHEIRO', 2, '00000010')");
+    for (const char* tipo : {"", "DINHEIRO"}) {
+        std::vector<double> valores;
+        for (const auto& f : TVendaPrazoDao::consultar("00000010", tipo)) {
+            valores.push_back(f->vep_vl_venda_prazo);
+        }
+        EXPECT_EQ(valores, (std::vector<double>{1, 2, 3})) << tipo;
+    }
+}
+
 // The log shows the statement with the class words resolved and the code rendered in.
 TEST_F(SalesDatabaseTest, TheLookupIsLoggedWithTheTableAndColumns) {
     TVendaPrazoDao::consultar("O'1", "DINHEIRO");
@@ -143,7 +157,7 @@ TEST_F(SalesDatabaseTest, TheLookupIsLoggedWithTheTableAndColumns) {
               "select * from formaspagrecebida   where formaspagrecebida.pedido  = 'O''1'"
               "   and formaspagrecebida.nomeforma  <>'TROCO'"
               "   and ( formaspagrecebida.nomeforma  ='DINHEIRO'"
-              " or formaspagrecebida.nomeforma  like '%PONTOS%') \r\n");
+              " or formaspagrecebida.nomeforma  like '%PONTOS%') order by id \r\n");
 }
 
 // The company fixture registers no sales class: the program's own start-up does, and its

@@ -1,0 +1,160 @@
+// The payment rows of a sale on the local connection. These statements run once or twice per
+// sale of every upload, so the connection prepares them once they come again.
+#include "model/sales/venda_pagamentos_dao.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/text.hpp"
+#include "framework/persistence/local_context.hpp"
+
+namespace talvery::model {
+
+namespace {
+
+using persistence::Query;
+
+Query abrir(const std::string& sql, const persistence::SqlParams& params) {
+    return Query(
+        persistence::LocalContext::connection().execReused(sql, persistence::boundValues(params)));
+}
+
+int inteiro(const std::string& sql, const persistence::SqlParams& params) {
+    const Query q = abrir(sql, params);
+    return q.eof() ? 0 : q.asInteger("valor");
+}
+
+// "$first, $first+1, ..." for the names, and the names appended to `params`.
+std::string marcadores(std::span<const std::string_view> nomes, persistence::SqlParams& params) {
+    std::string out;
+    for (const std::string_view nome : nomes) {
+        if (!out.empty()) out += ", ";
+        params.emplace_back(nome);
+        out += "$" + std::to_string(params.size());
+    }
+    return out;
+}
+
+// The letter's docu is an integer column: only a code of digits that fits one can match.
+bool codigoNumerico(std::string_view docu) {
+    constexpr std::size_t kDigitosInteiro = 9;
+    const std::string_view codigo = text::trim(docu);
+    if (codigo.empty() || codigo.size() > kDigitosInteiro) return false;
+    for (const char c : codigo) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Query TVendaPagamentosDao::Cds_notasGrupo(std::string_view docu) {
+    static const std::string sql =
+        "select f.CLIE, f.CUPOM, f.DOCU, f.MATRICULA, f.MOVTO, f.NUMDOCTO, f.PDV, f.PRAZO,"
+        " f.TURNO, f.TIPO, f.IDCFROTA, f.FILIAL, f.FIN_CD_TIPOCF, f.nota_base64,"
+        " f.not_ds_assinatura_base64, f.ncf_ds_numero_documento, f.not_cd_cliente_embarcacao,"
+        " f.not_ds_rod_sindicato, f.not_ds_rod_seap, c.IDT as cli_cd_cliente,"
+        " min(f.DTVC) as DTVC, min(f.CODI) as CODI,"
+        " cast(sum(f.VALOR) as numeric(18,2)) as VALOR,"
+        " cast(count(*) as integer) as QUANTIDADE_PARCELAS,"
+        " case when coalesce(f.not_cd_cliente_embarcacao, 0) > 0 then coalesce(c.IDT, 0)"
+        " else 0 end as PAG_CLIENTE"
+        " from FINANCEIRO f left join CLIENTES c on c.cli_cod_a = f.CLIE"
+        " where f.DOCU = $1"
+        " group by f.CLIE, f.CUPOM, f.DOCU, f.MATRICULA, f.MOVTO, f.NUMDOCTO, f.PDV, f.PRAZO,"
+        " f.TURNO, f.TIPO, f.IDCFROTA, f.FILIAL, f.FIN_CD_TIPOCF, f.nota_base64,"
+        " f.not_ds_assinatura_base64, f.ncf_ds_numero_documento, f.not_cd_cliente_embarcacao,"
+        " f.not_ds_rod_sindicato, f.not_ds_rod_seap, c.IDT"
+        " order by min(f.CODI)";
+    return abrir(sql, {docu});
+}
+
+Query TVendaPagamentosDao::cds_cartao(std::string_view docu) {
+    static const std::string sql =
+        "select c.*, f.vep_cd_parcelas, f.codpra"
+        " from CARTES c left join formaspagrecebida f on f.id = c.car_cd_venda_prazo"
+        " where c.DOCU = $1 order by c.CONTROLE";
+    return abrir(sql, {docu});
+}
+
+Query TVendaPagamentosDao::cds_cheques(std::string_view docu) {
+    static const std::string sql =
+        "select AGENCIA, BANCO, BOMPAR, CHEQUE, CLIENTE, CNPJ, CONTA, CUPOM, DOCU, MOVTO, OBS,"
+        " TURNO, VALOR, CONTROLE, PDV, FILIAL, CHQ_DS_CMC7"
+        " from CHEQUES where DOCU = $1 order by CONTROLE";
+    return abrir(sql, {docu});
+}
+
+Query TVendaPagamentosDao::cds_Carta(std::string_view docu) {
+    if (!codigoNumerico(docu)) return Query();
+    static const std::string sql =
+        "select c.*, coalesce(cl.IDT, 0) as CD_CLIENTE"
+        " from carta c left join CLIENTES cl on cl.cli_cod_a = c.clie"
+        " where c.docu = cast($1 as integer) order by c.codi";
+    return abrir(sql, {text::trim(docu)});
+}
+
+Query TVendaPagamentosDao::ValesUsados(std::string_view docu) {
+    static const std::string sql =
+        "select numero_vale, valor, val_fl_tipo, val_cd_unidade_negocio"
+        " from creditoscliente where PEDIDOUSADO = $1 order by controle";
+    return abrir(sql, {docu});
+}
+
+Query TVendaPagamentosDao::PrePagos(std::string_view docu) {
+    static const std::string sql =
+        "select f.data, p.idt, sum(f.valor) as valor"
+        " from formaspagrecebida f inner join prazos p on p.codpra = f.codpra"
+        " where f.pedido = $1 and p.tpprazo = 'PRE'"
+        " group by f.data, p.idt order by f.data, p.idt";
+    return abrir(sql, {docu});
+}
+
+Query TVendaPagamentosDao::ChequesTroco(std::string_view docu) {
+    static const std::string sql =
+        "select controle, obs, bompar, valor from chequesd where docu = $1 order by controle";
+    return abrir(sql, {docu});
+}
+
+Query TVendaPagamentosDao::Transferencias(std::string_view docu) {
+    static const std::string sql =
+        "select * from transferencia_bancaria where ven_ds_referencia = $1"
+        " order by trb_cd_transferencia_bancaria";
+    return abrir(sql, {docu});
+}
+
+bool TVendaPagamentosDao::PrazoPrePago(std::string_view codPra) {
+    static const std::string sql =
+        "select cast(count(*) as integer) as valor from prazos"
+        " where codpra = $1 and tpprazo = 'PRE'";
+    return inteiro(sql, {codPra}) > 0;
+}
+
+int TVendaPagamentosDao::QuantidadeParcelas(std::string_view docu, int clienteEmbarcacao) {
+    static const std::string sql =
+        "select cast(count(*) as integer) as valor"
+        " from FINANCEIRO f inner join PRAZOS p on p.CODPRA = f.PRAZO"
+        " where f.DOCU = $1 and p.tpprazo is distinct from 'PRE'"
+        " and coalesce(f.not_cd_cliente_embarcacao, 0) = $2";
+    return inteiro(sql, {docu, clienteEmbarcacao});
+}
+
+int TVendaPagamentosDao::PrazoDoTipoNaVenda(std::string_view docu,
+                                            std::span<const std::string_view> tipos) {
+    persistence::SqlParams params{docu};
+    const std::string sql =
+        "select p.idt as valor from formaspagrecebida f inner join prazos p on p.codpra = f.codpra"
+        " where trim(f.pedido) = $1 and p.tpprazo in (" +
+        marcadores(tipos, params) + ") order by f.id limit 1";
+    return inteiro(sql, params);
+}
+
+int TVendaPagamentosDao::PrazoDoTipo(std::span<const std::string_view> tipos) {
+    persistence::SqlParams params;
+    const std::string sql = "select idt as valor from prazos where tpprazo in (" +
+                            marcadores(tipos, params) + ") order by codpra limit 1";
+    return inteiro(sql, params);
+}
+
+}  // namespace talvery::model
