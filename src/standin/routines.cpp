@@ -81,6 +81,8 @@ void installCloudRoutines(CloudStandin& standin) {
                     Reply::json(R"({"RET":0,"OBJ":[]})"));
     standin.route("POST", "CLIENTE/CONSULTAR/PDV",
                   Reply::json(R"({"ITENS":[],"ITENS_EXCLUIDOS":[]})"));
+    // One customer's record with its child lists: none unless a test scripts it.
+    standin.routine("CLIENTE", "CONSULTAR_PDV", Reply::json(R"({"RET":0,"OBJ":[]})"));
     standin.routine("TALVERY_PDV", "RESET_REGISTROS_ALTERADOS", Reply::json(R"({"RET":0})"));
     // The newest build published: the self-update check of every cycle asks for it.
     standin.routine("VERSAO", "CONSULTAR",
