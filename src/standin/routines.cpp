@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace talvery::standin {
 
@@ -17,6 +18,56 @@ Handler accessTokenExchange() {
                            "\",\"expires_in\":" + std::to_string(kTokenExpiresInSeconds) + "}");
     };
 }
+
+// A routine answered by default.
+struct Padrao {
+    std::string_view rotina;
+    std::string_view funcao;
+};
+
+constexpr std::string_view kListaVazia = R"({"RET":0,"OBJ":[]})";
+constexpr std::string_view kAceite = R"({"RET":0})";
+
+// Lists the cycle asks for, answered empty: the master-data walk's de-para lists, and the
+// lists the steps of a plain cycle fetch (a new database asks every cycle). One line each.
+constexpr Padrao kListasVazias[] = {
+    {"TALVERY_PDV", "COMANDA_CONSULTAR"},
+    {"TALVERY_PDV", "COMPLEMENTOS_CONSULTAR"},
+    {"TALVERY_PDV", "OBSERVACOES_PREPARO_CONSULTAR"},
+    {"TALVERY_PDV", "CUPOM_DESCONTO_CONSULTAR"},
+    {"TALVERY_PDV", "ADMINISTRADORA_CONSULTAR"},
+    {"TALVERY_PDV", "PLANO_CONTA_GERENCIAL_CONSULTAR"},
+    {"TALVERY_PDV", "CENTRO_CUSTO_CONSULTAR"},
+    {"TALVERY_PDV", "ESTOQUE_CONSULTAR"},
+    {"TALVERY_PDV", "PRODUTO_GRUPO_CONSULTAR"},
+    {"TALVERY_PDV", "PRODUTO_CONSULTAR"},
+    {"TALVERY_PDV", "PDV_CONSULTAR"},
+    {"TALVERY_PDV", "FUNCIONARIO_CONSULTAR"},
+    {"TALVERY_PDV", "PRAZO_CONSULTAR"},
+    {"TALVERY_PDV", "TANQUE_CONSULTAR"},
+    {"TALVERY_PDV", "BICO_CONSULTAR"},
+    {"TALVERY_PDV", "TABELA_PRECO_CONSULTAR"},
+    {"TALVERY_PDV", "POS_CONSULTAR"},
+    {"TALVERY_PDV", "CONSULTAR_PRODUTO_LOCALIZACAO"},
+    {"TALVERY_PDV", "CONSULTAR_PRODUTO_LOCALIZACAO_ITEM"},
+    {"TALVERY_PDV", "CFOP_CONSULTAR"},
+    {"TALVERY_PDV", "IMPRESSORA_DISPARO_CONSULTAR"},
+    {"TALVERY_PDV", "CONSULTAR_PROMOCAO"},
+    {"TALVERY_PDV", "CONSULTAR_FIDELIDADE_UNIDADE"},
+    {"TALVERY_PDV", "FORNECEDOR_CONSULTAR"},
+    {"TALVERY_PDV", "CONTROLE_ESTACIONAMENTO_CONSULTAR"},
+    {"PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_ITEM_UNIDADE_NEGOCIO"},
+    {"CLIENTE_PREMIACAO_ACUMULADA", "CONSULTA_CLIENTE_PREMIACAO_ACUMULADA_UNIDADE_NEGOCIO"},
+    {"PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_UNIDADE_NEGOCIO"},
+    {"CLIENTE", "CONSULTAR_PDV"},  // one customer's record: none unless a test scripts it
+};
+
+// Packets the cloud takes without a word: the error report, and the uploads the steps of a
+// plain cycle send. One line each.
+constexpr Padrao kAceites[] = {
+    {"TALVERY_PDV", "ERRO_PDV_INCLUIR"},
+    {"TALVERY_PDV", "RESET_REGISTROS_ALTERADOS"},
+};
 
 }  // namespace
 
@@ -44,46 +95,16 @@ void installCloudRoutines(CloudStandin& standin) {
     standin.routine("TALVERY_PDV", "USUARIO_LOCAL", Reply::json(R"({"RET":0,"OBJ":[]})"));
     standin.routine("TALVERY_PDV", "SET_NOME_MAQUINA", Reply::json(R"({"RET":0,"OBJ":{}})"));
     standin.routine("TALVERY_PDV", "STATUS_TRUST", Reply::json(R"({"RET":0,"OBJ":{}})"));
-    // The master-data walk: every de-para list empty, no customer changed, the early-stop report.
-    for (const char* funcao : {"COMANDA_CONSULTAR",
-                               "COMPLEMENTOS_CONSULTAR",
-                               "OBSERVACOES_PREPARO_CONSULTAR",
-                               "CUPOM_DESCONTO_CONSULTAR",
-                               "ADMINISTRADORA_CONSULTAR",
-                               "PLANO_CONTA_GERENCIAL_CONSULTAR",
-                               "CENTRO_CUSTO_CONSULTAR",
-                               "ESTOQUE_CONSULTAR",
-                               "PRODUTO_GRUPO_CONSULTAR",
-                               "PRODUTO_CONSULTAR",
-                               "PDV_CONSULTAR",
-                               "FUNCIONARIO_CONSULTAR",
-                               "PRAZO_CONSULTAR",
-                               "TANQUE_CONSULTAR",
-                               "BICO_CONSULTAR",
-                               "TABELA_PRECO_CONSULTAR",
-                               "POS_CONSULTAR",
-                               "CONSULTAR_PRODUTO_LOCALIZACAO",
-                               "CONSULTAR_PRODUTO_LOCALIZACAO_ITEM",
-                               "CFOP_CONSULTAR",
-                               "IMPRESSORA_DISPARO_CONSULTAR",
-                               "CONSULTAR_PROMOCAO",
-                               "CONSULTAR_FIDELIDADE_UNIDADE",
-                               "FORNECEDOR_CONSULTAR",
-                               "CONTROLE_ESTACIONAMENTO_CONSULTAR"}) {
-        standin.routine("TALVERY_PDV", funcao, Reply::json(R"({"RET":0,"OBJ":[]})"));
+    for (const Padrao& p : kListasVazias) {
+        standin.routine(std::string(p.rotina), std::string(p.funcao),
+                        Reply::json(std::string(kListaVazia)));
     }
-    standin.routine("PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_ITEM_UNIDADE_NEGOCIO",
-                    Reply::json(R"({"RET":0,"OBJ":[]})"));
-    standin.routine("CLIENTE_PREMIACAO_ACUMULADA",
-                    "CONSULTA_CLIENTE_PREMIACAO_ACUMULADA_UNIDADE_NEGOCIO",
-                    Reply::json(R"({"RET":0,"OBJ":[]})"));
-    standin.routine("PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_UNIDADE_NEGOCIO",
-                    Reply::json(R"({"RET":0,"OBJ":[]})"));
+    for (const Padrao& p : kAceites) {
+        standin.routine(std::string(p.rotina), std::string(p.funcao),
+                        Reply::json(std::string(kAceite)));
+    }
     standin.route("POST", "CLIENTE/CONSULTAR/PDV",
                   Reply::json(R"({"ITENS":[],"ITENS_EXCLUIDOS":[]})"));
-    // One customer's record with its child lists: none unless a test scripts it.
-    standin.routine("CLIENTE", "CONSULTAR_PDV", Reply::json(R"({"RET":0,"OBJ":[]})"));
-    standin.routine("TALVERY_PDV", "RESET_REGISTROS_ALTERADOS", Reply::json(R"({"RET":0})"));
     // The newest build published: the self-update check of every cycle asks for it.
     standin.routine("VERSAO", "CONSULTAR",
                     Reply::json(R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":")" +

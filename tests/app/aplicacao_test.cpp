@@ -26,6 +26,7 @@
 #include "standin/cloud_standin.hpp"
 #include "standin/routines.hpp"
 #include "support/database_test.hpp"
+#include "sync/common/cycle_fixture.hpp"
 
 namespace talvery::app::test {
 namespace {
@@ -36,103 +37,16 @@ using service::host::ModoInicio;
 using service::test::writeFile;
 using standin::Reply;
 
-constexpr const char* kSeed = "Ab3dE5gH7jK9mN1pQ3sT5vW7yZ9bC1";
-constexpr const char* kKey = "chave-de-teste-da-instalacao";
+using sync::test::gravarInstalacao;
 
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream b;
-    b << in.rdbuf();
-    return b.str();
-}
+std::string readAll(const fs::path& file) { return sync::test::lerArquivo(file); }
 
 std::size_t count(const std::string& text, std::string_view what) {
-    std::size_t n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) {
-        ++n;
-    }
-    return n;
+    return sync::test::ocorrencias(text, what);
 }
 
-// The installation's settings file, 0600 as the service demands.
-void writeInstallSettings(const service::Paths& paths,
-                          const std::vector<std::pair<std::string, std::string>>& entries) {
-    service::InstallSettings settings;
-    for (const auto& [k, v] : entries) settings.set(k, v);
-    fs::create_directories(paths.conf());
-    settings.save(service::InstallSettings::defaultFile(paths));
-}
-
-// Every log line the program wrote below the root, all hours together.
-std::string logText(const fs::path& root) {
-    std::string all;
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(root / "var/log", ec)) {
-        if (e.is_regular_file()) all += readAll(e.path());
-    }
-    return all;
-}
-
-class AplicacaoTest : public talvery::test::DatabaseTest {
-  protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        conn_.exec("set client_min_messages = warning");
-        conn_.exec(std::string(talvery::schema::baseSiteSchema()));
-        conn_.exec("insert into empresa (idt, cnpj) values (1, '12.345.678/0001-95')");
-        standin::installCloudRoutines(standin);
-
-        const service::Paths paths(raiz.path());
-        writeFile(paths.conf() / service::kConnectionListFileName,
-                  "POSTGRES:" + params_.host + ":" + params_.port + ":" + dbname_ + "\n");
-        writeFile(paths.conf() / "IP.INI",
-                  "[SERVIDOR]\nURL=" + standin.baseUrl() + "\nSERVICO=LOCAL\n");
-        writeInstallSettings(paths, {{"db_password_seed", kSeed},
-                                     {"db_password_key", kKey},
-                                     {"db_fallback_password", cluster().superuserPassword()}});
-        fs::create_directories(paths.tmp());
-        fs::create_directories(paths.web());
-        writeFile(service::executavelInstalado(paths), "the installed build");
-    }
-
-    // The connect gave the role postgres the derived password: give back the cluster's.
-    void TearDown() override {
-        app.reset();
-        conn_.exec("ALTER ROLE postgres PASSWORD " +
-                   service::literalSql(conn_.encryptPassword(cluster().superuserPassword(),
-                                                        "postgres")));
-    }
-
-    Aplicacao& criar() {
-        app.emplace(raiz.path(), service::ProcessEnd([this](int code) { fim = code; }));
-        app->dmp().TerminarOutros = [](std::string_view) {};
-        app->dmp().JsonConnection1.sleeper = [](std::chrono::milliseconds) {};
-        // The test program is not the installed executable the update check expects.
-        app->atualizador().caminhoEmExecucao = [this] {
-            return service::executavelInstalado(app->dmp().paths());
-        };
-        return *app;
-    }
-
-    // One cycle of the service mode, as main runs it.
-    int umCiclo() {
-        LinhaComando linha;
-        linha.modo = ModoInicio::servico;
-        linha.raiz = raiz.path();
-        linha.ciclos = 1;
-        return executarModo(*app, linha);
-    }
-
-    std::string scalar(const std::string& sql) {
-        auto r = conn_.exec(sql);
-        return r.rows() == 0 || r.isNull(0, 0) ? std::string("<null>") : r.getText(0, 0);
-    }
-
-    service::test::TempRoot raiz;
-    standin::CloudStandin standin;
-    std::optional<Aplicacao> app;
-    std::optional<int> fim;
-};
+// The shared set-up of every cycle test.
+class AplicacaoTest : public sync::test::CycleTest {};
 
 // The register functions the source tree declares, found by their shape.
 std::set<std::string> declaredRegisterFunctions() {
@@ -199,7 +113,7 @@ TEST_F(AplicacaoTest, OneCycleRunsOnEverythingTheStartUpWires) {
         }
     }
 
-    const std::string log = logText(raiz.path());
+    const std::string log = logText();
     // The class-word read reached the server translated.
     EXPECT_NE(log.find("FROM FUNCIONARIOS   WHERE FUNCIONARIOS.MATR  =  '1'"), std::string::npos)
         << log;
@@ -228,7 +142,7 @@ TEST_F(AplicacaoTest, TheWatchdogReportsWithTheTokenOfTheLastLogin) {
     EXPECT_EQ(reports[0].body, "{}");
     EXPECT_EQ(reports[0].header("Authorization"),
               "Bearer " + a.dmp().JsonConnection1.Token.access_token.AccessToken());
-    const std::string log = logText(raiz.path());
+    const std::string log = logText();
     EXPECT_NE(log.find("Envia Pacote\r\nRotina:TALVERY_PDV\r\nFunção:RESET_REGISTROS_ALTERADOS"
                        "\r\nPacote:{}"),
               std::string::npos)
@@ -260,7 +174,7 @@ TEST_F(AplicacaoTest, EachDatabaseOfTheListFormatsToItsOwnCustomerCodeWidth) {
 
     EXPECT_EQ(semCliente, (std::map<std::string, std::string>{{dbname_, "00000"},
                                                                {outro, "000000"}}));
-    EXPECT_EQ(count(logText(raiz.path()), "FormataTamanhoCampoCliente"), 2u);
+    EXPECT_EQ(count(logText(), "FormataTamanhoCampoCliente"), 2u);
 }
 
 class UpdateDownloadRefused : public AplicacaoTest, public ::testing::WithParamInterface<int> {};
@@ -288,7 +202,7 @@ TEST_P(UpdateDownloadRefused, LeavesTheBuildAndTheCycleGoesOn) {
     EXPECT_FALSE(fs::exists(service::executavelBackup(paths)));
     EXPECT_FALSE(fs::exists(service::executavelParcial(paths)));
     EXPECT_FALSE(fs::exists(service::executavelBaixado(paths)));
-    const std::string log = logText(raiz.path());
+    const std::string log = logText();
     EXPECT_NE(log.find("Atualização recusada: Falha ao baixar " + standin.baseUrl() +
                        "downloads/VintoraWebService.exe: HTTP " + std::to_string(status)),
               std::string::npos)
@@ -325,7 +239,7 @@ class FallbackTest : public ::testing::Test {
 
 TEST_F(FallbackTest, AnUnresolvedHostGoesToTheConfiguredFallback) {
     standin::installCloudRoutines(contingencia);
-    writeInstallSettings(service::Paths(raiz.path()),
+    gravarInstalacao(service::Paths(raiz.path()),
                          {{std::string(kChaveServidorProducao), "https://nuvem.invalid/"},
                           {std::string(kChaveServidorFallback), contingencia.baseUrl()}});
     Aplicacao a(raiz.path());
@@ -334,12 +248,12 @@ TEST_F(FallbackTest, AnUnresolvedHostGoesToTheConfiguredFallback) {
     send(a);
 
     EXPECT_EQ(contingencia.count("POST", "TALVERY_PDV/RESET_REGISTROS_ALTERADOS"), 2u);
-    EXPECT_EQ(count(logText(raiz.path()), "contingência não configurado"), 0u);
+    EXPECT_EQ(count(sync::test::textoLog(raiz.path()), "contingência não configurado"), 0u);
 }
 
 TEST_F(FallbackTest, WithoutTheSettingTheCallsGoToTheServerAndThatIsLoggedOnce) {
     standin::installCloudRoutines(servidor);
-    writeInstallSettings(service::Paths(raiz.path()),
+    gravarInstalacao(service::Paths(raiz.path()),
                          {{std::string(kChaveServidorProducao), servidor.baseUrl()}});
     Aplicacao a(raiz.path());
     EXPECT_EQ(a.dmp().JsonConnection1.ServidorFallback, "");
@@ -347,7 +261,7 @@ TEST_F(FallbackTest, WithoutTheSettingTheCallsGoToTheServerAndThatIsLoggedOnce) 
     send(a);
 
     EXPECT_EQ(servidor.count("POST", "TALVERY_PDV/RESET_REGISTROS_ALTERADOS"), 2u);
-    EXPECT_EQ(count(logText(raiz.path()), "contingência não configurado"), 1u);
+    EXPECT_EQ(count(sync::test::textoLog(raiz.path()), "contingência não configurado"), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -45,6 +46,18 @@ class TempRoot {
 inline void writeFile(const std::filesystem::path& file, std::string_view contents) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
+}
+
+// The main data module on database `params` (a PostgreSQL line), its cloud client on the local
+// endpoint `baseUrl` (the stand-in), repetitions without waiting.
+inline void ligarDmp(Tdmp& dmp, const db::ConnectionParams& params, const std::string& baseUrl) {
+    dmp.Conect = db::Connection(params);
+    dmp.isPostgresSql = true;
+    auto& c = dmp.JsonConnection1;
+    c.Local = baseUrl;
+    c.Servidor = baseUrl;
+    c.Servico = cloud::TServidor::servicoLocal;
+    c.sleeper = [](std::chrono::milliseconds) {};
 }
 
 // A Tdmp below a temporary root; ending the process records the exit code (and the caller is

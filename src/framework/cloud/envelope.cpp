@@ -74,6 +74,17 @@ int Envelope::ret() const {
     return retCodeFromText(v->raw());
 }
 
+bool RetornoSucesso(std::string_view retorno) {
+    const auto envelope = Envelope::read(retorno);
+    if (!envelope) return false;
+    if (!envelope->present(kRET)) return true;
+    try {
+        return envelope->ret() == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool isSuccessStatus(int httpStatus) { return httpStatus >= 200 && httpStatus <= 299; }
 
 namespace {

@@ -101,6 +101,11 @@ private:
 // A text read as a whole decimal integer, as the reply code must be.
 int retCodeFromText(const std::string& text);
 
+// True when the reply is the cloud's JSON object carrying no failure code: RET 0 (a number or
+// a decimal text) or no RET. Text that is not a JSON object, and a RET that is not an integer,
+// are failures, so that a refused or broken reply is never read as an empty list.
+bool RetornoSucesso(std::string_view retorno);
+
 // ---- Evaluation of a reply --------------------------------------------------------------
 
 // What the error event `OnSetErro` receives.

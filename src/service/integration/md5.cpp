@@ -181,19 +181,6 @@ std::vector<LinhaNuvem> lerListaNuvem(TJsonClientDataSet& jcds) {
     return linhas;
 }
 
-// True when the reply carries no failure code: RET 0 or no RET. Deletions trust nothing else,
-// so that a refused or broken reply (an empty list that means nothing) removes no local row.
-bool retornoSucesso(const std::string& retorno) {
-    const auto envelope = cloud::Envelope::read(retorno);
-    if (!envelope) return false;
-    if (!envelope->present(cloud::kRET)) return true;
-    try {
-        return envelope->ret() == 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // Empties the dataset, then loads the array held by the reply member `tag` (none: stays empty).
 void carregarLista(TJsonClientDataSet& ds, const std::optional<json::Value>& retorno,
                    std::string_view tag) {
@@ -248,7 +235,8 @@ void ComparaMD5(Tdmp& dmp, const Steps& steps, TTabela tabela, TJsonClientDataSe
     mapaNuvem.reserve(nuvem.size());
     for (const LinhaNuvem& l : nuvem) incluir(mapaNuvem, l.id, l.md5, "da nuvem");
 
-    if (retornoSucesso(jcds.Retorno())) {
+    // Deletions trust only a reply that succeeded: a refused or broken one is no empty list.
+    if (cloud::RetornoSucesso(jcds.Retorno())) {
         for (const int id : local.ordem) {
             if (mapaNuvem.count(id)) continue;
             logDeleta(dmp, nome, id);

@@ -34,13 +34,7 @@ class WalkTest : public ::testing::Test {
         }
         params_ = cluster.params(dbname_);
         conn_ = db::Connection(params_);
-        h_.dmp.Conect = db::Connection(params_);
-        h_.dmp.isPostgresSql = true;
-        auto& c = h_.dmp.JsonConnection1;
-        c.Local = standin_.baseUrl();
-        c.Servidor = standin_.baseUrl();
-        c.Servico = cloud::TServidor::servicoLocal;
-        c.sleeper = [](std::chrono::milliseconds) {};
+        service::test::ligarDmp(h_.dmp, params_, standin_.baseUrl());
         contexto_.emplace(h_.dmp.Conect, persistence::LogSink{});
     }
 

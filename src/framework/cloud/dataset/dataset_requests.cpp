@@ -193,7 +193,7 @@ void TJsonClientDataSet::montarRequisicaoRecurso(http::Request& req, bool UsaPac
     req.setBody(json::write(corpo), std::string(kJsonContentType));
 }
 
-void TJsonClientDataSet::Open(bool UsaPacote, http::Method Metodo) {
+bool TJsonClientDataSet::abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso) {
     // The table exists from here on, but stays closed until every setting is there.
     ClientDataSet::Close();
     CreateDataSet();
@@ -207,18 +207,30 @@ void TJsonClientDataSet::Open(bool UsaPacote, http::Method Metodo) {
     EmptyDataSet();
     if (DetailSource && DetailSource->DataSet) DetailSource->DataSet->EmptyDataSet();
 
+    bool ok = false;
     if (RESTful || ChavePrimaria) {
         http::Request req;
         montarRequisicaoRecurso(req, UsaPacote, Metodo);
-        if (JsonConnection->Requisitar(req)) {
-            Retorno_ = req.response ? req.response->content : std::string();
-            if (!Retorno_.empty()) CarregarPacoteTexto(Retorno_, true);
-        }
-        return;
+        ok = JsonConnection->Requisitar(req);
+        if (ok) Retorno_ = req.response ? req.response->content : std::string();
+    } else {
+        const std::string pacote = json::write(corpoPacote(UsaPacote));
+        ok = JsonConnection->Requisitar(pacote, Rotina, Funcao, Retorno_);
     }
-    const std::string pacote = json::write(corpoPacote(UsaPacote));
-    const bool ok = JsonConnection->Requisitar(pacote, Rotina, Funcao, Retorno_);
-    if (ok && !Retorno_.empty()) CarregarPacoteTexto(Retorno_, true);
+    if (!ok || (exigirSucesso && !RetornoSucesso(Retorno_))) return false;
+    if (!Retorno_.empty()) CarregarPacoteTexto(Retorno_, true);
+    return true;
+}
+
+void TJsonClientDataSet::Open(bool UsaPacote, http::Method Metodo) {
+    abrir(UsaPacote, Metodo, false);
+}
+
+bool TJsonClientDataSet::AbrirComSucesso(bool UsaPacote, http::Method Metodo) {
+    Retorno_.clear();
+    if (abrir(UsaPacote, Metodo, true)) return true;
+    Retorno_.clear();
+    return false;
 }
 
 // ---- Record writers ----

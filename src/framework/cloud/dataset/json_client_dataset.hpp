@@ -118,6 +118,11 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // "{rotina}", "{rotina}/{id}" or "{rotina}/{funcao}". A failed call leaves the dataset open
     // and empty.
     void Open(bool UsaPacote = false, http::Method Metodo = http::Method::Get);
+    // Open that says whether it worked: Retorno() is cleared first, and the call is a success
+    // only when the client reported one and the reply is the cloud's JSON object with RET 0 or
+    // none (RetornoSucesso). On failure Retorno() stays empty and the dataset open and empty, so
+    // a refused reply is never taken for an empty list.
+    bool AbrirComSucesso(bool UsaPacote = false, http::Method Metodo = http::Method::Get);
 
     // The current record as a JSON object: camel keys with `Converter`, upper-case without.
     void getDataJSON(json::Value& JSONObject, bool Converter);
@@ -134,6 +139,9 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     void inicializarCampos(bool inserindo);
     void preencherRegistro(const json::Value& objeto, TJsonClientDataSet& alvo);
     json::Value corpoPacote(bool UsaPacote) const;
+    // The request of Open; loads the reply when the client reported success and, with
+    // `exigirSucesso`, the reply passes RetornoSucesso. True when it loaded.
+    bool abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso);
     void montarRequisicaoRecurso(http::Request& req, bool UsaPacote, http::Method Metodo) const;
 
     bool FIsCreated = false;

@@ -225,6 +225,64 @@ TEST_F(DatasetOpen, AFailedResourceCallKeepsTheEarlierRetorno) {
     EXPECT_EQ(ds.Retorno(), R"({"RET":0,"OBJ":{"nome":"Ana"}})");
 }
 
+// The form that says whether the list came: each reply below is no list, whatever rows it
+// carries, and leaves Retorno() empty. The second reply of each sequence is the one judged.
+struct CasoSucesso {
+    const char* nome;
+    bool recurso;
+    std::vector<Reply> respostas;
+    bool sucesso;
+};
+
+class DatasetOpenSucesso : public DatasetOpen, public ::testing::WithParamInterface<CasoSucesso> {};
+
+TEST_P(DatasetOpenSucesso, SucceedsOnlyForTheCloudsJsonWithoutAFailureCode) {
+    std::vector<ErrorEvent> erros;
+    conn.OnSetErro = [&](const std::string& m, int r) { erros.push_back({m, r}); };
+    ds.Rotina = "CLIENTE";
+    ds.Funcao = "CONSULTAR_PDV";
+    ds.RESTful = GetParam().recurso;
+    if (ds.RESTful) {
+        standin.route("GET", "CLIENTE/CONSULTAR_PDV", GetParam().respostas);
+    } else {
+        standin.routine("CLIENTE", "CONSULTAR_PDV", GetParam().respostas);
+    }
+    ASSERT_TRUE(ds.AbrirComSucesso());
+
+    const bool ok = ds.AbrirComSucesso();
+
+    EXPECT_EQ(ok, GetParam().sucesso);
+    EXPECT_TRUE(ds.Active());
+    if (ok) {
+        EXPECT_EQ(ds.Retorno(), GetParam().respostas.back().body);
+        EXPECT_EQ(nomes(), (Nomes{"Ana", "Bia"}));
+    } else {
+        EXPECT_EQ(ds.Retorno(), "");
+        EXPECT_EQ(ds.RecordCount(), 0u);
+    }
+}
+
+const Reply kBoa = Reply::json(std::string(kRowsReply));
+
+INSTANTIATE_TEST_SUITE_P(
+    Respostas, DatasetOpenSucesso,
+    ::testing::Values(
+        CasoSucesso{"Lista", false, {kBoa, kBoa}, true},
+        CasoSucesso{"ListaRecurso", true, {kBoa, kBoa}, true},
+        CasoSucesso{"Recusada", false,
+                    {kBoa, Reply::json(R"({"RET":2,"CAM":["nome"],"DAD":[["Caio"]]})")}, false},
+        CasoSucesso{"RecusadaRecurso", true,
+                    {kBoa, Reply::json(R"({"RET":"2","OBJ":[{"nome":"Caio"}]})")}, false},
+        CasoSucesso{"StatusDeErroComRet0", false,
+                    {kBoa, Reply::json(R"({"RET":0,"MEN":"aviso","OBJ":[{"nome":"Caio"}]})", 400)},
+                    false},
+        CasoSucesso{"RecursoFalhaDepoisDeUmaBoa", true,
+                    {kBoa, Reply::json(R"({"RET":1,"MEN":"falhou"})", 400)}, false},
+        CasoSucesso{"PaginaDeErro", false, {kBoa, Reply::text("<html>proxy</html>", 200, "text/html")},
+                    false},
+        CasoSucesso{"SemCorpo", true, {kBoa, Reply::text("", 200)}, false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 TEST_F(DatasetOpen, OpenEmptiesTheDetailDataset) {
     standin.routine("R", "F", Reply::json(R"({"RET":0})"));
     TJsonClientDataSet detalhe;

@@ -1,0 +1,72 @@
+// The one rule that says whether the cloud accepted an upload, and the row upload built on it:
+// each pending row sent alone and confirmed only once accepted.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "framework/persistence/query_json.hpp"
+#include "framework/persistence/utils_list.hpp"
+#include "json/json.hpp"
+#include "platform/database/result.hpp"
+#include "service/dm_principal.hpp"
+
+namespace talvery::sync {
+
+// Accepted: the client reported success and the reply is the cloud's JSON object whose RET,
+// where present, is 0, or the reply is empty (a routine that answers with no body). A 2xx whose
+// body is not JSON (an error page of a proxy) leaves the cloud's answer unknown: not accepted.
+bool RespostaAceita(bool sucesso, std::string_view retorno);
+
+// Sends the packet as one routine/function call, packet and reply logged with credentials
+// masked (EnviaPacoteBoolean), and judges the reply by RespostaAceita. Transport errors
+// propagate; an error reply has already gone to the client's error event.
+bool EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                 json::Value pacote);
+
+// The row upload: every row of `linhas`, in order, as one packet `pacote(row)`; `confirma(row)`
+// runs for each row the cloud accepted and for no other. A refused or unreadable reply leaves
+// the row pending and the next row is sent. Returns how many were accepted. Errors of the send
+// or of the confirmation propagate to the caller (the cycle's handler, for most steps).
+template <class Linhas, class Pacote, class Confirma>
+std::size_t EnviaLinhas(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                        Linhas&& linhas, Pacote&& pacote, Confirma&& confirma) {
+    std::size_t aceitas = 0;
+    for (auto&& linha : linhas) {
+        if (!EnviaAceito(dmp, rotina, funcao, pacote(linha))) continue;
+        confirma(linha);
+        ++aceitas;
+    }
+    return aceitas;
+}
+
+// The row upload of a pending list of entities: each one's JSON object (AsJsonObject with
+// upper-case names, zeros and empty texts left out) is its packet.
+template <class T, class Confirma>
+std::size_t EnviaEntidades(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                           const persistence::TObjectList<T>& pendentes, Confirma&& confirma) {
+    return EnviaLinhas(
+        dmp, rotina, funcao, pendentes,
+        [](const std::unique_ptr<T>& e) { return e->AsJsonObject(false, false); },
+        [&confirma](const std::unique_ptr<T>& e) { confirma(*e); });
+}
+
+// The row upload of the rows of one selection: each row's qryToJson object is its packet;
+// `confirma(linhas, row)` confirms row `row`.
+template <class Confirma>
+std::size_t EnviaLinhasQry(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                           const db::Result& linhas, Confirma&& confirma) {
+    std::size_t aceitas = 0;
+    for (int row = 0; row < linhas.rows(); ++row) {
+        if (!EnviaAceito(dmp, rotina, funcao, persistence::UtilsJson::qryToJson(linhas, row))) {
+            continue;
+        }
+        confirma(linhas, row);
+        ++aceitas;
+    }
+    return aceitas;
+}
+
+}  // namespace talvery::sync

@@ -1,0 +1,62 @@
+// The transaction frame of the record downloads and the request they share.
+#include "sync/common/baixa_registro.hpp"
+
+#include <exception>
+
+#include "json/json.hpp"
+#include "service/integration/envio_pacote.hpp"
+#include "service/integration/transacao.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+// After a failure: the work, or a commit that failed, goes. A rollback that fails too (the
+// connection lost) must not hide the error that caused it.
+void desfazer(service::Tdmp& dmp, service::TwsTalvery::TransacaoHandle& transacao) noexcept {
+    try {
+        if (transacao) {
+            service::TwsTalvery::DesfazTransacao(transacao);
+        } else if (dmp.Conect.inTransaction()) {
+            dmp.Conect.rollback();
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
+    auto transacao = service::TwsTalvery::IniciaTransacao(dmp);
+    try {
+        corpo();
+        service::TwsTalvery::FinalizaTransacao(transacao);
+    } catch (...) {
+        desfazer(dmp, transacao);
+        throw;
+    }
+}
+
+bool BaixaEmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
+    try {
+        EmTransacao(dmp, corpo);
+        return true;
+    } catch (const std::exception& erro) {
+        dmp.logErroRetorno(erro.what());
+        return false;
+    }
+}
+
+void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id) {
+    dmp.logRetorno("Registro não encontrado na resposta da nuvem. Tabela: " + std::string(tabela) +
+                   " id: " + std::to_string(id));
+}
+
+std::string BuscaPorId(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                       std::string_view membro, int id) {
+    json::Value pacote = json::Value::object();
+    pacote.add(std::string(membro), json::Value::number(static_cast<std::int64_t>(id)));
+    return service::TwsTalvery::EnviaPacote(dmp, rotina, funcao, pacote, true, true);
+}
+
+}  // namespace talvery::sync

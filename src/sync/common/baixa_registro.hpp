@@ -1,0 +1,99 @@
+// The per-record download: one cloud record, its operation from the change-detection walk, one
+// read-committed local transaction around the request and every write, and the child lists
+// replaced from members of the same reply.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "service/dm_principal.hpp"
+#include "service/steps/steps.hpp"
+#include "sync/common/lista_membro.hpp"
+
+namespace talvery::sync {
+
+// `corpo` inside one READ COMMITTED transaction on dmp.Conect, committed when it returns.
+// Anything it throws rolls the transaction back and propagates.
+void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
+
+// The frame of a download step: EmTransacao, and a std::exception is handed, after the
+// rollback, to dmp.logErroRetorno (which outside the sales-only run reports the error and ends
+// the process). ProcessEnded and other exceptions pass on. True when the work committed.
+bool BaixaEmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
+
+// The log line of a reply that held no record: "Registro não encontrado na resposta da nuvem.
+// Tabela: <tabela> id: <id>".
+void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id);
+
+// Sends {membro: id} (a JSON number) as one logged routine/function packet and returns the
+// reply text: the request of most record downloads.
+std::string BuscaPorId(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                       std::string_view membro, int id);
+
+// What one download step adds to the shared frame.
+template <class T>
+struct Baixa {
+    // The local table, named in the log when a reply holds no record.
+    std::string_view tabela;
+    // The record's key property; a record built from the reply with this at 0 is no record.
+    persistence::TGenericEntity::Integer T::*chave = nullptr;
+    // The cloud request of the record; returns the reply text.
+    std::function<std::string(int id)> buscar;
+    // _DELETE; when empty, the row read by its key is deleted (nothing when there is none).
+    std::function<void(int id)> excluir;
+    // Before the write: the local values that must survive put back, derived values set.
+    std::function<void(T& registro, const std::string& retorno, Tmd5 Tipo)> preparar;
+    // After the write: the child lists, from the same reply.
+    std::function<void(const T& registro, const std::string& retorno)> filhos;
+};
+
+// One download: inside BaixaEmTransacao, _DELETE deletes; _INSERT and _UPDATE fetch the record,
+// build T from the reply text, and (unless it holds no record: logged, nothing written) run
+// `preparar`, insert or update by key with zeros written as zeros, then `filhos`. The result
+// is whether the transaction committed; the walk does not read it.
+template <class T, class Dao = persistence::TGenericDAO<T>>
+bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa) {
+    return BaixaEmTransacao(dmp, [&] {
+        if (Tipo == Tmd5::_DELETE) {
+            if (baixa.excluir) {
+                baixa.excluir(id);
+                return;
+            }
+            const auto atual = Dao::Read(id);
+            if ((*atual).*baixa.chave > 0) Dao::excluir(*atual);
+            return;
+        }
+        const std::string retorno = baixa.buscar(id);
+        T registro{std::string_view(retorno)};
+        if (registro.*baixa.chave == 0) {
+            LogSemRegistro(dmp, baixa.tabela, id);
+            return;
+        }
+        if (baixa.preparar) baixa.preparar(registro, retorno, Tipo);
+        if (Tipo == Tmd5::_INSERT) {
+            Dao::incluir(registro, false);
+        } else {
+            Dao::alterar(registro, false);
+        }
+        if (baixa.filhos) baixa.filhos(registro, retorno);
+    });
+}
+
+// A child list replaced from the reply member `membro` (either form; absent: empty list):
+// `apagar` deletes the parent's stored rows, then each element of the member, given to `ligar`
+// first (the parent's key set), is inserted, in list order, in one statement.
+template <class C, class Dao = persistence::TGenericDAO<C>>
+void SubstituiLista(std::string_view retorno, std::string_view membro,
+                    const std::function<void()>& apagar,
+                    const std::function<void(C&)>& ligar = {}) {
+    apagar();
+    auto lista = ListaDoMembro<C>(retorno, membro);
+    if (ligar) {
+        for (auto& e : lista) ligar(*e);
+    }
+    Dao::incluir(lista, false);
+}
+
+}  // namespace talvery::sync

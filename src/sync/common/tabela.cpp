@@ -1,0 +1,43 @@
+// The whole-table statements of the steps.
+#include "sync/common/tabela.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/error.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+bool caractereDeNome(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A table name goes into the statement's text, so only plain names are taken.
+std::string nomeTabela(std::string_view tabela) {
+    const auto ponto = tabela.find('.');
+    const auto valida = [](std::string_view parte) {
+        return !parte.empty() && !(parte.front() >= '0' && parte.front() <= '9') &&
+               std::all_of(parte.begin(), parte.end(), caractereDeNome);
+    };
+    const bool ok = ponto == std::string_view::npos
+                        ? valida(tabela)
+                        : valida(tabela.substr(0, ponto)) && valida(tabela.substr(ponto + 1));
+    if (!ok) throw Error("Nome de tabela inválido: \"" + std::string(tabela) + "\"");
+    return std::string(tabela);
+}
+
+}  // namespace
+
+bool TabelaTemLinhas(service::Tdmp& dmp, std::string_view tabela) {
+    const db::Result r =
+        dmp.Conect.exec("select EXISTS (select 1 from " + nomeTabela(tabela) + ")");
+    return r.rows() > 0 && r.getBool(0, 0);
+}
+
+void LimpaTabela(service::Tdmp& dmp, std::string_view tabela) {
+    dmp.Conect.exec("DELETE FROM " + nomeTabela(tabela));
+}
+
+}  // namespace talvery::sync

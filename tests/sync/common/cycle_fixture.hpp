@@ -1,0 +1,140 @@
+// The fixture of the cycle tests: the running program as main builds it (app::Aplicacao) over a
+// fresh site database copied from a template (base site schema and the company row; the
+// connect brings the schema up to date), the connection list, IP.INI and the installation
+// settings below a temporary root, and the stand-in with its default routines. One cycle runs
+// through executarModo. A cycle changes the cluster's roles: the test program gets a cluster of
+// its own (talvery_test_labels ... PROGRAM_CLUSTER), shared by its cases one at a time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/aplicacao.hpp"
+#include "service/connections.hpp"
+#include "service/install_settings.hpp"
+#include "service/schema/script_lists.hpp"
+#include "service/service_fixture.hpp"
+#include "service/sql_text.hpp"
+#include "service/update/self_update.hpp"
+#include "standin/cloud_standin.hpp"
+#include "standin/routines.hpp"
+#include "support/database_test.hpp"
+
+namespace talvery::sync::test {
+
+inline constexpr std::string_view kCycleTemplate = "talvery_cycle_template";
+inline constexpr const char* kCycleSeed = "Ab3dE5gH7jK9mN1pQ3sT5vW7yZ9bC1";
+inline constexpr const char* kCycleKey = "chave-de-teste-da-instalacao";
+
+inline std::string lerArquivo(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream b;
+    b << in.rdbuf();
+    return b.str();
+}
+
+inline std::size_t ocorrencias(const std::string& text, std::string_view what) {
+    std::size_t n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// The installation's settings file, 0600 as the service demands.
+inline void gravarInstalacao(const service::Paths& paths,
+                             const std::vector<std::pair<std::string, std::string>>& entries) {
+    service::InstallSettings settings;
+    for (const auto& [k, v] : entries) settings.set(k, v);
+    std::filesystem::create_directories(paths.conf());
+    settings.save(service::InstallSettings::defaultFile(paths));
+}
+
+// Every log line the program wrote below the root, all hours together.
+inline std::string textoLog(const std::filesystem::path& root) {
+    std::string all;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / "var/log", ec)) {
+        if (e.is_regular_file()) all += lerArquivo(e.path());
+    }
+    return all;
+}
+
+class CycleTest : public talvery::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        cluster().ensureTemplate(kCycleTemplate, [](db::Connection& conn) {
+            conn.exec("set client_min_messages = warning");
+            conn.exec(std::string(talvery::schema::baseSiteSchema()));
+            conn.exec("insert into empresa (idt, cnpj) values (1, '12.345.678/0001-95')");
+        });
+        templateDatabase_ = std::string(kCycleTemplate);
+        DatabaseTest::SetUp();
+        standin::installCloudRoutines(standin);
+
+        const service::Paths paths(raiz.path());
+        service::test::writeFile(
+            paths.conf() / service::kConnectionListFileName,
+            "POSTGRES:" + params_.host + ":" + params_.port + ":" + dbname_ + "\n");
+        service::test::writeFile(paths.conf() / "IP.INI",
+                                 "[SERVIDOR]\nURL=" + standin.baseUrl() + "\nSERVICO=LOCAL\n");
+        gravarInstalacao(paths, {{"db_password_seed", kCycleSeed},
+                                 {"db_password_key", kCycleKey},
+                                 {"db_fallback_password", cluster().superuserPassword()}});
+        std::filesystem::create_directories(paths.tmp());
+        std::filesystem::create_directories(paths.web());
+        service::test::writeFile(service::executavelInstalado(paths), "the installed build");
+    }
+
+    // The connect gave the role postgres the derived password: give back the cluster's.
+    void TearDown() override {
+        app.reset();
+        conn_.exec(
+            "ALTER ROLE postgres PASSWORD " +
+            service::literalSql(conn_.encryptPassword(cluster().superuserPassword(), "postgres")));
+    }
+
+    app::Aplicacao& criar() {
+        app.emplace(raiz.path(), service::ProcessEnd([this](int code) { fim = code; }));
+        app->dmp().TerminarOutros = [](std::string_view) {};
+        app->dmp().JsonConnection1.sleeper = [](std::chrono::milliseconds) {};
+        // The test program is not the installed executable the update check expects.
+        app->atualizador().caminhoEmExecucao = [this] {
+            return service::executavelInstalado(app->dmp().paths());
+        };
+        return *app;
+    }
+
+    // One cycle of the service mode, as main runs it.
+    int umCiclo() {
+        service::host::LinhaComando linha;
+        linha.modo = service::host::ModoInicio::servico;
+        linha.raiz = raiz.path();
+        linha.ciclos = 1;
+        return app::executarModo(*app, linha);
+    }
+
+    std::string scalar(const std::string& sql) {
+        auto r = conn_.exec(sql);
+        return r.rows() == 0 || r.isNull(0, 0) ? std::string("<null>") : r.getText(0, 0);
+    }
+
+    std::string logText() const { return textoLog(raiz.path()); }
+
+    service::test::TempRoot raiz;
+    standin::CloudStandin standin;
+    std::optional<app::Aplicacao> app;
+    std::optional<int> fim;
+};
+
+}  // namespace talvery::sync::test

@@ -1,0 +1,73 @@
+// The fixture of the direct step tests: the site database of the model tests (base schema, the
+// script lists, the company row), a main data module on it whose cloud client talks to the
+// stand-in (default routines installed), and every domain's entity classes registered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/aplicacao.hpp"
+#include "framework/persistence/local_context.hpp"
+#include "framework/persistence/registry.hpp"
+#include "model/company/company_database.hpp"
+#include "service/service_fixture.hpp"
+#include "standin/cloud_standin.hpp"
+#include "standin/routines.hpp"
+
+namespace talvery::sync::test {
+
+// Where the error report of the main data module goes.
+inline constexpr std::string_view kRelatoErro = "TALVERY_PDV/ERRO_PDV_INCLUIR";
+
+class StepTest : public model::test::CompanyDatabaseTest {
+  protected:
+    void SetUp() override {
+        CompanyDatabaseTest::SetUp();
+        app::registrarEntidades(persistence::EntityRegistry::global());
+        conn_.exec("insert into empresa (idt) values (1)");
+        standin::installCloudRoutines(standin_);
+        service::test::ligarDmp(h_.dmp, params_, standin_.baseUrl());
+        // The data access works on the main data module's connection and writes to its log, as
+        // in the service; its statements are kept for logged() too.
+        contexto_.emplace(h_.dmp.Conect, [this](std::string_view t) {
+            log_.emplace_back(t);
+            h_.dmp.logRetorno(t);
+        });
+    }
+
+    void TearDown() override {
+        contexto_.reset();
+        h_.dmp.Conect.close();
+        CompanyDatabaseTest::TearDown();
+    }
+
+    // The main data module's log, one message per entry, without time stamps.
+    std::vector<std::string> mensagens() const { return h_.logMessages(); }
+    // How many log messages hold `trecho`.
+    std::size_t contaLog(std::string_view trecho) const {
+        std::size_t n = 0;
+        for (const auto& m : h_.logMessages()) n += m.find(trecho) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    // The error reports sent to the cloud.
+    std::size_t relatosDeErro() const { return standin_.count("POST", kRelatoErro); }
+    // The single value of a one-row query, "<null>" for null or no row.
+    std::string valor(const std::string& sql) {
+        const db::Result r = conn_.exec(sql);
+        return r.rows() == 0 || r.isNull(0, 0) ? std::string("<null>") : r.getText(0, 0);
+    }
+
+    standin::CloudStandin standin_;
+    service::test::ServiceHarness h_;
+
+  private:
+    std::optional<persistence::ScopedLocalContext> contexto_;
+};
+
+}  // namespace talvery::sync::test
