@@ -31,6 +31,7 @@
 #include "service/integration/login.hpp"
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
+#include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
@@ -138,6 +139,7 @@ void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
     c_.passos.DefineTamanhoCampoCliente = sync::DefineTamanhoCampoCliente(d);
+    c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

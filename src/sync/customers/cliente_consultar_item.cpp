@@ -52,9 +52,9 @@ struct Cliente {
 };
 
 void centro_custo_cliente_atualizar(const Cliente& c) {
-    model::TCentroCustoClienteDao::excluirListaPorCliente(c.idt);
-    model::TCentroCustoClienteDao::incluir(
-        ListaDoMembro<model::TCentroCustoCliente>(c.retorno, "CENTRO_CUSTO_CLIENTE"), false);
+    SubstituiLista<model::TCentroCustoCliente>(c.retorno, "CENTRO_CUSTO_CLIENTE", [&] {
+        model::TCentroCustoClienteDao::excluirListaPorCliente(c.idt);
+    });
 }
 
 void veiculo_consultar_item(const Cliente& c) {
@@ -67,8 +67,8 @@ void veiculo_consultar_item(const Cliente& c) {
         if (v->clv_bl_cartao_coringa) {
             std::string placa = v->clv_ds_placa;
             std::erase(placa, '-');
-            // A wildcard card serves any vehicle: the tills read the blank as "any plate".
-            if (text::trim(placa).empty()) v->clv_ds_placa = " ";
+            // A wildcard card without a real plate is stored under the one-blank plate.
+            if (text::trim(placa).empty()) v->clv_ds_placa.assign(1, ' ');
         }
         v->clv_fl_validakm = flag(v->clv_bl_validakm);
         v->clv_vl_limite_gasto_reais =
@@ -82,17 +82,17 @@ void veiculo_consultar_item(const Cliente& c) {
 }
 
 void motorista_consultar_item(const Cliente& c) {
-    model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo);
-    auto motoristas = ListaDoMembro<model::TClienteMotorista>(c.retorno, "MOTORISTA");
-    for (auto& m : motoristas) {
-        m->cli_cd_codigo_motorista = m->clm_cd_cliente_motorista;
-        m->cli_ds_referencia = c.codigo;
-        m->clm_fl_exige_biometria = flag(m->clm_bl_exige_biometria);
-        // Downloaded, so in step with the cloud: the driver upload leaves it alone.
-        m->clm_ds_integracaoweb = std::string(kSim);
-        if (!c.pontuaMotoristas) m->clm_pontuacao_acumulada = 0;
-    }
-    model::TClienteMotoristaDao::incluir(motoristas, false);
+    SubstituiLista<model::TClienteMotorista>(
+        c.retorno, "MOTORISTA",
+        [&] { model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo); },
+        [&](model::TClienteMotorista& m) {
+            m.cli_cd_codigo_motorista = m.clm_cd_cliente_motorista;
+            m.cli_ds_referencia = c.codigo;
+            m.clm_fl_exige_biometria = flag(m.clm_bl_exige_biometria);
+            // Downloaded, so in step with the cloud: the driver upload leaves it alone.
+            m.clm_ds_integracaoweb = std::string(kSim);
+            if (!c.pontuaMotoristas) m.clm_pontuacao_acumulada = 0;
+        });
 }
 
 void motorista_biometria_atualizar(const Cliente& c) {
@@ -133,7 +133,7 @@ void cliente_prazo_consultar_item(const Cliente& c, std::int32_t unidade) {
     auto recebidos = ListaDoMembro<model::TClientePrazo>(c.retorno, "PRAZO");
     model::TClientePrazoDao::List daUnidade;
     for (auto& p : recebidos) {
-        if (!p->unidades.empty() && !service::ExisteNaLista(p->unidades, unidadeTexto, ',')) {
+        if (!p->unidades.empty() && !utils::ExisteNaLista(p->unidades, unidadeTexto, ',')) {
             continue;
         }
         p->clp_ds_cliente_referencia = c.codigo;
@@ -156,10 +156,10 @@ void cliente_produto_consultar_item(const Cliente& c) {
 }
 
 void cliente_centro_custo_consultar_item(const Cliente& c) {
-    model::TClienteCentroCustoDao::excluirListaPorCliente(c.idt);
-    auto centros = ListaDoMembro<model::TClienteCentroCusto>(c.retorno, "CLIENTE_CENTRO_CUSTO");
-    for (auto& cc : centros) cc->ccc_cd_cliente = c.idt;
-    model::TClienteCentroCustoDao::incluir(centros, false);
+    SubstituiLista<model::TClienteCentroCusto>(
+        c.retorno, "CLIENTE_CENTRO_CUSTO",
+        [&] { model::TClienteCentroCustoDao::excluirListaPorCliente(c.idt); },
+        [&](model::TClienteCentroCusto& cc) { cc.ccc_cd_cliente = c.idt; });
 }
 
 // The eleven replacements, in their fixed order.
@@ -213,7 +213,8 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
     cloud::TJsonClientDataSet& jcds = web.jcdsCliente;
     jcds.Params.Clear();
     jcds.Params.Add(std::string(kParametro), dataset::FieldType::Integer, std::int64_t{id});
-    jcds.Open(false);
+    // A failed or refused call has gone to the error log already; it writes nothing.
+    if (!jcds.AbrirComSucesso(false)) return false;
     const std::string& retorno = jcds.Retorno();
     dmp.logRetorno(retorno);
     if (jcds.IsEmpty() || jcds.FieldByName(kParametro).AsInteger() == 0) {

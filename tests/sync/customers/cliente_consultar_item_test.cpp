@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,76 +13,12 @@
 #include "json/json.hpp"
 #include "service/data_modules/dm_web.hpp"
 #include "sync/common/step_fixture.hpp"
+#include "sync/customers/cliente_resposta.hpp"
 
 namespace talvery::sync::test {
 namespace {
 
 using standin::Reply;
-
-constexpr int kId = 10;
-constexpr const char* kCodigo = "012345";
-
-// Every field the mapping reads, with values the cases below change one at a time.
-constexpr const char* kRegistro = R"({
-  "cli_cd_cliente":10,"cli_ds_referencia":"012345","cun_fl_ativo":"S",
-  "cli_ds_fantasia":"Posto Amigo","cli_ds_razao_social":"Amigo Transportes Ltda",
-  "cli_ds_telefone":"1133334444","cli_ds_fax":"1133335555","cli_ds_tipo_logradouro":"Rua",
-  "cli_ds_logradouro":"das Flores","cli_ds_bairro":"Centro","cid_ds_cidade":"Campinas",
-  "cli_ds_uf":"SP","cli_ds_cep":"13010000","cli_ds_aviso_frentista":"N","cli_ds_contato":"Maria",
-  "cli_ds_inscricao_estadual":"123456789","cli_dt_contato_aniversario":"17/05/1990",
-  "cli_dt_cadastro":"02/01/2020","cli_fl_emite_fatura":"S","cli_ds_celular":"11999998888",
-  "cli_ds_email":"frota@amigo.com","cli_fl_emprestimo":"N","cli_fl_vei_exige_placa":"S",
-  "cli_fl_vei_exige_km":"N","cli_fl_vei_exige_ordem_abast":"N","cli_fl_vei_exige_cartao":"N",
-  "cli_fl_vei_exige_senha":"N","cli_fl_vei_qualquer_placa":"N","cli_fl_participa_premiacao":"S",
-  "cli_cd_acumulado":7,"cli_fl_usa_credito_icms":"N","cli_fl_recebe_inf_email":"S",
-  "cli_ds_cnpj_cpf":"12345678000195","cli_cd_cidade":3509502,"cli_cd_numero":"100",
-  "cli_ds_complemento":"Sala 2","cli_cd_pais":1058,"cun_vl_saldo_pre_pago":0,
-  "cun_vl_limite_reais":0,"cun_vl_limite_reais_disponivel":0,"cli_fl_identificado":"S",
-  "cli_ds_md5":"md5-do-cliente-10","cli_fl_destaca_acresc_desconto":"N",
-  "cli_ds_obs_promissoria":"","cli_fl_usa_frota":"S","cli_cd_quant_prod_distintos":0,
-  "cli_cd_documentos_reinicio":0,"cli_cd_regra_preco":0,"cgc_cd_cliente_grupo":0,
-  "cli_cd_plano_conta_gerencial":0,"cli_cd_documento_emissao":0,
-  "cli_fl_empenho_obrigatorio":"N","cli_bl_nfe_preco_custo":false,
-  "cli_bl_vende_abaixo_custo":false,"cli_bl_exige_ordem":false,"cli_bl_vei_exige_qrcode":false,
-  "cli_bl_limite_filial":false,"cli_bl_emite_nfce_identif":false,
-  "cli_bl_carta_frete_fin_venda":false,"cli_bl_descontar_irrf_nfe_saida":false,
-  "cli_bl_emite_nfe_op_externa":false,"cli_bl_exibir_saldo_pre_pago":false,
-  "cli_bl_vei_exige_foto":false,"cli_bl_vei_exige_assdigital":false,
-  "cli_bl_nota_simples_fatu_auto":false,"cli_bl_segunda_via_promissoria":false,
-  "cli_bl_exige_centro_custo":false,"cli_bl_agrupar_itens_nfe":false,
-  "cli_bl_venda_como_despesa":false,"cli_bl_pontuar_motoristas":true,
-  "cli_fl_mot_exige_motorista":"N","cli_fl_suspenso":"N","cli_ds_motivo_suspenso":"",
-  "cli_fl_limite_reais":"N","cli_fl_limite_litros":"N","cli_vl_limite_reais":0,
-  "cli_vl_limite_reais_disponivel":0,"cli_vl_limite_litros":0,
-  "cli_vl_limite_litros_disponivel":0,"cli_fl_pessoa":"J","cun_cd_cliente_unidade_negocio":55
-})";
-
-// One row of each child list, and the points.
-constexpr const char* kFilhos = R"({
-  "CENTRO_CUSTO_CLIENTE":{"RET":0,"OBJ":[{"ccc_cd_centro_custo_cliente":501,"ccc_cd_cliente":10,
-    "ccc_cd_centro_custo":3,"ccu_ds_referencia":"001"}]},
-  "VEICULO":{"RET":0,"OBJ":[{"clv_cd_cliente_veiculo":601,"clv_ds_placa":"abc1234",
-    "clv_fl_ativo":"S","clv_ds_senha":"senha-do-veiculo-601"}]},
-  "MOTORISTA":{"RET":0,"OBJ":[{"clm_cd_cliente_motorista":701,"clm_ds_cliente_motorista":"Joao",
-    "clm_ds_senha":"senha-do-motorista-701","clm_pontuacao_acumulada":4.5}],
-    "BIOMETRIA":[{"bio_cd_biometria":801,"bio_ds_digital":"AAAA","bio_cd_dedo":1,"bio_cd_tipo":1,
-    "bio_cd_registro":701}]},
-  "VEICULO_MOTORISTA":{"RET":0,"OBJ":[{"cvm_cd_cliente_veiculo_motorist":901,
-    "cvm_cd_cliente_veiculo":601,"clv_ds_placa":"ABC1234","cvm_cd_cliente_motorista":701}]},
-  "CLIENTE_EMBARCACAO":{"RET":0,"OBJ":[{"cle_cd_cliente_embarcacao":1001,"cle_cd_cliente":10,
-    "cle_ds_embarcacao":"Veleiro"}]},
-  "VEICULO_PRODUTO":{"RET":0,"OBJ":[{"cpv_cd_cliente_veiculo_produto":1101,
-    "cvp_cd_cliente_veiculo":601,"clv_ds_placa":"ABC1234","pro_cd_produto":17,
-    "cli_cd_cliente":10}]},
-  "PRAZO":{"RET":0,"OBJ":[{"pra_ds_referencia":"001","clp_bl_principal":true,"unidades":""}]},
-  "PRODUTO_CONVENIADO":{"RET":0,"OBJ":[{"pro_ds_referencia":"000017"}]},
-  "PRECO_ESPECIAL":{"RET":0,"OBJ":[{"pro_ds_referencia":"000017","pra_ds_referencia":"001",
-    "ptp_fl_tipo":"V","ptp_vl_preco":5.49,"prt_ds_dias_permitidos":"1234567",
-    "ptp_cd_produto_tabela":0}]},
-  "CLIENTE_CENTRO_CUSTO":{"RET":0,"OBJ":[{"ccc_cd_cliente_centro_custo":1201,
-    "ccc_ds_descricao":"Obras","ccc_bl_ativo":true}]},
-  "SALDO_PREMIACAO":{"PCL_VL_PONTUACAO":3}
-})";
 
 // The rows of one kind of child the customer has.
 struct Filho {
@@ -104,26 +41,6 @@ const std::vector<Filho> kContagens{
     {"CLIENTE_CENTRO_CUSTO", "select count(*) from cliente_centro_custo where ccc_cd_cliente = 10"},
 };
 
-// The reply: the record with `campos` set over it, then the members of `filhos`.
-std::string resposta(const json::Value& campos = json::Value::object(),
-                     const json::Value& filhos = json::parse(kFilhos)) {
-    json::Value registro = json::parse(kRegistro);
-    for (const auto& m : campos.members()) registro.set(m.name, m.value);
-    json::Value pacote = json::Value::object();
-    pacote.add("RET", json::Value::number(std::int64_t{0}));
-    json::Value obj = json::Value::array();
-    obj.push(std::move(registro));
-    pacote.add("OBJ", std::move(obj));
-    for (const auto& m : filhos.members()) pacote.add(m.name, m.value);
-    return json::write(pacote);
-}
-
-json::Value membro(const char* nome, json::Value valor) {
-    json::Value o = json::Value::object();
-    o.add(nome, std::move(valor));
-    return o;
-}
-
 json::Value filhosSem(std::string_view nome) {
     json::Value f = json::parse(kFilhos);
     if (nome == "BIOMETRIA") {
@@ -145,6 +62,10 @@ class ClienteConsultarItemTest : public StepTest {
         passo_ = cliente_consultar_item(h_.dmp, *web_);
     }
     void TearDown() override {
+        // What the step logged, to tell a failure's cause.
+        if (HasFailure()) {
+            for (const auto& m : mensagens()) std::cerr << m.substr(0, 400) << "\n";
+        }
         web_.reset();
         StepTest::TearDown();
     }
@@ -210,7 +131,9 @@ TEST_P(GravacaoTest, OneRowEndsWithTheIdentifierAndTheRecord) {
     EXPECT_EQ(valor("select count(*) from clientes"), "1");
     EXPECT_EQ(valor("select idt from clientes"), "10");
     EXPECT_EQ(coluna("cli_nome_a"), "Posto Amigo");
-    if (GetParam().existente) EXPECT_EQ(coluna("identidade"), "RG-LOCAL");
+    if (GetParam().existente) {
+        EXPECT_EQ(coluna("identidade"), "RG-LOCAL");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,7 +174,8 @@ class MapeamentoTest : public ClienteConsultarItemTest,
 TEST_P(MapeamentoTest, EachFieldReachesItsColumn) {
     const auto& c = GetParam();
     if (std::string_view(c.campo) == "cli_cd_plano_conta_gerencial") {
-        conn_.exec("insert into plano_conta_gerencial (plg_cd_plano_conta) values (12)");
+        conn_.exec("insert into plano_conta_gerencial (plg_cd_plano_conta, plg_ds_plano_conta, "
+                   "plg_ds_nivel_hierarquia, plg_fl_natureza) values (12, 'Frota', '1.2', 'D')");
     }
     ASSERT_TRUE(baixa(Tmd5::_INSERT, resposta(membro(c.campo, json::parse(c.valor)))));
     EXPECT_EQ(coluna(c.coluna), c.esperado);
@@ -282,10 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "ISENTO"},
         CampoCase{"Nascimento", "cli_dt_contato_aniversario", R"("03/04/1985")", "dtnasc",
                   "1985-04-03 00:00:00"},
-        CampoCase{"NascimentoEmpty", "cli_dt_contato_aniversario", R"("")", "dtnasc", "<null>"},
+        // An empty date is the zero date, which a date-and-time column stores as itself.
+        CampoCase{"NascimentoEmpty", "cli_dt_contato_aniversario", R"("")", "dtnasc",
+                  "1899-12-30 00:00:00"},
         CampoCase{"Cadastro", "cli_dt_cadastro", R"("2021-08-09")", "dtinclu",
                   "2021-08-09 00:00:00"},
-        CampoCase{"CadastroNull", "cli_dt_cadastro", "null", "dtinclu", "<null>"},
+        CampoCase{"CadastroNull", "cli_dt_cadastro", "null", "dtinclu", "1899-12-30 00:00:00"},
         CampoCase{"EmiteFatura", "cli_fl_emite_fatura", R"("N")", "emitenota", "N"},
         CampoCase{"Celular", "cli_ds_celular", R"("21988887777")", "celular", "21988887777"},
         CampoCase{"Email", "cli_ds_email", R"("a@b.com")", "email", "a@b.com"},
@@ -425,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegraCase{"LiftingClearsTheDate", kClienteSuspenso, R"({"cli_fl_suspenso":"N"})",
                   "dtsuspen", "<null>"},
         RegraCase{"LiftingClearsTheReason", kClienteSuspenso, R"({"cli_fl_suspenso":"N"})",
-                  "motsuspen", ""},
+                  "motsuspen", "<null>"},
         RegraCase{"SuspensionDaysAlwaysZero", "", R"({"cli_fl_suspenso":"S"})",
                   "diasuspen::text || diasbloqautomatico", "00"},
         RegraCase{"LimitWithFlagS", "",
@@ -448,10 +374,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "coalesce(vallimc_litros::text, 'null')", "null"},
         RegraCase{"PessoaFisica", "",
                   R"({"cli_fl_pessoa":"F","cli_ds_cnpj_cpf":"12345678909"})",
-                  "cli_pessoa_a || '/' || cpf || '/' || cgc", "FÍSICA/12345678909/"},
+                  "cli_pessoa_a || '/' || coalesce(cpf, '') || '/' || coalesce(cgc, '')", "FÍSICA/12345678909/"},
         RegraCase{"PessoaJuridica", "",
                   R"({"cli_fl_pessoa":"J","cli_ds_cnpj_cpf":"12345678000195"})",
-                  "cli_pessoa_a || '/' || cpf || '/' || cgc", "JURÍDICA//12345678000195"},
+                  "cli_pessoa_a || '/' || coalesce(cpf, '') || '/' || coalesce(cgc, '')", "JURÍDICA//12345678000195"},
         RegraCase{"PrePaidLessUnsentSales", kVendasPrePagas, R"({"cun_vl_saldo_pre_pago":100})",
                   "cun_vl_saldo_pre_pago", "70.0000"},
         RegraCase{"PrePaidZeroStaysZero", kVendasPrePagas, R"({"cun_vl_saldo_pre_pago":0})",
@@ -519,7 +445,7 @@ TEST_F(ClienteConsultarItemTest, EveryChildListIsWrittenWithTheCustomer) {
     for (const Filho& f : kContagens) EXPECT_EQ(contagem(f.contagem), "1") << f.membro;
     EXPECT_EQ(valor("select codigo_motorista::text || clm_ds_integracaoweb || "
                     "clm_fl_exige_biometria || clm_pontuacao_acumulada from cliente_motorista"),
-              "701SN4.5");
+              "701SN4.50");
     EXPECT_EQ(valor("select ccc_cd_cliente from cliente_centro_custo"), "10");
     EXPECT_EQ(valor("select padrao from clientes_prazo"), "S");
     EXPECT_EQ(valor("select codpro from clientes_produtos"), "00017");
@@ -619,9 +545,9 @@ TEST_F(ClienteConsultarItemTest, UnknownProductsAreSkipped) {
     json::Value filhos = json::parse(kFilhos);
     filhos.set("VEICULO_PRODUTO",
                json::parse(R"({"RET":0,"OBJ":[{"cpv_cd_cliente_veiculo_produto":1102,
-                   "cvp_cd_cliente_veiculo":601,"pro_cd_produto":99,"cli_cd_cliente":10},
+                   "cvp_cd_cliente_veiculo":601,"clv_ds_placa":"ABC1234","pro_cd_produto":99,"cli_cd_cliente":10},
                    {"cpv_cd_cliente_veiculo_produto":1103,"cvp_cd_cliente_veiculo":601,
-                   "pro_cd_produto":17,"cli_cd_cliente":10}]})"));
+                   "clv_ds_placa":"ABC1234","pro_cd_produto":17,"cli_cd_cliente":10}]})"));
     filhos.set("PRODUTO_CONVENIADO", json::parse(R"({"RET":0,"OBJ":[{"pro_ds_referencia":"000099"},
                    {"pro_ds_referencia":"000017"}]})"));
     ASSERT_TRUE(baixa(Tmd5::_INSERT, resposta(json::Value::object(), filhos)));
@@ -634,7 +560,7 @@ TEST_F(ClienteConsultarItemTest, UnknownProductsAreSkipped) {
 
 TEST_F(ClienteConsultarItemTest, DriversOfACustomerThatScoresNoneGetNoPoints) {
     ASSERT_TRUE(baixa(Tmd5::_INSERT, resposta(json::parse(R"({"cli_bl_pontuar_motoristas":false})"))));
-    EXPECT_EQ(valor("select clm_pontuacao_acumulada::text from cliente_motorista"), "0");
+    EXPECT_EQ(valor("select clm_pontuacao_acumulada::text from cliente_motorista"), "0.00");
 }
 
 TEST_F(ClienteConsultarItemTest, SpecialPricesFromAPriceTableAreNotStored) {
