@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.hpp"
 #include "core/text.hpp"
 #include "json/json.hpp"
 #include "model/customers/biometria_dao.hpp"
@@ -43,23 +44,50 @@ constexpr std::string_view kParametro = "cli_cd_cliente";
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
+// The reply read once. Each child list is read from its own member alone, so that a list
+// costs the parse of that member and not of the whole reply again.
+class Resposta {
+  public:
+    explicit Resposta(const std::string& texto) : pacote_(json::parse(texto)) {
+        if (!pacote_.isObject()) throw Error("O pacote JSON é inválido.");
+    }
+    const json::Value& pacote() const { return pacote_; }
+    // {"<membro>": value}, or {} without the member: what the by-member reader reads.
+    std::string membro(std::string_view nome) const {
+        const json::Value* v = pacote_.find(nome);
+        if (v == nullptr) return "{}";
+        json::Value so = json::Value::object();
+        so.add(std::string(nome), *v);
+        return json::write(so);
+    }
+
+  private:
+    json::Value pacote_;
+};
+
 // What every replacement needs of the customer just written.
 struct Cliente {
     std::string codigo;  // the converted local code
     std::int32_t idt = 0;
     bool pontuaMotoristas = false;
-    const std::string& retorno;  // the reply text, envelope and all
+    const Resposta& resposta;
+
+    // The list held by the reply's member, either form.
+    template <class T>
+    persistence::TObjectList<T> lista(std::string_view nome) const {
+        return ListaDoMembro<T>(resposta.membro(nome), nome);
+    }
 };
 
 void centro_custo_cliente_atualizar(const Cliente& c) {
-    SubstituiLista<model::TCentroCustoCliente>(c.retorno, "CENTRO_CUSTO_CLIENTE", [&] {
-        model::TCentroCustoClienteDao::excluirListaPorCliente(c.idt);
-    });
+    SubstituiLista<model::TCentroCustoCliente>(
+        c.resposta.membro("CENTRO_CUSTO_CLIENTE"), "CENTRO_CUSTO_CLIENTE",
+        [&] { model::TCentroCustoClienteDao::excluirListaPorCliente(c.idt); });
 }
 
 void veiculo_consultar_item(const Cliente& c) {
     model::TClienteVeiculoDao::excluirPorCliente(c.codigo);
-    auto recebidos = ListaDoMembro<model::TClienteVeiculo>(c.retorno, "VEICULO");
+    auto recebidos = c.lista<model::TClienteVeiculo>("VEICULO");
     model::TClienteVeiculoDao::List ativos;
     for (auto& v : recebidos) {
         if (v->clv_fl_ativo != kSim) continue;
@@ -83,7 +111,7 @@ void veiculo_consultar_item(const Cliente& c) {
 
 void motorista_consultar_item(const Cliente& c) {
     SubstituiLista<model::TClienteMotorista>(
-        c.retorno, "MOTORISTA",
+        c.resposta.membro("MOTORISTA"), "MOTORISTA",
         [&] { model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo); },
         [&](model::TClienteMotorista& m) {
             m.cli_cd_codigo_motorista = m.clm_cd_cliente_motorista;
@@ -97,12 +125,9 @@ void motorista_consultar_item(const Cliente& c) {
 
 void motorista_biometria_atualizar(const Cliente& c) {
     model::TBiometriaDao::excluirListaPorCliente(c.idt);
-    const std::optional<json::Value> pacote = json::tryParse(c.retorno);
-    const json::Value* motorista =
-        pacote && pacote->isObject() ? pacote->find("MOTORISTA") : nullptr;
+    const json::Value* motorista = c.resposta.pacote().find("MOTORISTA");
     if (motorista == nullptr || !motorista->isObject()) return;
-    const auto digitais =
-        ListaDoMembro<model::TBiometria>(json::write(*motorista), "BIOMETRIA");
+    const auto digitais = ListaDoMembro<model::TBiometria>(json::write(*motorista), "BIOMETRIA");
     // A record the cloud moved from another person is replaced wherever it was.
     model::TBiometriaDao::excluir(digitais);
     model::TBiometriaDao::incluir(digitais, false);
@@ -111,26 +136,25 @@ void motorista_biometria_atualizar(const Cliente& c) {
 void veiculo_motorista_atualizar(const Cliente& c) {
     model::TClienteVeiculoMotoristaDao::excluirListaPorCliente(c.codigo);
     model::TClienteVeiculoMotoristaDao::incluirLista(
-        ListaDoMembro<model::TClienteVeiculoMotorista>(c.retorno, "VEICULO_MOTORISTA"),
-        c.codigo);
+        c.lista<model::TClienteVeiculoMotorista>("VEICULO_MOTORISTA"), c.codigo);
 }
 
 void cliente_embarcacao_atualizar(const Cliente& c) {
     model::TClienteEmbarcacaoDao::excluirListaPorCliente(c.idt);
     model::TClienteEmbarcacaoDao::incluirLista(
-        ListaDoMembro<model::TClienteEmbarcacao>(c.retorno, "CLIENTE_EMBARCACAO"));
+        c.lista<model::TClienteEmbarcacao>("CLIENTE_EMBARCACAO"));
 }
 
 void veiculo_produto_atualizar(const Cliente& c) {
     model::TClienteVeiculoProdutoDao::excluirListaPorCliente(c.codigo);
     model::TClienteVeiculoProdutoDao::incluirLista(
-        ListaDoMembro<model::TClienteVeiculoProduto>(c.retorno, "VEICULO_PRODUTO"));
+        c.lista<model::TClienteVeiculoProduto>("VEICULO_PRODUTO"));
 }
 
 void cliente_prazo_consultar_item(const Cliente& c, std::int32_t unidade) {
     model::TClientePrazoDao::excluirListaPorCliente(c.codigo);
     const std::string unidadeTexto = std::to_string(unidade);
-    auto recebidos = ListaDoMembro<model::TClientePrazo>(c.retorno, "PRAZO");
+    auto recebidos = c.lista<model::TClientePrazo>("PRAZO");
     model::TClientePrazoDao::List daUnidade;
     for (auto& p : recebidos) {
         if (!p->unidades.empty() && !utils::ExisteNaLista(p->unidades, unidadeTexto, ',')) {
@@ -145,7 +169,7 @@ void cliente_prazo_consultar_item(const Cliente& c, std::int32_t unidade) {
 
 void cliente_produto_consultar_item(const Cliente& c) {
     model::TClienteProdutoDao::excluirListaPorCliente(c.codigo);
-    auto recebidos = ListaDoMembro<model::TClienteProduto>(c.retorno, "PRODUTO_CONVENIADO");
+    auto recebidos = c.lista<model::TClienteProduto>("PRODUTO_CONVENIADO");
     model::TClienteProdutoDao::List conhecidos;
     for (auto& p : recebidos) {
         p->cli_ds_referencia = c.codigo;
@@ -157,7 +181,7 @@ void cliente_produto_consultar_item(const Cliente& c) {
 
 void cliente_centro_custo_consultar_item(const Cliente& c) {
     SubstituiLista<model::TClienteCentroCusto>(
-        c.retorno, "CLIENTE_CENTRO_CUSTO",
+        c.resposta.membro("CLIENTE_CENTRO_CUSTO"), "CLIENTE_CENTRO_CUSTO",
         [&] { model::TClienteCentroCustoDao::excluirListaPorCliente(c.idt); },
         [&](model::TClienteCentroCusto& cc) { cc.ccc_cd_cliente = c.idt; });
 }
@@ -173,7 +197,7 @@ void substituiFilhos(const Cliente& c, std::int32_t unidade) {
     veiculo_produto_atualizar(c);
     cliente_prazo_consultar_item(c, unidade);
     cliente_produto_consultar_item(c);
-    preco_especial_consultar_item(c.codigo, c.retorno);
+    preco_especial_consultar_item(c.codigo, c.resposta.membro("PRECO_ESPECIAL"));
     cliente_centro_custo_consultar_item(c);
 }
 
@@ -202,7 +226,7 @@ bool excluiCliente(service::Tdmp& dmp, int id) {
         });
         return true;
     } catch (const std::exception&) {
-        // Other rows still refer to it: it stays, inactive, and the tills stop selling to it.
+        // The database keeps it (other rows still refer to it): it stays, marked inactive.
         cliente->cli_ds_ativo = std::string(kNao);
         TClienteBeanDao::alterar(*cliente, false);
         return false;
@@ -229,7 +253,6 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const std::string codigo = model::CodigoClienteDaReferencia(
             jcds.FieldByName("cli_ds_referencia").AsString(), largura);
         if (TClienteBeanDao::existeCodigo(codigo)) {
-            cliente->cli_cd_integracao = 1;
             // A row held under the code alone keeps its own local values too.
             if (cliente->cli_cd_cliente == 0) cliente = TClienteBeanDao::readReferencia(codigo);
             cliente->cli_cd_integracao = 1;
@@ -240,10 +263,11 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
             cliente->cun_vl_saldo_pre_pago -=
                 model::TVendaDao::VendaNaoProcessada_SaldoPrePago(cliente->cli_codigo);
         }
-        cliente->cli_vl_pontuacao_acumulada = PontuacaoAcumulada(retorno);
+        const Resposta resposta(retorno);
+        cliente->cli_vl_pontuacao_acumulada = PontuacaoAcumulada(resposta.pacote());
         gravaCliente(*cliente);
         substituiFilhos(Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
-                                cliente->cli_fl_pontuar_motoristas == kSim, retorno},
+                                cliente->cli_fl_pontuar_motoristas == kSim, resposta},
                         dmp.JsonConnection1.Token.unidade_negocio);
     });
     return true;

@@ -183,7 +183,8 @@ const std::vector<const persistence::Property*>& propriedades() {
         std::vector<const persistence::Property*> v;
         for (const Campo& c : kCampos) {
             const auto* p = TClienteBean::staticClass().findProperty(c.propriedade);
-            if (p == nullptr) throw Error("TClienteBean sem a propriedade " + std::string(c.propriedade));
+            if (p == nullptr)
+                throw Error("TClienteBean sem a propriedade " + std::string(c.propriedade));
             v.push_back(p);
         }
         return v;
@@ -202,8 +203,7 @@ void aplicaSuspensao(const cloud::TJsonClientDataSet& jcds, TClienteBean& client
     cliente.cli_ds_movito_suspensao = jcds.FieldByName("cli_ds_motivo_suspenso").AsString();
     // The date the site recorded the suspension on is kept; the cloud's is not used.
     if (cliente.cli_dt_suspensao.days() > 0) return;
-    cliente.cli_dt_suspensao =
-        TDate(*tryEncodeDate(kAnoSuspensao, kMesSuspensao, kDiaSuspensao));
+    cliente.cli_dt_suspensao = TDate(*tryEncodeDate(kAnoSuspensao, kMesSuspensao, kDiaSuspensao));
 }
 
 void aplicaLimites(const cloud::TJsonClientDataSet& jcds, TClienteBean& cliente) {
@@ -237,9 +237,8 @@ void ConverteCliente(const cloud::TJsonClientDataSet& jcds, TClienteBean& client
     aplicaPessoa(jcds, cliente);
 }
 
-double PontuacaoAcumulada(const std::string& retorno) {
-    const std::optional<json::Value> pacote = json::tryParse(retorno);
-    const json::Value* saldo = pacote && pacote->isObject() ? pacote->find(kMembroSaldo) : nullptr;
+double PontuacaoAcumulada(const json::Value& pacote) {
+    const json::Value* saldo = pacote.isObject() ? pacote.find(kMembroSaldo) : nullptr;
     const json::Value* pontos =
         saldo && saldo->isObject() ? saldo->find(kMembroPontuacao) : nullptr;
     if (pontos == nullptr) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
+#include "json/json.hpp"
 #include "model/customers/cliente_bean.hpp"
 
 namespace talvery::sync {
@@ -23,9 +24,9 @@ inline constexpr int kDiaSuspensao = 20;
 void ConverteCliente(const cloud::TJsonClientDataSet& jcds, model::TClienteBean& cliente,
                      std::int32_t largura);
 
-// The accumulated points the reply text holds in SALDO_PREMIACAO.PCL_VL_PONTUACAO: a JSON
-// number as it is, a text read with the decimal comma whatever the locale. A reply without
-// it, or with a value of any other form, throws talvery::Error.
-double PontuacaoAcumulada(const std::string& retorno);
+// The accumulated points the reply holds in SALDO_PREMIACAO.PCL_VL_PONTUACAO: a JSON number as
+// it is, a text read with the decimal comma whatever the locale. A reply without it, or with a
+// value of any other form, throws talvery::Error.
+double PontuacaoAcumulada(const json::Value& pacote);
 
 }  // namespace talvery::sync

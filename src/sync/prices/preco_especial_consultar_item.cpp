@@ -16,7 +16,8 @@ void preco_especial_consultar_item(std::string_view pcodCli, const std::string& 
     using model::TPrecoEspecialIndividualDao;
     TPrecoEspecialIndividualDao::excluirListaPorCliente(pcodCli);
     const std::int32_t largura = model::TClienteBeanDao::LarguraCodigoCliente();
-    auto lista = persistence::TUtilsList<TPrecoEspecialIndividual>::loadFromJsonByTag(pPacote, kMembro);
+    auto lista =
+        persistence::TUtilsList<TPrecoEspecialIndividual>::loadFromJsonByTag(pPacote, kMembro);
     for (const auto& preco : lista) {
         if (preco->ptp_cd_produto_tabela != 0) continue;
         // The width first: the code's setter cuts by the width it finds.

@@ -174,8 +174,9 @@ class MapeamentoTest : public ClienteConsultarItemTest,
 TEST_P(MapeamentoTest, EachFieldReachesItsColumn) {
     const auto& c = GetParam();
     if (std::string_view(c.campo) == "cli_cd_plano_conta_gerencial") {
-        conn_.exec("insert into plano_conta_gerencial (plg_cd_plano_conta, plg_ds_plano_conta, "
-                   "plg_ds_nivel_hierarquia, plg_fl_natureza) values (12, 'Frota', '1.2', 'D')");
+        conn_.exec(
+            "insert into plano_conta_gerencial (plg_cd_plano_conta, plg_ds_plano_conta, "
+            "plg_ds_nivel_hierarquia, plg_fl_natureza) values (12, 'Frota', '1.2', 'D')");
     }
     ASSERT_TRUE(baixa(Tmd5::_INSERT, resposta(membro(c.campo, json::parse(c.valor)))));
     EXPECT_EQ(coluna(c.coluna), c.esperado);
@@ -221,24 +222,22 @@ INSTANTIATE_TEST_SUITE_P(
         CampoCase{"ExigeOrdem", "cli_fl_vei_exige_ordem_abast", R"("S")", "exigeordem", "S"},
         CampoCase{"ExigeCartao", "cli_fl_vei_exige_cartao", R"("S")", "requercartao", "S"},
         CampoCase{"ExigeSenha", "cli_fl_vei_exige_senha", R"("S")", "senha_obrigatoria", "S"},
-        CampoCase{"QualquerPlaca", "cli_fl_vei_qualquer_placa", R"("S")",
-                  "permitecarrosforafrota", "S"},
+        CampoCase{"QualquerPlaca", "cli_fl_vei_qualquer_placa", R"("S")", "permitecarrosforafrota",
+                  "S"},
         CampoCase{"ParticipaPremiacao", "cli_fl_participa_premiacao", R"("N")",
                   "participa_premiacao", "N"},
         CampoCase{"Acumulado", "cli_cd_acumulado", "12", "acumulado", "12"},
         CampoCase{"AcumuladoNotANumber", "cli_cd_acumulado", R"("  ")", "acumulado", "0"},
         CampoCase{"UsaCreditoIcms", "cli_fl_usa_credito_icms", R"("S")", "usacreditoicms", "S"},
         CampoCase{"RecebeInfEmail", "cli_fl_recebe_inf_email", R"("N")", "rec_inf_email", "N"},
-        CampoCase{"CnpjCpf", "cli_ds_cnpj_cpf", R"("98765432000110")", "cgccpf",
-                  "98765432000110"},
+        CampoCase{"CnpjCpf", "cli_ds_cnpj_cpf", R"("98765432000110")", "cgccpf", "98765432000110"},
         CampoCase{"Cidade", "cli_cd_cidade", "3106200", "cod_cidade", "3106200"},
         CampoCase{"Numero", "cli_cd_numero", R"("12A")", "numero_endereco", "12A"},
         CampoCase{"Complemento", "cli_ds_complemento", R"("Fundos")", "cli_ds_complemento",
                   "Fundos"},
         CampoCase{"Pais", "cli_cd_pais", "1058", "codigopais", "1058"},
         CampoCase{"PaisNotANumber", "cli_cd_pais", R"("")", "codigopais", "0"},
-        CampoCase{"LimiteReais", "cun_vl_limite_reais", "250.5", "cun_vl_limite_reais",
-                  "250.5000"},
+        CampoCase{"LimiteReais", "cun_vl_limite_reais", "250.5", "cun_vl_limite_reais", "250.5000"},
         CampoCase{"LimiteReaisDisponivel", "cun_vl_limite_reais_disponivel", "120.25",
                   "cun_vl_limite_reais_disponivel", "120.2500"},
         CampoCase{"Identificado", "cli_fl_identificado", R"("N")", "cli_fl_cliente_identificado",
@@ -372,12 +371,13 @@ INSTANTIATE_TEST_SUITE_P(
         RegraCase{"NoLitreLimitWithFlagN", "",
                   R"({"cli_fl_limite_litros":"X","cli_vl_limite_litros":900})",
                   "coalesce(vallimc_litros::text, 'null')", "null"},
-        RegraCase{"PessoaFisica", "",
-                  R"({"cli_fl_pessoa":"F","cli_ds_cnpj_cpf":"12345678909"})",
-                  "cli_pessoa_a || '/' || coalesce(cpf, '') || '/' || coalesce(cgc, '')", "FÍSICA/12345678909/"},
+        RegraCase{"PessoaFisica", "", R"({"cli_fl_pessoa":"F","cli_ds_cnpj_cpf":"12345678909"})",
+                  "cli_pessoa_a || '/' || coalesce(cpf, '') || '/' || coalesce(cgc, '')",
+                  "FÍSICA/12345678909/"},
         RegraCase{"PessoaJuridica", "",
                   R"({"cli_fl_pessoa":"J","cli_ds_cnpj_cpf":"12345678000195"})",
-                  "cli_pessoa_a || '/' || coalesce(cpf, '') || '/' || coalesce(cgc, '')", "JURÍDICA//12345678000195"},
+                  "cli_pessoa_a || '/' || coalesce(cpf, '') || '/' || coalesce(cgc, '')",
+                  "JURÍDICA//12345678000195"},
         RegraCase{"PrePaidLessUnsentSales", kVendasPrePagas, R"({"cun_vl_saldo_pre_pago":100})",
                   "cun_vl_saldo_pre_pago", "70.0000"},
         RegraCase{"PrePaidZeroStaysZero", kVendasPrePagas, R"({"cun_vl_saldo_pre_pago":0})",
@@ -403,8 +403,7 @@ TEST_P(PontosTest, PointsComeFromTheAwardBalance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pontos, PontosTest,
-    ::testing::Values(PontosCase{"TextWithDecimalComma", R"({"PCL_VL_PONTUACAO":"12,5"})",
-                                 "12.50"},
+    ::testing::Values(PontosCase{"TextWithDecimalComma", R"({"PCL_VL_PONTUACAO":"12,5"})", "12.50"},
                       PontosCase{"Number", R"({"PCL_VL_PONTUACAO":8.25})", "8.25"},
                       PontosCase{"NoneEarned", R"({"PCL_VL_PONTUACAO":0})", "0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -429,19 +428,20 @@ TEST_P(PontosFalhaTest, PointsThatCannotBeReadFailTheCustomer) {
     EXPECT_EQ(relatosDeErro(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Falhas, PontosFalhaTest,
-                         ::testing::Values(FalhaCase{"NoAwardBalance", nullptr},
-                                           FalhaCase{"NoPoints", R"({})"},
-                                           FalhaCase{"PointsNotANumber",
-                                                     R"({"PCL_VL_PONTUACAO":"muitos"})"},
-                                           FalhaCase{"PointsAnObject",
-                                                     R"({"PCL_VL_PONTUACAO":{"v":1}})"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Falhas, PontosFalhaTest,
+    ::testing::Values(FalhaCase{"NoAwardBalance", nullptr}, FalhaCase{"NoPoints", R"({})"},
+                      FalhaCase{"PointsNotANumber", R"({"PCL_VL_PONTUACAO":"muitos"})"},
+                      FalhaCase{"PointsAnObject", R"({"PCL_VL_PONTUACAO":{"v":1}})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the child lists ----
 
 TEST_F(ClienteConsultarItemTest, EveryChildListIsWrittenWithTheCustomer) {
     ASSERT_TRUE(baixa(Tmd5::_INSERT, resposta()));
+    const auto pedidos = standin_.received("POST", "CLIENTE/CONSULTAR_PDV");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].body, R"({"CLI_CD_CLIENTE":10})");
     for (const Filho& f : kContagens) EXPECT_EQ(contagem(f.contagem), "1") << f.membro;
     EXPECT_EQ(valor("select codigo_motorista::text || clm_ds_integracaoweb || "
                     "clm_fl_exige_biometria || clm_pontuacao_acumulada from cliente_motorista"),
@@ -464,8 +464,8 @@ TEST_P(MembroAusenteTest, AMissingMemberLeavesNoneOfItsKind) {
     const std::string ausente = GetParam().membro;
     ASSERT_TRUE(baixa(Tmd5::_UPDATE, resposta(json::Value::object(), filhosSem(ausente))));
     for (const Filho& f : kContagens) {
-        const bool some = f.membro == ausente || (ausente == "MOTORISTA" &&
-                                                  std::string_view(f.membro) == "BIOMETRIA");
+        const bool some = f.membro == ausente ||
+                          (ausente == "MOTORISTA" && std::string_view(f.membro) == "BIOMETRIA");
         EXPECT_EQ(contagem(f.contagem), some ? "0" : "1") << f.membro;
     }
 }
@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(Membros, MembroAusenteTest, ::testing::ValuesIn(kContag
 
 struct VeiculoCase {
     const char* name;
-    const char* veiculo;  // the one vehicle of the reply
+    const char* veiculo;   // the one vehicle of the reply
     const char* esperado;  // plate, wildcard flag, km flag and spending limit; "" for none kept
 };
 
@@ -484,8 +484,8 @@ class VeiculoTest : public ClienteConsultarItemTest,
 
 TEST_P(VeiculoTest, VehiclesAreConvertedOrDropped) {
     json::Value filhos = json::parse(kFilhos);
-    filhos.set("VEICULO", json::parse(std::string(R"({"RET":0,"OBJ":[)") + GetParam().veiculo +
-                                      "]}"));
+    filhos.set("VEICULO",
+               json::parse(std::string(R"({"RET":0,"OBJ":[)") + GetParam().veiculo + "]}"));
     ASSERT_TRUE(baixa(Tmd5::_INSERT, resposta(json::Value::object(), filhos)));
     EXPECT_EQ(valor("select coalesce(string_agg('[' || agregado || ']' || clv_fl_cartao_coringa "
                     "|| clv_fl_validakm || coalesce(clv_vl_limite_gasto_reais::text, '') || '/' "
@@ -558,15 +558,17 @@ TEST_F(ClienteConsultarItemTest, UnknownProductsAreSkipped) {
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
-TEST_F(ClienteConsultarItemTest, DriversOfACustomerThatScoresNoneGetNoPoints) {
-    ASSERT_TRUE(baixa(Tmd5::_INSERT, resposta(json::parse(R"({"cli_bl_pontuar_motoristas":false})"))));
+TEST_F(ClienteConsultarItemTest, PointsAreZeroWhenTheCustomerEarnsNone) {
+    ASSERT_TRUE(
+        baixa(Tmd5::_INSERT, resposta(json::parse(R"({"cli_bl_pontuar_motoristas":false})"))));
     EXPECT_EQ(valor("select clm_pontuacao_acumulada::text from cliente_motorista"), "0.00");
 }
 
 TEST_F(ClienteConsultarItemTest, SpecialPricesFromAPriceTableAreNotStored) {
     json::Value filhos = json::parse(kFilhos);
-    filhos.set("PRECO_ESPECIAL",
-               json::parse(R"({"RET":0,"OBJ":[{"pro_ds_referencia":"000017","pra_ds_referencia":"001",
+    filhos.set(
+        "PRECO_ESPECIAL",
+        json::parse(R"({"RET":0,"OBJ":[{"pro_ds_referencia":"000017","pra_ds_referencia":"001",
                    "prt_ds_dias_permitidos":"1","ptp_cd_produto_tabela":4},
                    {"pro_ds_referencia":"000017","pra_ds_referencia":"002",
                    "prt_ds_dias_permitidos":"1","ptp_cd_produto_tabela":0}]})"));

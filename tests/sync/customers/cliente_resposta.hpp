@@ -10,7 +10,6 @@
 namespace talvery::sync::test {
 
 inline constexpr int kId = 10;
-inline constexpr const char* kCodigo = "012345";
 
 // Every field the mapping reads, with values the cases below change one at a time.
 inline constexpr const char* kRegistro = R"({
@@ -77,7 +76,7 @@ inline constexpr const char* kFilhos = R"({
 
 // The reply: the record with `campos` set over it, then the members of `filhos`.
 inline std::string resposta(const json::Value& campos = json::Value::object(),
-                     const json::Value& filhos = json::parse(kFilhos)) {
+                            const json::Value& filhos = json::parse(kFilhos)) {
     json::Value registro = json::parse(kRegistro);
     for (const auto& m : campos.members()) registro.set(m.name, m.value);
     json::Value pacote = json::Value::object();
