@@ -32,6 +32,7 @@
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
 #include "sync/company/pdv_consultar_item.hpp"
+#include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
@@ -157,6 +158,7 @@ void Aplicacao::ligarPassos() {
     c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);
     c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
+    c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

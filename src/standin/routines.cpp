@@ -65,6 +65,7 @@ constexpr Padrao kListasVazias[] = {
     {"CFOP", "CONSULTAR_ITEM"},
     {"ABASTECIMENTO_PENDENTE", "CONSULTAR"},
     {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
+    {"CLIENTE", "CONSULTAR_PDV"},  // one customer's record: none unless a test scripts it
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
