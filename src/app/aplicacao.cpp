@@ -120,16 +120,7 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
     // The generic data access works on the main data module's connection and log.
     persistence::LocalContext::install(dmp_.Conect,
                                        [this](std::string_view t) { dmp_.logRetorno(t); });
-    // Read at each integrity test: a site without the setting fails there alone, naming it.
-    model::TAbastecimentoDao::definirSalIntegridade([this] {
-        std::string sal = instalacao_.require(kChaveSalIntegridadeAbastecimento);
-        if (sal.empty()) {
-            throw InstallSettingsError("Configuração da instalação: a chave \"" +
-                                       std::string(kChaveSalIntegridadeAbastecimento) +
-                                       "\" está vazia");
-        }
-        return sal;
-    });
+    instalarSalIntegridade();
     ligarPassos();
     ligarColaboradores();
 }
@@ -139,6 +130,21 @@ Aplicacao::~Aplicacao() {
     monitores_.clear();
     model::TAbastecimentoDao::definirSalIntegridade({});
     persistence::LocalContext::clear();
+}
+
+void Aplicacao::instalarSalIntegridade() {
+    // Read once: a site without the setting hears it once at start-up, and its fuelings go up
+    // untested instead of every sale that carries one failing on every cycle.
+    std::string sal = instalacao_.find(kChaveSalIntegridadeAbastecimento).value_or("");
+    if (sal.empty()) {
+        dmp_.logRetorno("Configuração da instalação: a chave \"" +
+                        std::string(kChaveSalIntegridadeAbastecimento) +
+                        "\" falta ou está vazia; o teste de integridade dos abastecimentos não"
+                        " será feito");
+        model::TAbastecimentoDao::definirSalIntegridade({});
+        return;
+    }
+    model::TAbastecimentoDao::definirSalIntegridade([sal = std::move(sal)] { return sal; });
 }
 
 void Aplicacao::ligarPassos() {

@@ -35,7 +35,7 @@ CREATE TABLE IF NOT EXISTS public.abastecimentos (
     abt_ds_cartao_1 text,
     abt_ds_cartao_2 text,
     abt_ds_cartao_preco text,
-    docu integer,
+    docu character varying(8),
     cupom integer
 );
 
