@@ -34,6 +34,8 @@
 #include "sync/company/pdv_consultar_item.hpp"
 #include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
+#include "sync/fiscal/documentos_fiscais.hpp"
+#include "sync/fiscal/emissores_fiscais.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
 #include "service/steps/steps.hpp"
@@ -158,6 +160,13 @@ void Aplicacao::ligarPassos() {
     c_.passos.ParametrosSefaz = sync::ParametrosSefaz(d);
     c_.passos.TributoCfop = sync::TributoCfop(d);
     c_.passos.consultar_cfop = sync::consultar_cfop(d);
+    c_.passos.EnviarPdvCodigoSatEquipamento = sync::EnviarPdvCodigoSatEquipamento(d);
+    c_.passos.IncluirRegistrosWeb = sync::IncluirRegistrosWeb(d, c_.passos);
+    c_.passos.IncluirEcf = sync::IncluirEcf(d);
+    c_.passos.ConfirmarNotaSaidaEnviada = sync::ConfirmarNotaSaidaEnviada(d);
+    c_.passos.EnviarNfce = sync::EnviarNfce(d);
+    c_.passos.EnviarSat = sync::EnviarSat(d);
+    c_.passos.EnviarEquipamentoSat = sync::EnviarEquipamentoSat(d, dmWeb_.JCDSSatEquipamento);
     c_.passos.GetTurno = sync::GetTurno(d);
     c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };

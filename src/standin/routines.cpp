@@ -19,6 +19,16 @@ Handler accessTokenExchange() {
     };
 }
 
+// A registration: each call gets the next cloud identifier, in the one member of the record
+// the cloud stored.
+Handler registro(std::string membro) {
+    auto emitidos = std::make_shared<std::atomic<int>>(0);
+    return [emitidos, membro = std::move(membro)](const ReceivedRequest&) {
+        return Reply::json(R"({"RET":0,"OBJ":{")" + membro + "\":" + std::to_string(++*emitidos) +
+                           "}}");
+    };
+}
+
 // A routine answered by default.
 struct Padrao {
     std::string_view rotina;
@@ -89,6 +99,11 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "INCLUIR_ABASTECIMENTO_PENDENTE"},
     {"TALVERY_PDV", "EXCLUIR_ABASTECIMENTO_PENDENTE"},
     {"TALVERY_PDV", "INCLUIR_DESCONTINUIDADE_ENCERRANTE"},
+    {"TALVERY_PDV", "INCLUIR_NFCE"},
+    {"TALVERY_PDV", "INCLUIR_SAT"},
+    {"TALVERY_PDV", "ALTERAR_SAT_EQUIPAMENTO"},
+    {"TALVERY_PDV", "ALTERAR_PDV_COM_SAT_EQUIPAMENTO"},
+    {"TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA"},
 };
 
 }  // namespace
@@ -125,6 +140,9 @@ void installCloudRoutines(CloudStandin& standin) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));
     }
+    // The site's fiscal issuers and SAT devices, registered.
+    standin.routine("ECF", "INCLUIR", registro("ECF_CD_ECF"));
+    standin.routine("TALVERY_PDV", "INCLUIR_SAT_EQUIPAMENTO", registro("sae_cd_sat_equipamento"));
     for (const Padrao& p : kSemVersao) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));

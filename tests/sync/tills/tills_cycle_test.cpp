@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 
-#include "service/host/servico_thread.hpp"
 #include "service/process_end.hpp"
-#include "service/schema/script_lists.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
 
@@ -22,15 +19,7 @@ class TillsCycleTest : public CycleTest {
     // The cycle's connect brings the schema up to date; the tills need its columns already.
     void SetUp() override {
         CycleTest::SetUp();
-        conn_.exec("set client_min_messages = warning");
-        for (auto* lista : {schema::list1, schema::list2, schema::list3}) {
-            for (const std::string& entrada : lista()) {
-                try {
-                    conn_.exec(entrada);
-                } catch (const std::exception&) {
-                }
-            }
-        }
+        aplicarListas();
         conn_.exec(
             "insert into pdv (idt, codpdv) values (31, '01'), (32, '02'), (33, '03');"
             "insert into funcionarios (idt, matr) values (70, '700');");
@@ -81,19 +70,14 @@ TEST_F(TillsCycleTest, RegistersATillClosesOneWhoseSalesAreInAndHoldsBackAnother
     }
 }
 
-// The cycle's handler ends the process, which the scheduler's thread cannot hand back to a
-// test: the cycle body runs here on the test's thread, as the scheduler has the main thread run it.
 TEST_F(TillsCycleTest, AShiftThatIsNoNumberReachesTheCycleHandler) {
     caixa(1, "01", "TURNO", "null", "N");
     venda("01", "TURNO", "null");
-    app::Aplicacao& a = criar();
+    criar();
     standin.routine("TALVERY_PDV", "CAIXA_INCLUIR",
                     Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":501}})"));
-    a.lerConfiguracaoServico();
-    service::host::TServicoThread agendador(a.colaboradores(), a.fimCiclo(),
-                                            [](const std::function<void()>& t) { t(); });
 
-    EXPECT_THROW(agendador.Executa(), service::ProcessEnded);
+    EXPECT_THROW(cicloNestaThread(), service::ProcessEnded);
 
     EXPECT_TRUE(fim.has_value());
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
