@@ -65,6 +65,9 @@ constexpr Padrao kListasVazias[] = {
     {"CFOP", "CONSULTAR_ITEM"},
     {"ABASTECIMENTO_PENDENTE", "CONSULTAR"},
     {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
+    {"TALVERY_PDV", "CARTAO_IDENTIFID_COMBOBOX"},
+    {"MEDIDOR_TANQUE", "CONSULTAR"},
+    {"CONCENTRADOR", "CONSULTAR"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
