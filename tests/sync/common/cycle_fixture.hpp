@@ -124,6 +124,20 @@ class CycleTest : public talvery::test::DatabaseTest {
         return app::executarModo(*app, linha);
     }
 
+    // The script lists run now, as the cycle's connect would run them, for a test whose rows
+    // need the columns they add before the first cycle. An entry that fails is passed over.
+    void aplicarListas() {
+        conn_.exec("set client_min_messages = warning");
+        for (auto* lista : {schema::list1, schema::list2, schema::list3}) {
+            for (const std::string& entrada : lista()) {
+                try {
+                    conn_.exec(entrada);
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    }
+
     std::string scalar(const std::string& sql) {
         auto r = conn_.exec(sql);
         return r.rows() == 0 || r.isNull(0, 0) ? std::string("<null>") : r.getText(0, 0);

@@ -8,7 +8,6 @@
 
 #include "service/host/servico_thread.hpp"
 #include "service/process_end.hpp"
-#include "service/schema/script_lists.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
 
@@ -22,15 +21,7 @@ class TillsCycleTest : public CycleTest {
     // The cycle's connect brings the schema up to date; the tills need its columns already.
     void SetUp() override {
         CycleTest::SetUp();
-        conn_.exec("set client_min_messages = warning");
-        for (auto* lista : {schema::list1, schema::list2, schema::list3}) {
-            for (const std::string& entrada : lista()) {
-                try {
-                    conn_.exec(entrada);
-                } catch (const std::exception&) {
-                }
-            }
-        }
+        aplicarListas();
         conn_.exec(
             "insert into pdv (idt, codpdv) values (31, '01'), (32, '02'), (33, '03');"
             "insert into funcionarios (idt, matr) values (70, '700');");
