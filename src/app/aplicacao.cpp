@@ -37,6 +37,8 @@
 #include "sync/fiscal/documentos_fiscais.hpp"
 #include "sync/fiscal/emissores_fiscais.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
+#include "sync/fuel/baixas_pista.hpp"
+#include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
@@ -172,6 +174,19 @@ void Aplicacao::ligarPassos() {
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);
+    c_.passos.AtualizaMultiplicadorBico = sync::AtualizaMultiplicadorBico(d);
+    c_.passos.SincronizaSubstituicoes = sync::SincronizaSubstituicoes(d);
+    c_.passos.SincronizaCaixaTanqueMedida = sync::SincronizaCaixaTanqueMedida(d);
+    c_.passos.EnviaAfericao = sync::EnviaAfericao(d);
+    c_.passos.EnviarTrevonWeb = sync::EnviarTrevonWeb(d, dmWeb_.jcdsTrevonWeb);
+    c_.passos.EnviarConcentrador = sync::EnviarConcentrador(d, dmWeb_.jcdsConcentrador);
+    c_.passos.EnviarBicoAlteracao = sync::EnviarBicoAlteracao(d);
+    c_.passos.AtualizaCartaoAfericao = sync::AtualizaCartaoAfericao(d);
+    c_.passos.AtualizaMedidorTanque = sync::AtualizaMedidorTanque(d);
+    c_.passos.EnviarFalhaIntegracao = sync::EnviarFalhaIntegracao(d, [this] { return c_.agora(); });
+    c_.passos.AtualizaConcentrador = sync::AtualizaConcentrador(d);
+    c_.passos.bico_consultar_item = sync::bico_consultar_item(d, dmWeb_.JCDSBombas);
+    c_.passos.tanque_consultar_item = sync::tanque_consultar_item(d);
     c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);

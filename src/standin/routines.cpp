@@ -76,6 +76,9 @@ constexpr Padrao kListasVazias[] = {
     {"ABASTECIMENTO_PENDENTE", "CONSULTAR"},
     {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
     {"CLIENTE", "CONSULTAR_PDV"},  // one customer's record: none unless a test scripts it
+    {"TALVERY_PDV", "CARTAO_IDENTIFID_COMBOBOX"},
+    {"MEDIDOR_TANQUE", "CONSULTAR"},
+    {"CONCENTRADOR", "CONSULTAR"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.

@@ -62,10 +62,16 @@ CREATE TABLE IF NOT EXISTS public.afericao (
     dtmov date,
     bomba character varying(100),
     litros numeric(15,4),
+    afe_cd_id serial PRIMARY KEY,
+    afe_vl_encerrante numeric(15,4),
+    afe_vl_litros numeric(15,4),
+    afe_ds_codbomba character varying(100),
+    afe_dt_datafiscal date,
     afe_dt_datamovimento date,
     afe_ds_turno character varying(10),
     afe_ds_pdv character varying(100),
-    afe_ds_operador character varying(100)
+    afe_ds_operador character varying(100),
+    afe_fl_enviado character(1)
 );
 
 CREATE TABLE IF NOT EXISTS public.agregado (
