@@ -43,6 +43,8 @@
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
+#include "sync/tills/documentos_pista.hpp"
+#include "sync/tills/envia_saque_cofre.hpp"
 #include "sync/tills/envia_fechamento_caixa.hpp"
 #include "sync/tills/get_turno.hpp"
 
@@ -171,6 +173,8 @@ void Aplicacao::ligarPassos() {
     c_.passos.EnviarEquipamentoSat = sync::EnviarEquipamentoSat(d, dmWeb_.JCDSSatEquipamento);
     c_.passos.GetTurno = sync::GetTurno(d);
     c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
+    c_.passos.EnviaDocumentosPista = sync::EnviaDocumentosPista(d);
+    c_.passos.EnviaSaqueCofre = sync::EnviaSaqueCofre(d);
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);

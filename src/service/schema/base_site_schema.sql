@@ -798,6 +798,17 @@ CREATE TABLE IF NOT EXISTS public.sangria_caixa (
     integracaoweb character(1)
 );
 
+-- the till program's withdrawals to the safe; saq_ds_ref_saque holds the document number as
+-- text, and saq_ds_integracaoweb is null or "N" until the cloud took the transfer
+CREATE TABLE IF NOT EXISTS public.saque_cofre (
+    saq_cd_saque_cofre serial,
+    saq_ts_saque timestamp without time zone,
+    saq_ds_ref_saque character varying(100),
+    saq_vl_saque numeric(15,4),
+    saq_ds_integracaoweb character(1),
+    CONSTRAINT saque_cofre_pkey PRIMARY KEY (saq_cd_saque_cofre)
+);
+
 -- registration records of the terminal programs, which sales refer to; this service only
 -- reads them
 CREATE TABLE IF NOT EXISTS public.sistema_registro (
