@@ -40,6 +40,8 @@
 #include "sync/fuel/baixas_pista.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
+#include "sync/prices/atualiza_cartoes_preco.hpp"
+#include "sync/prices/prazo_consultar_item.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
@@ -193,6 +195,8 @@ void Aplicacao::ligarPassos() {
     c_.passos.tanque_consultar_item = sync::tanque_consultar_item(d);
     c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
+    c_.passos.AtualizaCartoesPreco = sync::AtualizaCartoesPreco(d);
+    c_.passos.prazo_consultar_item = sync::prazo_consultar_item(d);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);
