@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "raw_libpq.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/customers/cliente_bean_dao.hpp"
@@ -29,8 +30,8 @@ namespace {
 using model::TClienteBean;
 using model::TClienteBeanDao;
 
-constexpr int kCustomers = 50'000;
-constexpr int kLookups = 100'000;
+const int kCustomers = sized(50'000, 500);
+const int kLookups = sized(100'000, 1'000);
 constexpr int kCodeWidth = 6;
 
 // Every stored column in the record's order, with the member a hand-written reader fills.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "raw_libpq.hpp"
 #include "framework/persistence/describe.hpp"
 #include "framework/persistence/generic_dao.hpp"
@@ -20,7 +21,7 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kRows = 100'000;
+const int kRows = sized(100'000, 1'000);
 constexpr int kColumns = 20;
 
 class TBenchVinte : public persistence::TGenericEntity {

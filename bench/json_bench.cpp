@@ -4,11 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench_size.hpp"
 #include "json/json.hpp"
 
 namespace {
 
-constexpr int kObjects = 10000;
+const int kObjects = talvery::bench::sized(10'000, 100);
 constexpr int kMembers = 40;
 
 // A reply of 10 000 records of 40 members: codes, prices, dates, names with accents.
