@@ -257,18 +257,12 @@ int Result::column(std::string_view name) const {
     throw UsageError("Field '" + std::string(name) + "' not found", "", statement_, true);
 }
 
-void Result::checkColumn(int column) const {
-    if (!handle_ || column < 0 || column >= columns()) {
-        throw UsageError("Column " + std::to_string(column) + " out of range", "", statement_,
-                         true);
-    }
+void Result::columnOutOfRange(int column) const {
+    throw UsageError("Column " + std::to_string(column) + " out of range", "", statement_, true);
 }
 
-void Result::checkCell(int row, int column) const {
-    checkColumn(column);
-    if (row < 0 || row >= rows()) {
-        throw UsageError("Row " + std::to_string(row) + " out of range", "", statement_, true);
-    }
+void Result::rowOutOfRange(int row) const {
+    throw UsageError("Row " + std::to_string(row) + " out of range", "", statement_, true);
 }
 
 std::string_view Result::raw(int row, int column) const {
