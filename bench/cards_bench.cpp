@@ -122,7 +122,8 @@ void BM_RawCartoesPorVenda(benchmark::State& state) {
                 rows += rawCartoes(pg, std::to_string(venda)).size();
             }
         });
-        if (rows != static_cast<std::size_t>(2 * kSales)) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(2 * kSales))
+            state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         rawRate = kSales / seconds;
         state.counters["sales_per_s"] = rawRate;
@@ -140,7 +141,8 @@ void BM_DaoConsultaCartoes(benchmark::State& state) {
                 rows += model::TCartaoDao::ConsultaCartoes(std::to_string(venda)).size();
             }
         });
-        if (rows != static_cast<std::size_t>(2 * kSales)) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(2 * kSales))
+            state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         const double rate = kSales / seconds;
         state.counters["sales_per_s"] = rate;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench_size.hpp"
-#include "raw_libpq.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/customers/cliente_bean_dao.hpp"
 #include "model/customers/registry.hpp"
+#include "raw_libpq.hpp"
 #include "service/schema/script_lists.hpp"
 #include "site_database.hpp"
 #include "support/postgres_cluster.hpp"

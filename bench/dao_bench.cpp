@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench_size.hpp"
-#include "raw_libpq.hpp"
 #include "framework/persistence/describe.hpp"
 #include "framework/persistence/generic_dao.hpp"
+#include "raw_libpq.hpp"
 #include "support/postgres_cluster.hpp"
 
 namespace talvery::bench {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "bench_size.hpp"
-#include "json/json.hpp"
 #include "core/text.hpp"
 #include "framework/persistence/describe.hpp"
 #include "framework/persistence/utils_list.hpp"
+#include "json/json.hpp"
 
 namespace talvery::bench {
 

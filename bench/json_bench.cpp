@@ -75,7 +75,8 @@ void BM_Parse_RapidJson(benchmark::State& state) {
         if (d.HasParseError()) state.SkipWithError("RapidJSON refused the packet");
         benchmark::DoNotOptimize(d);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 
 // simdjson's parser is made once and reused, as it is meant to be; the padded copy of the text
@@ -90,7 +91,8 @@ void BM_Parse_SimdjsonDom(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(root);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 
 void BM_Write_Ours(benchmark::State& state) {
@@ -124,7 +126,8 @@ void BM_Write_RapidJson(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         rapidjson::StringBuffer out;
-        rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer(out);
+        rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer(
+            out);
         d.Accept(writer);
         bytes = out.GetSize();
         benchmark::DoNotOptimize(out.GetString());

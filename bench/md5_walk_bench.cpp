@@ -45,11 +45,12 @@ struct Cenario {
         db::Connection conn = siteDatabase(nome);
         conn.exec("insert into empresa (idt) values (1)");
         // The printed number of a comanda is required; the walk reads only the code and digest.
-        conn.exec("insert into comanda (cmd_cd_comanda, cmd_cd_referencia, cmd_ds_md5)"
-                  " select g, g, case when g > " +
-                  std::to_string(registros - kAlterados) +
-                  " then 'antigo' else 'md5-' || g end from generate_series(1, " +
-                  std::to_string(registros) + ") g");
+        conn.exec(
+            "insert into comanda (cmd_cd_comanda, cmd_cd_referencia, cmd_ds_md5)"
+            " select g, g, case when g > " +
+            std::to_string(registros - kAlterados) +
+            " then 'antigo' else 'md5-' || g end from generate_series(1, " +
+            std::to_string(registros) + ") g");
         std::string dad;
         dad.reserve(static_cast<std::size_t>(registros) * 24);
         for (int i = 1; i <= registros; ++i) {

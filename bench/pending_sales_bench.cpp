@@ -131,7 +131,8 @@ void BM_RawPendentes(benchmark::State& state, bool large) {
     for (auto _ : state) {
         std::size_t rows = 0;
         const double seconds = timed([&] { rows = rawPendentes(pg); });
-        if (rows != static_cast<std::size_t>(kPendentes)) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(kPendentes))
+            state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         rawSeconds = seconds;
     }
@@ -144,7 +145,8 @@ void BM_DaoPendentes(benchmark::State& state, bool large) {
         std::size_t rows = 0;
         const double seconds =
             timed([&] { rows = model::TVendaDao::ConsultarVendasPendentes().size(); });
-        if (rows != static_cast<std::size_t>(kPendentes)) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(kPendentes))
+            state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         if (rawSeconds > 0) state.counters["vs_raw"] = rawSeconds / seconds;
         if (!large) daoSeconds10k = seconds;

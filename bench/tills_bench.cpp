@@ -206,12 +206,12 @@ void BM_DaoEmprestimosPendentes(benchmark::State& state) {
     }
 }
 
-#define TILLS_CASE(fn)                                                           \
-    BENCHMARK(fn)                                                                \
-        ->Arg(sized(20'000, 1'000))                                              \
-        ->Arg(sized(200'000, 5'000))                                             \
-        ->Iterations(sized(20, 1))                                               \
-        ->UseManualTime()                                                        \
+#define TILLS_CASE(fn)               \
+    BENCHMARK(fn)                    \
+        ->Arg(sized(20'000, 1'000))  \
+        ->Arg(sized(200'000, 5'000)) \
+        ->Iterations(sized(20, 1))   \
+        ->UseManualTime()            \
         ->Unit(benchmark::kMillisecond)
 TILLS_CASE(BM_RawCaixasParaIncluir);
 TILLS_CASE(BM_DaoCaixasParaIncluir);

@@ -494,8 +494,7 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
         ColumnValue value = readColumn(r, row, slot, c.tipo);
         if (std::holds_alternative<std::monostate>(value)) continue;
         const Property& p = *c.property;
-        if (p.type() == PropertyType::Currency && !r.isNull(row, col) &&
-            isNumericKind(slot.kind)) {
+        if (p.type() == PropertyType::Currency && !r.isNull(row, col) && isNumericKind(slot.kind)) {
             // From the column's own text: a double could not carry the range's extremes.
             const std::string literal(text::trim(r.getView(row, col)));
             const auto money = Currency::tryFromText(literal);

@@ -285,10 +285,10 @@ Result Connection::execByName(const Prepared& statement, const std::string& sql,
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
-    return check(ResultHandle(PQexecPrepared(conn, statement.name.c_str(),
-                                             static_cast<int>(values.size()), values.data(),
-                                             nullptr, nullptr, 0)),
-                 sql, statement.shape);
+    return check(
+        ResultHandle(PQexecPrepared(conn, statement.name.c_str(), static_cast<int>(values.size()),
+                                    values.data(), nullptr, nullptr, 0)),
+        sql, statement.shape);
 }
 
 Result Connection::execPrepared(const std::string& sql, const std::vector<Param>& params) {

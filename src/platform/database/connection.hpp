@@ -116,8 +116,7 @@ class Connection {
     };
 
     PGconn* require(std::string_view statement) const;
-    Result check(ResultHandle result, const std::string& statement,
-                 std::uint64_t shape = 0) const;
+    Result check(ResultHandle result, const std::string& statement, std::uint64_t shape = 0) const;
     void applySessionSettings();
     // True while the server reports our session settings in force.
     bool sessionSettingsHold() const;

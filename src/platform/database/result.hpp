@@ -115,11 +115,13 @@ class Result {
     // Every cell read checks its place; the checks are inline, their failures are not. A
     // result without a handle has no rows or columns, so every place fails.
     void checkColumn(int column) const {
-        if (column < 0 || column >= columns_) [[unlikely]] columnOutOfRange(column);
+        if (column < 0 || column >= columns_) [[unlikely]]
+            columnOutOfRange(column);
     }
     void checkCell(int row, int column) const {
         checkColumn(column);
-        if (row < 0 || row >= rows_) [[unlikely]] rowOutOfRange(row);
+        if (row < 0 || row >= rows_) [[unlikely]]
+            rowOutOfRange(row);
     }
     [[noreturn]] void columnOutOfRange(int column) const;
     [[noreturn]] void rowOutOfRange(int row) const;
