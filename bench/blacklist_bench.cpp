@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/customers/cliente_lista_negra_dao.hpp"
@@ -25,7 +26,7 @@ namespace {
 using model::TClienteListaNegra;
 using model::TClienteListaNegraDao;
 
-constexpr int kEntries = 10'000;
+const int kEntries = sized(10'000, 100);
 
 struct Session {
     Session() : conn(siteDatabase("blacklist_bench")) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "app/aplicacao.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
@@ -27,7 +28,7 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kCartoes = 20'000;
+const int kCartoes = sized(20'000, 200);
 constexpr int kProdutos = 200;
 constexpr int kPrazos = 20;
 constexpr const char* kBanco = "card_prices_download_bench";

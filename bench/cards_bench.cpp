@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/prices/cartao_dao.hpp"
@@ -20,7 +21,7 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kSales = 10'000;
+const int kSales = sized(10'000, 100);
 
 db::Connection seededDatabase() {
     db::Connection conn = bench::siteDatabase("cards_bench");
@@ -121,7 +122,8 @@ void BM_RawCartoesPorVenda(benchmark::State& state) {
                 rows += rawCartoes(pg, std::to_string(venda)).size();
             }
         });
-        if (rows != 2 * kSales) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(2 * kSales))
+            state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         rawRate = kSales / seconds;
         state.counters["sales_per_s"] = rawRate;
@@ -139,7 +141,8 @@ void BM_DaoConsultaCartoes(benchmark::State& state) {
                 rows += model::TCartaoDao::ConsultaCartoes(std::to_string(venda)).size();
             }
         });
-        if (rows != 2 * kSales) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(2 * kSales))
+            state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         const double rate = kSales / seconds;
         state.counters["sales_per_s"] = rate;

@@ -6,15 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "bench_size.hpp"
 #include "framework/cloud/json_connection.hpp"
 #include "standin/cloud_standin.hpp"
 
 namespace {
 
-constexpr int kCalls = 10'000;
+const int kCalls = talvery::bench::sized(10'000, 20);
 // The machine is shared: repeat, and read the medians (best run with
 // --benchmark_enable_random_interleaving=true so both sides see the same load).
-constexpr int kRepetitions = 5;
+const int kRepetitions = talvery::bench::sized(5, 1);
 constexpr const char* kPacket = R"({"TER_CD_TERMINAL":12,"TER_DS_NOME":"Caixa 1","VAZIO":""})";
 constexpr const char* kSentPacket = R"({"TER_CD_TERMINAL":12,"TER_DS_NOME":"Caixa 1"})";
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "app/aplicacao.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
@@ -32,14 +33,14 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kClientes = 1'000;
+const int kClientes = sized(1'000, 20);
 constexpr int kPrimeiroId = 100'001;
 constexpr int kVeiculos = 5;
 constexpr int kMotoristas = 5;
 constexpr int kPrazos = 3;
 constexpr int kConveniados = 2;
-constexpr int kOutrosClientes = 20'000;
-constexpr int kProdutos = 5'000;
+const int kOutrosClientes = sized(20'000, 200);
+const int kProdutos = sized(5'000, 100);
 constexpr const char* kBanco = "customer_download_bench";
 constexpr const char* kRota = "CLIENTE/CONSULTAR_PDV";
 

@@ -14,10 +14,11 @@
 #include <variant>
 #include <vector>
 
-#include "raw_libpq.hpp"
+#include "bench_size.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/customers/cliente_bean_dao.hpp"
 #include "model/customers/registry.hpp"
+#include "raw_libpq.hpp"
 #include "service/schema/script_lists.hpp"
 #include "site_database.hpp"
 #include "support/postgres_cluster.hpp"
@@ -29,8 +30,8 @@ namespace {
 using model::TClienteBean;
 using model::TClienteBeanDao;
 
-constexpr int kCustomers = 50'000;
-constexpr int kLookups = 100'000;
+const int kCustomers = sized(50'000, 500);
+const int kLookups = sized(100'000, 1'000);
 constexpr int kCodeWidth = 6;
 
 // Every stored column in the record's order, with the member a hand-written reader fills.

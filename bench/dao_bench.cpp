@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "raw_libpq.hpp"
+#include "bench_size.hpp"
 #include "framework/persistence/describe.hpp"
 #include "framework/persistence/generic_dao.hpp"
+#include "raw_libpq.hpp"
 #include "support/postgres_cluster.hpp"
 
 namespace talvery::bench {
 
 namespace {
 
-constexpr int kRows = 100'000;
+const int kRows = sized(100'000, 1'000);
 constexpr int kColumns = 20;
 
 class TBenchVinte : public persistence::TGenericEntity {

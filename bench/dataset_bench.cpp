@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using talvery::cloud::TJsonClientDataSet;
 namespace ds = talvery::dataset;
 
-constexpr int kRows = 50'000;
+const int kRows = talvery::bench::sized(50'000, 500);
 constexpr unsigned kSeed = 2024;
 
 void declare(TJsonClientDataSet& d) {

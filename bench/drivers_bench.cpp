@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/customers/biometria_dao.hpp"
@@ -29,7 +30,7 @@ using model::TBiometriaDao;
 using model::TClienteMotorista;
 using model::TClienteMotoristaDao;
 
-constexpr int kDrivers = 1'000;
+const int kDrivers = sized(1'000, 20);
 constexpr int kRecordsPerDriver = 2;
 constexpr std::int32_t kCustomerId = 10;
 constexpr const char* kCustomerCode = "00010";

@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "json/json.hpp"
+#include "bench_size.hpp"
 #include "core/text.hpp"
 #include "framework/persistence/describe.hpp"
 #include "framework/persistence/utils_list.hpp"
+#include "json/json.hpp"
 
 namespace talvery::bench {
 
@@ -89,7 +90,7 @@ TALVERY_END_DESCRIBE
 
 namespace {
 
-constexpr int kRows = 10'000;
+const int kRows = talvery::bench::sized(10'000, 100);
 constexpr int kIntegers = 10;
 constexpr int kInt64s = 4;
 constexpr int kDoubles = 10;

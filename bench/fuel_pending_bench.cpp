@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/fuel/abastecimento_dao.hpp"
@@ -22,7 +23,7 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kRows = 10'000;
+const int kRows = sized(10'000, 100);
 
 // The site schema: base tables, then every list entry the server accepts.
 db::Connection seededDatabase() {
@@ -178,7 +179,7 @@ void rawCase(benchmark::State& state, const char* sql) {
     for (auto _ : state) {
         std::size_t rows = 0;
         const double seconds = timed([&] { rows = rawPendentes(pg, sql).size(); });
-        if (rows != kRows) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         rawRate = static_cast<double>(rows) / seconds;
         state.counters["rows_per_s"] = rawRate;
@@ -196,7 +197,7 @@ void BM_DaoPendentes(benchmark::State& state) {
         std::size_t rows = 0;
         const double seconds =
             timed([&] { rows = model::TAbastecimentoDao::getAbastecimentosPendentes().size(); });
-        if (rows != kRows) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         const double rate = static_cast<double>(rows) / seconds;
         state.counters["rows_per_s"] = rate;

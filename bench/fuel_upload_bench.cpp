@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/fuel/registry.hpp"
@@ -27,7 +28,7 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kRows = 10'000;
+const int kRows = sized(10'000, 50);
 constexpr const char* kRoute = "TALVERY_PDV/INCLUIR_ABASTECIMENTO_PENDENTE";
 
 struct Sessao {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_size.hpp"
 #include "service/host/servico_thread.hpp"
 #include "service/log.hpp"
 
@@ -69,7 +70,11 @@ void BM_ResidentAfterCycles(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(BM_ResidentAfterCycles)->Arg(5)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentAfterCycles)
+    ->Arg(talvery::bench::sized(5, 1))
+    ->Arg(talvery::bench::sized(50, 2))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

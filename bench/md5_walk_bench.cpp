@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "service/integration/depara.hpp"
-#include "service/schema/script_lists.hpp"
+#include "site_database.hpp"
 #include "standin/cloud_standin.hpp"
-#include "support/postgres_cluster.hpp"
 
 namespace talvery::bench {
 
@@ -22,7 +22,7 @@ namespace {
 
 using service::TwsTalvery::TTabela;
 
-constexpr int kAlterados = 1'000;
+const int kAlterados = sized(1'000, 50);
 
 // The process's peak resident memory in KiB (VmHWM).
 long picoMemoriaKiB() {
@@ -42,22 +42,15 @@ struct Cenario {
         auto& cluster = test::PostgresCluster::instance();
         nome = "bench_md5_" + std::to_string(registros);
         cluster.dropDatabase(nome);
-        db::Connection conn(cluster.createDatabase(nome));
-        conn.exec(std::string(schema::baseSiteSchema()));
-        for (auto* lista : {schema::list1, schema::list2, schema::list3}) {
-            for (const std::string& e : lista()) {
-                if (e.empty()) continue;
-                try {
-                    conn.exec(e);
-                } catch (const std::exception&) {
-                }
-            }
-        }
+        db::Connection conn = siteDatabase(nome);
         conn.exec("insert into empresa (idt) values (1)");
-        conn.exec("insert into comanda (cmd_cd_comanda, cmd_ds_md5) select g, case when g > " +
-                  std::to_string(registros - kAlterados) +
-                  " then 'antigo' else 'md5-' || g end from generate_series(1, " +
-                  std::to_string(registros) + ") g");
+        // The printed number of a comanda is required; the walk reads only the code and digest.
+        conn.exec(
+            "insert into comanda (cmd_cd_comanda, cmd_cd_referencia, cmd_ds_md5)"
+            " select g, g, case when g > " +
+            std::to_string(registros - kAlterados) +
+            " then 'antigo' else 'md5-' || g end from generate_series(1, " +
+            std::to_string(registros) + ") g");
         std::string dad;
         dad.reserve(static_cast<std::size_t>(registros) * 24);
         for (int i = 1; i <= registros; ++i) {
@@ -123,7 +116,11 @@ void BM_ComparaMD5(benchmark::State& state) {
     state.counters["pico_KiB"] = static_cast<double>(picoMemoriaKiB());
 }
 
-BENCHMARK(BM_ComparaMD5)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ComparaMD5)
+    ->Arg(sized(10'000, 500))
+    ->Arg(sized(100'000, 5'000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sized(5, 1));
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/sales/registry.hpp"
@@ -19,7 +20,10 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kPendentes = 1'000;
+const int kPendentes = sized(1'000, 50);
+// The sent history: the first figure's, then grown to the second's.
+const int kHistorico = sized(10'000, 200);
+const int kHistoricoGrande = sized(100'000, 2'000);
 
 // Sent sales numbered from `from` on: 100 a till (day, shift 1, terminal 001).
 void sent(db::Connection& conn, int from, int count) {
@@ -65,17 +69,17 @@ db::Connection& session() {
             "insert into nfce (nfc_cd_pedido, nfc_fl_status) select (9000000 + g)::text, 'A'"
             " from generate_series(1, $1::int) g where g % 2 = 0",
             n);
-        sent(c, 1, 10'000);
+        sent(c, 1, kHistorico);
         c.exec("VACUUM ANALYZE");
         return c;
     }();
     return conn;
 }
 
-// From 10 000 to 100 000 sent sales, once.
+// From the first history to the large one, once.
 void historico100k() {
     static const bool done = [] {
-        sent(session(), 10'001, 90'000);
+        sent(session(), kHistorico + 1, kHistoricoGrande - kHistorico);
         session().exec("VACUUM ANALYZE");
         return true;
     }();
@@ -95,8 +99,14 @@ const std::string& statement() {
     return sql;
 }
 
+// The raw side's statement is prepared once, as the data access prepares its own.
 std::size_t rawPendentes(PGconn* pg) {
-    PGresult* r = PQexec(pg, statement().c_str());
+    static const bool prepared = [&] {
+        prepare(pg, "pendentes", statement());
+        return true;
+    }();
+    (void)prepared;
+    PGresult* r = PQexecPrepared(pg, "pendentes", 0, nullptr, nullptr, nullptr, 0);
     check(r, "pending sales");
     const int rows = PQntuples(r);
     const int columns = PQnfields(r);
@@ -121,7 +131,8 @@ void BM_RawPendentes(benchmark::State& state, bool large) {
     for (auto _ : state) {
         std::size_t rows = 0;
         const double seconds = timed([&] { rows = rawPendentes(pg); });
-        if (rows != kPendentes) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(kPendentes))
+            state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         rawSeconds = seconds;
     }
@@ -134,7 +145,8 @@ void BM_DaoPendentes(benchmark::State& state, bool large) {
         std::size_t rows = 0;
         const double seconds =
             timed([&] { rows = model::TVendaDao::ConsultarVendasPendentes().size(); });
-        if (rows != kPendentes) state.SkipWithError("unexpected row count");
+        if (rows != static_cast<std::size_t>(kPendentes))
+            state.SkipWithError("unexpected row count");
         state.SetIterationTime(seconds);
         if (rawSeconds > 0) state.counters["vs_raw"] = rawSeconds / seconds;
         if (!large) daoSeconds10k = seconds;

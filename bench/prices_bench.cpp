@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/prices/cartao_preco_dao.hpp"
@@ -21,8 +22,8 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kProdutos = 20'000;
-constexpr int kCartoes = 5'000;
+const int kProdutos = sized(20'000, 200);
+const int kCartoes = sized(5'000, 50);
 constexpr int kLargura = 6;  // mapped columns of a price-table product
 constexpr int kLinhasPorComando = static_cast<int>(db::kMaxParameters / kLargura);
 

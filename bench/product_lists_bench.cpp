@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "model/products/produto_codigo_barra_dao.hpp"
 #include "model/products/produto_dao.hpp"
@@ -37,7 +38,7 @@ using model::TProdutoKitDao;
 using model::TSaldoEstoque;
 using model::TSaldoEstoqueDao;
 
-constexpr int kProducts = 10'000;
+const int kProducts = sized(10'000, 100);
 constexpr int kBarcodes = 3;
 constexpr int kComponents = 2;
 constexpr int kBalances = 4;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "model/products/produto_dao.hpp"
 #include "raw_libpq.hpp"
@@ -27,8 +28,8 @@ namespace {
 using model::TProduto;
 using model::TProdutoDao;
 
-constexpr int kProducts = 10'000;
-constexpr int kItems = 100'000;
+const int kProducts = sized(10'000, 100);
+const int kItems = sized(100'000, 1'000);
 constexpr int kItemsPerSale = 5;
 
 std::string code(int product) { return padded(product, 5); }
@@ -107,7 +108,7 @@ void BM_Alterar_Dao(benchmark::State& state) {
     persistence::ScopedLocalContext context(s.conn, [](std::string_view) {});
     for (auto _ : state) {
         auto products = TProdutoDao::readList("select * from TProduto ");
-        if (products.size() != kProducts) std::abort();
+        if (products.size() != static_cast<std::size_t>(kProducts)) std::abort();
         const double seconds = timed([&] {
             s.conn.exec("begin");
             for (auto& p : products) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "framework/persistence/utils_sql.hpp"
@@ -26,7 +27,7 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kItems = 10'000;
+const int kItems = sized(10'000, 100);
 constexpr std::size_t kRowsPerItem = 4;  // one voucher, two variable items, one table number
 
 db::Connection seededDatabase() {

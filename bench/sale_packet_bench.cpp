@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/sales/registry.hpp"
@@ -33,10 +34,10 @@ using model::TVendaItemDao;
 using model::TVendaMotoristaDao;
 using model::TVendaPrazoDao;
 
-constexpr int kPackets = 100;
+const int kPackets = sized(100, 2);
 constexpr int kSalesPerPacket = 10;
 constexpr int kItemsPerSale = 20;
-constexpr int kSales = kPackets * kSalesPerPacket;
+const int kSales = kPackets * kSalesPerPacket;
 
 std::string code(int sale) { return padded(sale, 8); }
 

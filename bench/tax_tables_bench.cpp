@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/fiscal/imposto_ncm.hpp"
@@ -32,8 +33,8 @@ using model::TImpostoNcmDao;
 using model::TTributIcmsInfComp;
 using model::TTributIcmsInfCompDao;
 
-constexpr int kNcmRows = 15'000;
-constexpr int kTextRows = 5'000;
+const int kNcmRows = sized(15'000, 300);
+const int kTextRows = sized(5'000, 100);
 
 struct Session {
     Session() : conn(siteDatabase("tax_tables_bench")) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/customers/cliente_bean.hpp"
@@ -27,7 +28,7 @@ namespace {
 using model::TPrazoTabelaPrecoItem;
 using model::TPrazoTabelaPrecoItemDao;
 
-constexpr int kItens = 2'000;
+const int kItens = sized(2'000, 100);
 constexpr int kProdutos = 500;
 constexpr int kGrupos = 100;
 constexpr int kClientes = 300;

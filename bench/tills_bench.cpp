@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "framework/persistence/utils_sql.hpp"
@@ -98,8 +99,10 @@ std::string text(const PGresult* r, int row, int col) {
     return std::string(PQgetvalue(r, row, col), static_cast<std::size_t>(PQgetlength(r, row, col)));
 }
 
-std::vector<RawTill> rawTills(PGconn* pg, const std::string& sql) {
-    PGresult* r = PQexec(pg, sql.c_str());
+// The raw sides run their statements prepared, as the data access runs its own: the figures
+// compare the reading, not the planning.
+std::vector<RawTill> rawTills(PGconn* pg) {
+    PGresult* r = PQexecPrepared(pg, "caixas", 0, nullptr, nullptr, nullptr, 0);
     check(r, "tills");
     std::vector<RawTill> out(static_cast<std::size_t>(PQntuples(r)));
     for (int i = 0; i < PQntuples(r); ++i) {
@@ -124,7 +127,7 @@ const char* kRawLoans =
     " and FECHACAIXA.CODPDV = FINANCEIRO.PDV and FECHACAIXA.IDT > 0 )";
 
 std::vector<RawNote> rawLoans(PGconn* pg) {
-    PGresult* r = PQexec(pg, kRawLoans);
+    PGresult* r = PQexecPrepared(pg, "emprestimos", 0, nullptr, nullptr, nullptr, 0);
     check(r, "loans");
     const auto at = [&](const char* c) { return PQfnumber(r, c); };
     const int cPlaca = at("not_ds_placa"), cMotorista = at("not_ds_motorista"),
@@ -159,13 +162,15 @@ std::vector<RawNote> rawLoans(PGconn* pg) {
 
 void BM_RawCaixasParaIncluir(benchmark::State& state) {
     PGconn* pg = session(static_cast<int>(state.range(0))).get();
-    const std::string sql = persistence::UtilsSQL::ConverteClasseToSQL(
-        model::TCaixaDao::sqlCaixasParaIncluirWeb(true), false);
+    prepare(pg, "caixas",
+            persistence::UtilsSQL::ConverteClasseToSQL(
+                model::TCaixaDao::sqlCaixasParaIncluirWeb(true), false));
     for (auto _ : state) {
         std::size_t rows = 0;
-        state.SetIterationTime(timed([&] { rows = rawTills(pg, sql).size(); }));
+        state.SetIterationTime(timed([&] { rows = rawTills(pg).size(); }));
         if (rows < 5) state.SkipWithError("the waiting tills are missing");
     }
+    deallocate(pg, {"caixas"});
 }
 
 void BM_DaoCaixasParaIncluir(benchmark::State& state) {
@@ -181,11 +186,13 @@ void BM_DaoCaixasParaIncluir(benchmark::State& state) {
 
 void BM_RawEmprestimosPendentes(benchmark::State& state) {
     PGconn* pg = session(static_cast<int>(state.range(0))).get();
+    prepare(pg, "emprestimos", kRawLoans);
     for (auto _ : state) {
         std::size_t rows = 0;
         state.SetIterationTime(timed([&] { rows = rawLoans(pg).size(); }));
         if (rows != kPendingLoans) state.SkipWithError("unexpected loan count");
     }
+    deallocate(pg, {"emprestimos"});
 }
 
 void BM_DaoEmprestimosPendentes(benchmark::State& state) {
@@ -199,8 +206,12 @@ void BM_DaoEmprestimosPendentes(benchmark::State& state) {
     }
 }
 
-#define TILLS_CASE(fn)                                                           \
-    BENCHMARK(fn)->Arg(20'000)->Arg(200'000)->Iterations(20)->UseManualTime()    \
+#define TILLS_CASE(fn)               \
+    BENCHMARK(fn)                    \
+        ->Arg(sized(20'000, 1'000))  \
+        ->Arg(sized(200'000, 5'000)) \
+        ->Iterations(sized(20, 1))   \
+        ->UseManualTime()            \
         ->Unit(benchmark::kMillisecond)
 TILLS_CASE(BM_RawCaixasParaIncluir);
 TILLS_CASE(BM_DaoCaixasParaIncluir);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/customers/cliente_veiculo_dao.hpp"
@@ -34,7 +35,7 @@ using model::TClienteVeiculoMotoristaDao;
 using model::TClienteVeiculoProduto;
 using model::TClienteVeiculoProdutoDao;
 
-constexpr int kCustomers = 300;
+const int kCustomers = sized(300, 10);
 constexpr int kVehicles = 10;  // per customer
 constexpr int kLinks = 20;     // per customer, of each kind
 constexpr int kProducts = 50;

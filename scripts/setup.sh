@@ -9,6 +9,7 @@ packages=(
   libpq-dev postgresql-15 postgresql-client-15
   libcurl4-openssl-dev libssl-dev zlib1g-dev openssl
   libncurses-dev libcpp-httplib-dev nlohmann-json3-dev
+  rapidjson-dev libsimdjson-dev  # only the JSON benchmark's references
   tmux tzdata locales
 )
 

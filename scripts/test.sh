@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything and runs every test.
+# Sets up a fresh machine, builds everything, runs every test and then every benchmark once
+# at its small size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE bench "$@"
+# Then every benchmark once at its small size, so that one that no longer runs fails the run.
+ctest --test-dir build --output-on-failure -L bench "$@"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -307,17 +308,24 @@ void requireEntities(GenericDaoEngine::Entities list) {
 using ColumnValue =
     std::variant<std::monostate, std::string, std::int32_t, std::int64_t, bool, double, TDateTime>;
 
-ColumnValue readColumn(const db::Result& r, int row, int col, TypeKind tipo) {
+// Where a mapped column stands in a result (-1: not in it) and how its server type is read.
+struct ColumnSlot {
+    int position = -1;
+    Oid type = 0;
+    db::ColumnKind kind = db::ColumnKind::Text;
+};
+
+ColumnValue readColumn(const db::Result& r, int row, const ColumnSlot& slot, TypeKind tipo) {
+    const int col = slot.position;
     if (tipo == TypeKind::tkInt64) return r.getInt64(row, col);
     if (tipo != TypeKind::tkUnknown) return std::monostate{};
-    switch (r.columnKind(col)) {
-        case db::ColumnKind::Text: {
-            const Oid type = r.columnType(col);
-            if (!readAsText(type)) return std::monostate{};
-            return std::string(text::trim(r.getText(row, col)));
-        }
+    switch (slot.kind) {
+        case db::ColumnKind::Text:
+            if (!readAsText(slot.type)) return std::monostate{};
+            // Trimmed on the result's own text: one copy, the property's.
+            return std::string(text::trim(r.getView(row, col)));
         case db::ColumnKind::FixedText:
-            return std::string(text::trim(r.getText(row, col)));
+            return std::string(text::trim(r.getView(row, col)));
         case db::ColumnKind::Int16:
         case db::ColumnKind::Int32:
             return r.getInt32(row, col);
@@ -354,10 +362,10 @@ std::optional<PropertyValue> fromNumber(double d, PropertyType target) {
     }
 }
 
-// The value converted to the property's type where the kinds allow it.
-std::optional<PropertyValue> convertTo(const ColumnValue& v, PropertyType target) {
-    if (const auto* s = std::get_if<std::string>(&v)) {
-        if (target == PropertyType::String) return PropertyValue(*s);
+// The value converted to the property's type where the kinds allow it; a text is moved.
+std::optional<PropertyValue> convertTo(ColumnValue& v, PropertyType target) {
+    if (auto* s = std::get_if<std::string>(&v)) {
+        if (target == PropertyType::String) return PropertyValue(std::move(*s));
         return std::nullopt;
     }
     if (const auto* b = std::get_if<bool>(&v)) {
@@ -423,21 +431,58 @@ std::string columnText(const db::Result& r, int row, int col) {
     }
 }
 
-// Where each mapped column stands in the result (nullopt: not in it), found once per result,
+// Where each mapped column stands in the result and how it is read, found once per result,
 // since a list reads many rows of the same shape.
-using ColumnPositions = std::vector<std::optional<int>>;
+using ColumnPositions = std::vector<ColumnSlot>;
 
-ColumnPositions columnPositions(const EntityClass& cls, const db::Result& r) {
+ColumnPositions findPositions(const EntityClass& cls, const db::Result& r) {
     std::vector<std::string_view> names;
     names.reserve(cls.mappedColumns().size());
     for (const MappedColumn& c : cls.mappedColumns()) names.emplace_back(c.column);
-    return r.findColumns(names);
+    const auto found = r.findColumns(names);
+    ColumnPositions slots(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!found[i]) continue;
+        slots[i].position = *found[i];
+        slots[i].type = r.columnType(*found[i]);
+        slots[i].kind = db::columnKindOf(slots[i].type);
+    }
+    return slots;
+}
+
+// Positions found for a class in the results of one prepared statement, which all have the
+// same columns: a look-up by key reads one row per call, and finding some hundred columns by
+// name again for every row cost more than reading the row.
+struct ShapeKey {
+    const EntityClass* cls;
+    std::uint64_t shape;
+    bool operator==(const ShapeKey&) const = default;
+};
+struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& k) const noexcept {
+        return std::hash<const void*>{}(k.cls) ^ std::hash<std::uint64_t>{}(k.shape);
+    }
+};
+// Shapes of statements prepared long ago are of no use: past this many, all are dropped.
+constexpr std::size_t kMaxKeptShapes = 1024;
+
+std::shared_ptr<const ColumnPositions> columnPositions(const EntityClass& cls,
+                                                       const db::Result& r) {
+    if (r.shape() == 0) return std::make_shared<const ColumnPositions>(findPositions(cls, r));
+    thread_local std::unordered_map<ShapeKey, std::shared_ptr<const ColumnPositions>, ShapeKeyHash>
+        known;
+    const ShapeKey key{&cls, r.shape()};
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    if (known.size() >= kMaxKeptShapes) known.clear();
+    auto positions = std::make_shared<const ColumnPositions>(findPositions(cls, r));
+    known.emplace(key, positions);
+    return positions;
 }
 
 void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& r, int row,
                  const ColumnPositions& positions) {
     const bool direct = cls.storesRowsDirectly();
-    const auto put = [&](const Property& p, PropertyValue v) {
+    const auto put = [&](const Property& p, PropertyValue&& v) {
         if (direct) {
             p.store(obj, std::move(v));
         } else {
@@ -447,15 +492,15 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
     const auto& columns = cls.mappedColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const MappedColumn& c = columns[i];
-        const auto& col = positions[i];
-        if (!col) continue;
-        const ColumnValue value = readColumn(r, row, *col, c.tipo);
+        const ColumnSlot& slot = positions[i];
+        if (slot.position < 0) continue;
+        const int col = slot.position;
+        ColumnValue value = readColumn(r, row, slot, c.tipo);
         if (std::holds_alternative<std::monostate>(value)) continue;
         const Property& p = *c.property;
-        if (p.type() == PropertyType::Currency && !r.isNull(row, *col) &&
-            isNumericKind(r.columnKind(*col))) {
+        if (p.type() == PropertyType::Currency && !r.isNull(row, col) && isNumericKind(slot.kind)) {
             // From the column's own text: a double could not carry the range's extremes.
-            const std::string literal(text::trim(r.getText(row, *col)));
+            const std::string literal(text::trim(r.getView(row, col)));
             const auto money = Currency::tryFromText(literal);
             if (!money) {
                 throw ConversionError("'" + literal + "' is not a valid currency value (" +
@@ -471,7 +516,7 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
         // What does not fit is stored as its text, which only a text property takes; a date
         // or time as the process-wide settings write it, not as the server's ISO text.
         if (p.type() == PropertyType::String) {
-            put(p, PropertyValue(columnText(r, row, *col)));
+            put(p, PropertyValue(columnText(r, row, col)));
             continue;
         }
         throw FieldTypeError(std::string(kMsgTipoCampoNaoSuportado) + c.column);
@@ -730,7 +775,7 @@ std::unique_ptr<TGenericEntity> GenericDaoEngine::desmontaObj(const EntityClass&
     auto obj = cls.createInstance();
     // Past the last row every column reads as absent: the object stays as new.
     if (!pQry.eof()) {
-        fillFromRow(*obj, cls, pQry.result(), pQry.row(), columnPositions(cls, pQry.result()));
+        fillFromRow(*obj, cls, pQry.result(), pQry.row(), *columnPositions(cls, pQry.result()));
     }
     return obj;
 }
@@ -748,10 +793,10 @@ std::vector<std::unique_ptr<TGenericEntity>> GenericDaoEngine::readList(const En
     Query query = openQuery(pConsulta, params, true);
     std::vector<std::unique_ptr<TGenericEntity>> list;
     list.reserve(static_cast<std::size_t>(query.recordCount()));
-    const ColumnPositions positions = columnPositions(cls, query.result());
+    const auto positions = columnPositions(cls, query.result());
     for (query.first(); !query.eof(); query.next()) {
         auto obj = cls.createInstance();
-        fillFromRow(*obj, cls, query.result(), query.row(), positions);
+        fillFromRow(*obj, cls, query.result(), query.row(), *positions);
         list.push_back(std::move(obj));
     }
     return list;

@@ -2,6 +2,7 @@
 #include "platform/database/connection.hpp"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <functional>
 #include <utility>
@@ -33,6 +34,10 @@ constexpr std::string_view kInvalidStatementNameState = "26000";
 // "cached plan must not change result type": a table a prepared SELECT * reads gained or lost
 // a column since the preparation (a schema script, another program's upgrade).
 constexpr std::string_view kResultTypeChangedState = "0A000";
+// The shapes of prepared statements, unique in the process: a new preparation of a text (after a
+// DEALLOCATE ALL, a stale plan, on another session) gets a new one.
+std::atomic<std::uint64_t> lastShape{0};
+
 // Texts execReused remembers having run once before it forgets them all.
 constexpr std::size_t kMaxSeenOnce = 4096;
 
@@ -155,7 +160,8 @@ PGconn* Connection::require(std::string_view statement) const {
     return conn_.get();
 }
 
-Result Connection::check(ResultHandle result, const std::string& statement) const {
+Result Connection::check(ResultHandle result, const std::string& statement,
+                         std::uint64_t shape) const {
     const bool usable = PQstatus(conn_.get()) == CONNECTION_OK;
     if (!result) {
         throwDatabaseError(ErrorKind::BrokenConnection, trimmedMessage(PQerrorMessage(conn_.get())),
@@ -165,7 +171,7 @@ Result Connection::check(ResultHandle result, const std::string& statement) cons
         case PGRES_COMMAND_OK:
         case PGRES_TUPLES_OK:
         case PGRES_EMPTY_QUERY:
-            return Result(std::move(result), statement);
+            return Result(std::move(result), statement, shape);
         case PGRES_COPY_IN:
         case PGRES_COPY_OUT:
         case PGRES_COPY_BOTH:
@@ -230,13 +236,14 @@ void Connection::makeRoomForPreparation(std::size_t keyBytes) {
     stale_.clear();
 }
 
-const std::string& Connection::prepare(const std::string& sql, const std::vector<Param>& params) {
+const Connection::Prepared& Connection::prepare(const std::string& sql,
+                                                const std::vector<Param>& params) {
     keyOf(sql, params);
     return prepareKeyed(sql, params);
 }
 
-const std::string& Connection::prepareKeyed(const std::string& sql,
-                                            const std::vector<Param>& params) {
+const Connection::Prepared& Connection::prepareKeyed(const std::string& sql,
+                                                     const std::vector<Param>& params) {
     const std::string& key = preparedKey_;
     if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
     PGconn* conn = session(sql);
@@ -248,12 +255,12 @@ const std::string& Connection::prepareKeyed(const std::string& sql,
                                  types.empty() ? nullptr : types.data())),
           sql);
     preparedBytes_ += key.size();
-    return prepared_.emplace(key, std::move(name)).first->second;
+    return prepared_.emplace(key, Prepared{std::move(name), ++lastShape}).first->second;
 }
 
 void Connection::forgetPrepared(const std::string& name) {
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
-        if (it->second != name) continue;
+        if (it->second.name != name) continue;
         preparedBytes_ -= it->first.size();
         prepared_.erase(it);
         break;
@@ -272,15 +279,16 @@ void Connection::deallocateStale() {
     stale_.clear();
 }
 
-Result Connection::execByName(const std::string& name, const std::string& sql,
+Result Connection::execByName(const Prepared& statement, const std::string& sql,
                               const std::vector<Param>& params) {
     PGconn* conn = session(sql);
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
-    return check(ResultHandle(PQexecPrepared(conn, name.c_str(), static_cast<int>(values.size()),
-                                             values.data(), nullptr, nullptr, 0)),
-                 sql);
+    return check(
+        ResultHandle(PQexecPrepared(conn, statement.name.c_str(), static_cast<int>(values.size()),
+                                    values.data(), nullptr, nullptr, 0)),
+        sql, statement.shape);
 }
 
 Result Connection::execPrepared(const std::string& sql, const std::vector<Param>& params) {
@@ -292,9 +300,9 @@ Result Connection::runPrepared(const std::string& sql, const std::vector<Param>&
     if (params.size() > kMaxParameters) {
         throw UsageError("too many parameters: " + std::to_string(params.size()), "", sql, true);
     }
-    const std::string name = prepareKeyed(sql, params);
+    const Prepared statement = prepareKeyed(sql, params);
     try {
-        return execByName(name, sql, params);
+        return execByName(statement, sql, params);
     } catch (const DatabaseError& e) {
         if (!e.connectionUsable()) throw;
         if (e.sqlState() == kInvalidStatementNameState) {
@@ -308,7 +316,7 @@ Result Connection::runPrepared(const std::string& sql, const std::vector<Param>&
             // The plan is stale for good; a new preparation reads the table as it is now. Run
             // again only outside a transaction: inside one, the failure ended the transaction's
             // work and the caller must see it.
-            forgetPrepared(name);
+            forgetPrepared(statement.name);
             if (PQtransactionStatus(conn_.get()) != PQTRANS_IDLE) throw;
         } else {
             throw;

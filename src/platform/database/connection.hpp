@@ -2,6 +2,7 @@
 // transactions. Every session reads and writes day-first dates and UTF-8 text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,8 +109,14 @@ class Connection {
     PGconn* get() const noexcept { return conn_.get(); }
 
   private:
+    // A statement prepared in this session: its name, and the shape its results carry.
+    struct Prepared {
+        std::string name;
+        std::uint64_t shape = 0;
+    };
+
     PGconn* require(std::string_view statement) const;
-    Result check(ResultHandle result, const std::string& statement) const;
+    Result check(ResultHandle result, const std::string& statement, std::uint64_t shape = 0) const;
     void applySessionSettings();
     // True while the server reports our session settings in force.
     bool sessionSettingsHold() const;
@@ -118,9 +125,9 @@ class Connection {
     PGconn* session(std::string_view statement);
     // The look-up key of a statement text with the declared types of `params`, in preparedKey_.
     const std::string& keyOf(const std::string& sql, const std::vector<Param>& params);
-    const std::string& prepare(const std::string& sql, const std::vector<Param>& params);
+    const Prepared& prepare(const std::string& sql, const std::vector<Param>& params);
     // prepare() for the key keyOf() has just put in preparedKey_: a long text is copied once.
-    const std::string& prepareKeyed(const std::string& sql, const std::vector<Param>& params);
+    const Prepared& prepareKeyed(const std::string& sql, const std::vector<Param>& params);
     // execPrepared() once keyOf() has run.
     Result runPrepared(const std::string& sql, const std::vector<Param>& params);
     // Deallocates every prepared statement when the session holds too many.
@@ -129,12 +136,12 @@ class Connection {
     // or at the first preparation after the transaction it failed in.
     void forgetPrepared(const std::string& name);
     void deallocateStale();
-    Result execByName(const std::string& name, const std::string& sql,
+    Result execByName(const Prepared& statement, const std::string& sql,
                       const std::vector<Param>& params);
 
     ConnHandle conn_;
-    // Statement text and parameter types -> name of its prepared statement in this session.
-    std::unordered_map<std::string, std::string> prepared_;
+    // Statement text and parameter types -> its prepared statement in this session.
+    std::unordered_map<std::string, Prepared> prepared_;
     std::size_t preparedSerial_ = 0;  // names are never reused within a session
     std::size_t preparedBytes_ = 0;   // the texts of prepared_'s keys
     std::string preparedKey_;         // the look-up key of prepare(), its room kept between calls

@@ -58,14 +58,15 @@ double parseDouble(std::string_view text) {
     return value;
 }
 
-template <typename Int>
-Int parseInteger(std::string_view text, ColumnKind kind) {
+// `kindOf()` is asked only when the text is not a plain integer.
+template <typename Int, typename KindOf>
+Int parseInteger(std::string_view text, KindOf kindOf) {
     Int value = 0;
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec == std::errc() && ptr == end) return value;
     // A numeric(10,2) or float column that holds a whole number ("7.00") reads as that number.
-    if (isFloatingKind(kind)) {
+    if (isFloatingKind(kindOf())) {
         const double d = parseDouble(text);
         if (std::trunc(d) == d && d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
             d <= static_cast<double>(std::numeric_limits<Int>::max())) {
@@ -170,12 +171,28 @@ ColumnKind columnKindOf(Oid type) noexcept {
     }
 }
 
-Result::Result(ResultHandle handle, std::string statement)
-    : handle_(std::move(handle)), statement_(std::move(statement)) {}
+Result::Result(ResultHandle handle, std::string statement, std::uint64_t shape)
+    : handle_(std::move(handle)),
+      statement_(std::move(statement)),
+      shape_(shape),
+      rows_(handle_ ? PQntuples(handle_.get()) : 0),
+      columns_(handle_ ? PQnfields(handle_.get()) : 0) {}
 
-int Result::rows() const noexcept { return handle_ ? PQntuples(handle_.get()) : 0; }
+Result::Result(Result&& other) noexcept
+    : handle_(std::move(other.handle_)),
+      statement_(std::move(other.statement_)),
+      shape_(std::exchange(other.shape_, 0)),
+      rows_(std::exchange(other.rows_, 0)),
+      columns_(std::exchange(other.columns_, 0)) {}
 
-int Result::columns() const noexcept { return handle_ ? PQnfields(handle_.get()) : 0; }
+Result& Result::operator=(Result&& other) noexcept {
+    handle_ = std::move(other.handle_);
+    statement_ = std::move(other.statement_);
+    shape_ = std::exchange(other.shape_, 0);
+    rows_ = std::exchange(other.rows_, 0);
+    columns_ = std::exchange(other.columns_, 0);
+    return *this;
+}
 
 std::int64_t Result::rowsAffected() const {
     if (!handle_) return 0;
@@ -240,18 +257,12 @@ int Result::column(std::string_view name) const {
     throw UsageError("Field '" + std::string(name) + "' not found", "", statement_, true);
 }
 
-void Result::checkColumn(int column) const {
-    if (!handle_ || column < 0 || column >= columns()) {
-        throw UsageError("Column " + std::to_string(column) + " out of range", "", statement_,
-                         true);
-    }
+void Result::columnOutOfRange(int column) const {
+    throw UsageError("Column " + std::to_string(column) + " out of range", "", statement_, true);
 }
 
-void Result::checkCell(int row, int column) const {
-    checkColumn(column);
-    if (row < 0 || row >= rows()) {
-        throw UsageError("Row " + std::to_string(row) + " out of range", "", statement_, true);
-    }
+void Result::rowOutOfRange(int row) const {
+    throw UsageError("Row " + std::to_string(row) + " out of range", "", statement_, true);
 }
 
 std::string_view Result::raw(int row, int column) const {
@@ -276,12 +287,12 @@ std::string Result::getText(int row, int column) const {
 
 std::int32_t Result::getInt32(int row, int column) const {
     if (isNull(row, column)) return 0;
-    return parseInteger<std::int32_t>(raw(row, column), columnKind(column));
+    return parseInteger<std::int32_t>(raw(row, column), [&] { return columnKind(column); });
 }
 
 std::int64_t Result::getInt64(int row, int column) const {
     if (isNull(row, column)) return 0;
-    return parseInteger<std::int64_t>(raw(row, column), columnKind(column));
+    return parseInteger<std::int64_t>(raw(row, column), [&] { return columnKind(column); });
 }
 
 double Result::getDouble(int row, int column) const {

@@ -41,15 +41,17 @@ ColumnKind columnKindOf(Oid type) noexcept;
 class Result {
   public:
     Result() = default;
-    Result(ResultHandle handle, std::string statement);
+    // `shape` is the column layout's identifier (see shape()); 0 when it is not known.
+    Result(ResultHandle handle, std::string statement, std::uint64_t shape = 0);
 
-    Result(Result&&) noexcept = default;
-    Result& operator=(Result&&) noexcept = default;
+    // A result moved from is empty, as one without a handle.
+    Result(Result&& other) noexcept;
+    Result& operator=(Result&& other) noexcept;
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
 
-    int rows() const noexcept;
-    int columns() const noexcept;
+    int rows() const noexcept { return rows_; }
+    int columns() const noexcept { return columns_; }
     // Rows an INSERT, UPDATE, DELETE (and the like) touched; 0 for other statements.
     std::int64_t rowsAffected() const;
     bool empty() const noexcept { return rows() == 0; }
@@ -67,6 +69,9 @@ class Result {
 
     bool isNull(int row, int column) const;
     std::string getText(int row, int column) const;
+    // The value's text as the server sent it (character(n) padding included), valid while the
+    // result lives: for a reader that keeps its own copy.
+    std::string_view getView(int row, int column) const { return raw(row, column); }
     std::int32_t getInt32(int row, int column) const;
     std::int64_t getInt64(int row, int column) const;
     double getDouble(int row, int column) const;
@@ -100,15 +105,34 @@ class Result {
     TTime getTime(int row, std::string_view name) const { return getTime(row, column(name)); }
 
     const std::string& statement() const noexcept { return statement_; }
+    // Every result of one preparation of a statement has the same columns, names and types (the
+    // server refuses to change them under a prepared statement), so a reader can find its
+    // columns once per shape. Unique in the process; 0 for a statement run unprepared.
+    std::uint64_t shape() const noexcept { return shape_; }
     const PGresult* get() const noexcept { return handle_.get(); }
 
   private:
-    void checkColumn(int column) const;
-    void checkCell(int row, int column) const;
+    // Every cell read checks its place; the checks are inline, their failures are not. A
+    // result without a handle has no rows or columns, so every place fails.
+    void checkColumn(int column) const {
+        if (column < 0 || column >= columns_) [[unlikely]]
+            columnOutOfRange(column);
+    }
+    void checkCell(int row, int column) const {
+        checkColumn(column);
+        if (row < 0 || row >= rows_) [[unlikely]]
+            rowOutOfRange(row);
+    }
+    [[noreturn]] void columnOutOfRange(int column) const;
+    [[noreturn]] void rowOutOfRange(int row) const;
     std::string_view raw(int row, int column) const;
 
     ResultHandle handle_;
     std::string statement_;
+    std::uint64_t shape_ = 0;
+    // Kept from the handle: every cell read checks its row and column against them.
+    int rows_ = 0;
+    int columns_ = 0;
 };
 
 }  // namespace talvery::db

@@ -673,5 +673,25 @@ TEST_F(GenericDaoTest, QueriesAndListWritesArePreparedFromTheirSecondRun) {
     EXPECT_EQ(list[0]->cid_ds_cidade, "Cidade 5");
 }
 
+// Column positions are kept per preparation: a table rebuilt under a prepared SELECT * moves its
+// columns, and the read after it must find them where they stand now.
+TEST_F(GenericDaoTest, AReadByKeyFindsColumnsThatMovedUnderItsPreparedStatement) {
+    const std::string byCode = "select * from TCidade where TCidade.cid_cd_cidade = $1";
+    TCidadeDao::incluir(*cidade(1, "Campinas", "SP", "São Paulo"));
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(TCidadeDao::ReadObject(byCode, {1})->cid_ds_uf, "SP");
+    }
+    conn_.exec("ALTER TABLE CIDADES DROP COLUMN NOME");
+    conn_.exec("ALTER TABLE CIDADES ADD COLUMN NOME varchar(60)");
+    conn_.exec("UPDATE CIDADES SET NOME = 'Sumaré'");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const auto read = TCidadeDao::ReadObject(byCode, {1});
+        EXPECT_EQ(read->cid_ds_cidade, "Sumaré");
+        EXPECT_EQ(read->cid_ds_uf, "SP");
+        EXPECT_EQ(read->cid_ds_estado, "São Paulo");
+    }
+}
+
 }  // namespace
 }  // namespace talvery::testing

@@ -91,6 +91,29 @@ TEST_F(PreparedStatementTest, APlanMadeStaleByANewColumnIsPreparedAgainOutsideAT
     EXPECT_EQ(conn_.exec("SELECT count(*) FROM pg_prepared_statements").getInt32(0, 0), 1);
 }
 
+// Readers keep what they found about a result's columns per shape, so a shape stands for one
+// preparation only.
+TEST_F(PreparedStatementTest, ResultsOfOnePreparationShareAShapeAndNoOtherHasIt) {
+    conn_.exec("CREATE TABLE t (k integer PRIMARY KEY, v text)");
+    conn_.exec("INSERT INTO t VALUES (1, 'um')");
+    const std::string select = "SELECT * FROM t WHERE k = $1";
+    const std::uint64_t first = conn_.execPrepared(select, {"1"}).shape();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(conn_.execPrepared(select, {"2"}).shape(), first);
+    EXPECT_EQ(conn_.exec(select, {"1"}).shape(), 0u);
+
+    Connection other(params_);
+    const std::uint64_t elsewhere = other.execPrepared(select, {"1"}).shape();
+    EXPECT_NE(elsewhere, 0u);
+    EXPECT_NE(elsewhere, first);
+
+    conn_.exec("ALTER TABLE t ADD COLUMN w integer");
+    const std::uint64_t again = conn_.execPrepared(select, {"1"}).shape();
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, first);
+    EXPECT_NE(again, elsewhere);
+}
+
 TEST_F(PreparedStatementTest, ASessionKeepsABoundedNumberOfPreparations) {
     for (std::size_t i = 0; i < kMaxPreparedStatements + 10; ++i) {
         const std::string select = "SELECT $1::int + " + std::to_string(i);
