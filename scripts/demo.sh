@@ -50,6 +50,8 @@ free_port() {
 fallback="demo-$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
 seed="demo-seed-$RANDOM"
 key="demo-key-$RANDOM"
+# 52 letters and digits, as the site's other programs digest fuelings with.
+salt=$(od -An -N26 -tx1 /dev/urandom | tr -d ' \n')
 
 echo "== PostgreSQL in $work/pg"
 mkdir -p "$work/pg"
@@ -99,8 +101,8 @@ root="$work/root"
 mkdir -p "$root/etc/talvery"
 printf 'POSTGRES:127.0.0.1:%s:site\n' "$pgport" >"$root/etc/talvery/VINTORAWEB.INI"
 printf '[SERVIDOR]\nURL=%s\nSERVICO=LOCAL\n' "$cloud" >"$root/etc/talvery/IP.INI"
-(umask 077; printf 'db_password_seed=%s\ndb_password_key=%s\ndb_fallback_password=%s\n' \
-  "$seed" "$key" "$fallback" >"$root/etc/talvery/instalacao.conf")
+(umask 077; printf 'db_password_seed=%s\ndb_password_key=%s\ndb_fallback_password=%s\nfueling_integrity_salt=%s\n' \
+  "$seed" "$key" "$fallback" "$salt" >"$root/etc/talvery/instalacao.conf")
 
 # Installed as on a site: the self-update check of each cycle wants the program at its own path.
 mkdir -p "$root/opt/talvery" "$root/var/lib/talvery/tmp"

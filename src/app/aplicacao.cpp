@@ -32,12 +32,21 @@
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
 #include "sync/company/pdv_consultar_item.hpp"
+#include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
+#include "sync/fiscal/documentos_fiscais.hpp"
+#include "sync/fiscal/emissores_fiscais.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
+#include "sync/fuel/baixas_pista.hpp"
+#include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
+#include "sync/prices/atualiza_cartoes_preco.hpp"
+#include "sync/prices/prazo_consultar_item.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
+#include "sync/tills/documentos_pista.hpp"
+#include "sync/tills/envia_saque_cofre.hpp"
 #include "sync/tills/envia_fechamento_caixa.hpp"
 #include "sync/tills/get_turno.hpp"
 
@@ -119,16 +128,7 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
     // The generic data access works on the main data module's connection and log.
     persistence::LocalContext::install(dmp_.Conect,
                                        [this](std::string_view t) { dmp_.logRetorno(t); });
-    // Read at each integrity test: a site without the setting fails there alone, naming it.
-    model::TAbastecimentoDao::definirSalIntegridade([this] {
-        std::string sal = instalacao_.require(kChaveSalIntegridadeAbastecimento);
-        if (sal.empty()) {
-            throw InstallSettingsError("Configuração da instalação: a chave \"" +
-                                       std::string(kChaveSalIntegridadeAbastecimento) +
-                                       "\" está vazia");
-        }
-        return sal;
-    });
+    instalarSalIntegridade();
     ligarPassos();
     ligarColaboradores();
 }
@@ -138,6 +138,21 @@ Aplicacao::~Aplicacao() {
     monitores_.clear();
     model::TAbastecimentoDao::definirSalIntegridade({});
     persistence::LocalContext::clear();
+}
+
+void Aplicacao::instalarSalIntegridade() {
+    // Read once: a site without the setting hears it once at start-up, and its fuelings go up
+    // untested instead of every sale that carries one failing on every cycle.
+    std::string sal = instalacao_.find(kChaveSalIntegridadeAbastecimento).value_or("");
+    if (sal.empty()) {
+        dmp_.logRetorno("Configuração da instalação: a chave \"" +
+                        std::string(kChaveSalIntegridadeAbastecimento) +
+                        "\" falta ou está vazia; o teste de integridade dos abastecimentos não"
+                        " será feito");
+        model::TAbastecimentoDao::definirSalIntegridade({});
+        return;
+    }
+    model::TAbastecimentoDao::definirSalIntegridade([sal = std::move(sal)] { return sal; });
 }
 
 void Aplicacao::ligarPassos() {
@@ -151,12 +166,37 @@ void Aplicacao::ligarPassos() {
     c_.passos.ParametrosSefaz = sync::ParametrosSefaz(d);
     c_.passos.TributoCfop = sync::TributoCfop(d);
     c_.passos.consultar_cfop = sync::consultar_cfop(d);
+    c_.passos.EnviarPdvCodigoSatEquipamento = sync::EnviarPdvCodigoSatEquipamento(d);
+    c_.passos.IncluirRegistrosWeb = sync::IncluirRegistrosWeb(d, c_.passos);
+    c_.passos.IncluirEcf = sync::IncluirEcf(d);
+    c_.passos.ConfirmarNotaSaidaEnviada = sync::ConfirmarNotaSaidaEnviada(d);
+    c_.passos.EnviarNfce = sync::EnviarNfce(d);
+    c_.passos.EnviarSat = sync::EnviarSat(d);
+    c_.passos.EnviarEquipamentoSat = sync::EnviarEquipamentoSat(d, dmWeb_.JCDSSatEquipamento);
     c_.passos.GetTurno = sync::GetTurno(d);
     c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
+    c_.passos.EnviaDocumentosPista = sync::EnviaDocumentosPista(d);
+    c_.passos.EnviaSaqueCofre = sync::EnviaSaqueCofre(d);
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);
+    c_.passos.AtualizaMultiplicadorBico = sync::AtualizaMultiplicadorBico(d);
+    c_.passos.SincronizaSubstituicoes = sync::SincronizaSubstituicoes(d);
+    c_.passos.SincronizaCaixaTanqueMedida = sync::SincronizaCaixaTanqueMedida(d);
+    c_.passos.EnviaAfericao = sync::EnviaAfericao(d);
+    c_.passos.EnviarTrevonWeb = sync::EnviarTrevonWeb(d, dmWeb_.jcdsTrevonWeb);
+    c_.passos.EnviarConcentrador = sync::EnviarConcentrador(d, dmWeb_.jcdsConcentrador);
+    c_.passos.EnviarBicoAlteracao = sync::EnviarBicoAlteracao(d);
+    c_.passos.AtualizaCartaoAfericao = sync::AtualizaCartaoAfericao(d);
+    c_.passos.AtualizaMedidorTanque = sync::AtualizaMedidorTanque(d);
+    c_.passos.EnviarFalhaIntegracao = sync::EnviarFalhaIntegracao(d, [this] { return c_.agora(); });
+    c_.passos.AtualizaConcentrador = sync::AtualizaConcentrador(d);
+    c_.passos.bico_consultar_item = sync::bico_consultar_item(d, dmWeb_.JCDSBombas);
+    c_.passos.tanque_consultar_item = sync::tanque_consultar_item(d);
     c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
+    c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
+    c_.passos.AtualizaCartoesPreco = sync::AtualizaCartoesPreco(d);
+    c_.passos.prazo_consultar_item = sync::prazo_consultar_item(d);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

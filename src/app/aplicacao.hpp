@@ -64,6 +64,7 @@ class Aplicacao {
     void reportarTravamento();
 
   private:
+    void instalarSalIntegridade();
     void ligarColaboradores();
     void ligarPassos();
 

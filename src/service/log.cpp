@@ -1,4 +1,4 @@
-// Writing log lines (each call opens, appends and closes the file) and the old-folder cleanup.
+// Writing log lines (the hour's file kept open, one write per line) and the old-folder cleanup.
 #include "service/log.hpp"
 
 #include <fcntl.h>
@@ -108,6 +108,8 @@ fs::path dayFolder(const fs::path& root, LocalTime when) {
 
 Log::Log(Paths paths, LocalClock clock) : paths_(std::move(paths)), clock_(std::move(clock)) {}
 
+Log::~Log() { fecharHora(); }
+
 fs::path Log::root() const { return paths_.log() / kLogName; }
 
 fs::path Log::NomeArquivoLog() const {
@@ -115,10 +117,10 @@ fs::path Log::NomeArquivoLog() const {
     return dayFolder(root(), when) / hourlyFileName(when);
 }
 
-void Log::append(const fs::path& file, const std::string& line) noexcept {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kLogFileMode);
-    if (fd < 0) return;
-    // One write per line: other processes appending to the same file cannot split it.
+namespace {
+
+// One write per line: other processes appending to the same file cannot split it.
+void writeLine(int fd, const std::string& line) noexcept {
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
@@ -126,7 +128,46 @@ void Log::append(const fs::path& file, const std::string& line) noexcept {
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
+}
+
+int openForAppend(const fs::path& file) noexcept {
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kLogFileMode);
+}
+
+}  // namespace
+
+void Log::append(const fs::path& file, const std::string& line) noexcept {
+    const int fd = openForAppend(file);
+    if (fd < 0) return;
+    writeLine(fd, line);
     ::close(fd);
+}
+
+void Log::fecharHora() noexcept {
+    if (fdHora_ >= 0) ::close(fdHora_);
+    fdHora_ = -1;
+    arquivoHora_.clear();
+}
+
+int Log::abrirHora(const fs::path& folder, const fs::path& file) noexcept {
+    if (fdHora_ >= 0 && file == arquivoHora_) {
+        // A file deleted or moved away while open (by hand, by a cleanup) would swallow the
+        // lines that follow: write to a new one at the same place instead.
+        struct stat aberto {};
+        struct stat atual {};
+        if (::fstat(fdHora_, &aberto) == 0 && aberto.st_nlink > 0 &&
+            ::stat(file.c_str(), &atual) == 0 && atual.st_ino == aberto.st_ino &&
+            atual.st_dev == aberto.st_dev) {
+            return fdHora_;
+        }
+    }
+    fecharHora();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return -1;
+    fdHora_ = openForAppend(file);
+    if (fdHora_ >= 0) arquivoHora_ = file;
+    return fdHora_;
 }
 
 void Log::logRetorno(std::string_view txt) noexcept {
@@ -135,10 +176,9 @@ void Log::logRetorno(std::string_view txt) noexcept {
         std::lock_guard lock(mutex_);
         const LocalTime when = clock_();
         const fs::path folder = dayFolder(root(), when);
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) return;
-        append(folder / hourlyFileName(when), logLine(when, message));
+        const int fd = abrirHora(folder, folder / hourlyFileName(when));
+        if (fd < 0) return;
+        writeLine(fd, logLine(when, message));
     } catch (...) {
         // The log never fails its caller; the line is lost.
     }

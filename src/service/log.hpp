@@ -34,6 +34,7 @@ class Log {
   public:
     explicit Log(Paths paths, LocalClock clock = localNow);
 
+    ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
@@ -68,10 +69,17 @@ class Log {
 
   private:
     void append(const std::filesystem::path& file, const std::string& line) noexcept;
+    // The hourly file stays open while its hour lasts: a cycle writes tens of thousands of
+    // lines, and opening the file and checking its folders for each one cost more than the
+    // line itself. -1 while none is open; guarded by mutex_.
+    int abrirHora(const std::filesystem::path& folder, const std::filesystem::path& file) noexcept;
+    void fecharHora() noexcept;
 
     Paths paths_;
     LocalClock clock_;
     std::mutex mutex_;
+    std::filesystem::path arquivoHora_;
+    int fdHora_ = -1;
     std::atomic<bool> integrandoVendas_{false};
     std::function<void(const std::string&)> janelaVendas_;
 };

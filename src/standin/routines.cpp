@@ -19,6 +19,16 @@ Handler accessTokenExchange() {
     };
 }
 
+// A registration: each call gets the next cloud identifier, in the one member of the record
+// the cloud stored.
+Handler registro(std::string membro) {
+    auto emitidos = std::make_shared<std::atomic<int>>(0);
+    return [emitidos, membro = std::move(membro)](const ReceivedRequest&) {
+        return Reply::json(R"({"RET":0,"OBJ":{")" + membro + "\":" + std::to_string(++*emitidos) +
+                           "}}");
+    };
+}
+
 // A routine answered by default.
 struct Padrao {
     std::string_view rotina;
@@ -56,6 +66,7 @@ constexpr Padrao kListasVazias[] = {
     {"TALVERY_PDV", "CONSULTAR_FIDELIDADE_UNIDADE"},
     {"TALVERY_PDV", "FORNECEDOR_CONSULTAR"},
     {"TALVERY_PDV", "CONTROLE_ESTACIONAMENTO_CONSULTAR"},
+    {"TALVERY_PDV", "CARTAO_PRECO_CONSULTAR"},  // an empty list keeps the card prices
     {"PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_ITEM_UNIDADE_NEGOCIO"},
     {"CLIENTE_PREMIACAO_ACUMULADA", "CONSULTA_CLIENTE_PREMIACAO_ACUMULADA_UNIDADE_NEGOCIO"},
     {"PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_UNIDADE_NEGOCIO"},
@@ -65,6 +76,10 @@ constexpr Padrao kListasVazias[] = {
     {"CFOP", "CONSULTAR_ITEM"},
     {"ABASTECIMENTO_PENDENTE", "CONSULTAR"},
     {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
+    {"CLIENTE", "CONSULTAR_PDV"},  // one customer's record: none unless a test scripts it
+    {"TALVERY_PDV", "CARTAO_IDENTIFID_COMBOBOX"},
+    {"MEDIDOR_TANQUE", "CONSULTAR"},
+    {"CONCENTRADOR", "CONSULTAR"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
@@ -88,6 +103,11 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "INCLUIR_ABASTECIMENTO_PENDENTE"},
     {"TALVERY_PDV", "EXCLUIR_ABASTECIMENTO_PENDENTE"},
     {"TALVERY_PDV", "INCLUIR_DESCONTINUIDADE_ENCERRANTE"},
+    {"TALVERY_PDV", "INCLUIR_NFCE"},
+    {"TALVERY_PDV", "INCLUIR_SAT"},
+    {"TALVERY_PDV", "ALTERAR_SAT_EQUIPAMENTO"},
+    {"TALVERY_PDV", "ALTERAR_PDV_COM_SAT_EQUIPAMENTO"},
+    {"TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA"},
 };
 
 }  // namespace
@@ -124,6 +144,9 @@ void installCloudRoutines(CloudStandin& standin) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));
     }
+    // The site's fiscal issuers and SAT devices, registered.
+    standin.routine("ECF", "INCLUIR", registro("ECF_CD_ECF"));
+    standin.routine("TALVERY_PDV", "INCLUIR_SAT_EQUIPAMENTO", registro("sae_cd_sat_equipamento"));
     for (const Padrao& p : kSemVersao) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));

@@ -106,6 +106,21 @@ TEST_F(LogTest, AppendsToTheHourAndStartsANewFileTheNextHour) {
               "2026-04-06 10:00:00.000 tres\r\n");
 }
 
+// The hour's file stays open between lines; a file removed or replaced meanwhile (by hand, by
+// another program) must not swallow the lines that follow.
+TEST_F(LogTest, ALineAfterTheFileWasRemovedOrReplacedLandsInTheFileAtItsPlace) {
+    Log log(Paths(prefix_), clock());
+    const fs::path file = root() / "2026/04/06/LogVintoraWeb2026469.txt";
+    log.logRetorno("um");
+    fs::remove_all(root());
+    log.logRetorno("dois");
+    EXPECT_EQ(readFile(file), "2026-04-06 09:05:03.007 dois\r\n");
+    fs::remove(file);
+    std::ofstream(file) << "outro\r\n";
+    log.logRetorno("tres");
+    EXPECT_EQ(readFile(file), "outro\r\n2026-04-06 09:05:03.007 tres\r\n");
+}
+
 TEST_F(LogTest, CredentialsNeverReachTheFile) {
     Log log(Paths(prefix_), clock());
     log.logRetorno(R"(Pacote: {"USU_DS_LOGIN":"joao","USU_TS_EVENTO":"1","USU_DS_SENHA":"s"})");

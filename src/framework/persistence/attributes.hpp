@@ -83,7 +83,8 @@ class FieldName : public detail::NamedAttribute {
   private:
     TypeKind tipo_;
 };
-// A zero number of the property is written as null; counts only before its `FieldName`.
+// A zero number of the property, or a date-time of no date (0), is written as null; counts only
+// before its `FieldName`.
 class ZeroIsNull {};
 // A zero integer of the property is written as null; counts only before its `FieldName`.
 class ForeingKey {};

@@ -154,9 +154,13 @@ LiteralForm literalOf(const MappedColumn& column, const TGenericEntity& obj, boo
     text.clear();
     PropertyValue value = column.property->get(obj);
     switch (column.property->type()) {
-        case PropertyType::DateTime:
-            sql::appendDateTime(text, std::get<TDateTime>(value).days());
+        case PropertyType::DateTime: {
+            // Only a date-time declared ZeroIsNull: the zero date stays a date everywhere else.
+            const double days = std::get<TDateTime>(value).days();
+            if (column.zeroIsNull && days == 0) return LiteralForm::BlankNull;
+            sql::appendDateTime(text, days);
             return LiteralForm::Quoted;
+        }
         case PropertyType::Time:
             sql::appendTime(text, std::get<TTime>(value).days());
             return LiteralForm::Quoted;

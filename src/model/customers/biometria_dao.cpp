@@ -21,7 +21,7 @@ TBiometriaDao::List TBiometriaDao::ReadListaPorCliente(std::int32_t pIdt) {
     return readList(
         "SELECT * FROM TBiometria  WHERE TBiometria.bio_cd_tipo = $1"
         "  AND TBiometria.bio_cd_registro IN (SELECT TClienteMotorista.clm_cd_cliente_motorista"
-        " FROM TClienteMotorista WHERE TClienteMotorista.cli_ds_referencia ="
+        " FROM TClienteMotorista WHERE TClienteMotorista.cli_ds_referencia IN"
         " (SELECT TClienteBean.cli_codigo FROM TClienteBean"
         " WHERE TClienteBean.cli_cd_cliente = $2))",
         {kTipoMotorista, pIdt});

@@ -7,6 +7,7 @@
 #include "core/text.hpp"
 #include "core/utf8.hpp"
 #include "framework/persistence/describe.hpp"
+#include "model/products/codigo_produto.hpp"
 
 namespace talvery::model {
 
@@ -21,6 +22,11 @@ std::string FormataCodigoCliente(std::string_view codigo) {
     std::string formatado(largura - caracteres, '0');
     formatado += aparado;
     return formatado;
+}
+
+std::string CodigoClienteDaReferencia(std::string_view referencia, std::int32_t largura) {
+    if (largura == kLarguraCodigoReferencia) return std::string(referencia);
+    return codigoProdutoDaReferencia(referencia);
 }
 
 void TClienteBean::setCliFlClienteIdentificado(String value) {

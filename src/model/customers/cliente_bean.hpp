@@ -19,6 +19,13 @@ extern std::int32_t TamanhoCodigoCliente;
 // stands for no customer.
 std::string FormataCodigoCliente(std::string_view codigo);
 
+// The width whose local codes are the cloud's six-character references whole.
+inline constexpr std::int32_t kLarguraCodigoReferencia = 6;
+
+// The local code of a customer's cloud reference at a customer-code width: the whole reference
+// at width 6, its characters 2 to 6 at any other width.
+std::string CodigoClienteDaReferencia(std::string_view referencia, std::int32_t largura);
+
 class TClienteBean : public persistence::TGenericEntity {
     TALVERY_ENTITY(TClienteBean)
 

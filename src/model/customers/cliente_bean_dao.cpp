@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "framework/persistence/local_context.hpp"
+#include "framework/persistence/utils_sql.hpp"
+
 namespace talvery::model {
 
 namespace {
@@ -13,6 +16,13 @@ constexpr std::string_view kPorDocumento =
     "SELECT * FROM TClienteBean  WHERE TClienteBean.cli_ds_cnpj = $1"
     " OR TClienteBean.cli_ds_cpf = $1";
 constexpr std::string_view kTipoPrazoNotas = "NOTAS";
+
+constexpr std::string_view kSqlLargura =
+    "SELECT character_maximum_length FROM information_schema.columns WHERE table_name = "
+    "'clientes' AND column_name = 'cli_cod_a'";
+constexpr std::string_view kColunaLargura = "character_maximum_length";
+constexpr std::string_view kSqlVinculaIdt =
+    "UPDATE TClienteBean SET TClienteBean.cli_cd_cliente = $1 WHERE TClienteBean.cli_codigo = $2";
 
 }  // namespace
 
@@ -50,6 +60,27 @@ persistence::Query TClienteBeanDao::RetornaPrazosCliente(std::string_view codigo
         " INNER JOIN prazos AS PR ON CP.codpra = PR.codpra"
         " WHERE Cl.cli_cod_a = $1 AND PR.tpprazo = $2 ORDER BY PR.codpra",
         {std::string(codigo), kTipoPrazoNotas});
+}
+
+std::int32_t TClienteBeanDao::LarguraCodigoCliente() {
+    const persistence::Query qry = executaSql(kSqlLargura);
+    return qry.eof() ? 0 : qry.asInteger(kColunaLargura);
+}
+
+bool TClienteBeanDao::existeCodigo(std::string_view codigo) {
+    const persistence::Query qry = executaSql(
+        "select EXISTS (select 1 from TClienteBean  where TClienteBean.cli_codigo = $1) as existe",
+        {std::string(codigo)});
+    return qry.asBoolean("existe");
+}
+
+bool TClienteBeanDao::vinculaIdtPorCodigo(std::string_view codigo, std::int32_t idt) {
+    const persistence::SqlParams params{idt, std::string(codigo)};
+    if (persistence::LocalContext::logging()) {
+        persistence::LocalContext::log(persistence::renderForLog(
+            persistence::UtilsSQL::ConverteClasseToSQL(kSqlVinculaIdt, true), params));
+    }
+    return executaInsertUpdate(kSqlVinculaIdt, params);
 }
 
 }  // namespace talvery::model

@@ -31,6 +31,16 @@ class TClienteBeanDao : public persistence::TGenericDAO<TClienteBean> {
     static std::unique_ptr<TClienteBean> RetornaObjClienteCgcCpf(std::string_view cgccpf);
     // codpra, nompra and pradias of the customer's "NOTAS" terms, in codpra order.
     static persistence::Query RetornaPrazosCliente(std::string_view codigo);
+
+    // The customer-code width: the declared character length of clientes.cli_cod_a in the
+    // connected database's catalogue; 0 when the column has none or is missing. Not logged.
+    static std::int32_t LarguraCodigoCliente();
+    // Whether any customer row has that local code (one bound EXISTS). Not logged.
+    static bool existeCodigo(std::string_view codigo);
+    // Gives the cloud identifier to the rows holding that local code, so that a customer the
+    // site created before the cloud knew it is found by the identifier from then on; true when
+    // a row had the code. Logged.
+    static bool vinculaIdtPorCodigo(std::string_view codigo, std::int32_t idt);
 };
 
 }  // namespace talvery::model

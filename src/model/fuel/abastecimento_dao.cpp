@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "core/error.hpp"
-
 namespace talvery::model {
 
 namespace {
@@ -16,15 +14,10 @@ FonteSalIntegridade& fonteSal() {
     return fonte;
 }
 
+// Empty when no salt was installed, or the source gives an empty one.
 std::string salIntegridade() {
     const FonteSalIntegridade& fonte = fonteSal();
-    if (!fonte) {
-        throw Error("Teste de integridade do abastecimento sem sal: nenhuma configuração da "
-                    "instalação foi entregue");
-    }
-    std::string sal = fonte();
-    if (sal.empty()) throw Error("Teste de integridade do abastecimento com sal vazio");
-    return sal;
+    return fonte ? fonte() : std::string();
 }
 
 TAbastecimentoDao::List pendentesDeRemocao(std::string_view letra) {
@@ -67,13 +60,17 @@ TAbastecimentoDao::List TAbastecimentoDao::getAbastecimentosPendentesExcluidos()
 }
 
 bool TAbastecimentoDao::isViolado(const TAbastecimento& pAbastecimento) {
+    // Without the salt no digest could match: the test is not made, and start-up said so once
+    // instead of every fueling of every sale failing.
+    const std::string sal = salIntegridade();
+    if (sal.empty()) return false;
     // The row as the other programs digest it: every column in the table's order, nulls out.
     const persistence::Query q = executaSql(
         "select ( cripto.cri_ds_md5 <> md5( json_strip_nulls( to_json( abastecimentos ) )::text"
         " || $2 ) ) as violado   from cripto  inner join TAbastecimento  on"
         " cripto.cri_id_registro = TAbastecimento.abt_cd_referencia  where"
         " TAbastecimento.abt_cd_referencia = $1 ",
-        {pAbastecimento.abt_cd_referencia, persistence::SqlParam::secret(salIntegridade())});
+        {pAbastecimento.abt_cd_referencia, persistence::SqlParam::secret(sal)});
     return !q.eof() && q.asBoolean("violado");
 }
 

@@ -11,9 +11,9 @@
 
 namespace talvery::model {
 
-// Gives the integrity salt, the installation setting the other programs digest with too, or
-// throws an error that names the missing setting. The composition root provides it: model code
-// does not read the installation settings.
+// Gives the integrity salt, the installation setting the other programs digest with too; empty
+// when the installation has none. The composition root provides it: model code does not read
+// the installation settings.
 using FonteSalIntegridade = std::function<std::string()>;
 
 class TAbastecimentoDao : public persistence::TGenericDAO<TAbastecimento> {
@@ -32,7 +32,8 @@ class TAbastecimentoDao : public persistence::TGenericDAO<TAbastecimento> {
     static List getAbastecimentosPendentesExcluidos();
     // True only when `cripto` holds a digest for the fueling and it differs from the MD5 of
     // the row's JSON (nulls left out) followed by the salt. No digest row, no fueling row or a
-    // null digest read as false. Throws when no salt is available; never digests without one.
+    // null digest read as false. Without a salt the test is not made and reads false: no
+    // statement runs, and no digest is ever made without one.
     static bool isViolado(const TAbastecimento& pAbastecimento);
 
     // Installs the salt's source for the whole process; an empty function removes it.

@@ -15,7 +15,9 @@ TALVERY_DESCRIBE(TCupomDesconto, TableName("cupom_desconto"), KeyField("cud_cd_c
     TALVERY_PROP(cud_cd_cupom_desconto, FieldName("cud_cd_cupom_desconto"))
     TALVERY_PROP(cud_ds_descricao, FieldName("cud_ds_descricao"))
     TALVERY_PROP(cud_dt_cupom, FieldName("cud_dt_cupom"))
-    TALVERY_PROP(cud_dt_validade, FieldName("cud_dt_validade"))
+    // A coupon without validity: null in its nullable column, where the zero date would read
+    // as expired long ago.
+    TALVERY_PROP(cud_dt_validade, ZeroIsNull(), FieldName("cud_dt_validade"))
     TALVERY_PROP(cud_cd_tipo_desconto, FieldName("cud_cd_tipo_desconto"))
     TALVERY_PROP(cud_vl_valor, FieldName("cud_vl_valor"))
     TALVERY_PROP(cud_cd_inclusao, FieldName("cud_cd_inclusao"))

@@ -15,7 +15,7 @@ class TCupomDesconto : public persistence::TGenericEntity {
     Integer cud_cd_cupom_desconto = 0;  // the cloud's identifier; the key
     String cud_ds_descricao;
     TDateTime cud_dt_cupom;
-    TDateTime cud_dt_validade;  // none: the zero date
+    TDateTime cud_dt_validade;         // none: the zero date, stored as null
     Integer cud_cd_tipo_desconto = 0;  // kind of discount, as the cloud codes it
     Double cud_vl_valor = 0;
     Integer cud_cd_inclusao = 0;  // as the cloud sends it

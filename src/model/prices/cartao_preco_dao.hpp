@@ -15,6 +15,11 @@ class TCartaoPrecoDao : public persistence::TGenericDAO<TCartaoPreco> {
     static std::int32_t count();
     // Removes every card price: the download refills the table whole.
     static void LimpaTabela();
+    // Inserts every card price of the list, in order, in as few statements as the parameter
+    // limit allows. Texts are written as they are: the code of a product the site does not hold
+    // is empty, and its column takes no null, where the generic insert would write one and
+    // refuse the whole list.
+    static void incluirLista(const List& pList);
     // Deletes every history row stamped before today, and every row whose price set differs
     // from what one of its card's prices for the nozzle's product gives.
     static void LimpaHistoricoInvalido();

@@ -7,13 +7,14 @@
 namespace talvery::model {
 
 TVendaAvaliacaoDao::List TVendaAvaliacaoDao::AvaliacoesPendentes() {
-    // vda_bl_integrada is not selected: the listed ratings read it false.
+    // vda_bl_integrada is not selected: the listed ratings read it false. A sale holds null or
+    // 0 until the cloud accepted it; a rating sent ahead of its sale would never go again.
     return readList(
         "select venda_avaliacao.vda_ds_pedido, venda_avaliacao.vda_cd_avaliacao,"
         " pedido.ven_cd_venda as vda_cd_venda"
         " from public.venda_avaliacao"
         " inner join public.pedido on pedido.codi = venda_avaliacao.vda_ds_pedido"
-        " where venda_avaliacao.vda_bl_integrada = false and pedido.ven_cd_venda is not null");
+        " where venda_avaliacao.vda_bl_integrada = false and pedido.ven_cd_venda > 0");
 }
 
 void TVendaAvaliacaoDao::ConfirmaAvaliacao(const TVendaAvaliacao& pAvaliacao) {

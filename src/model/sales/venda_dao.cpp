@@ -46,25 +46,30 @@ std::string pendentesSql() {
     // contingency), a model "55" sale with its output note, and a sale paid with a customer
     // credit only once the sale or value exchange that produced the credit was sent.
     sql += kColunasVenda;
-    sql += " left join creditoscliente on creditoscliente.pedidousado = PEDIDO.CODI"
-           " left join pedido pedido_credito on creditoscliente.pedido = pedido_credito.CODI"
-           " left join troca_valores"
-           " on creditoscliente.val_ds_documento_gerado = troca_valores.trv_ds_documento"
-           " where PEDIDO.INTEGRACAOWEB in ('N', 'P')"
-           " and PEDIDO.SITU is null"
-           " and PEDIDO.ven_fl_pedido_finalizado = 'S'"
-           " and (creditoscliente.idcreditoscliente is null"
-           " or (creditoscliente.pedido is null and creditoscliente.val_ds_documento_gerado is null)"
-           " or pedido_credito.integracaoweb = 'S'"
-           " or troca_valores.trv_fl_integracaoweb = 'S')"
-           " and (PEDIDO.VEN_DS_MODELO is null or PEDIDO.VEN_DS_MODELO not in ('65', '59')"
-           " or NFCE.nfc_fl_status in ('A', 'C', 'D', 'I')"
-           " or SAT.sat_fl_status in ('A', 'C', 'D')"
-           " or $1)"
-           // A sale without a model is no model "55" sale: it does not wait for a note.
-           " and (coalesce(PEDIDO.VEN_DS_MODELO, '') <> '55'"
-           " or coalesce(PEDIDO.VEN_CD_NOTA_SAIDA, 0) <> 0)"
-           " union ";
+    sql +=
+        " where PEDIDO.INTEGRACAOWEB in ('N', 'P')"
+        " and PEDIDO.SITU is null"
+        " and PEDIDO.ven_fl_pedido_finalizado = 'S'"
+        // Every credit the sale used must have a sent origin: tested per credit row, a sale
+        // paid with two credits would go up as soon as one of them passed.
+        " and not exists (select 1 from creditoscliente"
+        " where creditoscliente.pedidousado = PEDIDO.CODI"
+        " and (creditoscliente.pedido is not null"
+        " or creditoscliente.val_ds_documento_gerado is not null)"
+        " and not exists (select 1 from pedido pedido_credito"
+        " where pedido_credito.CODI = creditoscliente.pedido"
+        " and pedido_credito.integracaoweb = 'S')"
+        " and not exists (select 1 from troca_valores"
+        " where troca_valores.trv_ds_documento = creditoscliente.val_ds_documento_gerado"
+        " and troca_valores.trv_fl_integracaoweb = 'S'))"
+        " and (PEDIDO.VEN_DS_MODELO is null or PEDIDO.VEN_DS_MODELO not in ('65', '59')"
+        " or NFCE.nfc_fl_status in ('A', 'C', 'D', 'I')"
+        " or SAT.sat_fl_status in ('A', 'C', 'D')"
+        " or $1)"
+        // A sale without a model is no model "55" sale: it does not wait for a note.
+        " and (coalesce(PEDIDO.VEN_DS_MODELO, '') <> '55'"
+        " or coalesce(PEDIDO.VEN_CD_NOTA_SAIDA, 0) <> 0)"
+        " union ";
     // The cancelled sales: their document cancelled (or of no electronic model), and not the
     // last code of an open till unless the terminal is a mobile one or the sale was finished.
     sql += kColunasVenda;
@@ -104,6 +109,14 @@ TVendaDao::List TVendaDao::ConsultarVendasPendentes() {
 }
 
 void TVendaDao::ConfirmaVendaEnviada(const TVenda& pVenda) {
+    // A sale marked sent under 0 would leave the pending list for good, and its pre-paid
+    // movement would never become due.
+    if (pVenda.ven_cd_venda < 1) {
+        persistence::LocalContext::log(
+            "Venda " + pVenda.ven_ds_referencia + " sem identificador da nuvem (" +
+            std::to_string(pVenda.ven_cd_venda) + "): não marcada como enviada");
+        return;
+    }
     // A uuid column compared as its text: a long reference that is no UUID matches nothing
     // instead of failing the cast.
     std::string sql = "update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where ";

@@ -20,7 +20,8 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // Marks the local row of a sale the cloud's reply returned as accepted: INTEGRACAOWEB "S"
     // and VEN_CD_VENDA the cloud's identifier. A reference of 16 characters or more is the
     // sale's UUID, a shorter one its code; the row's SITU must match the reply's cancelled
-    // flag. A reply sale without a local row changes nothing and is logged.
+    // flag. A reply sale without a local row, or whose identifier is below 1, changes nothing
+    // and is logged.
     static void ConfirmaVendaEnviada(const TVenda& pVenda);
     // The sent sales that still have unsent card rows of some value, by VEN_CD_VENDA. Logs
     // "Vendas Para atualizar cartões:" + the count.

@@ -115,10 +115,14 @@ std::unique_ptr<TCaixa> TCaixaDao::readReferencia(TDate pCaiDtMovimento,
 bool TCaixaDao::ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,
                                         std::string_view pCaiDsFuncionario) {
     if (pCaiCdCaixa < 1) return false;
+    // An empty employee is no employee: null, as the generic update writes an empty text.
+    const persistence::SqlParam funcionario = pCaiDsFuncionario.empty()
+                                                  ? persistence::SqlParam()
+                                                  : persistence::SqlParam(pCaiDsFuncionario);
     executaUpdateInsert(
         "update TCaixa set TCaixa.cai_cd_caixa = $1 , TCaixa.cai_ds_funcionario = $2"
         " where TCaixa.cai_cd_caixa_referencia = $3",
-        {pCaiCdCaixa, std::string(pCaiDsFuncionario), pCaiCdCaixaReferencia});
+        {pCaiCdCaixa, funcionario, pCaiCdCaixaReferencia});
     return true;
 }
 

@@ -2,7 +2,6 @@
 // bound numbers, so the statement never carries the caller's text.
 #include "model/tills/transferencia_bancaria_dao.hpp"
 
-#include <set>
 #include <string>
 
 #include "core/text.hpp"
@@ -21,25 +20,17 @@ auto chave(std::string_view texto, std::string_view nome, Parse parse) {
     return *valor;
 }
 
-// The pre-paid read takes the employee and the business unit from its joins, so those two
-// columns of the transfer itself are left out; every other mapped column is selected once
-// (trb_cd_tipo carries two properties).
-std::string sqlPorPrePago() {
-    std::string sql = "select ";
-    std::set<std::string> vistas = {"trb_cd_funcionario", "trb_cd_unidade_negocio"};
-    for (const auto& c : TTransferenciaBancaria::staticClass().mappedColumns()) {
-        if (!vistas.insert(text::lowerAscii(c.column)).second) continue;
-        sql += "TRANSFERENCIA_BANCARIA." + c.column + ", ";
-    }
-    sql +=
-        "caixa_funcionario.cxf_cd_funcionario as trb_cd_funcionario,"
-        " EMPRESA.IDT as trb_cd_unidade_negocio"
-        " from TRANSFERENCIA_BANCARIA inner join caixa_funcionario"
-        " on caixa_funcionario.cxf_cd_caixa_funcionario ="
-        " TRANSFERENCIA_BANCARIA.trb_cd_caixa_funcionario"
-        " cross join EMPRESA where TRANSFERENCIA_BANCARIA.trb_cd_pre_pago = $1";
-    return sql;
-}
+// The pre-paid read takes the employee and the business unit from its joins: they come first,
+// and the row reader keeps the first of two equal names, so the transfer's own columns of those
+// names give way. The transfer's columns go as `*`, so a site lacking one the mapping names
+// reads as the other transfer reads do instead of failing.
+constexpr std::string_view kPorPrePago =
+    "select caixa_funcionario.cxf_cd_funcionario as trb_cd_funcionario,"
+    " EMPRESA.IDT as trb_cd_unidade_negocio, TRANSFERENCIA_BANCARIA.*"
+    " from TRANSFERENCIA_BANCARIA inner join caixa_funcionario"
+    " on caixa_funcionario.cxf_cd_caixa_funcionario ="
+    " TRANSFERENCIA_BANCARIA.trb_cd_caixa_funcionario"
+    " cross join EMPRESA where TRANSFERENCIA_BANCARIA.trb_cd_pre_pago = $1";
 
 }  // namespace
 
@@ -55,9 +46,8 @@ TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaTransferencia
 
 TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorPrePago(
     Integer piReferencia, const ConsultaBanco& consulta) {
-    static const std::string sql = sqlPorPrePago();
     const ConsultaBancoInstalada instalada(consulta);
-    return readList(sql, {piReferencia});
+    return readList(kPorPrePago, {piReferencia});
 }
 
 TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorTrocaValores(

@@ -35,7 +35,7 @@ CREATE TABLE IF NOT EXISTS public.abastecimentos (
     abt_ds_cartao_1 text,
     abt_ds_cartao_2 text,
     abt_ds_cartao_preco text,
-    docu integer,
+    docu character varying(8),
     cupom integer
 );
 
@@ -62,10 +62,16 @@ CREATE TABLE IF NOT EXISTS public.afericao (
     dtmov date,
     bomba character varying(100),
     litros numeric(15,4),
+    afe_cd_id serial PRIMARY KEY,
+    afe_vl_encerrante numeric(15,4),
+    afe_vl_litros numeric(15,4),
+    afe_ds_codbomba character varying(100),
+    afe_dt_datafiscal date,
     afe_dt_datamovimento date,
     afe_ds_turno character varying(10),
     afe_ds_pdv character varying(100),
-    afe_ds_operador character varying(100)
+    afe_ds_operador character varying(100),
+    afe_fl_enviado character(1)
 );
 
 CREATE TABLE IF NOT EXISTS public.agregado (
@@ -790,6 +796,17 @@ CREATE TABLE IF NOT EXISTS public.sangria_caixa (
     cheque_pre numeric(15,4),
     san_tx_obs text,
     integracaoweb character(1)
+);
+
+-- the till program's withdrawals to the safe; saq_ds_ref_saque holds the document number as
+-- text, and saq_ds_integracaoweb is null or "N" until the cloud took the transfer
+CREATE TABLE IF NOT EXISTS public.saque_cofre (
+    saq_cd_saque_cofre serial,
+    saq_ts_saque timestamp without time zone,
+    saq_ds_ref_saque character varying(100),
+    saq_vl_saque numeric(15,4),
+    saq_ds_integracaoweb character(1),
+    CONSTRAINT saque_cofre_pkey PRIMARY KEY (saq_cd_saque_cofre)
 );
 
 -- registration records of the terminal programs, which sales refer to; this service only

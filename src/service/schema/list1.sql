@@ -565,10 +565,10 @@ CREATE TABLE IF NOT EXISTS public.sat_equipamento (
 )
 --@ 195
 CREATE TABLE IF NOT EXISTS public.administradora_parcelamento (
-	apa_cd_adm_parcelamento serial NOT NULL,
-	apa_cd_administradora int4 NULL,
-	apa_cd_parcela int4 NULL,
-	apa_vl_pr_taxa numeric(15,4) NULL,
+	apa_cd_adm_parcelamento int4 NOT NULL,
+	apa_cd_administradora int4 NOT NULL,
+	apa_cd_parcela int4 NOT NULL,
+	apa_vl_pr_taxa numeric(18,3) NOT NULL,
 	apa_cd_qtd_dias int4 NULL,
 	CONSTRAINT administradora_parcelamento_pkey PRIMARY KEY (apa_cd_adm_parcelamento)
 )
@@ -611,9 +611,9 @@ CREATE TABLE IF NOT EXISTS public.caixa_tanque_medida (
 )
 --@ 199
 CREATE TABLE IF NOT EXISTS public.cartao_preco (
-	crp_ds_produto_referencia varchar(100) NOT NULL,
+	crp_ds_produto_referencia varchar(5) NOT NULL,
 	crp_vl_preco numeric(18,3) NOT NULL,
-	crp_ds_cartao varchar(100) NOT NULL,
+	crp_ds_cartao varchar(16) NOT NULL,
 	crp_cd_cartao_preco serial NOT NULL,
 	crp_fl_tipo_preco bpchar(1) NOT NULL DEFAULT 'V',
 	crp_fl_tipo_transacao bpchar(1) NULL,
@@ -842,10 +842,10 @@ CREATE TABLE IF NOT EXISTS public.sat (
 --@ 226
 CREATE TABLE IF NOT EXISTS public.tabela_preco (
 	prt_cd_produto_tabela int4 NOT NULL,
-	prt_ds_produto_tabela varchar(100) NOT NULL,
-	prt_ds_md5 varchar(35) NOT NULL,
+	prt_ds_produto_tabela varchar(60) NOT NULL,
+	prt_ds_md5 varchar(32) NOT NULL,
 	prt_bl_ativo bool NOT NULL DEFAULT true,
-	CONSTRAINT tabela_preco_pkey PRIMARY KEY (prt_cd_produto_tabela)
+	CONSTRAINT PK_TABELA_PRECO PRIMARY KEY (prt_cd_produto_tabela)
 )
 --@ 227
 CREATE TABLE IF NOT EXISTS public.tabela_preco_cliente (
@@ -874,7 +874,7 @@ ALTER TABLE public.abastecimentos ALTER COLUMN tanque TYPE varchar(100)
 --@ 231
 ALTER TABLE public.administradora ALTER COLUMN adm_ds_md5 TYPE varchar(35)
 --@ 232
-ALTER TABLE public.alteracao_preco_cartao ALTER COLUMN apc_ds_cod_concentrador TYPE varchar(100)
+ALTER TABLE public.alteracao_preco_cartao ALTER COLUMN apc_ds_cod_concentrador TYPE varchar(2)
 --@ 233
 ALTER TABLE FINANCEIRO ADD COLUMN IF NOT EXISTS NOT_DS_MOTORISTA VARCHAR(60)
 --@ 234
@@ -964,7 +964,7 @@ ALTER TABLE public.subprazoadm ALTER COLUMN dias_estendidos TYPE varchar(100)
 --@ 276
 ALTER TABLE public.cfop ADD CONSTRAINT cfop_pkey PRIMARY KEY (cfo_cd_cfop_local)
 --@ 277
-ALTER TABLE public.administradora_parcelamento ADD COLUMN IF NOT EXISTS apa_vl_taxa_troca_valores numeric(15,4)
+ALTER TABLE public.administradora_parcelamento ADD COLUMN IF NOT EXISTS apa_vl_taxa_troca_valores numeric(18,3) NOT NULL DEFAULT 0
 --@ 278
 CREATE INDEX IF NOT EXISTS idx_biometria_bio_cd_biometria ON public.biometria USING btree (bio_cd_biometria)
 --@ 279
@@ -1010,7 +1010,7 @@ ALTER TABLE public.saldo_estoque ADD COLUMN IF NOT EXISTS sle_cd_estoque int4
 --@ 299
 ALTER TABLE public.sat ADD COLUMN IF NOT EXISTS sat_ds_chave_cancelamento varchar(100)
 --@ 300
-ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100) NOT NULL DEFAULT '1234567'
+ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(7) NOT NULL DEFAULT '1234567'
 --@ 301
 CREATE UNIQUE INDEX IF NOT EXISTS idx_tabela_preco_cliente_tpc_cd_tabela_preco_cliente ON public.tabela_preco_cliente USING btree (tpc_cd_tabela_preco_cliente)
 --@ 302
@@ -1022,7 +1022,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS tabela_preco_produto_produto_tabela ON public.
 --@ 305
 ALTER TABLE public.abastecimentos ADD COLUMN IF NOT EXISTS vintoraweb bpchar(1)
 --@ 306
-ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS for_ds_cnpj varchar(50)
+ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS for_ds_cnpj varchar(20)
 --@ 307
 ALTER TABLE public.alteracao_preco_cartao ADD COLUMN IF NOT EXISTS apc_vl_preco_alterado numeric(18,3) DEFAULT 0
 --@ 308
@@ -1094,7 +1094,7 @@ update public.pos set pos_fl_ativo = 'N' where pos_fl_ativo is null
 --@ 341
 ALTER TABLE public.premiacao_acumulada_item ADD CONSTRAINT premiacao_acumulada_item_ck CHECK (pai_vl_fator_premiacao >= 0)
 --@ 342
-ALTER TABLE public.promocao_beneficio ADD CONSTRAINT promocao_beneficio_un UNIQUE (prb_cd_promocao, prb_cd_produto)
+ALTER TABLE public.promocao_beneficio DROP CONSTRAINT IF EXISTS promocao_beneficio_un
 --@ 343
 CREATE INDEX IF NOT EXISTS idx_tabela_preco_cliente_tpc_cd_produto_tabela ON public.tabela_preco_cliente USING btree (tpc_cd_produto_tabela)
 --@ 344
@@ -1162,7 +1162,7 @@ ALTER TABLE public.tabela_preco_prazo ADD CONSTRAINT tabela_preco_prazo_fk FOREI
 --@ 375
 CREATE INDEX IF NOT EXISTS idx_tabela_preco_produto_ptp_cd_produto ON public.tabela_preco_produto USING btree (ptp_cd_produto)
 --@ 376
-ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS bandeira_tef_configurada varchar(50)
+ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS bandeira_tef_configurada bpchar(1)
 --@ 377
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_fl_abastecimento_manual bpchar(1) DEFAULT 'N'
 --@ 378
@@ -1430,7 +1430,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_bl_vende_bomba bool DEF
 --@ 509
 CREATE INDEX IF NOT EXISTS idx_sangria_exclusao_codpdv ON public.sangria_exclusao USING btree (codpdv)
 --@ 510
-ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS pontuacao_acumulada int4
+ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS pontuacao_acumulada numeric(18,2)
 --@ 511
 ALTER TABLE public.creditoscliente ALTER COLUMN val_cd_vale SET DEFAULT 0
 --@ 512
@@ -1589,7 +1589,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ipp_ds_codigo varchar(100)
 --@ 573
 ALTER TABLE public.empresa ALTER COLUMN unn_cd_conta SET DEFAULT 0
 --@ 574
-ALTER TABLE public.itemped ALTER COLUMN vei_vl_pr_cofins SET DEFAULT 0
+ALTER TABLE public.itemped ALTER COLUMN vei_vl_pr_cofins DROP DEFAULT
 --@ 575
 update public.produtos set pro_fl_usa_codigo_barras = 'N' where pro_fl_usa_codigo_barras is null
 --@ 576

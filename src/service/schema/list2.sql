@@ -143,7 +143,7 @@ CREATE TABLE IF NOT EXISTS public.produto_localizacao_item (
 --@ 647
 ALTER TABLE public.abastecimentos ADD COLUMN IF NOT EXISTS codprooriginal varchar(100)
 --@ 648
-ALTER TABLE public.administradora ALTER COLUMN for_ds_cnpj TYPE varchar(100)
+ALTER TABLE public.administradora ALTER COLUMN for_ds_cnpj TYPE varchar(20)
 --@ 649
 ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_cd_id_descontinuidade int4
 --@ 650
@@ -163,7 +163,7 @@ ALTER TABLE EMPRESA add column rep_ds_contato_suporte varchar(15)
 --@ 657
 ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS cta_vl_peso_chegada int4
 --@ 658
-ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS crp_ds_prazo_referencia varchar(100)
+ALTER TABLE public.cartao_preco ADD COLUMN IF NOT EXISTS crp_ds_prazo_referencia varchar(3)
 --@ 659
 ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_fl_tipo_transacao bpchar(1) DEFAULT 'N'
 --@ 660
@@ -305,7 +305,7 @@ ALTER TABLE public.produto_localizacao_item ADD COLUMN IF NOT EXISTS pli_ds_md5 
 --@ 728
 CREATE INDEX IF NOT EXISTS idx_abastecimentos_controle ON public.abastecimentos USING btree (controle)
 --@ 729
-ALTER TABLE public.administradora ALTER COLUMN bandeira_tef_configurada TYPE varchar(100)
+ALTER TABLE public.administradora ALTER COLUMN bandeira_tef_configurada TYPE bpchar(1)
 --@ 730
 ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_ds_motivo varchar(100)
 --@ 731
@@ -351,7 +351,7 @@ ALTER TABLE public.medidor_tanque ADD COLUMN IF NOT EXISTS med_ds_ip varchar(100
 --@ 751
 ALTER TABLE public.nfce ADD COLUMN IF NOT EXISTS nfc_tx_xml_cancelamento text
 --@ 752
-ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100) NOT NULL DEFAULT '1234567'
+ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(7) NOT NULL DEFAULT '1234567'
 --@ 753
 COMMENT ON COLUMN public.operacoes.informacoes IS 'Campo informacoes'
 --@ 754
@@ -467,7 +467,7 @@ ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_cd_adquirente int
 --@ 809
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_bl_bloq_num_abast bool DEFAULT false
 --@ 810
-ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_ds_nsu varchar(100)
+ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_ds_nsu varchar(50)
 --@ 811
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_fl_venda_como_despesa bpchar(1) DEFAULT 'N'
 --@ 812

@@ -398,7 +398,7 @@ ALTER TABLE public.caixa_movimento ADD COLUMN IF NOT EXISTS cmo_vl_transferencia
 --@ 932
 ALTER TABLE public.carta ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(20)
 --@ 933
-ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(100)
+ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS car_ds_doc_troca_valores varchar(20)
 --@ 934
 ALTER TABLE public.centro_custo_produto ADD COLUMN IF NOT EXISTS pro_ds_referencia varchar(5)
 --@ 935
@@ -791,7 +791,7 @@ SELECT uuid_generate_v4()
 --@ 1059
 ALTER TABLE public.abastecimentos ADD COLUMN IF NOT EXISTS abt_vl_preco_venda_b numeric(15,4)
 --@ 1060
-ALTER TABLE public.administradora ALTER COLUMN nomadm TYPE varchar(100)
+ALTER TABLE public.administradora ALTER COLUMN nomadm TYPE varchar(60)
 --@ 1061
 ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_vl_quantidade_aferida numeric(15,4)
 --@ 1062
@@ -873,7 +873,7 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pis numeric(18,3)
 --@ 1100
 ALTER TABLE public.cupom_desconto ADD COLUMN IF NOT EXISTS cud_ds_md5 varchar(35)
 --@ 1101
-ALTER TABLE public.cupom_desconto_produto ADD CONSTRAINT cupom_desconto_produto_un UNIQUE (cdp_cd_cupom_desconto, cdp_cd_produto)
+ALTER TABLE public.cupom_desconto_produto DROP CONSTRAINT IF EXISTS cupom_desconto_produto_un
 --@ 1102
 ALTER TABLE public.nota_empenho_cliente ADD CONSTRAINT nota_empenho_cliente_un UNIQUE (nec_cd_cliente, nec_cd_nota_empenho)
 --@ 1103
@@ -917,13 +917,13 @@ ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_vl_taxa_total
 --@ 1122
 CREATE INDEX IF NOT EXISTS idx_venda_motorista_vmo_ds_pedido ON public.venda_motorista USING btree (vmo_ds_pedido)
 --@ 1123
-ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS pontuacao_acumulada int4
+ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS pontuacao_acumulada numeric(18,2)
 --@ 1124
 ALTER TABLE public.venda_valor ADD COLUMN IF NOT EXISTS vvl_ds_codigo_fidelidade varchar(100)
 --@ 1125
 ALTER TABLE public.abastecimentos ADD COLUMN IF NOT EXISTS abt_vl_preco_venda_c numeric(15,4)
 --@ 1126
-ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_ticketlog bool DEFAULT false
+ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_ticketlog bool NOT NULL DEFAULT false
 --@ 1127
 ALTER TABLE public.afericao ADD COLUMN IF NOT EXISTS afe_cd_velocidade_bomba int4
 --@ 1128
@@ -931,7 +931,7 @@ ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS clv_cd_qtd_dias_abastecimen
 --@ 1129
 ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS preco_b numeric(15,4)
 --@ 1130
-ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS valor numeric(15,4)
+ALTER TABLE public.cartes ADD COLUMN IF NOT EXISTS valor numeric(18,2)
 --@ 1131
 ALTER TABLE public.cheques ADD COLUMN IF NOT EXISTS chq_ds_doc_troca_valores varchar(20)
 --@ 1132
@@ -1106,7 +1106,7 @@ ALTER TABLE public.abastecimentos ADD COLUMN IF NOT EXISTS abt_ds_placa varchar(
 --@ 1210
 ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS nota_base64 text
 --@ 1211
-ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_vl_taxa_troca numeric(15,4)
+ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_vl_taxa_troca numeric(18,2)
 --@ 1212
 ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS cvc_cd_cliente_centro_custo int4
 --@ 1213
@@ -1196,7 +1196,7 @@ ALTER TABLE public.troca_valores DROP CONSTRAINT IF EXISTS troca_valores_pkey
 --@ 1255
 CREATE INDEX IF NOT EXISTS idx_abastecimentos_litros ON public.abastecimentos USING btree (litros)
 --@ 1256
-ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_cashback_zerbanto_promo bool DEFAULT false
+ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_cashback_zerbanto_promo bool NOT NULL DEFAULT true
 --@ 1257
 ALTER TABLE public.agregado ADD COLUMN IF NOT EXISTS motorista_vinculado int4
 --@ 1258
@@ -1228,7 +1228,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_pr_mono_icms_ret numeri
 --@ 1271
 ALTER TABLE PDV ADD COLUMN IF NOT EXISTS PDV_DS_MD5 VARCHAR(35)
 --@ 1272
-CREATE INDEX IF NOT EXISTS idx_transferencia_bancaria_trb_cd_transferencia_bancaria ON public.transferencia_bancaria USING btree (trb_cd_transferencia_bancaria)
+CREATE INDEX IF NOT EXISTS idx_transferencia_bancaria_trb_ds_documento ON public.transferencia_bancaria USING btree (trb_ds_documento)
 --@ 1273
 ALTER TABLE public.troca_valores ADD CONSTRAINT troca_valores_pkey PRIMARY KEY (trv_cd_troca_valores)
 --@ 1274
@@ -1250,7 +1250,7 @@ ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS scn_cd_id_filial int4
 --@ 1282
 ALTER TABLE public.financeiro ADD COLUMN IF NOT EXISTS not_cd_venda_prazo int4
 --@ 1283
-ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(100) NOT NULL DEFAULT '1234567'
+ALTER TABLE public.tabela_preco ADD COLUMN IF NOT EXISTS prt_ds_dias_permitidos varchar(7) NOT NULL DEFAULT '1234567'
 --@ 1284
 ALTER TABLE public.grupos ALTER COLUMN pgr_cd_imagem_sub_grupoa SET DEFAULT 0
 --@ 1285
@@ -1280,7 +1280,7 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_codigo_benef varchar(
 --@ 1297
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pti_vl_pr_red_bc_icms_st numeric(15,4)
 --@ 1298
-ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_info_complementar bool DEFAULT false
+ALTER TABLE public.administradora ADD COLUMN IF NOT EXISTS adm_bl_info_complementar bool NOT NULL DEFAULT false
 --@ 1299
 CREATE INDEX IF NOT EXISTS agregado_idx_clv_cd_cliente_veiculo ON public.agregado USING btree (clv_cd_cliente_veiculo)
 --@ 1300
@@ -1539,9 +1539,9 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ibs numeric(18,3) NOT
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_ad_rem_cbs numeric(15,4)
 --@ 1405
 CREATE TABLE IF NOT EXISTS public.cartao_preco (
-	crp_ds_produto_referencia varchar(100) NOT NULL,
+	crp_ds_produto_referencia varchar(5) NOT NULL,
 	crp_vl_preco numeric(18,3) NOT NULL,
-	crp_ds_cartao varchar(100) NOT NULL,
+	crp_ds_cartao varchar(16) NOT NULL,
 	crp_cd_cartao_preco serial NOT NULL,
 	crp_fl_tipo_preco bpchar(1) NOT NULL DEFAULT 'V',
 	crp_fl_tipo_transacao bpchar(1) NULL,
@@ -1572,10 +1572,10 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_ad_rem_ibs numeric(18
 --@ 1417
 CREATE TABLE IF NOT EXISTS public.tabela_preco (
 	prt_cd_produto_tabela int4 NOT NULL,
-	prt_ds_produto_tabela varchar(100) NOT NULL,
-	prt_ds_md5 varchar(35) NOT NULL,
+	prt_ds_produto_tabela varchar(60) NOT NULL,
+	prt_ds_md5 varchar(32) NOT NULL,
 	prt_bl_ativo bool NOT NULL DEFAULT true,
-	CONSTRAINT tabela_preco_pkey PRIMARY KEY (prt_cd_produto_tabela)
+	CONSTRAINT PK_TABELA_PRECO PRIMARY KEY (prt_cd_produto_tabela)
 )
 --@ 1418
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_vl_custo_medio numeric(15,4)
@@ -1596,7 +1596,7 @@ ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_reducao_aliquota_ibs 
 --@ 1426
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS aud_ds_descricao_anp varchar(100)
 --@ 1427
-ALTER TABLE public.itemped ALTER COLUMN vei_vl_bc_icms_efet SET DEFAULT 0
+ALTER TABLE public.itemped ALTER COLUMN vei_vl_bc_icms_efet DROP DEFAULT
 --@ 1428
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS aud_cd_versao int4
 --@ 1429
@@ -1610,7 +1610,7 @@ CREATE TABLE IF NOT EXISTS public.tabela_preco_produto (
 	CONSTRAINT tabela_preco_produto_pkey PRIMARY KEY (ptp_cd_tabela_preco_produto)
 )
 --@ 1430
-ALTER TABLE public.itemped ALTER COLUMN vei_vl_pr_icms_efet SET DEFAULT 0
+ALTER TABLE public.itemped ALTER COLUMN vei_vl_pr_icms_efet DROP DEFAULT
 --@ 1431
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pci_ds_informacao_complementar varchar(100)
 --@ 1432
@@ -1736,3 +1736,5 @@ CREATE OR REPLACE TRIGGER trg_pdv_limpar_credenciais_conecta BEFORE UPDATE ON pu
 ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_vl_desconto numeric(18,2)
 --@ 1485
 ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_bl_desconto_percentual boolean NOT NULL DEFAULT false
+--@ 1486
+CREATE INDEX IF NOT EXISTS idx_tabela_preco_cliente_tpc_cd_cliente ON public.tabela_preco_cliente USING btree (tpc_cd_cliente, tpc_cd_produto_tabela)

@@ -100,10 +100,9 @@ std::string FormataNumeroZeros(int largura, int decimais, double valor) {
     // like any other text that is not a valid integer.
     std::string fatorTexto = "1";
     if (decimais > 0) fatorTexto.append(static_cast<std::size_t>(decimais), '0');
-    const auto fator = text::tryParseInt32(fatorTexto);
-    if (!fator) throw ConversionError("'" + fatorTexto + "' is not a valid integer value");
+    const std::int32_t fator = StrToInt(fatorTexto);
 
-    const double produto = std::trunc(valor * static_cast<double>(*fator));
+    const double produto = std::trunc(valor * static_cast<double>(fator));
     const std::string escrito = formatGeneral(produto, formatSettings().decimalSeparator);
     std::string out = filtered(text::trim(escrito), [](char c) { return c != '.' && c != ','; });
     if (static_cast<int>(out.size()) < largura) {
@@ -135,6 +134,12 @@ std::string RemoveCaracteresMascara(std::string_view texto) {
 }
 
 std::string SomenteNumeros(std::string_view texto) { return filtered(texto, isDigit); }
+
+std::int32_t StrToInt(std::string_view texto) {
+    const auto numero = text::tryParseInt32(texto);
+    if (!numero) throw ConversionError("'" + std::string(texto) + "' is not a valid integer value");
+    return *numero;
+}
 
 bool ExisteNaLista(std::string_view lista, std::string_view valor, char delimitador) {
     const std::string_view procurado = text::trim(valor);

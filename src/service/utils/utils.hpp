@@ -39,6 +39,9 @@ std::string RemovePontuacao(std::string_view texto);
 std::string RemoveCaracteresMascara(std::string_view texto);
 // Only the characters "0" to "9".
 std::string SomenteNumeros(std::string_view texto);
+// The whole text read as a 32-bit integer (an optional sign, then digits); anything else throws
+// ConversionError "'<texto>' is not a valid integer value".
+std::int32_t StrToInt(std::string_view texto);
 
 // Whether the trimmed value is one of the list's items, the list read as delimited text: an
 // item ends at the delimiter or at a blank or control character; an item opened by a double

@@ -2,11 +2,9 @@
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "framework/persistence/query.hpp"
 #include "model/customers/cliente_bean.hpp"
+#include "model/customers/cliente_bean_dao.hpp"
 
 namespace talvery::sync {
 
@@ -15,11 +13,6 @@ namespace {
 constexpr std::int32_t kLarguraCinco = 5;
 constexpr std::int32_t kLarguraSeis = 6;
 
-constexpr std::string_view kColunaLargura = "character_maximum_length";
-const std::string kSqlLargura =
-    "SELECT character_maximum_length FROM information_schema.columns WHERE table_name = "
-    "'clientes' AND column_name = 'cli_cod_a'";
-
 }  // namespace
 
 Step DefineTamanhoCampoCliente(service::Tdmp& dmp) {
@@ -27,9 +20,7 @@ Step DefineTamanhoCampoCliente(service::Tdmp& dmp) {
         const std::int32_t atual = model::TamanhoCodigoCliente;
         if (atual == kLarguraCinco || atual == kLarguraSeis) return;
         dmp.logRetorno("FormataTamanhoCampoCliente");
-        persistence::Query qry;
-        dmp.CriaQuery(qry, kSqlLargura);
-        model::TamanhoCodigoCliente = qry.eof() ? 0 : qry.asInteger(kColunaLargura);
+        model::TamanhoCodigoCliente = model::TClienteBeanDao::LarguraCodigoCliente();
     };
 }
 

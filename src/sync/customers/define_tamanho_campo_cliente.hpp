@@ -9,7 +9,8 @@
 namespace talvery::sync {
 
 // While the width is neither 5 nor 6, logs "FormataTamanhoCampoCliente" and reads it on the
-// main data module's connection (0 when the column has no declared length or is missing).
+// connection the data access works on, the main data module's (0 when the column has no
+// declared length or is missing).
 // Database errors reach the caller. `dmp` must outlive the step.
 Step DefineTamanhoCampoCliente(service::Tdmp& dmp);
 

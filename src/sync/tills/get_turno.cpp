@@ -4,8 +4,6 @@
 #include <string>
 
 #include "core/datetime.hpp"
-#include "core/error.hpp"
-#include "core/text.hpp"
 #include "json/json.hpp"
 #include "model/company/funcionario_dao.hpp"
 #include "model/tills/caixa_dao.hpp"
@@ -40,10 +38,8 @@ json::Value pacoteRegistro(service::Tdmp& dmp, const model::TCaixa& caixa) {
 }  // namespace
 
 int CodigoTurno(std::string_view cai_ds_turno) {
-    const std::string digitos = utils::SomenteNumeros(cai_ds_turno);
-    const auto numero = text::tryParseInt32(digitos);
-    if (!numero) throw ConversionError("'" + digitos + "' is not a valid integer value");
-    return *numero > kUltimoTurnoIgual ? *numero + 1 : *numero;
+    const int numero = utils::StrToInt(utils::SomenteNumeros(cai_ds_turno));
+    return numero > kUltimoTurnoIgual ? numero + 1 : numero;
 }
 
 Step GetTurno(service::Tdmp& dmp) {

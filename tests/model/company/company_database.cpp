@@ -57,4 +57,16 @@ std::int64_t CompanyDatabaseTest::count(const std::string& table, const std::str
     return conn_.exec("select count(*) from " + table + " where " + where).getInt64(0, 0);
 }
 
+std::string CompanyDatabaseTest::columnShape(const std::string& table, const std::string& column) {
+    const auto r = conn_.exec(
+        "select format_type(a.atttypid, a.atttypmod) || case when a.attnotnull then ' not null'"
+        " else ' null' end || coalesce(' default ' || pg_get_expr(d.adbin, d.adrelid), '')"
+        " from pg_attribute a join pg_class t on t.oid = a.attrelid"
+        " and t.relnamespace = 'public'::regnamespace"
+        " left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum"
+        " where not a.attisdropped and t.relname = $1 and a.attname = $2",
+        {table, column});
+    return r.rows() == 0 ? std::string() : r.getText(0, 0);
+}
+
 }  // namespace talvery::model::test

@@ -22,6 +22,9 @@ class CompanyDatabaseTest : public talvery::test::DatabaseTest {
     // The single value of a one-row, one-column query, as text.
     std::string scalar(const std::string& sql);
     std::int64_t count(const std::string& table, const std::string& where = "true");
+    // A public column's type, " null" or " not null", then " default " and the expression when
+    // it has one; empty when there is no such column.
+    std::string columnShape(const std::string& table, const std::string& column);
 
     std::vector<std::string> log_;
 

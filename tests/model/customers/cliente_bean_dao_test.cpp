@@ -131,6 +131,14 @@ TEST_F(ClienteBeanDaoTest, ABirthDateIsStoredAndReadDayFirst) {
     EXPECT_EQ(back.month, 6);
 }
 
+// Points are fractional: an integer column would give 12.5 back as 13.
+TEST_F(ClienteBeanDaoTest, AccumulatedPointsKeepTheirFraction) {
+    TClienteBean c = filled(7, 1);
+    c.cli_vl_pontuacao_acumulada = 12.5;
+    ASSERT_TRUE(TClienteBeanDao::incluir(c));
+    EXPECT_DOUBLE_EQ(TClienteBeanDao::RetornaClienteIdt(7)->cli_vl_pontuacao_acumulada, 12.5);
+}
+
 // The columns a zero reaches as null, and the birth date that stays a date.
 constexpr const char* kZeroColumns =
     "select concat_ws('|', coalesce(cli_vl_limite_disponivel::text, 'null'), "

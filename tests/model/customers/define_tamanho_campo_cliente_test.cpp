@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "framework/persistence/local_context.hpp"
 
 #include "model/customers/cliente_bean.hpp"
 #include "service/service_db_fixture.hpp"
@@ -30,9 +33,17 @@ class DefineTamanhoCampoClienteTest : public service::test::ServiceDbTest,
     void SetUp() override {
         ServiceDbTest::SetUp();
         connectDmp();
+        // As the running service does, the data access works on the main data module's
+        // connection.
+        contexto_.emplace(h_.dmp.Conect, persistence::LogSink{});
         EsqueceTamanhoCampoCliente();
     }
-    void TearDown() override { EsqueceTamanhoCampoCliente(); }
+    void TearDown() override {
+        EsqueceTamanhoCampoCliente();
+        contexto_.reset();
+    }
+
+    std::optional<persistence::ScopedLocalContext> contexto_;
 };
 
 TEST_P(DefineTamanhoCampoClienteTest, ReadsTheDeclaredWidthOfTheCustomerCode) {

@@ -60,14 +60,13 @@ class MotoristaBiometriaDaoTest : public CustomersDatabaseTest {
     // the packet has no "MOTORISTA" member.
     void replaceDrivers(const std::string& codigo, std::int32_t idt,
                         TClienteMotoristaDao::List drivers,
-                        std::optional<TBiometriaDao::List> records, bool earnsPoints = true) {
+                        std::optional<TBiometriaDao::List> records) {
         TClienteMotoristaDao::excluirListaPorCliente(codigo);
         for (auto& d : drivers) {
             d->cli_cd_codigo_motorista = d->clm_cd_cliente_motorista;
             d->cli_ds_referencia = codigo;
             d->clm_fl_exige_biometria = d->clm_bl_exige_biometria ? "S" : "N";
             d->clm_ds_integracaoweb = "S";
-            if (!earnsPoints) d->clm_pontuacao_acumulada = 0;
         }
         TClienteMotoristaDao::incluir(drivers, false);
         TBiometriaDao::excluirListaPorCliente(idt);
@@ -122,10 +121,24 @@ TEST_F(MotoristaBiometriaDaoTest, ReplacesDriversAndRecordsOfOneCustomer) {
     EXPECT_TRUE(TBiometriaDao::ReadListaPorCliente(20).empty());
 }
 
+// CLIENTES.idt is no key: two rows may carry one identifier, and the records of both codes'
+// drivers are the customer's, read and deleted without the statement failing.
+TEST_F(MotoristaBiometriaDaoTest, TwoCustomerRowsOfOneIdentifierShareTheirRecords) {
+    conn_.exec(
+        "insert into clientes (cli_cod_a, idt) values ('00041', 10);"
+        "insert into cliente_motorista (idt, codigo_cliente) values (1, '00010'),"
+        " (2, '00041');"
+        "insert into biometria values (100, 'x', 1, 1, 1), (101, 'y', 2, 1, 2),"
+        " (102, 'z', 3, 1, 3)");
+    EXPECT_EQ(TBiometriaDao::ReadListaPorCliente(10).size(), 2u);
+    TBiometriaDao::excluirListaPorCliente(10);
+    EXPECT_EQ(scalar("select string_agg(bio_cd_biometria::text, ',') from biometria"), "102");
+}
+
 TEST_F(MotoristaBiometriaDaoTest, PacketWithoutDriversLeavesNone) {
     conn_.exec("insert into cliente_motorista (idt, codigo_cliente) values (1, 'O''B')");
     conn_.exec("insert into biometria values (100, 'x', 1, 1, 1)");
-    replaceDrivers("O'B", 30, {}, std::nullopt, false);
+    replaceDrivers("O'B", 30, {}, std::nullopt);
     EXPECT_EQ(count("cliente_motorista"), 0);
     EXPECT_EQ(count("biometria"), 0);
 }
@@ -138,13 +151,6 @@ TEST_F(MotoristaBiometriaDaoTest, EmptyFingerprintTableCostsNoQueryPerDriver) {
     TClienteMotoristaDao::excluirListaPorCliente("00010");
     EXPECT_TRUE(logged("biometria").empty());
     EXPECT_EQ(count("cliente_motorista"), 0);
-}
-
-TEST_F(MotoristaBiometriaDaoTest, PointsAreZeroWhenTheCustomerEarnsNone) {
-    TClienteMotoristaDao::List drivers;
-    drivers.push_back(motorista(7));
-    replaceDrivers("00010", 10, std::move(drivers), TBiometriaDao::List{}, false);
-    EXPECT_EQ(value("select clm_pontuacao_acumulada from cliente_motorista where idt = 7"), "0.00");
 }
 
 // One person number held by a driver and by an employee: each kind's operations touch only

@@ -280,14 +280,19 @@ TEST_F(FuelDatabaseTest, AMissingFuelingIsNotViolated) {
     EXPECT_FALSE(TAbastecimentoDao::isViolado(f));
 }
 
-TEST_F(FuelDatabaseTest, WithoutASaltTheIntegrityTestFailsInsteadOfDigesting) {
+// Without a salt no digest is made: the test is not run and reads false, whatever the digest.
+TEST_F(FuelDatabaseTest, WithoutASaltTheIntegrityTestIsNotMade) {
     seedFueling(21, std::nullopt, std::nullopt);
+    storeDigest(21, "00000000000000000000000000000000");
     TAbastecimento f;
     f.abt_cd_referencia = 21;
+    ASSERT_TRUE(TAbastecimentoDao::isViolado(f));
+    // No statement runs: one would fail without the digest table.
+    conn_.exec("drop table cripto");
     TAbastecimentoDao::definirSalIntegridade({});
-    EXPECT_THROW(TAbastecimentoDao::isViolado(f), Error);
+    EXPECT_FALSE(TAbastecimentoDao::isViolado(f));
     TAbastecimentoDao::definirSalIntegridade([] { return std::string(); });
-    EXPECT_THROW(TAbastecimentoDao::isViolado(f), Error);
+    EXPECT_FALSE(TAbastecimentoDao::isViolado(f));
 }
 
 TEST_F(FuelDatabaseTest, AFailedIntegrityTestDoesNotShowTheSalt) {

@@ -20,15 +20,7 @@ class FuelColumnShape : public FuelDatabaseTest,
                         public ::testing::WithParamInterface<ColumnShape> {};
 
 TEST_P(FuelColumnShape, IsAsTheRecordsDescribeIt) {
-    const auto& c = GetParam();
-    EXPECT_EQ(scalar("select format_type(a.atttypid, a.atttypmod) || case when a.attnotnull then"
-                     " ' not null' else ' null' end || coalesce(' default ' ||"
-                     " pg_get_expr(d.adbin, d.adrelid), '') from pg_attribute a join pg_class t"
-                     " on t.oid = a.attrelid and t.relnamespace = 'public'::regnamespace"
-                     " left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum"
-                     " where not a.attisdropped and t.relname = '" + std::string(c.table) +
-                     "' and a.attname = '" + c.column + "'"),
-              c.shape);
+    EXPECT_EQ(columnShape(GetParam().table, GetParam().column), GetParam().shape);
 }
 
 INSTANTIATE_TEST_SUITE_P(

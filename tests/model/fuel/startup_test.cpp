@@ -128,25 +128,29 @@ TEST_F(FuelStartUpTest, TheIntegrityTestDigestsWithTheSaltOfTheInstallationFile)
     EXPECT_EQ(log.find(kSalFicheiro), std::string::npos) << log;
 }
 
-TEST_F(FuelStartUpTest, WithoutTheSettingTheIntegrityTestFailsNamingTheKey) {
+// A site without the setting hears it once, at start-up, naming the key; its fuelings are then
+// read as not violated instead of failing one by one.
+TEST_F(FuelStartUpTest, WithoutTheSettingStartUpSaysSoOnceNamingTheKey) {
     seedFueling(21, std::nullopt, std::nullopt);
-    storeDigest(21, digestOf(21, kSalt));
+    storeDigest(21, "00000000000000000000000000000000");  // differs under any salt
     for (const auto* value : {static_cast<const char*>(nullptr), ""}) {
         SCOPED_TRACE(value ? "empty" : "missing");
         app.reset();
+        fs::remove_all(raiz.path() / "var/log");
         if (value) {
             criar({{std::string(app::kChaveSalIntegridadeAbastecimento), value}});
         } else {
             criar({{"db_password_seed", "x"}});
         }
-        try {
-            TAbastecimentoDao::isViolado(fueling(21));
-            ADD_FAILURE() << "no error";
-        } catch (const service::InstallSettingsError& e) {
-            EXPECT_NE(std::string(e.what()).find(app::kChaveSalIntegridadeAbastecimento),
-                      std::string::npos)
-                << e.what();
-        }
+        EXPECT_FALSE(TAbastecimentoDao::isViolado(fueling(21)));
+        EXPECT_FALSE(TAbastecimentoDao::isViolado(fueling(21)));
+        app.reset();
+        const std::string log = logText(raiz.path());
+        const std::string mensagem =
+            std::string("a chave \"") + std::string(app::kChaveSalIntegridadeAbastecimento) + "\"";
+        const auto primeira = log.find(mensagem);
+        EXPECT_NE(primeira, std::string::npos) << log;
+        EXPECT_EQ(log.find(mensagem, primeira + 1), std::string::npos) << log;
     }
 }
 

@@ -37,6 +37,16 @@ TEST_F(CupomDescontoTest, ProductsAreStoredUnderTheCouponWithTheirLocalCode) {
               "Volta às aulas 2026-02-02 10.00");
 }
 
+// Two rows of one coupon may name one product (or none, 0): both are stored.
+TEST_F(CupomDescontoTest, TwoRowsOfOneProductAreBothStored) {
+    std::string reply = packet("cupom_desconto.json");
+    reply = reply.substr(0, reply.find(",\n\"PRODUTO_PERMITIDO\"")) +
+            R"(,"PRODUTO_PERMITIDO":{"OBJ":[{"CDP_CD_CUPOM_DESCONTO_PRODUTO":305},)"
+            R"({"CDP_CD_CUPOM_DESCONTO_PRODUTO":306}]}})";
+    gravarCupom(reply, true);
+    EXPECT_EQ(produtos(), (std::vector<std::string>{"305:31:0:<null>", "306:31:0:<null>"}));
+}
+
 TEST_F(CupomDescontoTest, AnUpdateDeletesAndReinsertsEveryProduct) {
     gravarCupom(packet("cupom_desconto.json"), true);
     const auto antes = produtos();
@@ -82,36 +92,52 @@ TEST_P(Validade, LoadsAndIsStored) {
     EXPECT_EQ(value("select cud_ds_descricao from cupom_desconto"), "Cupom");
 }
 
-// A missing validity stays the zero date, which the insert writes as such; null now counts as
-// missing instead of failing the coupon on every cycle.
+// A missing validity stays the zero date, which the insert writes as null, since the zero date
+// would read as expired long ago; null counts as missing instead of failing the coupon on every
+// cycle.
 INSTANTIATE_TEST_SUITE_P(
     Forms, Validade,
     ::testing::Values(
-        ValidadeCase{"Given",
-                     R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DS_DESCRICAO":"Cupom",)"
-                     R"("CUD_DT_CUPOM":"02/02/2026 00:00:00","CUD_DT_VALIDADE":"20/04/2026 00:00:00",)"
-                     R"("CUD_VL_VALOR":5,"CUD_CD_INCLUSAO":1}})",
-                     "2026-04-20"},
-        ValidadeCase{"Absent",
-                     R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DS_DESCRICAO":"Cupom",)"
-                     R"("CUD_DT_CUPOM":"02/02/2026 00:00:00","CUD_VL_VALOR":5,"CUD_CD_INCLUSAO":1}})",
-                     "1899-12-30"},
+        ValidadeCase{
+            "Given",
+            R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DS_DESCRICAO":"Cupom",)"
+            R"("CUD_DT_CUPOM":"02/02/2026 00:00:00","CUD_DT_VALIDADE":"20/04/2026 00:00:00",)"
+            R"("CUD_VL_VALOR":5,"CUD_CD_INCLUSAO":1}})",
+            "2026-04-20"},
+        ValidadeCase{
+            "Absent",
+            R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DS_DESCRICAO":"Cupom",)"
+            R"("CUD_DT_CUPOM":"02/02/2026 00:00:00","CUD_VL_VALOR":5,"CUD_CD_INCLUSAO":1}})",
+            "<null>"},
         ValidadeCase{"Null",
                      R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DS_DESCRICAO":"Cupom",)"
                      R"("CUD_DT_CUPOM":"02/02/2026 00:00:00","cud_dt_validade":null,)"
                      R"("CUD_VL_VALOR":5,"CUD_CD_INCLUSAO":1}})",
-                     "1899-12-30"},
+                     "<null>"},
         ValidadeCase{"NullInAnArray",
                      R"({"OBJ":[{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DS_DESCRICAO":"Cupom",)"
                      R"("CUD_DT_CUPOM":"02/02/2026 00:00:00","CUD_DT_VALIDADE":null,)"
                      R"("CUD_VL_VALOR":5,"CUD_CD_INCLUSAO":1}]})",
-                     "1899-12-30"},
+                     "<null>"},
         ValidadeCase{"NullInColumns",
                      R"({"CAM":["CUD_CD_CUPOM_DESCONTO","CUD_DT_VALIDADE","CUD_DS_DESCRICAO",)"
                      R"("CUD_DT_CUPOM","CUD_VL_VALOR","CUD_CD_INCLUSAO"],)"
                      R"("DAD":[[32,null,"Cupom","02/02/2026 00:00:00",5,1]]})",
-                     "1899-12-30"}),
+                     "<null>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An update that takes the validity away leaves none, and a coupon read back has none.
+TEST_F(CupomDescontoTest, AnUpdateWithoutValidityStoresNull) {
+    TCupomDesconto cupom(R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DS_DESCRICAO":"Cupom",)"
+                         R"("CUD_DT_CUPOM":"02/02/2026 00:00:00",)"
+                         R"("CUD_DT_VALIDADE":"20/04/2026 00:00:00","CUD_VL_VALOR":5,)"
+                         R"("CUD_CD_INCLUSAO":1}})");
+    ASSERT_TRUE(TCupomDescontoDao::incluir(cupom, false));
+    cupom.cud_dt_validade = TDateTime();
+    ASSERT_TRUE(TCupomDescontoDao::alterar(cupom, false));
+    EXPECT_EQ(value("select cud_dt_validade from cupom_desconto"), "<null>");
+    EXPECT_EQ(TCupomDescontoDao::Read(32)->cud_dt_validade.days(), 0);
+}
 
 TEST(CupomDescontoLoad, OtherDatesGivenNullStillFail) {
     EXPECT_THROW(TCupomDesconto(R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DT_CUPOM":null}})"),

@@ -92,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                          R"("PRB_VL_DESCONTO":2.25,"PRB_BL_DESCONTO_PERCENTUAL":true}]})",
                          {"73:7:1203"},
                          {"83:7:1303:2.25:true"}},
+        // Benefits whose packet lacks the product are both stored with product 0.
+        SubstituicaoCase{"TwoBenefitsWithoutAProduct",
+                         R"({"OBJ":[]})",
+                         R"({"OBJ":[{"PRB_CD_PROMOCAO_BENEFICIO":83,"PRB_VL_DESCONTO":1},)"
+                         R"({"PRB_CD_PROMOCAO_BENEFICIO":84,"PRB_VL_DESCONTO":2}]})",
+                         {},
+                         {"83:7:0:1.00:false", "84:7:0:2.00:false"}},
         SubstituicaoCase{"EmptyLists", R"({"OBJ":[]})", R"({"OBJ":[]})", {}, {}},
         SubstituicaoCase{"NoTags", "", "", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });

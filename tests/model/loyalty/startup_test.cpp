@@ -30,15 +30,23 @@ std::string logText(const fs::path& root) {
     return all;
 }
 
-// Only the start-up path registers: no fixture adds the classes of this issue.
+// No fixture of this test registers the promotion classes: the start-up path does.
 class StartupPromocaoTest : public CompanyDatabaseTest {
   protected:
     service::test::TempRoot raiz;
 };
 
 TEST_F(StartupPromocaoTest, APromotionWithItsRowsIsWrittenAndReadBack) {
-    ASSERT_EQ(persistence::EntityRegistry::global().find("ucPromocaoItem.TPromocaoItem"), nullptr);
+    // The process's registry may hold what other tests of this binary registered: start-up's
+    // own list is checked on a registry of this test's own.
+    persistence::EntityRegistry inicio;
+    app::registrarEntidades(inicio);
+    for (const char* nome : {"ucPromocao.TPromocao", "ucPromocaoItem.TPromocaoItem",
+                             "ucPromocaoBeneficio.TPromocaoBeneficio"}) {
+        ASSERT_NE(inicio.find(nome), nullptr) << nome;
+    }
     app::Aplicacao a(raiz.path());
+    EXPECT_NE(persistence::EntityRegistry::global().find("ucPromocaoItem.TPromocaoItem"), nullptr);
     a.dmp().ConectParams = params_;
     a.dmp().Conectar();
 

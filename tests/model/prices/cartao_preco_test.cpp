@@ -2,6 +2,7 @@
 // history of card-price changes at the nozzles.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,29 @@ TEST_F(CardPrice, CountClearAndTwoCardsForOneProduct) {
 
     TCartaoPrecoDao::LimpaTabela();
     EXPECT_EQ(TCartaoPrecoDao::count(), 0);
+}
+
+// Past the parameter limit the list goes in several statements, in order; an empty text stays
+// empty in a column that takes no null.
+TEST_F(CardPrice, AListInsertSplitsUnderTheParameterLimitAndKeepsEmptyTexts) {
+    constexpr int kLinhas = 9'363;  // one more than a statement of seven columns holds
+    TCartaoPrecoDao::List lista;
+    for (int i = 0; i < kLinhas; ++i) {
+        lista.push_back(std::make_unique<TCartaoPreco>(
+            preco("C" + std::to_string(i), "V", i, i == 0 ? "" : "P1")));
+    }
+    TCartaoPrecoDao::incluirLista(lista);
+    EXPECT_EQ(logged("insert into cartao_preco").size(), 2u);
+    EXPECT_EQ(TCartaoPrecoDao::count(), kLinhas);
+    EXPECT_EQ(valor("select count(*) from cartao_preco where crp_ds_cartao = 'C' || "
+                    "(crp_vl_preco::int)::text"),
+              std::to_string(kLinhas));
+    EXPECT_EQ(valor("select crp_ds_cartao || '/' || crp_ds_produto_referencia from cartao_preco "
+                    "order by crp_cd_cartao_preco limit 1"),
+              "C0/");
+    EXPECT_EQ(valor("select crp_ds_cartao from cartao_preco order by crp_cd_cartao_preco desc "
+                    "limit 1"),
+              "C9362");
 }
 
 // One history row of a card at nozzle A1 (product P1: sale 5.999, table 3.00, price C 2.00,

@@ -57,16 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         Forma{"ResgatePontos", "pedido", "venda_resgate_pontos", "boolean", true, "false"},
         Forma{"PedidoFinalizado", "pedido", "ven_fl_pedido_finalizado", "character(1)", true,
               "'N'::bpchar"},
-        Forma{"OrdemAbastecimento", "pedido", "voa_cd_ordem_abastecimento",
-              "character varying(36)", false, ""},
+        Forma{"OrdemAbastecimento", "pedido", "voa_cd_ordem_abastecimento", "character varying(36)",
+              false, ""},
         Forma{"Jetoil", "pedido", "ven_js_atendimento_jetoil", "text", false, ""},
         Forma{"Resgate", "formaspagrecebida", "resgate", "integer", false, ""},
         Forma{"VepGerarCashback", "formaspagrecebida", "vep_bl_gerar_cashback", "boolean", true,
               "false"},
         Forma{"NfcePedido", "nfce", "nfc_cd_pedido", "character varying(8)", false, ""},
         Forma{"CartesDocu", "cartes", "docu", "character varying(8)", false, ""},
-        Forma{"PedidoUsado", "creditoscliente", "pedidousado", "character varying(8)", false,
-              ""}),
+        Forma{"PedidoUsado", "creditoscliente", "pedidousado", "character varying(8)", false, ""},
+        Forma{"AbastecimentoDocu", "abastecimentos", "docu", "character varying(8)", false, ""},
+        // A default would make a rate no program wrote read as filled.
+        Forma{"PrCofins", "itemped", "vei_vl_pr_cofins", "numeric(18,3)", false, ""},
+        Forma{"BcIcmsEfet", "itemped", "vei_vl_bc_icms_efet", "numeric(18,2)", false, ""},
+        Forma{"PrIcmsEfet", "itemped", "vei_vl_pr_icms_efet", "numeric(18,4)", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The codes the till numbers its sales with, up to eight digits.
@@ -90,14 +94,16 @@ TEST_F(SalesDatabaseTest, SaleCodeColumnsJoinTheSale) {
         "insert into cartes (docu) values ('00000031');"
         "insert into creditoscliente (pedidousado) values ('00000031');"
         "insert into formaspagrecebida (pedido) values ('00000031');"
-        "insert into itemped (pedido) values ('00000031')");
+        "insert into itemped (pedido) values ('00000031');"
+        "insert into abastecimentos (controle, docu) values (1, '00000031')");
     EXPECT_EQ(scalar("select string_agg(p.codi, ',') from pedido p"
                      " join nfce n on n.nfc_cd_pedido = p.codi"
                      " join sat s on s.sat_ds_pedido = p.codi"
                      " join cartes c on c.docu = p.codi"
                      " join creditoscliente k on k.pedidousado = p.codi"
                      " join formaspagrecebida f on f.pedido = p.codi"
-                     " join itemped i on i.pedido = p.codi"),
+                     " join itemped i on i.pedido = p.codi"
+                     " join abastecimentos a on a.docu = p.codi"),
               "00000031");
     conn_.exec("create table ponteiro (codigo char(8) not null references pedido (codi))");
     conn_.exec("insert into ponteiro values ('00000032')");

@@ -249,6 +249,21 @@ TEST_F(VendaDaoTest, ASalePaidWithACreditWaitsForTheCreditsOrigin) {
               (std::vector<std::string>{"51", "52", "53"}));
 }
 
+// A sale paid with two credits waits while either origin is unsent, whatever the other's.
+TEST_F(VendaDaoTest, ASalePaidWithTwoCreditsWaitsForBothOrigins) {
+    conn_.exec(
+        "insert into pedido (codi, pdv, turno, dtem, integracaoweb, ven_fl_pedido_finalizado,"
+        " ven_ts_venda) values"
+        " ('54', '001', '1', '2026-12-01', 'S', 'S', '2026-12-01 10:00:00'),"
+        " ('55', '001', '1', '2026-12-01', 'N', 'N', '2026-12-01 10:00:01'),"
+        " ('56', '001', '1', '2026-12-01', 'N', 'S', '2026-12-01 10:00:02');"
+        "insert into creditoscliente (idcreditoscliente, pedidousado, pedido) values"
+        " (1, '56', '54'), (2, '56', '55')");
+    EXPECT_TRUE(TVendaDao::ConsultarVendasPendentes().empty());
+    conn_.exec("update pedido set integracaoweb = 'S' where codi = '55'");
+    EXPECT_EQ(codigos(TVendaDao::ConsultarVendasPendentes()), (std::vector<std::string>{"56"}));
+}
+
 // The joins to the till, the NFC-e and the credits may find two rows: the sale comes once.
 TEST_F(VendaDaoTest, ASaleJoinedToTwoRowsIsListedOnce) {
     conn_.exec(
@@ -347,6 +362,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "CODI = '12'' or ''1''=''1'"},
         Confirmacao{"NoRow", "99", "N", nullptr, "CODI = '99'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class IdentificadorAbaixoDeUm : public VendaDaoTest, public ::testing::WithParamInterface<int> {};
+
+// A reply sale without a cloud identifier is no acceptance: the sale stays pending.
+TEST_P(IdentificadorAbaixoDeUm, MarksNothingAndIsLogged) {
+    fixture();
+    const auto antes = codigos(TVendaDao::ConsultarVendasPendentes());
+    TVendaDao::ConfirmaVendaEnviada(resposta("4", GetParam()));
+    EXPECT_EQ(scalar("select integracaoweb || coalesce(ven_cd_venda::text, '-') from pedido"
+                     " where codi = '4'"),
+              "N-");
+    EXPECT_EQ(codigos(TVendaDao::ConsultarVendasPendentes()), antes);
+    EXPECT_TRUE(logged("update PEDIDO").empty());
+    EXPECT_EQ(logged("Venda 4 sem identificador da nuvem").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, IdentificadorAbaixoDeUm, ::testing::Values(0, -1),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("Zero") : std::string("Negative");
+                         });
 
 TEST_F(VendaDaoTest, AConfirmedSaleLeavesThePendingList) {
     fixture();

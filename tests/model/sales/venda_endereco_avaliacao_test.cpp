@@ -151,6 +151,16 @@ TEST_F(EnderecoAvaliacaoTest, RatingsMoveFromWaitingToPendingToUploaded) {
     EXPECT_EQ(listadas(), (std::vector<std::string>{"1=3/990"}));
 }
 
+// A sale holds 0 until the cloud accepted it: its rating waits like one of a null sale,
+// since one sent ahead of its sale would never be sent again.
+TEST_F(EnderecoAvaliacaoTest, ARatingOfASaleHoldingZeroWaits) {
+    conn_.exec(
+        "insert into pedido (codi, ven_cd_venda) values ('81', 0), ('82', -1), ('83', 1);"
+        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
+        " ('81', 1), ('82', 2), ('83', 3)");
+    EXPECT_EQ(listadas(), (std::vector<std::string>{"83=3/1"}));
+}
+
 TEST_F(EnderecoAvaliacaoTest, RemovalDeletesARatingInAnyState) {
     conn_.exec(kAvaliacoes);
     TVendaAvaliacaoDao::RemoveAvaliacaoPedido("4");
@@ -224,8 +234,7 @@ TEST_F(EnderecoAvaliacaoTest, TheThreeStatementsAreLoggedWithTheirValues) {
               "select venda_avaliacao.vda_ds_pedido, venda_avaliacao.vda_cd_avaliacao,"
               " pedido.ven_cd_venda as vda_cd_venda from public.venda_avaliacao"
               " inner join public.pedido on pedido.codi = venda_avaliacao.vda_ds_pedido"
-              " where venda_avaliacao.vda_bl_integrada = false and pedido.ven_cd_venda is not"
-              " null \r\n");
+              " where venda_avaliacao.vda_bl_integrada = false and pedido.ven_cd_venda > 0 \r\n");
     EXPECT_EQ(log_[1],
               "update public.venda_avaliacao set vda_bl_integrada = true, vda_cd_venda = 991"
               " where vda_ds_pedido = 'O''1' ");

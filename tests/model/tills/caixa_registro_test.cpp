@@ -51,6 +51,15 @@ TEST_F(CaixaRegistroTest, ATillClosedAfterTheListingKeepsItsClosing) {
         << logged("update FECHACAIXA")[0];
 }
 
+// A till listed without an employee is registered without one: null, not an empty text.
+TEST_F(CaixaRegistroTest, AnEmptyEmployeeIsWrittenAsNull) {
+    till(5, "01", "null", "'55'");
+    EXPECT_TRUE(TCaixaDao::ConfirmaCaixaRegistrado(5, 900, ""));
+    EXPECT_EQ(scalar("select idt || '/' || coalesce(matricula, '<null>') from fechacaixa"
+                     " where cai_cd_caixa = 5"),
+              "900/<null>");
+}
+
 class IdentificadorInvalido : public CaixaRegistroTest,
                               public ::testing::WithParamInterface<int> {};
 

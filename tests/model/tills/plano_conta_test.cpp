@@ -105,13 +105,6 @@ TEST_P(TipoPlanoContaTransacao, KeepsItsStoredOrdinal) {
 INSTANTIATE_TEST_SUITE_P(Every, TipoPlanoContaTransacao, ::testing::ValuesIn(kTipos),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TiposPlanoContaTransacao, AreTheFiftyEightOrdinalsInOrder) {
-    ASSERT_EQ(std::size(kTipos), 58u);
-    for (std::size_t i = 0; i < std::size(kTipos); ++i) {
-        EXPECT_EQ(kTipos[i].ordinal, static_cast<std::int32_t>(i)) << kTipos[i].name;
-    }
-}
-
 // The assignments come down whole, as one reply of rows.
 TEST(PlanoContaTransacaoLista, IsLoadedFromTheWholeReply) {
     const auto list = persistence::TUtilsList<TPlanoContaTransacao>::loadFromJson(
@@ -168,6 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // A fresh table returns its rows in insertion order.
                       BuscaCase{"TwoRowsOfOneKind", {{7, "520", 42}, {3, "530", 42}}, 520}),
     talvery::test::caseName<BuscaCase>);
+
+// Each kind, as the steps name it, finds the account the cloud assigned under its ordinal.
+TEST_F(PlanoContaTest, EveryKindFindsTheAccountOfItsOrdinal) {
+    for (const Tipo& t : kTipos)
+        assignment(t.ordinal + 1, std::to_string(1000 + t.ordinal), t.ordinal);
+    for (const Tipo& t : kTipos) {
+        EXPECT_EQ(RetornaPlanoContaTransacao(t.value), 1000 + t.ordinal) << t.name;
+    }
+}
 
 TEST_F(PlanoContaTest, ReadOfAMissingIdHasKeyZero) {
     account(5);

@@ -268,6 +268,29 @@ TEST_F(TransferenciaTest, ThePrePaidReadTakesTheLinksEmployeeAndTheCompanysIdent
     EXPECT_NE(logsBelow(raiz_.path()).find("inner join caixa_funcionario"), std::string::npos);
 }
 
+// The site's other programs add some transfer columns; a site without one still reads its
+// pre-paid transfers, as it reads the others.
+TEST_F(TransferenciaTest, ThePrePaidReadPassesOverAColumnTheSiteLacks) {
+    conn_.exec(
+        "insert into caixa_funcionario (cxf_cd_caixa_funcionario, cxf_cd_funcionario)"
+        " values (70, 701);"
+        "alter table transferencia_bancaria drop column trb_fl_tipo");
+    transferencia(1, ", trb_cd_pre_pago, trb_cd_caixa_funcionario, trb_cd_servico", ", 8, 70, 4");
+    const auto prePago = Dao::ConsultaRegistrosPorPrePago(8, consulta_);
+    ASSERT_EQ(chaves(prePago), (std::set<int>{1}));
+    EXPECT_EQ(prePago[0]->trb_cd_funcionario, 701);
+    EXPECT_EQ(prePago[0]->trb_fl_tipo, "");
+    EXPECT_EQ(chaves(Dao::ConsultaTransferenciaPorServico("4", consulta_)), (std::set<int>{1}));
+}
+
+TEST_F(TransferenciaTest, TheSaleAndTheDocumentAreIndexed) {
+    EXPECT_EQ(
+        scalar("select string_agg(substring(indexdef from 'btree \\((.*)\\)'), ','"
+               " order by indexname) from pg_indexes where tablename = 'transferencia_bancaria'"
+               " and indexname <> 'transferencia_bancaria_pkey'"),
+        "trb_ds_documento,ven_ds_referencia");
+}
+
 TEST_F(TransferenciaTest, TheDocumentTypeAlwaysEqualsTheType) {
     transferencia(1, ", trb_cd_servico", ", 4");
     transferencia(2, ", trb_cd_servico, trb_cd_tipo", ", 4, 3");

@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "app/aplicacao.hpp"
 #include "service/connections.hpp"
+#include "service/host/servico_thread.hpp"
 #include "service/install_settings.hpp"
 #include "service/schema/script_lists.hpp"
 #include "service/service_fixture.hpp"
@@ -122,6 +125,31 @@ class CycleTest : public talvery::test::DatabaseTest {
         linha.raiz = raiz.path();
         linha.ciclos = 1;
         return app::executarModo(*app, linha);
+    }
+
+    // The cycle body of the service mode on the test's thread, as the scheduler has the main
+    // thread run it: the cycle's handler ends the process, which the scheduler's own thread
+    // could not hand back to a test.
+    void cicloNestaThread() {
+        app->lerConfiguracaoServico();
+        service::host::TServicoThread agendador(app->colaboradores(), app->fimCiclo(),
+                                                [](const std::function<void()>& t) { t(); });
+        agendador.Executa();
+    }
+
+    // The cycle's connect brings the schema up to date; rows a test writes before the cycle
+    // may need the lists' tables and columns already. Entries that fail on this database are
+    // left to the connect.
+    void aplicarListas() {
+        conn_.exec("set client_min_messages = warning");
+        for (auto* lista : {schema::list1, schema::list2, schema::list3}) {
+            for (const std::string& entrada : lista()) {
+                try {
+                    conn_.exec(entrada);
+                } catch (const std::exception&) {
+                }
+            }
+        }
     }
 
     std::string scalar(const std::string& sql) {

@@ -1,14 +1,13 @@
 // The till steps through the running program's cycle: a till registered, a closing sent, a
-// closing held back, and a shift that is no number reaching the cycle's handler.
+// closing held back, a shift that is no number reaching the cycle's handler, the till documents
+// of a registered till sent and those of an unregistered one kept, and a safe withdrawal whose
+// document number is no integer reaching the cycle's handler.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 
-#include "service/host/servico_thread.hpp"
 #include "service/process_end.hpp"
-#include "service/schema/script_lists.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
 
@@ -22,15 +21,7 @@ class TillsCycleTest : public CycleTest {
     // The cycle's connect brings the schema up to date; the tills need its columns already.
     void SetUp() override {
         CycleTest::SetUp();
-        conn_.exec("set client_min_messages = warning");
-        for (auto* lista : {schema::list1, schema::list2, schema::list3}) {
-            for (const std::string& entrada : lista()) {
-                try {
-                    conn_.exec(entrada);
-                } catch (const std::exception&) {
-                }
-            }
-        }
+        aplicarListas();
         conn_.exec(
             "insert into pdv (idt, codpdv) values (31, '01'), (32, '02'), (33, '03');"
             "insert into funcionarios (idt, matr) values (70, '700');");
@@ -44,6 +35,13 @@ class TillsCycleTest : public CycleTest {
             std::to_string(chave) + ", '2025-05-23', '" + turno + "', '" + pdv + "', " + idt +
             ", '" + fechado + "', 'N', '700', '2025-05-23 06:00:00'," + " '2025-05-23 14:00:00')");
     }
+    // One cycle whose error reaches the cycle's handler, which reports it and ends the process.
+    void cicloAteOManipulador(app::Aplicacao&) {
+        EXPECT_THROW(cicloNestaThread(), service::ProcessEnded);
+        EXPECT_TRUE(fim.has_value());
+        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
+    }
+
     void venda(const std::string& pdv, const std::string& turno, const std::string& modelo) {
         conn_.exec(
             "insert into pedido (dtem, turno, pdv, vendedor, integracaoweb, ven_ds_modelo)"
@@ -81,27 +79,86 @@ TEST_F(TillsCycleTest, RegistersATillClosesOneWhoseSalesAreInAndHoldsBackAnother
     }
 }
 
-// The cycle's handler ends the process, which the scheduler's thread cannot hand back to a
-// test: the cycle body runs here on the test's thread, as the scheduler has the main thread run it.
 TEST_F(TillsCycleTest, AShiftThatIsNoNumberReachesTheCycleHandler) {
     caixa(1, "01", "TURNO", "null", "N");
     venda("01", "TURNO", "null");
     app::Aplicacao& a = criar();
     standin.routine("TALVERY_PDV", "CAIXA_INCLUIR",
                     Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":501}})"));
-    a.lerConfiguracaoServico();
-    service::host::TServicoThread agendador(a.colaboradores(), a.fimCiclo(),
-                                            [](const std::function<void()>& t) { t(); });
 
-    EXPECT_THROW(agendador.Executa(), service::ProcessEnded);
+    cicloAteOManipulador(a);
 
-    EXPECT_TRUE(fim.has_value());
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/CAIXA_INCLUIR"), 0u);
     EXPECT_EQ(scalar("select idt from fechacaixa"), "<null>");
     const std::string log = logText();
     EXPECT_EQ(ocorrencias(log, "'' is not a valid integer value"), 1u) << log;
     // The rest of the cycle did not run.
+    EXPECT_EQ(ocorrencias(log, "Fechamento de Caixa"), 0u);
+}
+
+TEST_F(TillsCycleTest, SendsTheDocumentsOfARegisteredTillAndKeepsThoseOfAnUnregisteredOne) {
+    caixa(1, "01", "1", "601", "N");
+    caixa(2, "02", "1", "null", "N");
+    for (const char* pdv : {"01", "02"}) {
+        const std::string valores = std::string("'2025-05-23', '1', '") + pdv + "', '700', 10, 'N'";
+        conn_.exec(
+            "insert into sangria_caixa (dtmov, turno, codpdv, operador, dinheiro,"
+            " integracaoweb) values (" +
+            valores + ")");
+        conn_.exec(
+            "insert into suprimento (dtmov, turno, codpdv, operador, dinheiro,"
+            " integracaoweb) values (" +
+            valores + ")");
+        conn_.exec(
+            "insert into despesa_pista (dtmov, turno, pdv, matricula, valor,"
+            " integracaoweb) values (" +
+            valores + ")");
+    }
+    criar();
+    // The cloud registers no till this cycle: the second stays without an identifier.
+    standin.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":0,"OBJ":{}})"));
+    standin.routine("TALVERY_PDV", "INCLUIR_CAIXA_RETIRADA", Reply::json(R"({"RET":0})"));
+    standin.routine("TALVERY_PDV", "INCLUIR_CAIXA_MOVIMENTO", Reply::json(R"({"RET":0})"));
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value());
+    for (const char* tabela : {"sangria_caixa", "suprimento", "despesa_pista"}) {
+        const std::string pdv = std::string(tabela) == "despesa_pista" ? "pdv" : "codpdv";
+        EXPECT_EQ(scalar(std::string("select string_agg(") + pdv + " || ':' || integracaoweb, ','" +
+                         " order by " + pdv + ") from " + tabela),
+                  "01:S,02:N")
+            << tabela;
+    }
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/INCLUIR_CAIXA_RETIRADA"), 1u);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/INCLUIR_CAIXA_MOVIMENTO"), 2u);
+    const std::string log = logText();
+    EXPECT_EQ(ocorrencias(log, "Saque Cofre - Não existe conta configurada"), 1u) << log;
+    for (const char* passo : {"EnviaDocumentosPista", "EnviaSaqueCofre"}) {
+        EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
+    }
+}
+
+TEST_F(TillsCycleTest, ASafeWithdrawalNumberThatIsNoIntegerReachesTheCycleHandler) {
+    conn_.exec(
+        "insert into conta (con_cd_conta, con_ds_conta, con_ds_referencia, con_bl_transf_saque,"
+        " con_cd_conta_dest_saque) values (3, 'Caixa', '3', true, 8), (8, 'Cofre', '8', false,"
+        " null);"
+        "insert into saque_cofre (saq_cd_saque_cofre, saq_ts_saque, saq_ds_ref_saque,"
+        " saq_vl_saque) values (1, '2025-05-23 18:40:00', '100', 10),"
+        " (2, '2025-05-23 18:45:00', '12a', 10)");
+    app::Aplicacao& a = criar();
+    standin.routine("CONTA_MOVIMENTO", "TRANSFERENCIA", Reply::json(R"({"RET":0})"));
+
+    cicloAteOManipulador(a);
+
+    EXPECT_EQ(scalar("select string_agg(saq_cd_saque_cofre || ':' ||"
+                     " coalesce(saq_ds_integracaoweb, '-'), ',' order by saq_cd_saque_cofre)"
+                     " from saque_cofre"),
+              "1:S,2:-");
+    const std::string log = logText();
+    EXPECT_EQ(ocorrencias(log, "'12a' is not a valid integer value"), 1u) << log;
+    // The till closing after it did not run.
     EXPECT_EQ(ocorrencias(log, "Fechamento de Caixa"), 0u);
 }
 

@@ -1,0 +1,290 @@
+// The customer download and its eleven child replacements, each a landed data-access class's
+// delete for the customer followed by its insert of the reply's member.
+#include "sync/customers/cliente_consultar_item.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/error.hpp"
+#include "core/text.hpp"
+#include "json/json.hpp"
+#include "model/customers/biometria_dao.hpp"
+#include "model/customers/centro_custo_cliente_dao.hpp"
+#include "model/customers/cliente_bean_dao.hpp"
+#include "model/customers/cliente_centro_custo_dao.hpp"
+#include "model/customers/cliente_embarcacao_dao.hpp"
+#include "model/customers/cliente_motorista_dao.hpp"
+#include "model/customers/cliente_prazo_dao.hpp"
+#include "model/customers/cliente_produto_dao.hpp"
+#include "model/customers/cliente_veiculo_dao.hpp"
+#include "model/customers/cliente_veiculo_motorista_dao.hpp"
+#include "model/customers/cliente_veiculo_produto_dao.hpp"
+#include "model/products/produto_dao.hpp"
+#include "model/sales/venda_dao.hpp"
+#include "service/utils/utils.hpp"
+#include "sync/common/baixa_registro.hpp"
+#include "sync/common/lista_membro.hpp"
+#include "sync/customers/cliente_conversao.hpp"
+#include "sync/prices/preco_especial_consultar_item.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+using model::TClienteBean;
+using model::TClienteBeanDao;
+
+constexpr std::string_view kSim = "S";
+constexpr std::string_view kNao = "N";
+constexpr std::string_view kParametro = "cli_cd_cliente";
+
+std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
+
+// The reply read once. Each child list is read from its own member alone, so that a list
+// costs the parse of that member and not of the whole reply again.
+class Resposta {
+  public:
+    explicit Resposta(const std::string& texto) : pacote_(json::parse(texto)) {
+        if (!pacote_.isObject()) throw Error("O pacote JSON é inválido.");
+    }
+    const json::Value& pacote() const { return pacote_; }
+    // {"<membro>": value}, or {} without the member: what the by-member reader reads.
+    std::string membro(std::string_view nome) const {
+        const json::Value* v = pacote_.find(nome);
+        if (v == nullptr) return "{}";
+        json::Value so = json::Value::object();
+        so.add(std::string(nome), *v);
+        return json::write(so);
+    }
+
+  private:
+    json::Value pacote_;
+};
+
+// What every replacement needs of the customer just written.
+struct Cliente {
+    std::string codigo;  // the converted local code
+    std::int32_t idt = 0;
+    bool pontuaMotoristas = false;
+    const Resposta& resposta;
+
+    // The list held by the reply's member, either form.
+    template <class T>
+    persistence::TObjectList<T> lista(std::string_view nome) const {
+        return ListaDoMembro<T>(resposta.membro(nome), nome);
+    }
+};
+
+void centro_custo_cliente_atualizar(const Cliente& c) {
+    SubstituiLista<model::TCentroCustoCliente>(
+        c.resposta.membro("CENTRO_CUSTO_CLIENTE"), "CENTRO_CUSTO_CLIENTE",
+        [&] { model::TCentroCustoClienteDao::excluirListaPorCliente(c.idt); });
+}
+
+void veiculo_consultar_item(const Cliente& c) {
+    model::TClienteVeiculoDao::excluirPorCliente(c.codigo);
+    auto recebidos = c.lista<model::TClienteVeiculo>("VEICULO");
+    model::TClienteVeiculoDao::List ativos;
+    for (auto& v : recebidos) {
+        if (v->clv_fl_ativo != kSim) continue;
+        v->clv_fl_cartao_coringa = flag(v->clv_bl_cartao_coringa);
+        if (v->clv_bl_cartao_coringa) {
+            std::string placa = v->clv_ds_placa;
+            std::erase(placa, '-');
+            // A wildcard card without a real plate is stored under the one-blank plate.
+            if (text::trim(placa).empty()) v->clv_ds_placa.assign(1, ' ');
+        }
+        v->clv_fl_validakm = flag(v->clv_bl_validakm);
+        v->clv_vl_limite_gasto_reais =
+            v->clv_fl_limite_reais == kSim ? v->clv_vl_limite_disponivel_reais : 0;
+        v->clv_vl_limite_gasto_litros =
+            v->clv_fl_limite_litros == kSim ? v->clv_vl_limite_disponivel_litros : 0;
+        v->cli_ds_referencia = c.codigo;
+        ativos.push_back(std::move(v));
+    }
+    model::TClienteVeiculoDao::incluir(ativos, false);
+}
+
+void motorista_consultar_item(const Cliente& c) {
+    SubstituiLista<model::TClienteMotorista>(
+        c.resposta.membro("MOTORISTA"), "MOTORISTA",
+        [&] { model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo); },
+        [&](model::TClienteMotorista& m) {
+            m.cli_cd_codigo_motorista = m.clm_cd_cliente_motorista;
+            m.cli_ds_referencia = c.codigo;
+            m.clm_fl_exige_biometria = flag(m.clm_bl_exige_biometria);
+            // Downloaded, so in step with the cloud: the driver upload leaves it alone.
+            m.clm_ds_integracaoweb = std::string(kSim);
+            if (!c.pontuaMotoristas) m.clm_pontuacao_acumulada = 0;
+        });
+}
+
+void motorista_biometria_atualizar(const Cliente& c) {
+    model::TBiometriaDao::excluirListaPorCliente(c.idt);
+    const json::Value* motorista = c.resposta.pacote().find("MOTORISTA");
+    if (motorista == nullptr || !motorista->isObject()) return;
+    const auto digitais = ListaDoMembro<model::TBiometria>(json::write(*motorista), "BIOMETRIA");
+    // A record the cloud moved from another person is replaced wherever it was.
+    model::TBiometriaDao::excluir(digitais);
+    model::TBiometriaDao::incluir(digitais, false);
+}
+
+void veiculo_motorista_atualizar(const Cliente& c) {
+    model::TClienteVeiculoMotoristaDao::excluirListaPorCliente(c.codigo);
+    model::TClienteVeiculoMotoristaDao::incluirLista(
+        c.lista<model::TClienteVeiculoMotorista>("VEICULO_MOTORISTA"), c.codigo);
+}
+
+void cliente_embarcacao_atualizar(const Cliente& c) {
+    model::TClienteEmbarcacaoDao::excluirListaPorCliente(c.idt);
+    model::TClienteEmbarcacaoDao::incluirLista(
+        c.lista<model::TClienteEmbarcacao>("CLIENTE_EMBARCACAO"));
+}
+
+void veiculo_produto_atualizar(const Cliente& c) {
+    model::TClienteVeiculoProdutoDao::excluirListaPorCliente(c.codigo);
+    model::TClienteVeiculoProdutoDao::incluirLista(
+        c.lista<model::TClienteVeiculoProduto>("VEICULO_PRODUTO"));
+}
+
+void cliente_prazo_consultar_item(const Cliente& c, std::int32_t unidade) {
+    model::TClientePrazoDao::excluirListaPorCliente(c.codigo);
+    const std::string unidadeTexto = std::to_string(unidade);
+    auto recebidos = c.lista<model::TClientePrazo>("PRAZO");
+    model::TClientePrazoDao::List daUnidade;
+    for (auto& p : recebidos) {
+        if (!p->unidades.empty() && !utils::ExisteNaLista(p->unidades, unidadeTexto, ',')) {
+            continue;
+        }
+        p->clp_ds_cliente_referencia = c.codigo;
+        p->clp_fl_principal = flag(p->clp_bl_principal);
+        daUnidade.push_back(std::move(p));
+    }
+    model::TClientePrazoDao::incluir(daUnidade, false);
+}
+
+void cliente_produto_consultar_item(const Cliente& c) {
+    model::TClienteProdutoDao::excluirListaPorCliente(c.codigo);
+    auto recebidos = c.lista<model::TClienteProduto>("PRODUTO_CONVENIADO");
+    model::TClienteProdutoDao::List conhecidos;
+    for (auto& p : recebidos) {
+        p->cli_ds_referencia = c.codigo;
+        if (model::TProdutoDao::ReadReferencia(p->pro_ds_referencia)->pro_cd_produto <= 0) continue;
+        conhecidos.push_back(std::move(p));
+    }
+    model::TClienteProdutoDao::incluir(conhecidos, false);
+}
+
+void cliente_centro_custo_consultar_item(const Cliente& c) {
+    SubstituiLista<model::TClienteCentroCusto>(
+        c.resposta.membro("CLIENTE_CENTRO_CUSTO"), "CLIENTE_CENTRO_CUSTO",
+        [&] { model::TClienteCentroCustoDao::excluirListaPorCliente(c.idt); },
+        [&](model::TClienteCentroCusto& cc) { cc.ccc_cd_cliente = c.idt; });
+}
+
+// The eleven replacements, in their fixed order.
+void substituiFilhos(const Cliente& c, std::int32_t unidade) {
+    centro_custo_cliente_atualizar(c);
+    veiculo_consultar_item(c);
+    motorista_consultar_item(c);
+    motorista_biometria_atualizar(c);
+    veiculo_motorista_atualizar(c);
+    cliente_embarcacao_atualizar(c);
+    veiculo_produto_atualizar(c);
+    cliente_prazo_consultar_item(c, unidade);
+    cliente_produto_consultar_item(c);
+    preco_especial_consultar_item(c.codigo, c.resposta.membro("PRECO_ESPECIAL"));
+    cliente_centro_custo_consultar_item(c);
+}
+
+// Writes the row by its cloud identifier. A row the site holds under the code but not under
+// the identifier is given the identifier first, so that the customer reaches the tills and
+// the next comparison finds it; with no row at all the customer is inserted.
+void gravaCliente(const TClienteBean& cliente) {
+    if (cliente.cli_cd_integracao != 0) {
+        if (TClienteBeanDao::alterar(cliente, false)) return;
+        if (TClienteBeanDao::vinculaIdtPorCodigo(cliente.cli_codigo, cliente.cli_cd_cliente)) {
+            TClienteBeanDao::alterar(cliente, false);
+            return;
+        }
+    }
+    TClienteBeanDao::incluir(cliente, false);
+}
+
+bool excluiCliente(service::Tdmp& dmp, int id) {
+    const auto cliente = TClienteBeanDao::RetornaClienteIdt(id);
+    // Nothing of it here: its links would be read under an empty code, which is no customer's.
+    if (cliente->cli_cd_cliente == 0) return true;
+    try {
+        EmTransacao(dmp, [&] {
+            model::TClientePrazoDao::excluirListaPorCliente(cliente->cli_codigo);
+            TClienteBeanDao::excluir(*cliente);
+        });
+        return true;
+    } catch (const std::exception&) {
+        // The database keeps it (other rows still refer to it): it stays, marked inactive.
+        cliente->cli_ds_ativo = std::string(kNao);
+        TClienteBeanDao::alterar(*cliente, false);
+        return false;
+    }
+}
+
+bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) {
+    cloud::TJsonClientDataSet& jcds = web.jcdsCliente;
+    jcds.Params.Clear();
+    jcds.Params.Add(std::string(kParametro), dataset::FieldType::Integer, std::int64_t{id});
+    // A failed or refused call has gone to the error log already; it writes nothing.
+    if (!jcds.AbrirComSucesso(false)) return false;
+    const std::string& retorno = jcds.Retorno();
+    dmp.logRetorno(retorno);
+    if (jcds.IsEmpty() || jcds.FieldByName(kParametro).AsInteger() == 0) {
+        LogSemRegistro(dmp, kTabelaClientes, id);
+        return false;
+    }
+
+    EmTransacao(dmp, [&] {
+        std::unique_ptr<TClienteBean> cliente = TClienteBeanDao::RetornaClienteIdt(id);
+        cliente->cli_cd_integracao = Tipo == Tmd5::_INSERT ? 0 : 1;
+        const std::int32_t largura = TClienteBeanDao::LarguraCodigoCliente();
+        const std::string codigo = model::CodigoClienteDaReferencia(
+            jcds.FieldByName("cli_ds_referencia").AsString(), largura);
+        if (TClienteBeanDao::existeCodigo(codigo)) {
+            // A row held under the code alone keeps its own local values too.
+            if (cliente->cli_cd_cliente == 0) cliente = TClienteBeanDao::readReferencia(codigo);
+            cliente->cli_cd_integracao = 1;
+        }
+        ConverteCliente(jcds, *cliente, largura);
+        if (cliente->cun_vl_saldo_pre_pago > 0) {
+            // What the tills sold on the balance since the cloud last counted it.
+            cliente->cun_vl_saldo_pre_pago -=
+                model::TVendaDao::VendaNaoProcessada_SaldoPrePago(cliente->cli_codigo);
+        }
+        const Resposta resposta(retorno);
+        cliente->cli_vl_pontuacao_acumulada = PontuacaoAcumulada(resposta.pacote());
+        gravaCliente(*cliente);
+        substituiFilhos(Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
+                                cliente->cli_fl_pontuar_motoristas == kSim, resposta},
+                        dmp.JsonConnection1.Token.unidade_negocio);
+    });
+    return true;
+}
+
+}  // namespace
+
+DownloadStep cliente_consultar_item(service::Tdmp& dmp, service::Tdm_web& web) {
+    return [&dmp, &web](int id, Tmd5 Tipo) {
+        if (Tipo == Tmd5::_DELETE) return excluiCliente(dmp, id);
+        try {
+            return baixaCliente(dmp, web, id, Tipo);
+        } catch (const std::exception& erro) {
+            dmp.logErroRetorno(erro.what());
+            return false;
+        }
+    };
+}
+
+}  // namespace talvery::sync

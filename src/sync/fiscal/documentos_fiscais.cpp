@@ -1,0 +1,145 @@
+// The fiscal document uploads and the NF-e status poll.
+#include "sync/fiscal/documentos_fiscais.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/cloud/utils_json.hpp"
+#include "framework/persistence/query.hpp"
+#include "model/fiscal/nfce_dao.hpp"
+#include "model/fiscal/sat_dao.hpp"
+#include "model/sales/venda_dao.hpp"
+#include "sync/common/aceite.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+using model::TNfce;
+using model::TNfceDao;
+using model::TSat;
+using model::TSatDao;
+using model::TVendaDao;
+
+constexpr std::string_view kRotina = "TALVERY_PDV";
+constexpr std::string_view kFuncaoNfce = "INCLUIR_NFCE";
+constexpr std::string_view kFuncaoSat = "INCLUIR_SAT";
+constexpr std::string_view kFuncaoStatusNota = "CONSULTA_STATUS_NOTA_SAIDA";
+constexpr std::string_view kMembroNota = "NOTA_SAIDA";
+constexpr std::string_view kMembroStatus = "STATUS";
+constexpr std::string_view kStatusAutorizada = "A";
+
+// One query per note: orders sharing a note are all finished by its one answer.
+const std::string kSqlNotasPendentes =
+    "select distinct ven_cd_nota_saida from PEDIDO where ven_ds_modelo = '55'"
+    " and ven_fl_pedido_finalizado = 'N' and INTEGRACAOWEB = 'N' and ven_cd_nota_saida > 0";
+const std::string kSqlPedidoFinalizado =
+    "update PEDIDO set ven_fl_pedido_finalizado = 'S' where ven_cd_nota_saida = $1";
+
+void logVendas(service::Tdmp& dmp, const std::string& linha) {
+    dmp.log().LogIntegracaoVendas(linha);
+}
+
+// Inside the guard of one receipt: its sale's values, then its object in the packet.
+void prepararSat(TSat& sat, json::Value& pacote) {
+    const auto venda = TVendaDao::Read(sat.sat_ds_pedido);
+    sat.sat_cd_venda = venda->ven_cd_venda;
+    sat.sat_tx_motivo_cancelamento = venda->ven_tx_motivo_cancelamento;
+    pacote.push(sat.AsJsonObject(false, false));
+}
+
+}  // namespace
+
+json::Value PacoteNfce(const TNfce& pNfce) {
+    json::Value pacote = json::Value::array();
+    pacote.push(pNfce.AsJsonObject(false, false));
+    return pacote;
+}
+
+void IntegraNfceVenda(service::Tdmp& dmp, TNfce& pNfce,
+                      const std::function<TNfce::Integer()>& cdVenda) {
+    logVendas(dmp, "Integrando nfce da venda: " + pNfce.nfc_ds_pedido);
+    try {
+        pNfce.nfc_cd_venda = cdVenda();
+        // Marked only once accepted: a refused or unreadable reply leaves it for the next pass.
+        if (EnviaAceito(dmp, kRotina, kFuncaoNfce, PacoteNfce(pNfce))) {
+            TNfceDao::ConfirmaNfceEnviada(pNfce);
+        }
+    } catch (const std::exception& erro) {
+        dmp.logErroRetorno(erro.what());
+        logVendas(dmp, "-----> Falha na nfce da venda: " + pNfce.nfc_ds_pedido);
+    }
+}
+
+Step EnviarNfce(service::Tdmp& dmp) {
+    return [&dmp] {
+        const auto pendentes = TNfceDao::ConsultarNfcePendentes();
+        if (!pendentes.empty()) {
+            logVendas(dmp,
+                      "NFCe pendentes para processamento: " + std::to_string(pendentes.size()));
+        }
+        for (const auto& nfce : pendentes) {
+            if (dmp.PararIntegracaoVendas()) return;
+            IntegraNfceVenda(
+                dmp, *nfce, [&nfce] { return TVendaDao::Read(nfce->nfc_ds_pedido)->ven_cd_venda; });
+        }
+    };
+}
+
+std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
+    return [&dmp](bool pbEnvioIndividual) {
+        if (!dmp.isPostgresSql) return;
+        const auto pendentes = TSatDao::ConsultarSatPendentes();
+        if (!pendentes.empty()) {
+            logVendas(dmp, "SAT pendentes para processamento: " + std::to_string(pendentes.size()));
+        }
+        json::Value pacote = json::Value::array();
+        // The receipts the batch holds: only these are marked when it is accepted.
+        std::vector<const TSat*> noPacote;
+        for (const auto& sat : pendentes) {
+            if (dmp.PararIntegracaoVendas()) return;
+            logVendas(dmp, "Integrando SAT da venda: " + sat->sat_ds_pedido);
+            try {
+                prepararSat(*sat, pacote);
+                if (!pbEnvioIndividual) {
+                    noPacote.push_back(sat.get());
+                } else if (EnviaAceito(dmp, kRotina, kFuncaoSat,
+                                       std::exchange(pacote, json::Value::array()))) {
+                    TSatDao::ConfirmaSatEnviada(*sat);
+                }
+            } catch (const std::exception& erro) {
+                dmp.logErroRetorno(erro.what());
+                logVendas(dmp, "-----> Falha no SAT da venda: " + sat->sat_ds_pedido);
+            }
+        }
+        if (pbEnvioIndividual || noPacote.empty()) return;
+        if (!EnviaAceito(dmp, kRotina, kFuncaoSat, std::move(pacote))) return;
+        for (const TSat* sat : noPacote) TSatDao::ConfirmaSatEnviada(*sat);
+    };
+}
+
+Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
+    return [&dmp] {
+        const db::Result notas = dmp.Conect.exec(kSqlNotasPendentes);
+        for (int row = 0; row < notas.rows(); ++row) {
+            const std::int32_t nota = notas.getInt32(row, 0);
+            json::Value pacote = json::Value::object();
+            pacote.add(std::string(kMembroNota), json::Value::number(std::int64_t{nota}));
+            const bool aceito = EnviaAceito(dmp, kRotina, kFuncaoStatusNota, std::move(pacote));
+            // Read first: a reply that is not a JSON object is an error for the cycle's handler.
+            const std::string status =
+                cloud::UtilsJson::getValueTag(dmp.pjDados.retorno, kMembroStatus);
+            if (aceito && status == kStatusAutorizada) ConfirmaPedidoFinalizado(dmp, nota);
+        }
+    };
+}
+
+bool ConfirmaPedidoFinalizado(service::Tdmp& dmp, int pVenCdNotaSaida) {
+    return dmp.Conect.exec(kSqlPedidoFinalizado, persistence::boundValues({pVenCdNotaSaida}))
+               .rowsAffected() > 0;
+}
+
+}  // namespace talvery::sync

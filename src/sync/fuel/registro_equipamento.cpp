@@ -1,0 +1,22 @@
+// The registration request of new forecourt equipment.
+#include "sync/fuel/registro_equipamento.hpp"
+
+#include <string>
+
+#include "service/integration/envio_pacote.hpp"
+#include "sync/common/aceite.hpp"
+
+namespace talvery::sync {
+
+int RegistraEquipamento(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                        json::Value pacote, cloud::TJsonClientDataSet& dataset,
+                        std::string_view campo) {
+    const bool enviado = service::TwsTalvery::EnviaPacoteBoolean(dmp, rotina, funcao, pacote, true);
+    const std::string retorno = dmp.pjDados.retorno;
+    if (!RespostaAceita(enviado, retorno) || retorno.empty()) return 0;
+    dataset.LoadFromJson(retorno, true);
+    if (dataset.IsEmpty()) return 0;
+    return dataset.FieldByName(campo).AsInteger();
+}
+
+}  // namespace talvery::sync

@@ -1,0 +1,45 @@
+// The supplies upload and the marking of a supply as sent.
+#include <string>
+
+#include "framework/persistence/query.hpp"
+#include "platform/database/result.hpp"
+#include "sync/common/aceite.hpp"
+#include "sync/tills/documentos_pista.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+constexpr std::string_view kRotina = "TALVERY_PDV";
+constexpr std::string_view kFuncao = "INCLUIR_CAIXA_MOVIMENTO";
+
+// An account of 0 is no account: read as null, it leaves the packet (an integer 0 would go as
+// the text "0").
+const std::string kSqlSuprimentos =
+    "select f.IDT as cmo_cd_caixa, fu.IDT as cmo_cd_funcionario,"
+    " s.dinheiro as cmo_vl_caixa_movimento, '000000' as cmo_ds_coo, 'C' as cmo_fl_tipo,"
+    " s.cmo_ds_historico, s.controle as cmo_cd_id, s.cmo_cd_plano_conta,"
+    " nullif(s.cmo_cd_conta, 0) as cmo_cd_conta"
+    " from SUPRIMENTO s"
+    " join FECHACAIXA f on f.DTMOV = s.dtmov and f.TURNO = s.turno and f.CODPDV = s.codpdv"
+    "  and f.IDT is not null"
+    " join FUNCIONARIOS fu on fu.MATR = s.operador"
+    " where s.integracaoweb = 'N'";
+
+const std::string kSqlConfirma = "update SUPRIMENTO set INTEGRACAOWEB = 'S' where CONTROLE = $1";
+
+}  // namespace
+
+void ConfirmaSuprimento(service::Tdmp& dmp, int CMO_CD_ID) {
+    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({CMO_CD_ID}));
+}
+
+void EnviaSuprimento(service::Tdmp& dmp) {
+    dmp.logRetorno("Envia Suprimento");
+    const db::Result suprimentos = dmp.Conect.exec(kSqlSuprimentos);
+    EnviaLinhasQry(dmp, kRotina, kFuncao, suprimentos, [&dmp](const db::Result& r, int row) {
+        ConfirmaSuprimento(dmp, r.getInt32(row, "cmo_cd_id"));
+    });
+}
+
+}  // namespace talvery::sync

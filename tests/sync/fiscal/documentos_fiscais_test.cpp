@@ -1,0 +1,396 @@
+// The fiscal document uploads against PostgreSQL and the stand-in: the NFC-e and SAT packets,
+// what each kind of reply does to the rows, the stop request and the per-document guard of the
+// sales-only run, and the NF-e status poll.
+#include "sync/fiscal/documentos_fiscais.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fiscal_upload_fixture.hpp"
+#include "service/process_end.hpp"
+#include "sync/fiscal/emissores_fiscais.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Fault;
+using standin::Reply;
+
+// The body of the request on `rota` holding `trecho`; empty when none does.
+std::string corpoCom(const standin::CloudStandin& s, std::string_view rota,
+                     const std::string& trecho) {
+    for (const auto& r : s.received("POST", rota)) {
+        if (r.body.find(trecho) != std::string::npos) return r.body;
+    }
+    return {};
+}
+
+TEST_F(FiscalUploadTest, EachNfceGoesAloneInItsArrayAndOnlyTheAcceptedOneIsMarked) {
+    venda("1", "501");
+    nfce("1", "A");
+    venda("2", "null", "'N'");  // no cloud identifier: a document of status "I" goes all the same
+    nfce("2", "I");
+    standin_.routine("TALVERY_PDV", "INCLUIR_NFCE", aceitaSe(R"("NFC_DS_PEDIDO":"1")"));
+
+    EnviarNfce(h_.dmp)();
+
+    ASSERT_EQ(standin_.count("POST", kRotaNfce), 2u);
+    for (const auto& corpo : recebidos(kRotaNfce)) {
+        ASSERT_TRUE(corpo.isArray());
+        EXPECT_EQ(corpo.size(), 1u);
+    }
+    EXPECT_EQ(corpoCom(standin_, kRotaNfce, R"("NFC_DS_PEDIDO":"1")"),
+              R"([{"NFC_DS_PEDIDO":"1","NFC_DS_CHAVE":"CH1","NFC_CD_NUMERO":7,)"
+              R"("NFC_TX_XML":"<NFe>1<\/NFe>","NFC_FL_STATUS":"A","NFC_DT_EMISSAO":"05\/03\/2026",)"
+              R"("NFC_FL_VINTORAWEB":"N","NFC_CD_SERIE":1,"NFC_DS_PROTOCOLO":"PR1",)"
+              R"("NFC_TX_XML_CANCELAMENTO":"XC1","NFC_TX_MOTIVO_CANCELAMENTO":"MC1",)"
+              R"("NFC_CD_VENDA":501,"NFC_DS_PROTOCOLO_CANCELAMENTO":"PC1"}])");
+    EXPECT_EQ(corpoCom(standin_, kRotaNfce, R"("NFC_DS_PEDIDO":"2")").find("NFC_CD_VENDA"),
+              std::string::npos);
+    EXPECT_EQ(valor("select string_agg(nfc_cd_pedido || nfc_fl_vintoraweb, ',' order by"
+                    " nfc_cd_pedido) from nfce"),
+              "1S,2N");
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+// The uploads whose rows a reply marks: one pending row each.
+enum class Alvo { Nfce, Sat, SatAlteracao, Pdv };
+
+struct AlvoUpload {
+    const char* nome;
+    Alvo alvo;
+    const char* funcao;
+    const char* marca;  // the row's flag, as SQL text
+    const char* pendente;
+    bool comGuarda;  // the send is inside the per-document guard, which hands errors to the error
+                     // log
+};
+
+constexpr AlvoUpload kAlvos[] = {
+    {"Nfce", Alvo::Nfce, "INCLUIR_NFCE", "select nfc_fl_vintoraweb from nfce", "N", true},
+    // The batch goes after the loop, outside the guards of the receipts.
+    {"SatLote", Alvo::Sat, "INCLUIR_SAT", "select sat_fl_vintoraweb from sat", "N", false},
+    {"SatAlteracao", Alvo::SatAlteracao, "ALTERAR_SAT_EQUIPAMENTO",
+     "select sae_fl_integracaoweb from sat_equipamento", "N", false},
+    {"Pdv", Alvo::Pdv, "ALTERAR_PDV_COM_SAT_EQUIPAMENTO", "select pdv_bl_alterado::text from pdv",
+     "true", false},
+};
+
+enum class Desfecho { FimProcesso, Erro, Nada };
+
+struct Falha {
+    const char* nome;
+    Reply resposta;
+    bool transporte;  // the send raises; otherwise the reply is evaluated
+    Desfecho avaliado;
+};
+
+const Falha kFalhas[] = {
+    {"Recusa", kRecusa, false, Desfecho::FimProcesso},
+    {"ConexaoFechada", Reply::json("").failing(Fault::CloseWithoutReply), true, Desfecho::Erro},
+    {"Indisponivel", Reply::text("Service Unavailable", 503), false, Desfecho::FimProcesso},
+    {"NaoJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false, Desfecho::Nada},
+};
+
+class UploadFailure : public FiscalUploadTest,
+                      public ::testing::WithParamInterface<std::tuple<AlvoUpload, Falha>> {
+  protected:
+    void preparar(Alvo alvo) {
+        switch (alvo) {
+            case Alvo::Nfce:
+                venda("1", "501");
+                nfce("1", "A");
+                break;
+            case Alvo::Sat:
+                venda("1", "501");
+                sat("1");
+                break;
+            case Alvo::SatAlteracao:
+                equipamento(1, "701", "'N'");
+                break;
+            case Alvo::Pdv:
+                equipamento(1, "701", "'S'");
+                pdv("01", 31, "1", "true");
+                break;
+        }
+    }
+    std::int64_t linhas() {
+        return count("pedido") + count("nfce") + count("sat") + count("sat_equipamento") +
+               count("pdv");
+    }
+    void rodar(Alvo alvo) {
+        switch (alvo) {
+            case Alvo::Nfce:
+                return EnviarNfce(h_.dmp)();
+            case Alvo::Sat:
+                return EnviarSat(h_.dmp)(false);
+            case Alvo::SatAlteracao:
+                return EnviarEquipamentoSatAlteracao(h_.dmp);
+            case Alvo::Pdv:
+                return EnviarPdvCodigoSatEquipamento(h_.dmp)();
+        }
+    }
+};
+
+TEST_P(UploadFailure, MarksNothingDeletesNothingAndARefusalEndsTheProcessOnce) {
+    const auto& [alvo, falha] = GetParam();
+    preparar(alvo.alvo);
+    const std::int64_t antes = linhas();
+    standin_.routine("TALVERY_PDV", alvo.funcao, falha.resposta);
+    // A transport error reaches the error log where the step guards its documents, and the
+    // cycle's handler otherwise.
+    const Desfecho esperado = !falha.transporte ? falha.avaliado
+                              : alvo.comGuarda  ? Desfecho::FimProcesso
+                                                : Desfecho::Erro;
+
+    switch (esperado) {
+        case Desfecho::FimProcesso:
+            EXPECT_THROW(rodar(alvo.alvo), service::ProcessEnded);
+            EXPECT_TRUE(h_.endedWith.has_value());
+            EXPECT_EQ(relatosDeErro(), 1u);
+            break;
+        case Desfecho::Erro:
+            EXPECT_THROW(rodar(alvo.alvo), std::exception);
+            EXPECT_EQ(relatosDeErro(), 0u);
+            break;
+        case Desfecho::Nada:
+            EXPECT_NO_THROW(rodar(alvo.alvo));
+            EXPECT_EQ(relatosDeErro(), 0u);
+            break;
+    }
+
+    EXPECT_GE(standin_.count("POST", std::string("TALVERY_PDV/") + alvo.funcao), 1u);
+    EXPECT_EQ(valor(alvo.marca), alvo.pendente);
+    EXPECT_EQ(linhas(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, UploadFailure,
+                         ::testing::Combine(::testing::ValuesIn(kAlvos),
+                                            ::testing::ValuesIn(kFalhas)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).nome) +
+                                    std::get<1>(info.param).nome;
+                         });
+
+struct Lote {
+    const char* nome;
+    Reply resposta;
+    const char* marcas;
+};
+
+class SatBatch : public FiscalUploadTest, public ::testing::WithParamInterface<Lote> {};
+
+TEST_P(SatBatch, ThreeReceiptsGoInOnePacketAndAreMarkedOnlyTogether) {
+    venda("1", "501");
+    venda("2", "502", "'S'", "'Cancelada a pedido'");
+    venda("3", "503");
+    for (const char* codi : {"1", "2", "3"}) sat(codi);
+    standin_.routine("TALVERY_PDV", "INCLUIR_SAT", GetParam().resposta);
+
+    EnviarSat(h_.dmp)(false);
+
+    const auto corpos = recebidos(kRotaSat);
+    ASSERT_EQ(corpos.size(), 1u);
+    ASSERT_EQ(corpos[0].size(), 3u);
+    const std::string corpo = standin_.received("POST", kRotaSat)[0].body;
+    EXPECT_NE(
+        corpo.find(R"({"SAT_TX_XML":"<CFe\/>","SAT_DT_RECIBO":"05\/03\/2026",)"
+                   R"("SAT_FL_STATUS":"A","SAT_DS_PEDIDO":"2","SAT_DS_CHAVE":"CFe2",)"
+                   R"("SAT_CD_NUMERO":2,"SAT_FL_VINTORAWEB":"N","SAT_CD_NUMERO_SERIE":900,)"
+                   R"("SAC_TX_XML":"<Canc\/>","SAC_DS_CHAVE":"CC2","SAC_CD_NUMERO":102,)"
+                   R"("SAT_CD_VENDA":502,"SAT_TX_MOTIVO_CANCELAMENTO":"Cancelada a pedido"})"),
+        std::string::npos)
+        << corpo;
+    EXPECT_EQ(valor("select string_agg(sat_fl_vintoraweb, '') from sat"), GetParam().marcas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, SatBatch,
+                         ::testing::Values(Lote{"Aceito", kAceite, "SSS"},
+                                           Lote{"Recusado", Reply::json(R"({"RET":2})"), "NNN"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(FiscalUploadTest, OneByOneEachReceiptIsMarkedOnlyWhenItsOwnPacketWasAccepted) {
+    for (const char* codi : {"1", "2", "3"}) {
+        venda(codi, std::string("50") + codi);
+        sat(codi);
+    }
+    standin_.routine("TALVERY_PDV", "INCLUIR_SAT", aceitaSe(R"("SAT_DS_PEDIDO":"2")"));
+
+    EnviarSat(h_.dmp)(true);
+
+    const auto corpos = recebidos(kRotaSat);
+    ASSERT_EQ(corpos.size(), 3u);
+    for (const auto& corpo : corpos) EXPECT_EQ(corpo.size(), 1u);
+    EXPECT_EQ(valor("select string_agg(sat_ds_pedido || sat_fl_vintoraweb, ',' order by"
+                    " sat_ds_pedido) from sat"),
+              "1N,2S,3N");
+}
+
+TEST_F(FiscalUploadTest, OutsidePostgreSqlNoReceiptIsSelectedOrSent) {
+    venda("1", "501");
+    sat("1");
+    h_.dmp.isPostgresSql = false;
+
+    EnviarSat(h_.dmp)(false);
+
+    EXPECT_EQ(standin_.count("POST", kRotaSat), 0u);
+    EXPECT_EQ(contaLog("Sat Pendentes:"), 0u);
+}
+
+// The uploads of the sales-only run, as its window drives them.
+enum class Passada { Nfce, SatIndividual, SatLote };
+
+struct Parada {
+    const char* nome;
+    Passada passada;
+    std::size_t pacotes;  // sent before the stop took effect
+};
+
+class SalesOnlyStop : public FiscalUploadTest, public ::testing::WithParamInterface<Parada> {
+  protected:
+    void SetUp() override {
+        FiscalUploadTest::SetUp();
+        h_.dmp.log().iniciarIntegracaoVendas();
+    }
+    void rodar(Passada p) {
+        if (p == Passada::Nfce) return EnviarNfce(h_.dmp)();
+        EnviarSat(h_.dmp)(p == Passada::SatIndividual);
+    }
+    std::string_view rota(Passada p) const { return p == Passada::Nfce ? kRotaNfce : kRotaSat; }
+    std::string marcados(Passada p) {
+        return valor(p == Passada::Nfce ? "select count(*) from nfce where nfc_fl_vintoraweb = 'S'"
+                                        : "select count(*) from sat where sat_fl_vintoraweb = 'S'");
+    }
+    void documentos() {
+        for (const char* codi : {"1", "2"}) {
+            venda(codi, std::string("50") + codi);
+            nfce(codi, "A");
+            sat(codi);
+        }
+    }
+};
+
+TEST_P(SalesOnlyStop, AStopRequestBetweenTwoDocumentsSendsNothingMore) {
+    documentos();
+    // The window asks to stop while it shows the first document.
+    h_.dmp.log().setJanelaVendas([this](const std::string& linha) {
+        if (linha.find("Integrando") != std::string::npos) h_.dmp.PararIntegracao = true;
+    });
+
+    rodar(GetParam().passada);
+
+    EXPECT_EQ(standin_.count("POST", rota(GetParam().passada)), GetParam().pacotes);
+    EXPECT_EQ(marcados(GetParam().passada), std::to_string(GetParam().pacotes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Passadas, SalesOnlyStop,
+                         ::testing::Values(Parada{"Nfce", Passada::Nfce, 1},
+                                           Parada{"SatIndividual", Passada::SatIndividual, 1},
+                                           Parada{"SatLote", Passada::SatLote, 0}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+class SalesOnlyGuard : public SalesOnlyStop {};
+
+TEST_P(SalesOnlyGuard, AFailedDocumentIsLoggedAndTheNextOneStillGoes) {
+    documentos();
+    standin_.routine(
+        "TALVERY_PDV", GetParam().passada == Passada::Nfce ? "INCLUIR_NFCE" : "INCLUIR_SAT",
+        [](const standin::ReceivedRequest& r) {
+            const bool primeiro = r.body.find(R"(_DS_PEDIDO":"1")") != std::string::npos;
+            return primeiro ? Reply::json("").failing(Fault::CloseWithoutReply) : kAceite;
+        });
+
+    rodar(GetParam().passada);
+
+    EXPECT_FALSE(h_.endedWith.has_value());
+    EXPECT_EQ(relatosDeErro(), 0u);
+    EXPECT_EQ(marcados(GetParam().passada), "1");
+    const std::string falha = GetParam().passada == Passada::Nfce
+                                  ? "-----> Falha na nfce da venda: 1"
+                                  : "-----> Falha no SAT da venda: 1";
+    EXPECT_NE(logVendas().find(falha), std::string::npos) << logVendas();
+    EXPECT_NE(logVendas().find("pendentes para processamento: 2"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passadas, SalesOnlyGuard,
+                         ::testing::Values(Parada{"Nfce", Passada::Nfce, 0},
+                                           Parada{"SatIndividual", Passada::SatIndividual, 0}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+class NotaSaidaTest : public FiscalUploadTest {
+  protected:
+    void SetUp() override {
+        FiscalUploadTest::SetUp();
+        // Two orders share note 900; the others are not asked about.
+        conn_.exec(
+            "insert into pedido (codi, ven_ds_modelo, ven_fl_pedido_finalizado, integracaoweb,"
+            " ven_cd_nota_saida) values"
+            " ('1', '55', 'N', 'N', 900), ('2', '55', 'N', 'N', 900),"
+            " ('3', '65', 'N', 'N', 901), ('4', '55', 'N', 'S', 902),"
+            " ('5', '55', 'N', 'N', 0), ('6', '55', 'S', 'N', 903), ('7', '55', 'N', 'N', null)");
+    }
+    std::string finalizados() {
+        return valor(
+            "select string_agg(codi || ven_fl_pedido_finalizado, ',' order by codi)"
+            " from pedido");
+    }
+};
+
+struct Status {
+    const char* nome;
+    const char* resposta;
+    const char* finalizados;
+};
+
+class NoteStatus : public NotaSaidaTest, public ::testing::WithParamInterface<Status> {};
+
+TEST_P(NoteStatus, OnlyAnAuthorisedNoteFinishesItsOrdersAndEachNoteIsAskedOnce) {
+    standin_.routine("TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA", Reply::json(GetParam().resposta));
+
+    ConfirmarNotaSaidaEnviada(h_.dmp)();
+
+    const auto corpos = standin_.received("POST", kRotaStatusNota);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].body, R"({"NOTA_SAIDA":900})");
+    EXPECT_EQ(finalizados(), GetParam().finalizados);
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Respostas, NoteStatus,
+    ::testing::Values(
+        Status{"Autorizada", R"({"RET":0,"STATUS":"A"})", "1S,2S,3N,4N,5N,6S,7N"},
+        Status{"SemStatus", R"({"RET":0})", "1N,2N,3N,4N,5N,6S,7N"},
+        Status{"OutroStatus", R"({"RET":0,"STATUS":"I"})", "1N,2N,3N,4N,5N,6S,7N"},
+        Status{"MinusculaNaoConta", R"({"RET":0,"STATUS":"a"})", "1N,2N,3N,4N,5N,6S,7N"},
+        Status{"RecusadaComStatus", R"({"RET":2,"STATUS":"A"})", "1N,2N,3N,4N,5N,6S,7N"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+class NoteStatusUnreadable : public NotaSaidaTest, public ::testing::WithParamInterface<Reply> {};
+
+TEST_P(NoteStatusUnreadable, AReplyThatIsNoJsonObjectEndsTheStep) {
+    standin_.routine("TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA", GetParam());
+
+    EXPECT_THROW(ConfirmarNotaSaidaEnviada(h_.dmp)(), std::exception);
+
+    EXPECT_EQ(finalizados(), "1N,2N,3N,4N,5N,6S,7N");
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, NoteStatusUnreadable,
+                         ::testing::Values(Reply::json(R"(["A"])"),
+                                           Reply::json("{}").failing(Fault::NotJson)));
+
+TEST_F(NotaSaidaTest, ConfirmingANoteSaysWhetherAnyOrderChangedAndLogsNothing) {
+    const std::size_t linhas = mensagens().size();
+    EXPECT_TRUE(ConfirmaPedidoFinalizado(h_.dmp, 900));
+    EXPECT_FALSE(ConfirmaPedidoFinalizado(h_.dmp, 999));
+    EXPECT_EQ(finalizados(), "1S,2S,3N,4N,5N,6S,7N");
+    EXPECT_EQ(mensagens().size(), linhas);
+}
+
+}  // namespace
+}  // namespace talvery::sync::test

@@ -1,0 +1,138 @@
+// The fiscal uploads through the running program: one service cycle registers an issuer and a
+// SAT device and sends an NF-e poll, an NFC-e and a SAT receipt in the cycle's order; a
+// sales-only pass sends each SAT receipt alone; an unreadable status reply reaches the cycle's
+// handler.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "service/process_end.hpp"
+#include "standin/cloud_standin.hpp"
+#include "sync/common/cycle_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+class FiscalUploadsCycle : public CycleTest {
+  protected:
+    void SetUp() override {
+        CycleTest::SetUp();
+        aplicarListas();
+    }
+    void vendaComSat(const std::string& codi) {
+        conn_.exec("insert into pedido (codi, ven_cd_venda, integracaoweb) values ('" + codi +
+                   "', 50" + codi +
+                   ", 'S');"
+                   "insert into sat (sat_ds_pedido, sat_fl_status, sat_fl_vintoraweb) values ('" +
+                   codi + "', 'A', 'N')");
+    }
+    void notaSaida() {
+        conn_.exec(
+            "insert into pedido (codi, ven_ds_modelo, ven_fl_pedido_finalizado, integracaoweb,"
+            " ven_cd_nota_saida) values ('3', '55', 'N', 'N', 900)");
+    }
+    // Where each route first appears among the requests the stand-in received.
+    std::size_t posicao(std::string_view rota) const {
+        const auto todos = standin.received();
+        for (std::size_t i = 0; i < todos.size(); ++i) {
+            if (todos[i].path == rota) return i;
+        }
+        return todos.size();
+    }
+};
+
+TEST_F(FiscalUploadsCycle, OneCycleRegistersAndSendsTheFiscalRecordsInItsOrder) {
+    conn_.exec(
+        "insert into pedido (codi, ven_cd_venda, integracaoweb) values ('1', 501, 'S');"
+        "insert into nfce (nfc_cd_pedido, nfc_fl_status, nfc_fl_vintoraweb) values"
+        " ('1', 'A', 'N');"
+        "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo) values"
+        " (1, 'NFC', 'NFCE', 'NFCE', 'NFCE');"
+        "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento,"
+        " sae_cd_idt, sae_fl_integracaoweb) values (1, 'SAT 1', 0, 'N')");
+    vendaComSat("2");
+    notaSaida();
+    criar();
+    standin.routine("TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA",
+                    Reply::json(R"({"RET":0,"STATUS":"A"})"));
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    const std::string log = logText();
+    EXPECT_FALSE(fim.has_value()) << log;
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+    const std::vector<std::string_view> ordem{"ECF/INCLUIR",
+                                              "TALVERY_PDV/CONSULTA_STATUS_NOTA_SAIDA",
+                                              "TALVERY_PDV/INCLUIR_NFCE",
+                                              "TALVERY_PDV/INCLUIR_SAT",
+                                              "TALVERY_PDV/INCLUIR_SAT_EQUIPAMENTO",
+                                              "TALVERY_PDV/ALTERAR_SAT_EQUIPAMENTO"};
+    for (std::size_t i = 0; i < ordem.size(); ++i) {
+        EXPECT_EQ(standin.count("POST", ordem[i]), 1u) << ordem[i];
+        if (i > 0) {
+            EXPECT_LT(posicao(ordem[i - 1]), posicao(ordem[i])) << ordem[i];
+        }
+    }
+    EXPECT_EQ(scalar("select idt from ecf"), "1");
+    EXPECT_EQ(scalar("select ven_fl_pedido_finalizado from pedido where codi = '3'"), "S");
+    EXPECT_EQ(scalar("select nfc_fl_vintoraweb from nfce"), "S");
+    EXPECT_EQ(scalar("select sat_fl_vintoraweb from sat"), "S");
+    EXPECT_EQ(scalar("select sae_cd_idt || sae_fl_integracaoweb from sat_equipamento"), "1S");
+    for (const char* passo :
+         {"EnviarPdvCodigoSatEquipamento", "IncluirRegistrosWeb", "IncluirEcf",
+          "ConfirmarNotaSaidaEnviada", "EnviarNfce", "EnviarSat", "EnviarEquipamentoSat"}) {
+        EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
+    }
+    // The price-change upload is not built: its entry says so, in its place.
+    EXPECT_EQ(ocorrencias(log, "Alteração de Preco - Enviar"), 1u);
+    EXPECT_EQ(ocorrencias(log, "EnviarTrocaDePrecos não disponível"), 1u);
+}
+
+TEST_F(FiscalUploadsCycle, ASalesOnlyPassSendsEachSatReceiptAlone) {
+    vendaComSat("1");
+    vendaComSat("2");
+    app::Aplicacao& a = criar();
+    // The sales-only run does not take the server address from IP.INI as the service mode
+    // does: the installation names it.
+    a.dmp().JsonConnection1.Servidor = standin.baseUrl();
+    service::host::LinhaComando linha;
+    linha.modo = service::host::ModoInicio::vendas;
+    linha.debug = true;
+    linha.raiz = raiz.path();
+    linha.ciclos = 1;
+
+    EXPECT_EQ(app::executarModo(a, linha), EXIT_SUCCESS);
+
+    const auto pacotes = standin.received("POST", "TALVERY_PDV/INCLUIR_SAT");
+    ASSERT_EQ(pacotes.size(), 2u) << logText();
+    for (const auto& p : pacotes) EXPECT_EQ(json::parse(p.body).size(), 1u);
+    EXPECT_EQ(scalar("select string_agg(sat_fl_vintoraweb, '') from sat"), "SS");
+    EXPECT_FALSE(fim.has_value());
+}
+
+TEST_F(FiscalUploadsCycle, AStatusReplyThatIsNoJsonObjectReachesTheCycleHandler) {
+    notaSaida();
+    conn_.exec(
+        "insert into pedido (codi, ven_cd_venda, integracaoweb) values ('1', 501, 'S');"
+        "insert into nfce (nfc_cd_pedido, nfc_fl_status, nfc_fl_vintoraweb) values"
+        " ('1', 'A', 'N')");
+    criar();
+    standin.routine("TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA", Reply::json(R"(["A"])"));
+
+    EXPECT_THROW(cicloNestaThread(), service::ProcessEnded);
+
+    EXPECT_TRUE(fim.has_value());
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
+    EXPECT_EQ(scalar("select ven_fl_pedido_finalizado from pedido where codi = '3'"), "N");
+    // The rest of the cycle did not run.
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/INCLUIR_NFCE"), 0u);
+    EXPECT_EQ(scalar("select nfc_fl_vintoraweb from nfce"), "N");
+}
+
+}  // namespace
+}  // namespace talvery::sync::test

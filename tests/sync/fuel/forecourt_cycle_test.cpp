@@ -1,0 +1,91 @@
+// The forecourt equipment uploads and downloads through the running program's cycle: assigned
+// by the composition root, called by the cycle, the initial configuration and the walk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "standin/cloud_standin.hpp"
+#include "sync/common/cycle_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+class ForecourtCycleTest : public CycleTest {
+  protected:
+    // The cycle's connect brings the schema up to date; the rows below need its columns already.
+    void SetUp() override {
+        CycleTest::SetUp();
+        aplicarListas();
+    }
+};
+
+TEST_F(ForecourtCycleTest, UploadsTheEventsRegistersAConcentratorAndDownloadsANozzle) {
+    conn_.exec(
+        "insert into funcionarios (idt, matr) values (31, '0007');"
+        "insert into tanques (idt, codtan) values (51, '01');"
+        "insert into produtos (idt, codpro) values (81, '00081');"
+        "insert into pdv (idt, codpdv) values (5, '005');"
+        "insert into bombas (idt, codbom, codpro, bic_ds_md5, bic_fl_integracaoweb) values"
+        " (41, '02', '00099', 'velho', 'S');"
+        "insert into pdv_bico (pdb_cd_bico, pdb_cd_pdv) values (41, 3);"
+        "insert into fechacaixa (cai_cd_caixa, idt, dtmov, codpdv, turno) values"
+        " (61, 71, '2026-04-06', '001', '1');"
+        "insert into afericao (afe_cd_id, afe_cd_abastecimento, afe_vl_encerrante, afe_vl_litros,"
+        " afe_vl_quantidade_aferida, afe_ds_operador, afe_ds_codbomba, afe_dt_datafiscal,"
+        " afe_dt_datamovimento, afe_ds_pdv, afe_ds_turno, afe_fl_enviado) values (1, 1, 1000.5,"
+        " 20, 2.5, '0007', '02', '2026-04-06', '2026-04-06', '001', '1', 'N');"
+        "insert into abastecimentos (controle, imprimiu, vintoraweb, tanque, encerrante, hora,"
+        " string_full, data) values (1, 'A', 'S', '01', 1000.5, '08:30:00', 'X;1',"
+        " '2026-04-06');"
+        "insert into caixa_tanque_medida (ctm_cd_caixa_tanque_medida, ctm_vl_escritural,"
+        " ctm_vl_digitada, ctm_ds_tanque_referencia, ctm_cd_caixa) values (1, 10, 9, '01', 61);"
+        "insert into concentrador (con_cd_codigo_local, con_cd_concentrador, con_cd_tempo_retorno,"
+        " con_fl_integracaoweb) values (1, 0, 5, 'N');");
+    standin.routine("TALVERY_PDV", "INCLUIR_AFERICAO", Reply::json(R"({"RET":0})"));
+    standin.routine("TALVERY_PDV", "INCLUIR_CAIXA_TANQUE_MEDIDA", Reply::json(R"({"RET":0})"));
+    standin.routine("TALVERY_PDV", "INCLUIR_CONCENTRADOR",
+                    Reply::json(R"({"RET":0,"OBJ":{"CON_CD_CONCENTRADOR":500}})"));
+    standin.routine("TALVERY_PDV", "BICO_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"BIC_CD_BICO":41,"BIC_DS_MD5":"novo"}]})"));
+    standin.routine("TALVERY_PDV", "BICO_CONSULTAR_ITEM",
+                    Reply::json(R"({"RET":0,"OBJ":{"BIC_CD_BICO":41,"BIC_DS_REFERENCIA":"02",)"
+                                R"("BIC_CD_TANQUE":51,"BIC_CD_PRODUTO":81,"BIC_CD_PDV":5,)"
+                                R"("BIC_CD_BOMBA":3,"BIC_DS_MD5":"novo","LISTA_PDV":"[5],[7]"}})"));
+    standin.routine(
+        "BOMBA", "CONSULTAR",
+        Reply::json(R"({"RET":0,"OBJ":[{"bom_cd_bomba":3,"bom_ds_referencia":"B03"}]})"));
+    criar();
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    const std::string log = logText();
+    EXPECT_FALSE(fim.has_value()) << log;
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+    EXPECT_EQ(scalar("select afe_fl_enviado from afericao"), "S");
+    EXPECT_EQ(scalar("select ctm_fl_enviado from caixa_tanque_medida"), "S");
+    EXPECT_EQ(scalar("select con_cd_idt || ':' || con_fl_integracaoweb from concentrador"),
+              "500:S");
+    EXPECT_EQ(scalar("select codpro || '|' || codtan || '|' || bom_ds_referencia || '|' ||"
+                     " bic_ds_md5 from bombas where idt = 41"),
+              "00081|01|B03|novo");
+    EXPECT_EQ(scalar("select string_agg(pdb_cd_pdv::text, ',' order by pdb_cd_pdv_bico) from"
+                     " pdv_bico where pdb_cd_bico = 41"),
+              "5,7");
+    for (const char* passo :
+         {"AtualizaMultiplicadorBico", "SincronizaSubstituicoes", "SincronizaCaixaTanqueMedida",
+          "EnviaAfericao", "EnviarTrevonWeb", "EnviarConcentrador", "EnviarBicoAlteracao",
+          "AtualizaCartaoAfericao", "AtualizaMedidorTanque", "EnviarFalhaIntegracao",
+          "AtualizaConcentrador", "bico_consultar_item", "tanque_consultar_item"}) {
+        EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
+    }
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/CARTAO_IDENTIFID_COMBOBOX"), 1u);
+    EXPECT_EQ(standin.count("POST", "MEDIDOR_TANQUE/CONSULTAR"), 1u);
+    // The table holds a concentrator: the bootstrap does not ask.
+    EXPECT_EQ(standin.count("POST", "CONCENTRADOR/CONSULTAR"), 0u);
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
