@@ -15,6 +15,3 @@ ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_client
 ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_caixa int4 NULL;
 ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_unidade_negocio int4 NULL;
 ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_cd_funcionario int4 NULL;
-ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_vl_outros_a numeric(18,2) NULL;
-ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_vl_outros_b numeric(18,2) NULL;
-ALTER TABLE public.venda_item_voucher ADD COLUMN IF NOT EXISTS viv_ds_codigo_externo text NULL;

@@ -110,6 +110,9 @@ insert into itemped (vei_cd_itemped, pedido, codpec, quant, preco, valitem, pesp
    0.23),
   (9, '00000301', '00001', 1, 4, 4, 'N', 56, null, null, null, 4, 0.72, 4, 1.65, 0.07, 4, 7.6,
    0.3);
+-- A site whose voucher rows carry their own external code.
+alter table venda_item_voucher add column viv_vl_outros_a numeric(18,2),
+  add column viv_vl_outros_b numeric(18,2), add column viv_ds_codigo_externo text;
 insert into venda_item_voucher (viv_cd_venda_item_voucher, viv_cd_venda_item, viv_ds_voucher,
     viv_vl_voucher, viv_ds_codigo_externo) values (71, 7, 'V-1', 2.5, 'EXT-1'),
   (81, 8000, 'OUTRO', 1, null);
