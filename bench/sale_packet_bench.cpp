@@ -1,17 +1,19 @@
 // Everything the sales upload reads for a packet of 10 sales with 20 items each - the items, the
-// per-item check of the tax values, the payment forms, the cost centre and the driver - for 100
+// check of their tax values (one statement per sale), the payment forms, the cost centre and the
+// driver: 5 statements per sale, where an item-by-item check made 24 - for 100
 // packets in a row (1 000 sales, 20 000 items), through the data-access classes against the
 // same selects as raw libpq prepared statements in the same run, on the tests' throw-away
 // cluster with the site schema. The raw side converts every column of its rows by type (numbers
 // parsed, texts copied), as a hand-written reader filling structs would. The data access's
 // figure includes the class-word translation and building its log texts; its `check_share` is
-// the part of its time spent in the per-item check. The goal is at least 0.7 of the raw rate.
+// the part of its time spent in the tax check. The goal is at least 0.7 of the raw rate.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "bench_size.hpp"
@@ -109,9 +111,9 @@ void BM_Dao(benchmark::State& state) {
                     const std::string sale = code(packet * kSalesPerPacket + n);
                     const auto items = TVendaItemDao::getItens(sale);
                     checkSeconds += timed([&] {
+                        const auto filled = TVendaItemDao::valoresImpostosPreenchidos(sale);
                         for (const auto& item : items) {
-                            counts.filled +=
-                                TVendaItemDao::valoresImpostosPreenchidos(item->vei_cd_itemped);
+                            counts.filled += filled.contains(item->vei_cd_itemped);
                         }
                     });
                     const auto forms = TVendaPrazoDao::consultar(sale, "");
@@ -134,11 +136,12 @@ void BM_RawLibpq(benchmark::State& state) {
     PGconn* pg = s.conn.get();
     prepare(pg, "raw_items", "select * from itemped where itemped.pedido = $1");
     prepare(pg, "raw_check",
-            "select (vei_vl_base_calc_icms is not null and vei_vl_icms is not null"
+            "select i.vei_cd_itemped from itemped i where i.vei_cd_itemped in"
+            " (select vei_cd_itemped from itemped where pedido = $1) group by i.vei_cd_itemped"
+            " having bool_and(vei_vl_base_calc_icms is not null and vei_vl_icms is not null"
             " and vei_vl_base_calc_pis is not null and vei_vl_pr_pis is not null"
             " and vei_vl_pis is not null and vei_vl_base_calc_cofins is not null"
-            " and vei_vl_pr_cofins is not null and vei_vl_cofins is not null) as preenchidos"
-            " from itemped where vei_cd_itemped = $1");
+            " and vei_vl_pr_cofins is not null and vei_vl_cofins is not null)");
     prepare(pg, "raw_forms",
             "select * from formaspagrecebida where formaspagrecebida.pedido = $1"
             " and formaspagrecebida.nomeforma <> 'TROCO'");
@@ -163,12 +166,14 @@ void BM_RawLibpq(benchmark::State& state) {
                     const auto items = rawRows(r);
                     const auto key = static_cast<std::size_t>(PQfnumber(r, "vei_cd_itemped"));
                     PQclear(r);
+                    PGresult* c = runPrepared(pg, "raw_check", {sale});
+                    std::unordered_set<int> filled;
+                    for (int i = 0; i < PQntuples(c); ++i) {
+                        filled.insert(std::atoi(PQgetvalue(c, i, 0)));
+                    }
+                    PQclear(c);
                     for (const RawRow& item : items) {
-                        PGresult* c = runPrepared(
-                            pg, "raw_check",
-                            {std::to_string(static_cast<int>(item[key].number))});
-                        counts.filled += PQntuples(c) > 0 && PQgetvalue(c, 0, 0)[0] == 't';
-                        PQclear(c);
+                        counts.filled += filled.contains(static_cast<int>(item[key].number));
                     }
                     r = runPrepared(pg, "raw_forms", {sale});
                     const auto forms = rawRows(r);

@@ -154,6 +154,10 @@ void installCloudRoutines(CloudStandin& standin) {
     for (const std::string_view recurso : kRecursosVazios) {
         standin.route("GET", std::string(recurso), Reply::json(std::string(kListaVazia)));
     }
+    // The fueling order a sale names: the stand-in's data set holds none, so every order is
+    // unknown, as the cloud answers for an order it never issued. Tests script the others.
+    standin.route("GET", "ORDEM_ABASTECIMENTO/{id}/PDV",
+                  Reply::json(R"({"RET":1,"MEN":"Ordem de abastecimento não localizada"})", 404));
     standin.route("POST", "CLIENTE/CONSULTAR/PDV",
                   Reply::json(R"({"ITENS":[],"ITENS_EXCLUIDOS":[]})"));
     // The newest build published: the self-update check of every cycle asks for it.

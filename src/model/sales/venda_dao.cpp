@@ -178,4 +178,20 @@ double TVendaDao::VendaNaoProcessada_SaldoPrePago(std::string_view pCliDsReferen
     return q.isEmpty() ? 0 : q.asFloat("ValorTotal");
 }
 
+std::int32_t TVendaDao::NotaEmpenho(std::string_view pVenDsReferencia) {
+    const persistence::Query q = executaSql(
+        "select pde_cd_nota_empenho from pedido_empenho where pde_codi_pedido = $1"
+        " order by pde_cd_pedido_empenho limit 1",
+        {std::string(pVenDsReferencia)});
+    return q.eof() ? 0 : q.asInteger("pde_cd_nota_empenho");
+}
+
+persistence::Query TVendaDao::NotaEmbarcacao(std::string_view pVenDsReferencia) {
+    return executaSql(
+        "select not_cd_cliente_embarcacao, not_ds_rod_sindicato, not_ds_rod_seap,"
+        " not_vl_litragem, not_vl_valor_litro, valor from financeiro"
+        " where docu = $1 and coalesce(not_cd_cliente_embarcacao, 0) > 0 order by codi limit 1",
+        {std::string(pVenDsReferencia)});
+}
+
 }  // namespace talvery::model

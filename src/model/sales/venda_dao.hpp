@@ -1,10 +1,12 @@
-// TVendaDao: the sales the uploads send next, and the write-back that marks a sale as accepted
-// by the cloud.
+// TVendaDao: the sales the uploads send next, the write-back that marks a sale as accepted by
+// the cloud, and the commitment and boat notes its document carries.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
+#include "framework/persistence/query.hpp"
 #include "model/sales/venda.hpp"
 
 namespace talvery::model {
@@ -30,6 +32,13 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // The total of the customer's finished, live sales paid with a pre-paid term that the
     // cloud has not processed yet; 0 when there is none.
     static double VendaNaoProcessada_SaldoPrePago(std::string_view pCliDsReferencia);
+    // The commitment note of the sale: pde_cd_nota_empenho of its first pedido_empenho row (by
+    // pde_cd_pedido_empenho); 0 when it has none.
+    static std::int32_t NotaEmpenho(std::string_view pVenDsReferencia);
+    // The sale's first FINANCEIRO row (by CODI) whose boat customer, null read as 0, is above 0:
+    // not_cd_cliente_embarcacao, not_ds_rod_sindicato, not_ds_rod_seap, not_vl_litragem,
+    // not_vl_valor_litro and valor. No row when the sale has no boat note.
+    static persistence::Query NotaEmbarcacao(std::string_view pVenDsReferencia);
 };
 
 }  // namespace talvery::model

@@ -1,9 +1,10 @@
-// TVendaItemDao: the items of one sale and the check of an item's tax values, for the sales
-// upload.
+// TVendaItemDao: the items of one sale and the check of an item's tax values, one item or the
+// whole sale at once, for the sales upload.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/sales/venda_item.hpp"
@@ -18,6 +19,11 @@ class TVendaItemDao : public persistence::TGenericDAO<TVendaItem> {
     // filled); false for an unknown item. The upload drops those keys when this is false,
     // because a null column would otherwise be sent as 0.
     static bool valoresImpostosPreenchidos(std::int32_t pControle);
+    // The same answer for every item of the sale at once, in one statement: the keys of its
+    // items whose eight values are all filled (an item whose key repeats counts only when every
+    // row of that key is filled). A key not in the set answers false.
+    static std::unordered_set<std::int32_t> valoresImpostosPreenchidos(
+        std::string_view pVenDsReferencia);
 };
 
 }  // namespace talvery::model

@@ -1,0 +1,289 @@
+// The sale document: the issuer, coupon, till, customer and employee lookups, the fueling-order
+// question to the cloud, the sale's own form and the sub-records in the cloud's order.
+#include "sync/sales/documento_venda.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/error.hpp"
+#include "core/text.hpp"
+#include "framework/cloud/json_connection.hpp"
+#include "framework/persistence/query.hpp"
+#include "model/company/funcionario_dao.hpp"
+#include "model/company/sistema_registro_dao.hpp"
+#include "model/customers/cliente_bean_dao.hpp"
+#include "model/fiscal/ecf_dao.hpp"
+#include "model/fiscal/nfce_dao.hpp"
+#include "model/fiscal/sat_dao.hpp"
+#include "model/products/venda_abasteceai_dao.hpp"
+#include "model/sales/venda_centro_custo_dao.hpp"
+#include "model/sales/venda_cupom_dao.hpp"
+#include "model/sales/venda_dao.hpp"
+#include "model/sales/venda_endereco_dao.hpp"
+#include "model/sales/venda_kit_dao.hpp"
+#include "model/sales/venda_motorista_dao.hpp"
+#include "model/sales/venda_valor_dao.hpp"
+#include "model/tills/caixa_dao.hpp"
+#include "service/integration/envio_pacote.hpp"
+#include "sync/sales/itens_venda.hpp"
+#include "sync/sales/linhas_json.hpp"
+#include "sync/sales/pagamentos_venda.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+using model::TModeloVenda;
+
+constexpr std::string_view kCadastrandoEcf = "Cadastrando ECF";
+constexpr std::string_view kRecursoOrdem = "ORDEM_ABASTECIMENTO/{id}/PDV";
+constexpr std::string_view kLogOrdem = "IncluiVenda - ORDEM_ABASTECIMENTO: ";
+constexpr std::string_view kCancelada = "S";
+constexpr std::string_view kModeloNfce = "65";
+constexpr std::string_view kModeloSat = "59";
+constexpr int kStatusOkMinimo = 200;
+constexpr int kStatusOkMaximo = 299;
+constexpr int kPrimeiroStatusServidor = 500;
+
+bool cupomVazio(std::string_view cupom) {
+    const std::string_view c = text::trim(cupom);
+    return c.empty() || c == "0";
+}
+
+// The issuer's cloud identifier; for a SAT sale also its local key and, when the sale has
+// none, its coupon number, both from the SAT receipt. The receipt read is kept for the coupon.
+void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TSat>& sat) {
+    const TModeloVenda modelo = venda.Modelo();
+    switch (modelo) {
+        case TModeloVenda::teNfce:
+        case TModeloVenda::teNfe:
+        case TModeloVenda::te2D:
+        case TModeloVenda::teRPS: {
+            const auto ecf = model::TEcfDao::readEcf(modelo);
+            if (ecf->ecf_cd_referencia == 0) {
+                // Kept for the issuer registration, which runs before the sales in the cycle
+                // the restart begins.
+                model::TEcfDao::incluirEcf(modelo);
+                dmp.logErroRetorno(kCadastrandoEcf);
+            }
+            venda.ven_cd_ecf = ecf->ecf_cd_ecf;
+            return;
+        }
+        case TModeloVenda::teSat:
+            if (venda.ven_cd_ecf <= 0 || text::trim(venda.ven_ds_cupom).empty()) {
+                sat = model::TSatDao::Read(venda.ven_ds_referencia);
+                if (text::trim(venda.ven_ds_cupom).empty()) {
+                    venda.ven_ds_cupom = std::to_string(sat->sat_cd_numero);
+                }
+                if (venda.ven_cd_ecf <= 0) {
+                    venda.ecf_cd_referencia =
+                        model::TEcfDao::readSerie(std::to_string(sat->sat_cd_numero_serie))
+                            ->ecf_cd_referencia;
+                }
+            }
+            break;
+        case TModeloVenda::teEcf:
+            break;
+    }
+    venda.ven_cd_ecf = model::TEcfDao::readReferencia(venda.ecf_cd_referencia)->ecf_cd_ecf;
+}
+
+// An electronic document's number stands in for a missing coupon number.
+void cupom(model::TVenda& venda, std::unique_ptr<model::TSat>& sat) {
+    if (!cupomVazio(venda.ven_ds_cupom)) return;
+    switch (venda.Modelo()) {
+        case TModeloVenda::teNfce:
+            venda.ven_ds_cupom =
+                std::to_string(model::TNfceDao::Read(venda.ven_ds_referencia)->nfc_cd_numero);
+            return;
+        case TModeloVenda::teSat:
+            if (!sat) sat = model::TSatDao::Read(venda.ven_ds_referencia);
+            venda.ven_ds_cupom = std::to_string(sat->sat_cd_numero);
+            return;
+        default:
+            return;
+    }
+}
+
+// Asks the cloud whether it knows the sale's fueling order. The reply is judged here, not by
+// the client's error event: an unknown order is no error of the sale (its id is left out), and
+// an error event would end the process with the same sale first again after every restart. A
+// server error the client's repeats left, or no reply, fails the sale's document.
+void ordemAbastecimento(service::Tdmp& dmp, model::TVenda& venda) {
+    if (venda.voa_cd_ordem_abastecimento.empty()) return;
+    const std::string id = venda.voa_cd_ordem_abastecimento;
+    http::Response resposta;
+    service::TwsTalvery::EnviarPacote(
+        dmp,
+        [&](http::Request& req) {
+            req.method = http::Method::Get;
+            req.resource = std::string(kRecursoOrdem);
+            req.addParam(http::ParamKind::UrlSegment, "id", id);
+            req.tag = cloud::kTagSemAvaliacao;
+        },
+        [&](const http::Response& r) { resposta = r; });
+    dmp.logRetorno(std::string(kLogOrdem) + resposta.content);
+    if (resposta.status >= kStatusOkMinimo && resposta.status <= kStatusOkMaximo) {
+        dmp.logRetorno(std::string(kLogOrdem) + id + " localizada no banco web");
+        return;
+    }
+    if (resposta.status >= kPrimeiroStatusServidor) {
+        throw Error(std::string(kLogOrdem) + id + " sem resposta do banco web (status " +
+                    std::to_string(resposta.status) + ")");
+    }
+    dmp.logRetorno(std::string(kLogOrdem) + id + " não localizada no banco web");
+    venda.voa_cd_ordem_abastecimento.clear();
+}
+
+void addArray(service::Tdmp& dmp, json::Value& documento, std::string_view chave,
+              json::Value linhas) {
+    if (!linhas.empty()) dmp.logRetorno(std::string(chave) + ":" + json::write(linhas));
+    documento.add(std::string(chave), std::move(linhas));
+}
+
+}  // namespace
+
+json::Value getJsonVenda(service::Tdmp& dmp, model::TVenda& pVenda,
+                         const service::TEmpresa& empresa) {
+    std::unique_ptr<model::TSat> sat;
+    emissor(dmp, pVenda, sat);
+    cupom(pVenda, sat);
+    pVenda.ven_cd_caixa = model::TCaixaDao::readReferencia(pVenda.ven_dt_movimento,
+                                                           pVenda.ven_ds_pdv, pVenda.ven_ds_turno)
+                              ->cai_cd_caixa;
+    pVenda.ven_cd_cliente =
+        model::TClienteBeanDao::RetornaClienteObj(pVenda.cli_ds_referencia)->cli_cd_cliente;
+    pVenda.ven_cd_funcionario =
+        model::TFuncionarioDao::ReadReferencia(pVenda.fun_ds_referencia)->fun_cd_funcionario;
+    // The cloud gives the sale its identifier; one kept locally is never sent back.
+    pVenda.ven_cd_venda = 0;
+    ordemAbastecimento(dmp, pVenda);
+    json::Value venda = pVenda.AsJsonObject();
+    if (empresa.unn_bl_integra_por_pdv) {
+        venda.remove("VEN_DS_REFERENCIA");
+        venda.add("VEN_DS_REFERENCIA", json::Value::string(pVenda.ven_ds_uuid));
+    }
+    return venda;
+}
+
+json::Value getJsonObjectNfce(const model::TVenda& pVenda) {
+    const auto nfce = model::TNfceDao::Read(pVenda.ven_ds_referencia);
+    json::Value o = nfce->AsJsonObject();
+    if (!nfce->nfc_tx_xml_cancelamento.empty()) {
+        o.add("XML_CANCELAMENTO", json::Value::string(nfce->nfc_tx_xml_cancelamento));
+    }
+    return o;
+}
+
+json::Value getJsonObjectSat(const model::TVenda& pVenda) {
+    const auto sat = model::TSatDao::Read(pVenda.ven_ds_referencia);
+    sat->sat_tx_motivo_cancelamento = pVenda.ven_tx_motivo_cancelamento;
+    return sat->AsJsonObject();
+}
+
+void InsereNfceJson(json::Value& vVenda, const model::TVenda& pVenda) {
+    if (pVenda.ven_ds_modelo == kModeloNfce && pVenda.ven_fl_cancelada == kCancelada &&
+        model::TNfceDao::existeNfce(pVenda.ven_ds_referencia)) {
+        vVenda.add("NFCE", getJsonObjectNfce(pVenda));
+    }
+}
+
+void InsereSatJson(json::Value& vVenda, const model::TVenda& pVenda) {
+    if (pVenda.ven_ds_modelo == kModeloSat && pVenda.ven_fl_cancelada == kCancelada &&
+        model::TSatDao::existeSat(pVenda.ven_ds_referencia)) {
+        vVenda.add("SAT", getJsonObjectSat(pVenda));
+    }
+}
+
+void InsereEmpenho(json::Value& vVenda, const model::TVenda& pVenda) {
+    const std::int32_t nota = model::TVendaDao::NotaEmpenho(pVenda.ven_ds_referencia);
+    if (nota > 0) vVenda.add("CD_NOTA_EMPENHO", json::Value::number(std::int64_t{nota}));
+}
+
+void InsereVendaCentroCusto(json::Value& vVenda, const model::TVenda& pVenda) {
+    const auto centro = model::TVendaCentroCustoDao::readPorPedido(pVenda.ven_ds_referencia);
+    if (centro->vcc_cd_cliente_centro_custo > 0) {
+        vVenda.add("CCC_CD_CLIENTE_CENTRO_CUSTO",
+                   json::Value::number(std::int64_t{centro->vcc_cd_cliente_centro_custo}));
+    }
+}
+
+void InsereVendaMotorista(json::Value& vVenda, const model::TVenda& pVenda) {
+    const auto motorista = model::TVendaMotoristaDao::readPorPedido(pVenda.ven_ds_referencia);
+    if (!motorista->vmo_ds_motorista.empty()) {
+        vVenda.add("VMO_DS_MOTORISTA", json::Value::string(motorista->vmo_ds_motorista));
+    }
+}
+
+void InsereVendaEndereco(json::Value& vVenda, const model::TVenda& pVenda) {
+    const auto endereco = model::TVendaEnderecoDao::readPorPedido(pVenda.ven_ds_referencia);
+    if (!endereco->pee_ds_pedido.empty()) vVenda.add("VENDA_ENDERECO", endereco->AsJsonObject());
+}
+
+void InsereSistemaRegistro(json::Value& vVenda, const model::TVenda& pVenda) {
+    const auto registro = model::TSistemaRegistroDao::readPorPedido(pVenda.ven_cd_registro);
+    if (registro->ven_ds_registro_app.empty()) return;
+    vVenda.add("ven_ds_registro_app", json::Value::string(registro->ven_ds_registro_app));
+    vVenda.add("ven_ds_registro_versao", json::Value::string(registro->ven_ds_registro_versao));
+}
+
+void addJsonArrayVendaValor(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
+    addArray(dmp, vJson, "VENDA_VALOR", ArrayDeLinhas(model::TVendaValorDao::getItens(psVenda)));
+}
+
+void addJsonArrayVendaCupom(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
+    addArray(dmp, vJson, "VENDA_CUPOM", ArrayDeLinhas(model::TVendaCupomDao::getItens(psVenda)));
+}
+
+void addJsonArrayVendaKit(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
+    addArray(dmp, vJson, "VENDA_KIT", ArrayDeLinhas(model::TVendaKitDao::getItens(psVenda)));
+}
+
+void addJsonVendaAbasteceAI(json::Value& vJson, std::string_view psVenda) {
+    const auto transacao = model::TVendaAbasteceaiDao::Read(psVenda);
+    if (!transacao->vab_ds_venda_referencia.empty()) {
+        vJson.add("VEN_JS_ABASTECE_AI", transacao->AsJsonObject());
+    }
+}
+
+void addJsonArrayVendaEmbarcacao(json::Value& vJson, std::string_view psVenda) {
+    const persistence::Query q = model::TVendaDao::NotaEmbarcacao(psVenda);
+    if (q.eof()) return;
+    json::Value o = json::Value::object();
+    o.add("VEB_CD_CLIENTE_EMBARCACAO",
+          json::Value::number(std::int64_t{q.asInteger("not_cd_cliente_embarcacao")}));
+    o.add("VEB_DS_ROD_SINDICATO", json::Value::string(q.asString("not_ds_rod_sindicato")));
+    o.add("VEB_DS_ROD_SEAP", json::Value::string(q.asString("not_ds_rod_seap")));
+    o.add("VEB_VL_QUANTIDADE", json::Value::number(q.asFloat("not_vl_litragem")));
+    o.add("VEB_VL_LITRO", json::Value::number(q.asFloat("not_vl_valor_litro")));
+    o.add("VEB_VL_TOTAL", json::Value::number(q.asFloat("valor")));
+    vJson.add("VENDA_EMBARCACAO", std::move(o));
+}
+
+json::Value MontaDocumentoVenda(service::Tdmp& dmp, model::TVenda& pVenda,
+                                const service::TEmpresa& empresa) {
+    json::Value documento = getJsonVenda(dmp, pVenda, empresa);
+    // Part 1 leaves an integer 0 out; the cloud wants this one as the text "0".
+    if (pVenda.ven_cd_sinaliza_acres_desc == 0) {
+        documento.add("VEN_CD_SINALIZA_ACRES_DESC", json::Value::string("0"));
+    }
+    documento.add("ITENS", getJsonArrayItens(dmp, pVenda));
+    InsereNfceJson(documento, pVenda);
+    InsereSatJson(documento, pVenda);
+    InsereFinanceiroJson(dmp, documento, pVenda);
+    InsereEmpenho(documento, pVenda);
+    InsereVendaCentroCusto(documento, pVenda);
+    InsereVendaMotorista(documento, pVenda);
+    InsereVendaEndereco(documento, pVenda);
+    InsereSistemaRegistro(documento, pVenda);
+    const std::string& codigo = pVenda.ven_ds_referencia;
+    addJsonArrayVendaValor(dmp, documento, codigo);
+    addJsonArrayVendaCupom(dmp, documento, codigo);
+    addJsonArrayVendaKit(dmp, documento, codigo);
+    addJsonVendaAbasteceAI(documento, codigo);
+    addJsonArrayVendaEmbarcacao(documento, codigo);
+    return documento;
+}
+
+}  // namespace talvery::sync
