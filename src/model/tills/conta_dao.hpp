@@ -4,17 +4,14 @@
 
 #include <string_view>
 
-#include "core/error.hpp"
 #include "framework/persistence/generic_dao.hpp"
+#include "framework/persistence/lista_codigos.hpp"
 #include "model/tills/conta.hpp"
 
 namespace talvery::model {
 
 // An account list that is not made of whole decimal codes joined by commas; no statement ran.
-class ListaContasInvalidaError : public Error {
-  public:
-    using Error::Error;
-};
+using ListaContasInvalidaError = persistence::ListaCodigosInvalidaError;
 
 class TContaDao : public persistence::TGenericDAO<TConta> {
   public:

@@ -473,6 +473,15 @@ CREATE TABLE IF NOT EXISTS public.grupos (
     grupo character varying(50)
 );
 
+-- the approximate tax rates per NCM code the tills print; the service replaces the rows whole
+CREATE TABLE IF NOT EXISTS public.ibpt (
+    ncm character varying(10) NOT NULL,
+    aliqmunicipal numeric(15,4),
+    aliqestadual numeric(15,4),
+    aliqnac numeric(15,4),
+    CONSTRAINT ibpt_pkey PRIMARY KEY (ncm)
+);
+
 CREATE TABLE IF NOT EXISTS public.itemped (
     idabast integer,
     pedido character varying(100),

@@ -16,10 +16,11 @@ CREATE TABLE IF NOT EXISTS CARTAO_AFERICAO (
 --@ 4
 CREATE TABLE IF NOT EXISTS CFOP (
 	cfo_cd_cfop_local serial NOT NULL,
-	cfo_cd_cfop INTEGER NULL,
+	cfo_cd_cfop INTEGER NOT NULL,
 	cfo_ds_cfop VARCHAR(100) NULL,
 	cfo_ds_descricao VARCHAR(100) NULL,
-	cfo_cd_cfop_interestadual INTEGER NULL
+	cfo_cd_cfop_interestadual INTEGER NULL,
+	CONSTRAINT cfop_cfo_cd_cfop_key UNIQUE (cfo_cd_cfop)
 )
 --@ 5
 CREATE TABLE IF NOT EXISTS ESTOQUE (

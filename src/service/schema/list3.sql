@@ -2,7 +2,7 @@
 -- Each entry follows its "--@ <position>" marker line; the final newline is not part of it.
 --@ 880
 CREATE TABLE IF NOT EXISTS public.cbs_ibs_classificacao_tributaria (
-	cct_cd_cbs_ibs_classi_tributaria serial NOT NULL,
+	cct_cd_cbs_ibs_classi_tributaria int4 NOT NULL,
 	cct_cd_cbs_ibs int4 NULL,
 	cct_vl_aliquota_cbs numeric(15,4) NULL,
 	cct_vl_aliquota_ibs numeric(15,4) NULL,
@@ -117,13 +117,13 @@ CREATE TABLE IF NOT EXISTS public.ordem_pagamento (
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ipp_cd_qtd_km int4
 --@ 892
 CREATE TABLE IF NOT EXISTS public.parametros_sefaz (
-	psf_cd_parametros_sefaz serial NOT NULL,
-	psf_ds_uf varchar(100) NULL,
-	psf_bl_producao bool NULL,
+	psf_cd_parametros_sefaz int4 NULL,
+	psf_ds_uf varchar(2) NOT NULL,
+	psf_bl_producao bool NOT NULL,
 	psf_bl_nfe_sincrono bool NULL,
 	psf_bl_nfce_sincrono bool NULL,
 	psf_bl_emite_cnpj_nfce bool NULL,
-	CONSTRAINT parametros_sefaz_pkey PRIMARY KEY (psf_cd_parametros_sefaz)
+	CONSTRAINT parametros_sefaz_pkey PRIMARY KEY (psf_ds_uf, psf_bl_producao)
 )
 --@ 893
 CREATE TABLE IF NOT EXISTS public.pedido_empenho (
@@ -246,20 +246,20 @@ CREATE TABLE IF NOT EXISTS public.transferencia_bancaria (
 )
 --@ 907
 CREATE TABLE IF NOT EXISTS public.tribut_icms_aliq_efetiva (
-	tia_cd_produto_tribut_icms serial NOT NULL,
-	tia_ds_uf varchar(100) NULL,
+	tia_cd_produto_tribut_icms int4 NOT NULL,
+	tia_ds_uf varchar(100) NOT NULL,
 	tia_vl_pr_aliquota_efetiva numeric(15,4) NULL,
-	CONSTRAINT tribut_icms_aliq_efetiva_pkey PRIMARY KEY (tia_cd_produto_tribut_icms)
+	CONSTRAINT tribut_icms_aliq_efetiva_pkey PRIMARY KEY (tia_cd_produto_tribut_icms, tia_ds_uf)
 )
 --@ 908
 CREATE TABLE IF NOT EXISTS public.tribut_icms_inf_comp (
-	tii_cd_tribut_icms_inf_comp serial NOT NULL,
+	tii_cd_tribut_icms_inf_comp int4 NOT NULL,
 	tii_cd_produto_tribut_icms int4 NULL,
 	CONSTRAINT tribut_icms_inf_comp_pkey PRIMARY KEY (tii_cd_tribut_icms_inf_comp)
 )
 --@ 909
 CREATE TABLE IF NOT EXISTS public.tributo_cfop (
-	tcf_cd_tributo_cfop serial NOT NULL,
+	tcf_cd_tributo_cfop int4 NOT NULL,
 	tcf_cd_referencia int4 NULL,
 	tcf_ds_referencia varchar(100) NULL,
 	tcf_cd_cfop int4 NULL,
@@ -727,7 +727,7 @@ ALTER TABLE public.transferencia_bancaria ADD COLUMN IF NOT EXISTS trb_ds_numero
 --@ 1041
 ALTER TABLE public.tribut_icms_aliq_efetiva ADD COLUMN IF NOT EXISTS tia_vl_pr_reducao_efetiva numeric(15,4)
 --@ 1042
-ALTER TABLE public.tribut_icms_inf_comp ADD COLUMN IF NOT EXISTS tii_ds_informacao_complementar varchar(100)
+ALTER TABLE public.tribut_icms_inf_comp ADD COLUMN IF NOT EXISTS tii_ds_informacao_complementar text
 --@ 1043
 ALTER TABLE public.tributo_cfop ADD COLUMN IF NOT EXISTS ptp_ds_cst_cofins_saida varchar(100)
 --@ 1044
