@@ -32,6 +32,12 @@
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
+#include "sync/products/consulta_fornecedor.hpp"
+#include "sync/products/consultar_produto_localizacao.hpp"
+#include "sync/products/consultar_produto_localizacao_item.hpp"
+#include "sync/products/estoque_consultar_item.hpp"
+#include "sync/products/grupo_consultar_item.hpp"
+#include "sync/products/produto_consultar_item.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 
@@ -138,6 +144,12 @@ void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
     c_.passos.DefineTamanhoCampoCliente = sync::DefineTamanhoCampoCliente(d);
+    c_.passos.estoque_consultar_item = sync::estoque_consultar_item(d);
+    c_.passos.grupo_consultar_item = sync::grupo_consultar_item(d);
+    c_.passos.produto_consultar_item = sync::produto_consultar_item(d);
+    c_.passos.consultar_produto_localizacao = sync::consultar_produto_localizacao(d);
+    c_.passos.consultar_produto_localizacao_item = sync::consultar_produto_localizacao_item(d);
+    c_.passos.consulta_fornecedor = sync::consulta_fornecedor(d);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);
