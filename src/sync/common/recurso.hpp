@@ -12,7 +12,7 @@ namespace talvery::sync {
 // GET `recurso` with its "{segmento}" filled by `valor` (percent-encoded) through the main data
 // module's EnviarPacote, not logged. A reply outside 2xx has already gone to the client's error
 // event; its body is not taken. Transport errors propagate.
-std::string CorpoDoRecurso(service::Tdmp& dmp, std::string_view recurso,
-                           std::string_view segmento, int valor);
+std::string CorpoDoRecurso(service::Tdmp& dmp, std::string_view recurso, std::string_view segmento,
+                           int valor);
 
 }  // namespace talvery::sync

@@ -1,15 +1,12 @@
 // The product-location download.
 #include "sync/products/consultar_produto_localizacao.hpp"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "json/json.hpp"
 #include "model/products/produto_localizacao_dao.hpp"
-#include "service/integration/envio_pacote.hpp"
 #include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
@@ -27,13 +24,8 @@ constexpr std::string_view kCampo = "PLO_CD_LOCALIZACAO";
 const std::string kExcluiLocalizacao =
     "delete from produto_localizacao where plo_cd_localizacao = $1";
 // Every item of the location goes with it, also those whose own removal has not come yet.
-const std::string kExcluiItens = "delete from produto_localizacao_item where pli_cd_localizacao = $1";
-
-std::string buscar(service::Tdmp& dmp, int id) {
-    json::Value dados = json::Value::object();
-    dados.add(std::string(kCampo), json::Value::number(std::int64_t{id}));
-    return service::TwsTalvery::EnviaPacote(dmp, kRotina, kFuncao, dados, true, false);
-}
+const std::string kExcluiItens =
+    "delete from produto_localizacao_item where pli_cd_localizacao = $1";
 
 void excluir(service::Tdmp& dmp, int id) {
     const std::unique_ptr<TProdutoLocalizacao> local = TProdutoLocalizacaoDao::Read(id);
@@ -50,7 +42,9 @@ DownloadStep consultar_produto_localizacao(service::Tdmp& dmp) {
         Baixa<TProdutoLocalizacao> baixa;
         baixa.tabela = kTabela;
         baixa.chave = &TProdutoLocalizacao::plo_cd_localizacao;
-        baixa.buscar = [&dmp](int local) { return buscar(dmp, local); };
+        baixa.buscar = [&dmp](int local) {
+            return BuscaPorId(dmp, kRotina, kFuncao, kCampo, local, false);
+        };
         baixa.excluir = [&dmp](int local) { excluir(dmp, local); };
         return BaixaRegistro<TProdutoLocalizacao, TProdutoLocalizacaoDao>(dmp, id, Tipo, baixa);
     };

@@ -1,14 +1,11 @@
 // The product-location item download.
 #include "sync/products/consultar_produto_localizacao_item.hpp"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "json/json.hpp"
 #include "model/products/produto_localizacao_item_dao.hpp"
-#include "service/integration/envio_pacote.hpp"
 #include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
@@ -26,12 +23,6 @@ constexpr std::string_view kCampo = "PLI_CD_LOCALIZACAO_ITEM";
 const std::string kExcluiItem =
     "delete from produto_localizacao_item where pli_cd_localizacao_item = $1";
 
-std::string buscar(service::Tdmp& dmp, int id) {
-    json::Value dados = json::Value::object();
-    dados.add(std::string(kCampo), json::Value::number(std::int64_t{id}));
-    return service::TwsTalvery::EnviaPacote(dmp, kRotina, kFuncao, dados, true, false);
-}
-
 void excluir(service::Tdmp& dmp, int id) {
     const std::unique_ptr<TProdutoLocalizacaoItem> item = TProdutoLocalizacaoItemDao::Read(id);
     dmp.Conect.exec(kExcluiItem, {db::Param(std::to_string(id), db::ParamType::Int4)});
@@ -45,7 +36,9 @@ DownloadStep consultar_produto_localizacao_item(service::Tdmp& dmp) {
         Baixa<TProdutoLocalizacaoItem> baixa;
         baixa.tabela = kTabela;
         baixa.chave = &TProdutoLocalizacaoItem::pli_cd_localizacao_item;
-        baixa.buscar = [&dmp](int item) { return buscar(dmp, item); };
+        baixa.buscar = [&dmp](int item) {
+            return BuscaPorId(dmp, kRotina, kFuncao, kCampo, item, false);
+        };
         baixa.excluir = [&dmp](int item) { excluir(dmp, item); };
         return BaixaRegistro<TProdutoLocalizacaoItem, TProdutoLocalizacaoItemDao>(dmp, id, Tipo,
                                                                                   baixa);

@@ -2,13 +2,13 @@
 // of a changed product corrected by the unsent local sales.
 #include "sync/products/produto_consultar_item.hpp"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "framework/cloud/envelope.hpp"
 #include "json/json.hpp"
 #include "model/company/tabela_progressiva_comissao_item.hpp"
 #include "model/customers/centro_custo_produto_dao.hpp"
@@ -25,8 +25,6 @@
 #include "model/products/saldo_estoque_dao.hpp"
 #include "model/sales/produto_complementos_dao.hpp"
 #include "model/sales/produto_observacoes_preparo_dao.hpp"
-#include "service/integration/envio_pacote.hpp"
-#include "framework/cloud/envelope.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
 #include "sync/common/recurso.hpp"
@@ -105,11 +103,9 @@ void comissaoProgressiva(Tdmp& dmp, TProduto& p) {
     if (p.prc_cd_tabela_prog_comissao <= 0 || p.prc_vl_comissao > 0) return;
     try {
         const ErroSomenteRegistrado semErro(dmp);
-        json::Value dados = json::Value::object();
-        dados.add(std::string(kCampoComissao),
-                  json::Value::number(std::int64_t{p.prc_cd_tabela_prog_comissao}));
-        const std::string retorno = service::TwsTalvery::EnviaPacote(
-            dmp, kRotinaComissao, kFuncaoComissao, dados, true, false);
+        const std::string retorno =
+            BuscaPorId(dmp, kRotinaComissao, kFuncaoComissao, kCampoComissao,
+                       p.prc_cd_tabela_prog_comissao, false);
         dmp.logRetorno(std::string(kLogComissao) + retorno);
         if (!cloud::RetornoSucesso(retorno)) return;
         const double menor = menorComissao(
@@ -146,7 +142,8 @@ std::optional<model::TProdutoImagem> corrigir(Tdmp& dmp, TProduto& p) {
     if (p.prc_vl_comissao == 0 && p.pgc_vl_comissao > 0) p.prc_vl_comissao = p.pgc_vl_comissao;
     comissaoProgressiva(dmp, p);
     std::optional<model::TProdutoImagem> imagem = imagemDoProduto(dmp, p);
-    if (p.prs_cd_quant_vias_cupom_sorteio == 0) p.prs_cd_quant_vias_cupom_sorteio = kViasCupomMinimo;
+    if (p.prs_cd_quant_vias_cupom_sorteio == 0)
+        p.prs_cd_quant_vias_cupom_sorteio = kViasCupomMinimo;
     p.pro_ds_grupo = model::TProdutoGrupoDao::Read(p.pro_cd_produto_grupo)->pgr_ds_referencia;
     if (p.pro_fl_desconto != kSim && p.pro_fl_desconto != kNao) p.pro_fl_desconto = kNao;
     return imagem;
@@ -243,6 +240,8 @@ void excluir(TProduto::Integer id) {
     model::TProdutoComplementosDao::excluirListaPorProduto(p->pro_cd_produto);
     model::TProdutoObservacoesPreparoDao::excluirListaPorProduto(p->pro_cd_produto);
     model::TProdutoIntegracaoDao::excluirListaPorProduto(p->pro_cd_produto);
+    // Balances left behind would refuse the product's balances when the cloud lists it again.
+    model::TSaldoEstoqueDao::excluirListaPorProduto(p->pro_cd_produto);
     // Shared by every product of the rule: they lose these rows too.
     model::TTributIcmsAliqEfetivaDao::excluirListaPorProduto(p->pti_cd_produto_tribut_icms);
     model::TProdutoAliqEfetivaDao::excluirListaPorProduto(p->pro_cd_produto);
@@ -280,6 +279,5 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         return BaixaRegistro<TProduto, model::TProdutoDao>(dmp, id, Tipo, baixa);
     };
 }
-
 
 }  // namespace talvery::sync
