@@ -151,19 +151,14 @@ std::optional<model::TProdutoImagem> corrigir(Tdmp& dmp, TProduto& p) {
 
 // The product's cost-centre links follow the reply only when it carries their member: a
 // reply without it keeps them, whatever its texts hold.
-bool temCentrosCusto(const std::string& retorno) {
-    const std::optional<json::Value> raiz = json::tryParse(retorno);
-    return raiz && raiz->isObject() && raiz->has(kTagCentroCusto);
-}
-
-void incluirCentrosCusto(const std::string& retorno, const std::string& referencia) {
-    if (!temCentrosCusto(retorno)) return;
+void incluirCentrosCusto(const json::Value& retorno, const std::string& referencia) {
+    if (!retorno.has(kTagCentroCusto)) return;
     model::TCentroCustoProdutoDao::excluirListaPorProduto(referencia);
     model::TCentroCustoProdutoDao::incluirListaEmProduto(
         referencia, ListaDoMembro<model::TCentroCustoProduto>(retorno, kTagCentroCusto));
 }
 
-void incluirVinculosRestaurante(const std::string& retorno, TProduto::Integer produto) {
+void incluirVinculosRestaurante(const json::Value& retorno, TProduto::Integer produto) {
     model::TProdutoComplementosDao::excluirListaPorProduto(produto);
     model::TProdutoObservacoesPreparoDao::excluirListaPorProduto(produto);
     model::TProdutoComplementosDao::incluirListaEmProduto(
@@ -172,7 +167,7 @@ void incluirVinculosRestaurante(const std::string& retorno, TProduto::Integer pr
         produto, ListaDoMembro<model::TProdutoObservacoesPreparo>(retorno, kTagObservacoes));
 }
 
-void incluirAliquotasEfetivas(const std::string& retorno) {
+void incluirAliquotasEfetivas(const json::Value& retorno) {
     model::TProdutoAliqEfetivaDao::incluirListaEmProduto(
         ListaDoMembro<model::TProdutoAliqEfetiva>(retorno, kTagAliqEfetiva));
     model::TProdutoAliqEfetivaDao::incluirListaEmProduto(
@@ -185,7 +180,7 @@ struct Correcoes {
     double naoEnviada = 0;  // the unsent local sales of a changed product, all locations
 };
 
-void incluirFilhos(const std::string& retorno, const TProduto& p, const Correcoes& c) {
+void incluirFilhos(const json::Value& retorno, const TProduto& p, const Correcoes& c) {
     const std::string& ref = p.pro_ds_referencia;
     model::TProdutoCodigoBarraDao::incluirListaEmProduto(
         ref, ListaDoMembro<model::TProdutoCodigoBarra>(retorno, kTagCodigosBarras));
@@ -204,7 +199,7 @@ void incluirFilhos(const std::string& retorno, const TProduto& p, const Correcoe
     if (c.imagem) model::TProdutoImagemDao::incluir(*c.imagem, false);
 }
 
-void substituirFilhos(const std::string& retorno, const TProduto& p, const Correcoes& c) {
+void substituirFilhos(const json::Value& retorno, const TProduto& p, const Correcoes& c) {
     const std::string& ref = p.pro_ds_referencia;
     model::TProdutoCodigoBarraDao::excluirListaPorProduto(ref);
     model::TProdutoCodigoBarraDao::incluirListaEmProduto(
@@ -269,7 +264,9 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
             c.naoEnviada = model::TProdutoDao::QuantidadeNaoProcessada(p.pro_ds_referencia, 0);
             if (c.naoEnviada != 0) p.pun_vl_quantidade += c.naoEnviada;
         };
-        baixa.filhos = [&c, Tipo](const TProduto& p, const std::string& retorno) {
+        baixa.filhos = [&c, Tipo](const TProduto& p, const std::string& texto) {
+            // Nine members of one reply: read once.
+            const json::Value retorno = json::parse(texto);
             if (Tipo == Tmd5::_INSERT) {
                 incluirFilhos(retorno, p, c);
             } else {

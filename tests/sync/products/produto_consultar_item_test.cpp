@@ -421,6 +421,9 @@ TEST_F(ProdutoDownload, DeletionRemovesEveryChildKindPictureFirst) {
     // The rule's rows are shared: the other product of the rule loses them too.
     EXPECT_EQ(count("tribut_icms_aliq_efetiva"), 0);
     EXPECT_EQ(standin_.count("POST", "PRODUTO/CONSULTAR_PDV"), 2u);
+    // Listed again, the product comes back with its balances: none of the old ones is in the way.
+    EXPECT_TRUE(baixar(101, Tmd5::_INSERT));
+    EXPECT_EQ(count("saldo_estoque", "sle_cd_produto = 101"), 1);
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
