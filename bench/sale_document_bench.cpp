@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.hpp"
 #include "app/aplicacao.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
@@ -38,8 +39,8 @@ namespace talvery::bench {
 
 namespace {
 
-constexpr int kSales = 1'000;
-constexpr int kSentSales = 20'000;
+const int kSales = sized(1'000, 20);
+const int kSentSales = sized(20'000, 200);
 constexpr int kItemsPerSale = 5;
 constexpr const char* kDatabase = "sale_document_bench";
 constexpr const char* kSalt = "sal-do-bench";

@@ -42,6 +42,12 @@
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
 #include "sync/prices/atualiza_cartoes_preco.hpp"
 #include "sync/prices/prazo_consultar_item.hpp"
+#include "sync/products/consulta_fornecedor.hpp"
+#include "sync/products/consultar_produto_localizacao.hpp"
+#include "sync/products/consultar_produto_localizacao_item.hpp"
+#include "sync/products/estoque_consultar_item.hpp"
+#include "sync/products/grupo_consultar_item.hpp"
+#include "sync/products/produto_consultar_item.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
@@ -197,6 +203,12 @@ void Aplicacao::ligarPassos() {
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
     c_.passos.AtualizaCartoesPreco = sync::AtualizaCartoesPreco(d);
     c_.passos.prazo_consultar_item = sync::prazo_consultar_item(d);
+    c_.passos.estoque_consultar_item = sync::estoque_consultar_item(d);
+    c_.passos.grupo_consultar_item = sync::grupo_consultar_item(d);
+    c_.passos.produto_consultar_item = sync::produto_consultar_item(d);
+    c_.passos.consultar_produto_localizacao = sync::consultar_produto_localizacao(d);
+    c_.passos.consultar_produto_localizacao_item = sync::consultar_produto_localizacao_item(d);
+    c_.passos.consulta_fornecedor = sync::consulta_fornecedor(d);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

@@ -248,8 +248,7 @@ CREATE TABLE IF NOT EXISTS public.transferencia_bancaria (
 CREATE TABLE IF NOT EXISTS public.tribut_icms_aliq_efetiva (
 	tia_cd_produto_tribut_icms int4 NOT NULL,
 	tia_ds_uf varchar(100) NOT NULL,
-	tia_vl_pr_aliquota_efetiva numeric(15,4) NULL,
-	CONSTRAINT tribut_icms_aliq_efetiva_pkey PRIMARY KEY (tia_cd_produto_tribut_icms, tia_ds_uf)
+	tia_vl_pr_aliquota_efetiva numeric(15,4) NULL
 )
 --@ 908
 CREATE TABLE IF NOT EXISTS public.tribut_icms_inf_comp (

@@ -53,10 +53,10 @@ void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id) {
 }
 
 std::string BuscaPorId(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                       std::string_view membro, int id) {
+                       std::string_view membro, int id, bool registrar) {
     json::Value pacote = json::Value::object();
     pacote.add(std::string(membro), json::Value::number(static_cast<std::int64_t>(id)));
-    return service::TwsTalvery::EnviaPacote(dmp, rotina, funcao, pacote, true, true);
+    return service::TwsTalvery::EnviaPacote(dmp, rotina, funcao, pacote, true, registrar);
 }
 
 }  // namespace talvery::sync

@@ -27,10 +27,10 @@ bool BaixaEmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
 // Tabela: <tabela> id: <id>".
 void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id);
 
-// Sends {membro: id} (a JSON number) as one logged routine/function packet and returns the
-// reply text: the request of most record downloads.
+// Sends {membro: id} (a JSON number) as one routine/function packet, logged unless `registrar`
+// is false, and returns the reply text: the request of most record downloads.
 std::string BuscaPorId(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                       std::string_view membro, int id);
+                       std::string_view membro, int id, bool registrar = true);
 
 // What one download step adds to the shared frame.
 template <class T>

@@ -14,13 +14,20 @@ persistence::list_loader::Entities listaDoMembro(const persistence::EntityClass&
                                                  std::string_view retorno,
                                                  std::string_view membro) {
     const std::optional<json::Value> pacote = json::tryParse(retorno);
-    if (!pacote || !pacote->isObject()) throw Error(std::string(cloud::kMsgPacoteInvalido));
-    const json::Value* valor = pacote->find(membro);
+    if (!pacote) throw Error(std::string(cloud::kMsgPacoteInvalido));
+    return listaDoMembro(classe, *pacote, membro);
+}
+
+// Only the member's own text is read again: the loaders take text, and the reply may be large.
+persistence::list_loader::Entities listaDoMembro(const persistence::EntityClass& classe,
+                                                 const json::Value& resposta,
+                                                 std::string_view membro) {
+    if (!resposta.isObject()) throw Error(std::string(cloud::kMsgPacoteInvalido));
+    const json::Value* valor = resposta.find(membro);
     if (!valor || valor->isNull()) return {};
-    if (valor->isArray()) {
-        return persistence::list_loader::loadFromDataJsonByTag(classe, retorno, membro);
-    }
-    return persistence::list_loader::loadFromJsonByTag(classe, retorno, membro);
+    if (valor->isArray())
+        return persistence::list_loader::loadFromDataJson(classe, json::write(*valor));
+    return persistence::list_loader::loadFromJson(classe, json::write(*valor));
 }
 
 }  // namespace talvery::sync::detalhe

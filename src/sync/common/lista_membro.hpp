@@ -7,12 +7,25 @@
 
 #include "framework/persistence/entity_class.hpp"
 #include "framework/persistence/utils_list.hpp"
+#include "json/json.hpp"
 
 namespace talvery::sync {
 
 namespace detalhe {
 persistence::list_loader::Entities listaDoMembro(const persistence::EntityClass& classe,
                                                  std::string_view retorno, std::string_view membro);
+persistence::list_loader::Entities listaDoMembro(const persistence::EntityClass& classe,
+                                                 const json::Value& resposta,
+                                                 std::string_view membro);
+
+template <class T>
+persistence::TObjectList<T> tipada(persistence::list_loader::Entities entidades) {
+    persistence::TObjectList<T> lista;
+    lista.reserve(entidades.size());
+    // Every entity was made by T's own descriptor.
+    for (auto& e : entidades) lista.emplace_back(static_cast<T*>(e.release()));
+    return lista;
+}
 }  // namespace detalhe
 
 // The entities held by the top-level member `membro` of the reply: an array is read as the
@@ -21,12 +34,13 @@ persistence::list_loader::Entities listaDoMembro(const persistence::EntityClass&
 // "O pacote JSON é inválido.".
 template <class T>
 persistence::TObjectList<T> ListaDoMembro(std::string_view retorno, std::string_view membro) {
-    auto entidades = detalhe::listaDoMembro(T::staticClass(), retorno, membro);
-    persistence::TObjectList<T> lista;
-    lista.reserve(entidades.size());
-    // Every entity was made by T's own descriptor.
-    for (auto& e : entidades) lista.emplace_back(static_cast<T*>(e.release()));
-    return lista;
+    return detalhe::tipada<T>(detalhe::listaDoMembro(T::staticClass(), retorno, membro));
+}
+
+// The same over a reply already parsed, for a step that reads several members of one reply.
+template <class T>
+persistence::TObjectList<T> ListaDoMembro(const json::Value& resposta, std::string_view membro) {
+    return detalhe::tipada<T>(detalhe::listaDoMembro(T::staticClass(), resposta, membro));
 }
 
 }  // namespace talvery::sync

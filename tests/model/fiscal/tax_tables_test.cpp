@@ -259,9 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "(cct_cd_cbs_ibs_classi_tributaria)"},
         ChaveCase{"parametros_sefaz",
                   "parametros_sefaz_pkey:PRIMARY KEY (psf_ds_uf, psf_bl_producao)"},
-        ChaveCase{
-            "tribut_icms_aliq_efetiva",
-            "tribut_icms_aliq_efetiva_pkey:PRIMARY KEY (tia_cd_produto_tribut_icms, tia_ds_uf)"},
+        // A rule's rows come once per product of the rule that the product download inserts.
+        ChaveCase{"tribut_icms_aliq_efetiva", ""},
         ChaveCase{"tribut_icms_inf_comp",
                   "tribut_icms_inf_comp_pkey:PRIMARY KEY (tii_cd_tribut_icms_inf_comp);"
                   "tribut_icms_inf_comp_un:UNIQUE (tii_cd_produto_tribut_icms, "

@@ -1,0 +1,492 @@
+// The product download of 2 000 products, each with ten barcodes, three stock balances and five
+// effective-rate rows, new (insert) and changed (update, with unsent local sales so that the
+// stock corrections run), through the step against the cloud stand-in and the tests' cluster.
+// The reference side fetches the same replies with plain libcurl and runs the same statements,
+// in the same order, as raw libpq prepared statements, its rows prepared before the clock
+// starts (it parses no reply). Each side runs without and with the indexes that the per-product
+// reads would use. Ours includes its log: statements to a counting sink, packet and reply to the
+// hourly file, as the service writes them. The goal is at least 0.7 of the reference rate.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <libpq-fe.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench_size.hpp"
+#include "app/aplicacao.hpp"
+#include "framework/persistence/local_context.hpp"
+#include "framework/persistence/registry.hpp"
+#include "json/json.hpp"
+#include "model/products/produto.hpp"
+#include "raw_libpq.hpp"
+#include "site_database.hpp"
+#include "standin/cloud_standin.hpp"
+#include "sync/products/produto_consultar_item.hpp"
+#include "unsent_quantity.hpp"
+
+namespace talvery::bench {
+
+namespace {
+
+using Valores = std::vector<std::optional<std::string>>;
+
+const int kProducts = sized(2'000, 20);
+constexpr int kBarcodes = 10;
+constexpr int kBalances = 3;
+constexpr int kTaxRows = 5;
+// Unsent sale items of each product, at locations 1, 2, 3, 1, 2.
+constexpr int kItems = 5;
+constexpr double kCloudStock = 10;
+
+std::string code(int product) { return padded(product, 5); }
+
+std::string reply(int p) {
+    const std::string n = std::to_string(p);
+    std::string r = R"({"RET":0,"OBJ":{"pro_cd_produto":)" + n + R"(,"pro_ds_referencia":"0)" +
+                    code(p) + R"(","pro_ds_produto":"Produto )" + n +
+                    R"(","pro_ds_resumido":"Produto )" + n +
+                    R"(","pro_ds_unidade_medida_venda":"UN","pun_vl_preco_venda":12.5,)"
+                    R"("pun_vl_quantidade":10,"pro_fl_tipo":"P","pro_fl_desconto":"S",)"
+                    R"("pro_ds_ncm":"22021000","pro_ds_md5":"md5-)" + n + R"("},"CODIGO_BARRAS":[)";
+    for (int b = 1; b <= kBarcodes; ++b) {
+        r += (b > 1 ? "," : "") + std::string(R"({"pcb_ds_produto_codigo_barra":"789)") + n +
+             std::to_string(b) + R"(","pcb_bl_principal":)" + (b == 1 ? "true" : "false") + "}";
+    }
+    r += R"(],"ESTOQUE":[)";
+    for (int s = 1; s <= kBalances; ++s) {
+        r += (s > 1 ? "," : "") + std::string(R"({"sle_cd_produto":)") + n +
+             R"(,"sle_vl_padrao":1,"sle_vl_estoque":10,"sle_cd_estoque":)" + std::to_string(s) +
+             "}";
+    }
+    r += R"(],"PRODUTO_ALIQ_EFETIVA":[)";
+    for (int t = 1; t <= kTaxRows; ++t) {
+        r += (t > 1 ? "," : "") + std::string(R"({"pae_cd_produto_aliq_efetiva":)") +
+             std::to_string(p * 10 + t) + R"(,"pae_cd_produto":)" + n + R"(,"pae_ds_uf":"U)" +
+             std::to_string(t) + R"(","pae_vl_pr_aliquota_efetiva":18,"pae_vl_pr_reducao_efetiva":0})";
+    }
+    return r + "]}";
+}
+
+const char* const kIndexes[] = {
+    "create index if not exists produtos_codpro_bench on produtos (codpro)",
+    "create index if not exists itemped_codpec_bench on itemped (codpec)",
+    "create index if not exists pedido_codi_bench on pedido (codi)",
+    "create index if not exists grupos_idt_bench on grupos (idt)",
+    "create index if not exists produto_cbarra_codproduto_bench on produto_cbarra (codproduto)",
+    "create index if not exists produtos_insumos_composto_bench on produtos_insumos "
+    "(codpro_composto)",
+    "create index if not exists produto_complementos_produto_bench on produto_complementos "
+    "(pcm_cd_produto)",
+    "create index if not exists produto_observacoes_produto_bench on "
+    "produto_observacoes_preparo (pop_cd_produto)",
+    "create index if not exists produto_aliq_efetiva_produto_bench on produto_aliq_efetiva "
+    "(pae_cd_produto)",
+    "create index if not exists tribut_icms_aliq_efetiva_regra_bench on "
+    "tribut_icms_aliq_efetiva (tia_cd_produto_tribut_icms)",
+};
+const char* const kIndexNames[] = {
+    "produtos_codpro_bench",          "itemped_codpec_bench",
+    "pedido_codi_bench",              "grupos_idt_bench",
+    "produto_cbarra_codproduto_bench", "produtos_insumos_composto_bench",
+    "produto_complementos_produto_bench", "produto_observacoes_produto_bench",
+    "produto_aliq_efetiva_produto_bench", "tribut_icms_aliq_efetiva_regra_bench",
+};
+
+const char* const kTables[] = {"produtos",       "produto_cbarra", "saldo_estoque",
+                               "produto_aliq_efetiva", "pedido", "itemped"};
+
+struct Session {
+    Session() : conn(siteDatabase("product_download_bench")) {
+        app::registrarEntidades(persistence::EntityRegistry::global());
+        conn.exec("insert into empresa (idt) values (1)");
+        for (int p = 1; p <= kProducts; ++p) replies.push_back(reply(p));
+        standin.routine("PRODUTO", "CONSULTAR_PDV", [this](const standin::ReceivedRequest& req) {
+            const json::Value pedido = json::parse(req.body);
+            const auto id = pedido.find("pro_cd_produto")->asInt64().value_or(0);
+            return standin::Reply::json(replies[static_cast<std::size_t>(id - 1)]);
+        });
+        standin.route("POST", "access_token",
+                      standin::Reply::json(R"({"access_token":"t","expires_in":3600})"));
+        // One finalised sale per product, unsent, its five items at locations 1, 2, 3, 1, 2.
+        const std::string products = std::to_string(kProducts);
+        conn.exec("insert into pedido (codi, ven_fl_pedido_finalizado, ven_ds_modelo)"
+                  " select lpad(i::text, 8, '0'), 'S', '65' from generate_series(1, " +
+                  products + ") as i");
+        conn.exec("insert into itemped (pedido, codpec, quant, vei_cd_estoque)"
+                  " select lpad(i::text, 8, '0'), lpad(i::text, 5, '0'), 1, 1 + (k - 1) % 3"
+                  " from generate_series(1, " + products + ") as i, generate_series(1, " +
+                  std::to_string(kItems) + ") as k");
+
+        char dir[] = "/tmp/talvery-product-bench-XXXXXX";
+        raiz = mkdtemp(dir);
+        dmp = std::make_unique<service::Tdmp>(service::Paths(raiz));
+        dmp->Conect = db::Connection(test::PostgresCluster::instance().params("product_download_bench"));
+        dmp->isPostgresSql = true;
+        auto& c = dmp->JsonConnection1;
+        c.Local = standin.baseUrl();
+        c.Servidor = standin.baseUrl();
+        c.Servico = cloud::TServidor::servicoLocal;
+        c.sleeper = [](std::chrono::milliseconds) {};
+    }
+    ~Session() {
+        dmp.reset();
+        std::error_code ignorado;
+        std::filesystem::remove_all(raiz, ignorado);
+    }
+
+    void indexes(bool with) {
+        if (with) {
+            for (const char* sql : kIndexes) conn.exec(sql);
+        } else {
+            for (const char* name : kIndexNames) conn.exec(std::string("drop index if exists ") + name);
+        }
+        for (const char* table : kTables) conn.exec(std::string("vacuum analyze ") + table);
+    }
+
+    void emptyProducts() {
+        for (const char* table : {"produto_cbarra", "saldo_estoque", "produto_aliq_efetiva",
+                                  "produtos_insumos", "produto_complementos",
+                                  "produto_observacoes_preparo", "produtos"}) {
+            conn.exec(std::string("delete from ") + table);
+        }
+    }
+
+    db::Connection conn;
+    standin::CloudStandin standin;
+    std::vector<std::string> replies;
+    std::filesystem::path raiz;
+    std::unique_ptr<service::Tdmp> dmp;
+    long statements = 0;  // those the data access logged in the last run
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+// Every product and its lists as the cloud sent them, the stock corrected on an update.
+void checkEndState(db::Connection& conn, bool update) {
+    const db::Result r = conn.exec(
+        "select (select count(*) from produtos), (select count(*) from produto_cbarra),"
+        " (select count(*) from saldo_estoque), (select count(*) from produto_aliq_efetiva),"
+        " (select sum(qtdeat) from produtos), (select sum(sle_vl_estoque) from saldo_estoque)");
+    const double stock = update ? kCloudStock - kItems : kCloudStock;
+    const double balances = update ? 3 * kCloudStock - kItems : 3 * kCloudStock;
+    const double expected[] = {kProducts,         kProducts * kBarcodes, kProducts * kBalances,
+                               kProducts * kTaxRows, kProducts * stock,  kProducts * balances};
+    for (int c = 0; c < 6; ++c) {
+        if (r.getDouble(0, c) != expected[c]) {
+            std::fprintf(stderr, "column %d: %f, expected %f\n", c, r.getDouble(0, c),
+                         expected[c]);
+            std::abort();
+        }
+    }
+}
+
+void finish(benchmark::State& state, double seconds, bool update) {
+    checkEndState(session().conn, update);
+    state.SetIterationTime(seconds);
+    state.counters["products_per_s"] = kProducts / seconds;
+    state.counters["us_per_product"] = seconds * 1e6 / kProducts;
+}
+
+void runOurs(bool update) {
+    auto& s = session();
+    const sync::DownloadStep passo = sync::produto_consultar_item(*s.dmp);
+    const sync::Tmd5 tipo = update ? sync::Tmd5::_UPDATE : sync::Tmd5::_INSERT;
+    for (int p = 1; p <= kProducts; ++p) {
+        if (!passo(p, tipo)) {
+            std::fprintf(stderr, "product %d not written\n", p);
+            std::abort();
+        }
+    }
+}
+
+void BM_Ours(benchmark::State& state) {
+    const bool update = state.range(0) == 1;
+    auto& s = session();
+    s.indexes(state.range(1) == 1);
+    persistence::ScopedLocalContext context(s.dmp->Conect,
+                                            [&s](std::string_view) { ++s.statements; });
+    if (update) {
+        s.emptyProducts();
+        runOurs(false);
+    }
+    for (auto _ : state) {
+        if (!update) s.emptyProducts();
+        s.statements = 0;
+        const double seconds = timed([&] { runOurs(update); });
+        finish(state, seconds, update);
+        state.counters["logged_statements_per_product"] =
+            static_cast<double>(s.statements) / kProducts;
+    }
+}
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// The product request by hand: one easy handle, the headers the client sends, the reply kept.
+class PlainCurl {
+  public:
+    PlainCurl() : easy_(curl_easy_init(), curl_easy_cleanup) {
+        for (const char* h : {"Accept: application/json", "Content-Type: application/json",
+                              "Authorization: Bearer t", "Expect:"}) {
+            headers_ = curl_slist_append(headers_, h);
+        }
+        url_ = session().standin.baseUrl() + "PRODUTO/CONSULTAR_PDV";
+    }
+    ~PlainCurl() { curl_slist_free_all(headers_); }
+    PlainCurl(const PlainCurl&) = delete;
+    PlainCurl& operator=(const PlainCurl&) = delete;
+
+    const std::string& fetch(int product) {
+        body_.clear();
+        request_ = R"({"pro_cd_produto":)" + std::to_string(product) + "}";
+        curl_easy_setopt(easy_.get(), CURLOPT_URL, url_.c_str());
+        curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(easy_.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
+        curl_easy_setopt(easy_.get(), CURLOPT_POSTFIELDS, request_.c_str());
+        curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, &body_);
+        curl_easy_setopt(easy_.get(), CURLOPT_NOSIGNAL, 1L);
+        if (curl_easy_perform(easy_.get()) != CURLE_OK || body_.empty()) {
+            std::fprintf(stderr, "curl failed for product %d\n", product);
+            std::abort();
+        }
+        return body_;
+    }
+
+  private:
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_;
+    curl_slist* headers_ = nullptr;
+    std::string url_;
+    std::string request_;
+    std::string body_;
+};
+
+// One product's rows as the reference side writes them, taken from a run of ours.
+struct Rows {
+    Valores produto;  // every mapped PRODUTOS column, in the descriptor's order
+    std::vector<Valores> barcodes, balances, taxes;
+};
+
+std::string columnList(const std::string& sep, const std::string& suffix = "") {
+    std::string out;
+    for (const auto& c : model::TProduto::staticClass().mappedColumns()) {
+        if (!out.empty()) out += sep;
+        out += c.column + suffix;
+    }
+    return out;
+}
+
+std::vector<Rows> referenceRows() {
+    auto& s = session();
+    std::vector<Rows> all(kProducts);
+    PGconn* pg = s.conn.get();
+    const std::string produto = "select " + columnList(",") + " from produtos where idt = $1";
+    for (int p = 1; p <= kProducts; ++p) {
+        Rows& r = all[static_cast<std::size_t>(p - 1)];
+        const std::string id = std::to_string(p);
+        const auto fill = [&](const std::string& sql, std::vector<Valores>* many, Valores* one) {
+            const char* values[] = {id.c_str()};
+            PGresult* res = PQexecParams(pg, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0);
+            check(res, sql.c_str());
+            for (int i = 0; i < PQntuples(res); ++i) {
+                Valores v;
+                for (int c = 0; c < PQnfields(res); ++c) {
+                    if (PQgetisnull(res, i, c)) {
+                        v.emplace_back();
+                    } else {
+                        v.emplace_back(PQgetvalue(res, i, c));
+                    }
+                }
+                if (one) *one = std::move(v);
+                if (many) many->push_back(std::move(v));
+            }
+            PQclear(res);
+        };
+        fill(produto, nullptr, &r.produto);
+        fill("select codproduto, cbarra, pcb_bl_principal from produto_cbarra where codproduto"
+             " = lpad($1, 5, '0') order by cbarra",
+             &r.barcodes, nullptr);
+        fill("select sle_cd_produto, sle_vl_padrao, sle_vl_estoque, sle_cd_estoque from"
+             " saldo_estoque where sle_cd_produto = $1::int order by sle_cd_estoque",
+             &r.balances, nullptr);
+        fill("select pae_cd_produto_aliq_efetiva, pae_cd_produto, pae_ds_uf,"
+             " pae_vl_pr_aliquota_efetiva, pae_vl_pr_reducao_efetiva from produto_aliq_efetiva"
+             " where pae_cd_produto = $1::int order by 1",
+             &r.taxes, nullptr);
+    }
+    return all;
+}
+
+void run(PGconn* pg, const char* name, const Valores& values) {
+    PQclear(runPrepared(pg, name, values));
+}
+
+int selectCount(PGconn* pg, const char* name, const Valores& values) {
+    PGresult* r = runPrepared(pg, name, values);
+    const auto rows = rawRows(r);
+    PQclear(r);
+    return static_cast<int>(rows.size());
+}
+
+double sum(PGconn* pg, const char* name, const Valores& values) {
+    PGresult* r = runPrepared(pg, name, values);
+    double out = 0;
+    if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)) out = std::strtod(PQgetvalue(r, 0, 0), nullptr);
+    PQclear(r);
+    return out;
+}
+
+constexpr const char* kNames[] = {
+    "ref_group",          "ref_sum",          "ref_sum_at",      "ref_insert_product",
+    "ref_update_product", "ref_barcodes",     "ref_barcode_del", "ref_barcode_ins",
+    "ref_kit_del",        "ref_balances",     "ref_balance_del", "ref_balance_ins",
+    "ref_complements",    "ref_notes",        "ref_icms",        "ref_taxes",
+    "ref_tax_del",        "ref_tax_ins"};
+
+void prepareReference(PGconn* pg) {
+    const std::string columns = columnList(",");
+    std::string placeholders, assignments;
+    const auto& mapped = model::TProduto::staticClass().mappedColumns();
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+        placeholders += (i ? ",$" : "$") + std::to_string(i + 1);
+        assignments += (i ? "," : "") + mapped[i].column + "=$" + std::to_string(i + 1);
+    }
+    prepare(pg, "ref_group", "select * from grupos where grupos.idt = $1");
+    prepare(pg, "ref_sum", kRawUnsentQuantity);
+    prepare(pg, "ref_sum_at", std::string(kRawUnsentQuantity) + kRawUnsentQuantityAtLocation);
+    prepare(pg, "ref_insert_product",
+            "INSERT INTO PRODUTOS (" + columns + ") VALUES (" + placeholders + ")");
+    prepare(pg, "ref_update_product",
+            "UPDATE PRODUTOS SET " + assignments + " WHERE IDT = $" +
+                std::to_string(mapped.size() + 1));
+    prepare(pg, "ref_barcodes", "select * from produto_cbarra where codproduto = $1");
+    prepare(pg, "ref_barcode_del", "DELETE FROM PRODUTO_CBARRA WHERE CODPRODUTO = $1");
+    prepare(pg, "ref_barcode_ins",
+            "INSERT INTO PRODUTO_CBARRA (CODPRODUTO,CBARRA,pcb_bl_principal) VALUES " +
+                rowPlaceholders(kBarcodes, 3));
+    prepare(pg, "ref_kit_del", "delete from produtos_insumos where codpro_composto = $1");
+    prepare(pg, "ref_balances", "select * from saldo_estoque where sle_cd_produto = $1");
+    prepare(pg, "ref_balance_del",
+            "DELETE FROM SALDO_ESTOQUE WHERE sle_cd_estoque = $1 AND sle_cd_produto = $2");
+    prepare(pg, "ref_balance_ins",
+            "INSERT INTO SALDO_ESTOQUE (sle_cd_produto,sle_vl_padrao,sle_vl_estoque,"
+            "sle_cd_estoque) VALUES " + rowPlaceholders(kBalances, 4));
+    prepare(pg, "ref_complements", "select * from produto_complementos where pcm_cd_produto = $1");
+    prepare(pg, "ref_notes", "select * from produto_observacoes_preparo where pop_cd_produto = $1");
+    prepare(pg, "ref_icms",
+            "select * from tribut_icms_aliq_efetiva where tia_cd_produto_tribut_icms = $1");
+    prepare(pg, "ref_taxes", "select * from produto_aliq_efetiva where pae_cd_produto = $1");
+    prepare(pg, "ref_tax_del",
+            "DELETE FROM produto_aliq_efetiva WHERE pae_cd_produto_aliq_efetiva IN " +
+                rowPlaceholders(1, kTaxRows));
+    prepare(pg, "ref_tax_ins",
+            "INSERT INTO produto_aliq_efetiva (pae_cd_produto_aliq_efetiva,pae_cd_produto,"
+            "pae_ds_uf,pae_vl_pr_aliquota_efetiva,pae_vl_pr_reducao_efetiva) VALUES " +
+                rowPlaceholders(kTaxRows, 5));
+}
+
+Valores flat(const std::vector<Valores>& rows) {
+    Valores v;
+    for (const auto& r : rows) v.insert(v.end(), r.begin(), r.end());
+    return v;
+}
+
+// The statements of the step, in its order, for one product.
+void reference(PGconn* pg, PlainCurl& curl, const Rows& r, int p, bool update) {
+    const std::string c = code(p), id = std::to_string(p);
+    PQclear(PQexec(pg, "BEGIN ISOLATION LEVEL READ COMMITTED"));
+    benchmark::DoNotOptimize(curl.fetch(p));
+    selectCount(pg, "ref_group", {"0"});
+    if (update) {
+        const double naoEnviada = sum(pg, "ref_sum", {c});
+        Valores produto = r.produto;
+        const auto& mapped = model::TProduto::staticClass().mappedColumns();
+        for (std::size_t i = 0; i < mapped.size(); ++i) {
+            if (mapped[i].column == "QTDEAT") produto[i] = std::to_string(kCloudStock + naoEnviada);
+        }
+        produto.emplace_back(id);
+        run(pg, "ref_update_product", produto);
+        const int barcodes = selectCount(pg, "ref_barcodes", {c});
+        for (int b = 0; b < barcodes; ++b) run(pg, "ref_barcode_del", {c});
+        run(pg, "ref_barcode_ins", flat(r.barcodes));
+        run(pg, "ref_kit_del", {c});
+        const int balances = selectCount(pg, "ref_balances", {id});
+        for (int b = 1; b <= balances; ++b) run(pg, "ref_balance_del", {std::to_string(b), id});
+        std::vector<Valores> corrected = r.balances;
+        for (auto& row : corrected) {
+            const double at = sum(pg, "ref_sum_at", {c, *row[3]});
+            row[2] = std::to_string(kCloudStock + at);
+        }
+        run(pg, "ref_balance_ins", flat(corrected));
+        selectCount(pg, "ref_complements", {id});
+        selectCount(pg, "ref_notes", {id});
+        selectCount(pg, "ref_icms", {"0"});
+        selectCount(pg, "ref_taxes", {id});
+        Valores keys;
+        for (const auto& row : r.taxes) keys.push_back(row[0]);
+        run(pg, "ref_tax_del", keys);
+    } else {
+        run(pg, "ref_insert_product", r.produto);
+        run(pg, "ref_barcode_ins", flat(r.barcodes));
+        run(pg, "ref_balance_ins", flat(r.balances));
+        selectCount(pg, "ref_complements", {id});
+        selectCount(pg, "ref_notes", {id});
+    }
+    run(pg, "ref_tax_ins", flat(r.taxes));
+    PQclear(PQexec(pg, "COMMIT"));
+}
+
+void BM_Reference(benchmark::State& state) {
+    const bool update = state.range(0) == 1;
+    auto& s = session();
+    s.indexes(state.range(1) == 1);
+    {
+        persistence::ScopedLocalContext context(s.dmp->Conect, persistence::LogSink{});
+        s.emptyProducts();
+        runOurs(false);
+    }
+    const std::vector<Rows> rows = referenceRows();
+    PGconn* pg = s.conn.get();
+    prepareReference(pg);
+    PlainCurl curl;
+    for (auto _ : state) {
+        if (!update) s.emptyProducts();
+        const double seconds = timed([&] {
+            for (int p = 1; p <= kProducts; ++p) {
+                reference(pg, curl, rows[static_cast<std::size_t>(p - 1)], p, update);
+            }
+        });
+        finish(state, seconds, update);
+    }
+    for (const char* name : kNames) PQclear(PQexec(pg, (std::string("DEALLOCATE ") + name).c_str()));
+}
+
+// Arguments: update (1) or insert (0), then with (1) or without (0) the indexes.
+void arguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"update", "indexes"});
+    for (int update : {0, 1}) {
+        for (int indexes : {0, 1}) b->Args({update, indexes});
+    }
+    b->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Reference)->Apply(arguments);
+BENCHMARK(BM_Ours)->Apply(arguments);
+
+}  // namespace
+
+}  // namespace talvery::bench
+
+BENCHMARK_MAIN();
