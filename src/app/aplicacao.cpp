@@ -31,6 +31,9 @@
 #include "service/integration/login.hpp"
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
+#include "sync/company/atualiza_senha_funcionario.hpp"
+#include "sync/company/consultar_item_simples.hpp"
+#include "sync/company/funcionario_consultar_item.hpp"
 #include "sync/company/pdv_consultar_item.hpp"
 #include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
@@ -200,6 +203,13 @@ void Aplicacao::ligarPassos() {
     c_.passos.bico_consultar_item = sync::bico_consultar_item(d, dmWeb_.JCDSBombas);
     c_.passos.tanque_consultar_item = sync::tanque_consultar_item(d);
     c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
+    c_.passos.funcionario_consultar_item = sync::funcionario_consultar_item(d);
+    c_.passos.AtualizaSenhaFuncionario = sync::AtualizaSenhaFuncionario(d);
+    c_.passos.centro_custo_consultar_item = sync::centro_custo_consultar_item(d);
+    c_.passos.plano_conta_gerencial_consultar_item = sync::plano_conta_gerencial_consultar_item(d);
+    c_.passos.consultar_comanda = sync::consultar_comanda(d);
+    c_.passos.consultar_complementos = sync::consultar_complementos(d);
+    c_.passos.consultar_observacoes_preparo = sync::consultar_observacoes_preparo(d);
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
     c_.passos.AtualizaCartoesPreco = sync::AtualizaCartoesPreco(d);
     c_.passos.prazo_consultar_item = sync::prazo_consultar_item(d);

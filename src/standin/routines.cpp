@@ -80,6 +80,15 @@ constexpr Padrao kListasVazias[] = {
     {"TALVERY_PDV", "CARTAO_IDENTIFID_COMBOBOX"},
     {"MEDIDOR_TANQUE", "CONSULTAR"},
     {"CONCENTRADOR", "CONSULTAR"},
+    // One record of the employee, role and single-record downloads: none unless a test scripts
+    // it.
+    {"TALVERY_PDV", "CONSULTAR_ITEM_PDV"},
+    {"FUNCIONARIO_CARGO", "CONSULTAR_ITEM"},
+    {"TALVERY_PDV", "CENTRO_CUSTO_CONSULTAR_ITEM"},
+    {"PLANO_CONTA_GERENCIAL", "CONSULTAR_ITEM"},
+    {"COMANDA", "CONSULTAR_PDV"},
+    {"COMPLEMENTOS", "CONSULTAR_ITEM"},
+    {"OBSERVACOES_PREPARO", "CONSULTAR_ITEM"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
@@ -93,6 +102,8 @@ constexpr std::string_view kRecursosVazios[] = {
     "CBS_IBS/PDV",
     "PARAMETROS_SEFAZ/{uf}",
     "TRIBUTO_CFOP/PDV/{unidadeNegocio}",
+    "FUNCIONARIO_CARGO/GRUPOS_VINCULADOS",
+    "FUNCIONARIO_VINCULO_PDV/VINCULO_PDV",
 };
 
 // Packets the cloud takes without a word: the error report, and the uploads the steps of a
@@ -108,6 +119,7 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "ALTERAR_SAT_EQUIPAMENTO"},
     {"TALVERY_PDV", "ALTERAR_PDV_COM_SAT_EQUIPAMENTO"},
     {"TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA"},
+    {"TALVERY_PDV", "ATUALIZA_SENHA_FUNCIONARIO"},
 };
 
 }  // namespace

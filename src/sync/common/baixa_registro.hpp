@@ -47,12 +47,16 @@ struct Baixa {
     std::function<void(T& registro, const std::string& retorno, Tmd5 Tipo)> preparar;
     // After the write: the child lists, from the same reply.
     std::function<void(const T& registro, const std::string& retorno)> filhos;
+    // A record the cloud no longer uses: when it holds, the row under the record's key is
+    // deleted instead of written, and nothing else runs.
+    std::function<bool(const T& registro)> inativo = {};
 };
 
 // One download: inside BaixaEmTransacao, _DELETE deletes; _INSERT and _UPDATE fetch the record,
-// build T from the reply text, and (unless it holds no record: logged, nothing written) run
-// `preparar`, insert or update by key with zeros written as zeros, then `filhos`. The result
-// is whether the transaction committed; the walk does not read it.
+// build T from the reply text, and (unless it holds no record: logged, nothing written; or it
+// is `inativo`: its row deleted) run `preparar`, insert or update by key with zeros written as
+// zeros, then `filhos`. The result is whether the transaction committed; the walk does not
+// read it.
 template <class T, class Dao = persistence::TGenericDAO<T>>
 bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa) {
     return BaixaEmTransacao(dmp, [&] {
@@ -69,6 +73,10 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
         T registro{std::string_view(retorno)};
         if (registro.*baixa.chave == 0) {
             LogSemRegistro(dmp, baixa.tabela, id);
+            return;
+        }
+        if (baixa.inativo && baixa.inativo(registro)) {
+            Dao::excluir(registro);
             return;
         }
         if (baixa.preparar) baixa.preparar(registro, retorno, Tipo);

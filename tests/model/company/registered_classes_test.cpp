@@ -59,10 +59,9 @@ const std::set<std::string> kFilledByItsQuery = {"TPrePago.pre_cd_venda"};
 // Text properties over a date column: read as the date's text in the process's date format.
 const std::set<std::string> kTextOverDate = {"TCaixaMovimento.cmo_dt_movimento"};
 
-// Classes keyed by their owner's code, shared by all the owner's rows, over a table that tells
-// those rows apart by a column the class does not key on (its own numbering, an ICMS rule's
-// state).
-const std::set<std::string> kKeyedByOwner = {"TProdutoKit", "TTributIcmsAliqEfetiva"};
+// Classes keyed by their owner's code, shared by all the owner's rows, over a table that numbers
+// its rows itself in a column the class does not map.
+const std::set<std::string> kKeyedByOwner = {"TProdutoKit"};
 
 // Classes keyed by their table's own serial key followed by their owner's code: the table's
 // primary key is the first of their key columns.

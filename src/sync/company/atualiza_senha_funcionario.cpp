@@ -1,0 +1,44 @@
+// The password upload: one selection, each row through the shared row upload.
+#include "sync/company/atualiza_senha_funcionario.hpp"
+
+#include <string_view>
+
+#include "framework/persistence/query.hpp"
+#include "platform/database/result.hpp"
+#include "sync/common/aceite.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+constexpr std::string_view kRotina = "TALVERY_PDV";
+constexpr std::string_view kFuncao = "ATUALIZA_SENHA_FUNCIONARIO";
+constexpr std::string_view kColunaId = "fup_cd_funcionario";
+
+constexpr const char* kSqlPendentes =
+    "select f.idt as fup_cd_funcionario, f.senha as fup_ds_senha, f.fun_dt_expira_senha "
+    "from funcionarios f where f.fun_ds_integracaoweb = 'N' and f.inativo is not null and "
+    "f.inativo <> 'S'";
+constexpr const char* kSqlConfirma =
+    "update funcionarios set fun_ds_integracaoweb = 'S' where idt = $1";
+
+}  // namespace
+
+void ConfirmaAtualizaSenhaFuncionario(service::Tdmp& dmp, std::int32_t idt) {
+    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({idt}));
+}
+
+Step AtualizaSenhaFuncionario(service::Tdmp& dmp) {
+    return [&dmp] {
+        dmp.logRetorno("Atualiza senha Funcionário");
+        const db::Result pendentes = dmp.Conect.exec(kSqlPendentes);
+        EnviaLinhasQry(dmp, kRotina, kFuncao, pendentes, [&dmp](const db::Result& linhas, int row) {
+            const int coluna = linhas.column(kColunaId);
+            // A row without an identifier names no employee to mark.
+            if (linhas.isNull(row, coluna)) return;
+            ConfirmaAtualizaSenhaFuncionario(dmp, linhas.getInt32(row, coluna));
+        });
+    };
+}
+
+}  // namespace talvery::sync

@@ -1,0 +1,93 @@
+// The employee download, the password upload and the single-record downloads through the
+// running program: assigned by the composition root, called by the walk and by the cycle.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "standin/cloud_standin.hpp"
+#include "sync/common/cycle_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+class FuncionarioCicloTest : public CycleTest {};
+
+TEST_F(FuncionarioCicloTest, ACycleStoresANewEmployeeWithItsListsAndSendsAChangedPassword) {
+    // The password upload's columns come with the schema lists; the cycle's connect would
+    // bring them only after the row is needed.
+    aplicarListas();
+    // Employee 8, unchanged in the cloud, changed its password at a till; employee 5 is new.
+    conn_.exec(
+        "insert into funcionarios (idt, nome, senha, inativo, fun_ds_integracaoweb, fun_ds_md5) "
+        "values (8, 'Davi', 'Troca#88', 'N', 'N', 'm8')");
+    standin.routine("TALVERY_PDV", "FUNCIONARIO_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"FUN_CD_FUNCIONARIO":5,)"
+                                R"("FUN_DS_REFERENCIA":"0005","FUN_DS_MD5":"m5"},)"
+                                R"({"FUN_CD_FUNCIONARIO":8,"FUN_DS_REFERENCIA":"0008",)"
+                                R"("FUN_DS_MD5":"m8"}]})"));
+    standin.routine(
+        "TALVERY_PDV", "CONSULTAR_ITEM_PDV",
+        Reply::json(R"({"RET":0,"OBJ":{"FUN_CD_FUNCIONARIO":5,)"
+                    R"("FUN_DS_FUNCIONARIO":"Ana","FUN_DS_REFERENCIA":"0005",)"
+                    R"("FUN_CD_CARGO":"3","FUP_DS_SENHA":"Nova#555","FUN_FL_ATIVO":"S",)"
+                    R"("FUN_DS_MD5":"m5"},"PRAZO":[{"FPR_CD_PRAZO":31}]})"));
+    standin.routine("FUNCIONARIO_CARGO", "CONSULTAR_ITEM",
+                    Reply::json(R"({"RET":0,"OBJ":{"FUC_VL_PR_DESCONTO":4}})"));
+    standin.route("GET", "FUNCIONARIO_CARGO/GRUPOS_VINCULADOS",
+                  Reply::json(R"({"CAM":["FCG_CD_FUNCIONARIO_CARGO_GRUPO",)"
+                              R"("FCG_CD_PRODUTO_GRUPO"],"DAD":[[10,100]]})"));
+    standin.route("GET", "FUNCIONARIO_VINCULO_PDV/VINCULO_PDV",
+                  Reply::json(R"({"CAM":["FPV_CD_FUNCIONARIO_PDV","FPV_CD_FUNCIONARIO",)"
+                              R"("FPV_CD_PDV"],"DAD":[[1,5,11],[2,5,12]]})"));
+    // One comanda and one inactive management account through the same walk.
+    standin.routine("TALVERY_PDV", "COMANDA_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"CMD_CD_COMANDA":41,"CMD_DS_MD5":"c"}]})"));
+    standin.routine("COMANDA", "CONSULTAR_PDV",
+                    Reply::json(R"({"RET":0,"OBJ":{"CMD_CD_COMANDA":41,"CMD_CD_REFERENCIA":12,)"
+                                R"("CMD_DS_MD5":"c"}})"));
+    standin.routine("TALVERY_PDV", "PLANO_CONTA_GERENCIAL_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"PLG_CD_PLANO_CONTA":50,"PLG_DS_MD5":"p"}]})"));
+    standin.routine("PLANO_CONTA_GERENCIAL", "CONSULTAR_ITEM",
+                    Reply::json(R"({"RET":0,"OBJ":{"PLG_CD_PLANO_CONTA":50,)"
+                                R"("PLG_BL_ATIVO":false}})"));
+    criar();
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(scalar("select nome || matr || func || fun_vl_desconto_cargo from funcionarios "
+                     "where idt = 5"),
+              "Ana000534.0000");
+    EXPECT_EQ(scalar("select string_agg(fcg_cd_funcionario_cargo_grupo || ':' || "
+                     "fcg_cd_funcionario_cargo, ',') from funcionario_cargo_grupo"),
+              "10:3");
+    EXPECT_EQ(scalar("select string_agg(fpv_cd_funcionario_pdv || ':' || fpv_cd_pdv, ',' order "
+                     "by fpv_cd_funcionario_pdv) from funcionario_vinculo_pdv where "
+                     "fpv_cd_funcionario = 5"),
+              "1:11,2:12");
+    EXPECT_EQ(scalar("select fpa_cd_funcionario || ':' || fpa_cd_prazo from funcionario_prazo"),
+              "5:31");
+    EXPECT_EQ(scalar("select cmd_cd_referencia from comanda where cmd_cd_comanda = 41"), "12");
+    EXPECT_EQ(scalar("select count(*) from plano_conta_gerencial"), "0");
+    EXPECT_EQ(scalar("select fun_ds_integracaoweb from funcionarios where idt = 8"), "S");
+    const auto senhas = standin.received("POST", "TALVERY_PDV/ATUALIZA_SENHA_FUNCIONARIO");
+    ASSERT_EQ(senhas.size(), 1u);
+    EXPECT_EQ(senhas[0].body, R"({"FUP_CD_FUNCIONARIO":8,"FUP_DS_SENHA":"Troca#88"})");
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/CONSULTAR_ITEM_PDV"), 1u);
+    const std::string log = logText();
+    for (const char* passo :
+         {"funcionario_consultar_item", "AtualizaSenhaFuncionario", "consultar_comanda",
+          "plano_conta_gerencial_consultar_item", "centro_custo_consultar_item",
+          "consultar_complementos", "consultar_observacoes_preparo"}) {
+        EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
+    }
+    EXPECT_EQ(ocorrencias(log, "Troca#88"), 0u);
+    EXPECT_EQ(ocorrencias(log, "Nova#555"), 0u);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
