@@ -38,6 +38,9 @@
 #include "sync/fiscal/emissores_fiscais.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
+#include "sync/loyalty/atualiza_saldo_desconto_integracao.hpp"
+#include "sync/loyalty/baixas_fidelidade.hpp"
+#include "sync/loyalty/prazo_fidelidade.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
@@ -174,6 +177,17 @@ void Aplicacao::ligarPassos() {
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);
     c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
+    c_.passos.premiacao_acumulada_consultar_item = sync::premiacao_acumulada_consultar_item(d);
+    c_.passos.premiacao_acumulada_item_consultar_item =
+        sync::premiacao_acumulada_item_consultar_item(d);
+    c_.passos.cliente_premiacao_acumulada_consultar_item =
+        sync::cliente_premiacao_acumulada_consultar_item(d);
+    c_.passos.consultar_cupom_desconto = sync::consultar_cupom_desconto(d);
+    c_.passos.consultar_fidelidade = sync::consultar_fidelidade(d);
+    c_.passos.Promocao = sync::Promocao(d);
+    c_.passos.PrazoFidelidade = sync::PrazoFidelidade(d, depara_);
+    c_.passos.AtualizaSaldoDescontoIntegracao =
+        sync::AtualizaSaldoDescontoIntegracao(dmWeb_.jcdsDescontoFIdelidade);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

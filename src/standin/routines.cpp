@@ -76,6 +76,7 @@ constexpr Padrao kListasVazias[] = {
     {"ABASTECIMENTO_PENDENTE", "CONSULTAR"},
     {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
     {"CLIENTE", "CONSULTAR_PDV"},  // one customer's record: none unless a test scripts it
+    {"ZIM_FORA", "CONSULTAR_SALDO"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
@@ -89,6 +90,7 @@ constexpr std::string_view kRecursosVazios[] = {
     "CBS_IBS/PDV",
     "PARAMETROS_SEFAZ/{uf}",
     "TRIBUTO_CFOP/PDV/{unidadeNegocio}",
+    "PRAZO_FIDELIDADE",
 };
 
 // Packets the cloud takes without a word: the error report, and the uploads the steps of a
