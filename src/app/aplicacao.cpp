@@ -51,6 +51,9 @@
 #include "sync/products/estoque_consultar_item.hpp"
 #include "sync/products/grupo_consultar_item.hpp"
 #include "sync/products/produto_consultar_item.hpp"
+#include "sync/loyalty/atualiza_saldo_desconto_integracao.hpp"
+#include "sync/loyalty/baixas_fidelidade.hpp"
+#include "sync/loyalty/prazo_fidelidade.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
@@ -219,6 +222,17 @@ void Aplicacao::ligarPassos() {
     c_.passos.consultar_produto_localizacao = sync::consultar_produto_localizacao(d);
     c_.passos.consultar_produto_localizacao_item = sync::consultar_produto_localizacao_item(d);
     c_.passos.consulta_fornecedor = sync::consulta_fornecedor(d);
+    c_.passos.premiacao_acumulada_consultar_item = sync::premiacao_acumulada_consultar_item(d);
+    c_.passos.premiacao_acumulada_item_consultar_item =
+        sync::premiacao_acumulada_item_consultar_item(d);
+    c_.passos.cliente_premiacao_acumulada_consultar_item =
+        sync::cliente_premiacao_acumulada_consultar_item(d);
+    c_.passos.consultar_cupom_desconto = sync::consultar_cupom_desconto(d);
+    c_.passos.consultar_fidelidade = sync::consultar_fidelidade(d);
+    c_.passos.Promocao = sync::Promocao(d);
+    c_.passos.PrazoFidelidade = sync::PrazoFidelidade(d, depara_);
+    c_.passos.AtualizaSaldoDescontoIntegracao =
+        sync::AtualizaSaldoDescontoIntegracao(dmWeb_.jcdsDescontoFIdelidade);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);

@@ -89,6 +89,7 @@ constexpr Padrao kListasVazias[] = {
     {"COMANDA", "CONSULTAR_PDV"},
     {"COMPLEMENTOS", "CONSULTAR_ITEM"},
     {"OBSERVACOES_PREPARO", "CONSULTAR_ITEM"},
+    {"ZIM_FORA", "CONSULTAR_SALDO"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
@@ -104,6 +105,7 @@ constexpr std::string_view kRecursosVazios[] = {
     "TRIBUTO_CFOP/PDV/{unidadeNegocio}",
     "FUNCIONARIO_CARGO/GRUPOS_VINCULADOS",
     "FUNCIONARIO_VINCULO_PDV/VINCULO_PDV",
+    "PRAZO_FIDELIDADE",
 };
 
 // Packets the cloud takes without a word: the error report, and the uploads the steps of a

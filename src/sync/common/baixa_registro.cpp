@@ -1,9 +1,11 @@
-// The transaction frame of the record downloads and the request they share.
+// The transaction frame of the record downloads and the requests they share.
 #include "sync/common/baixa_registro.hpp"
 
 #include <exception>
 
+#include "framework/cloud/envelope.hpp"
 #include "json/json.hpp"
+#include "platform/http/request.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "service/integration/transacao.hpp"
 
@@ -53,10 +55,28 @@ void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id) {
 }
 
 std::string BuscaPorId(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                       std::string_view membro, int id, bool registrar) {
+                       std::string_view membro, int id, bool vlog) {
     json::Value pacote = json::Value::object();
     pacote.add(std::string(membro), json::Value::number(static_cast<std::int64_t>(id)));
-    return service::TwsTalvery::EnviaPacote(dmp, rotina, funcao, pacote, true, registrar);
+    return service::TwsTalvery::EnviaPacote(dmp, rotina, funcao, pacote, true, vlog);
+}
+
+std::string BuscaRest(service::Tdmp& dmp, std::string_view recurso,
+                      std::initializer_list<std::pair<std::string_view, std::string>> segmentos) {
+    std::string retorno;
+    service::TwsTalvery::EnviarPacote(
+        dmp,
+        [&](http::Request& req) {
+            req.method = http::Method::Get;
+            req.resource = std::string(recurso);
+            for (const auto& [nome, valor] : segmentos) {
+                req.addParam(http::ParamKind::UrlSegment, std::string(nome), valor);
+            }
+        },
+        [&](const http::Response& resp) {
+            if (cloud::isSuccessStatus(resp.status)) retorno = resp.content;
+        });
+    return retorno;
 }
 
 }  // namespace talvery::sync

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "service/dm_principal.hpp"
@@ -27,10 +29,16 @@ bool BaixaEmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
 // Tabela: <tabela> id: <id>".
 void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id);
 
-// Sends {membro: id} (a JSON number) as one routine/function packet, logged unless `registrar`
-// is false, and returns the reply text: the request of most record downloads.
+// Sends {membro: id} (a JSON number) as one routine/function packet, logged with its reply
+// unless `vlog` is false, and returns the reply text: the request of most record downloads.
 std::string BuscaPorId(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                       std::string_view membro, int id, bool registrar = true);
+                       std::string_view membro, int id, bool vlog = true);
+
+// A REST GET of `recurso`, each "{name}" filled from `segmentos` (percent-encoded). The reply
+// text when the status is 2xx, else the empty text.
+std::string BuscaRest(
+    service::Tdmp& dmp, std::string_view recurso,
+    std::initializer_list<std::pair<std::string_view, std::string>> segmentos = {});
 
 // What one download step adds to the shared frame.
 template <class T>

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "service/dm_principal.hpp"
+#include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync::fiscal {
 
@@ -19,11 +20,8 @@ namespace talvery::sync::fiscal {
 std::optional<std::string> BuscaListaPacote(service::Tdmp& dmp, std::string_view rotina,
                                             std::string_view funcao);
 
-// A REST GET of `recurso`, each "{name}" filled from `segmentos` (percent-encoded). The reply
-// text when the status is 2xx, else the empty text.
-std::string BuscaRest(
-    service::Tdmp& dmp, std::string_view recurso,
-    std::initializer_list<std::pair<std::string_view, std::string>> segmentos = {});
+// The REST GET of the shared download pieces.
+using sync::BuscaRest;
 
 // True when the reply is the cloud's JSON object carrying a failure code: a refusal, which is no
 // empty list. A text that is no JSON object is not a refusal: the list loader refuses it.

@@ -5,7 +5,7 @@
 
 #include "model/products/estoque_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
-#include "sync/common/recurso.hpp"
+#include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
 
@@ -25,7 +25,7 @@ DownloadStep estoque_consultar_item(service::Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &TEstoque::est_cd_estoque;
         baixa.buscar = [&dmp](int estoque) {
-            return CorpoDoRecurso(dmp, kRecurso, kSegmento, estoque);
+            return BuscaRest(dmp, kRecurso, {{kSegmento, std::to_string(estoque)}});
         };
         return BaixaRegistro<TEstoque, model::TEstoqueDao>(dmp, id, Tipo, baixa);
     };

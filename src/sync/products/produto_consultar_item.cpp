@@ -27,7 +27,7 @@
 #include "model/sales/produto_observacoes_preparo_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
-#include "sync/common/recurso.hpp"
+#include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
 
@@ -120,7 +120,7 @@ void comissaoProgressiva(Tdmp& dmp, TProduto& p) {
 std::optional<model::TProdutoImagem> imagemDoProduto(Tdmp& dmp, const TProduto& p) {
     if (p.pro_cd_imagem <= 0) return std::nullopt;
     const std::string corpo =
-        CorpoDoRecurso(dmp, kRecursoImagem, kSegmentoImagem, p.pro_cd_produto);
+        BuscaRest(dmp, kRecursoImagem, {{kSegmentoImagem, std::to_string(p.pro_cd_produto)}});
     dmp.logRetorno(std::string(kLogImagem) + corpo);
     const std::optional<json::Value> raiz = json::tryParse(corpo);
     if (!raiz || !raiz->isObject()) return std::nullopt;
