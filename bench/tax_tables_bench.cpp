@@ -22,7 +22,7 @@
 #include "raw_libpq.hpp"
 #include "service/empresa/empresa_dao.hpp"
 #include "site_database.hpp"
-#include "sync/fiscal/espelho_lista.hpp"
+#include "sync/common/espelho_lista.hpp"
 
 namespace talvery::bench {
 
@@ -151,7 +151,7 @@ void BM_IcmsTextsNoChangeDao(benchmark::State& state) {
         finish(state, timed([&] {
                    db::Transaction tx(s.conn);
                    const std::string codes =
-                       sync::fiscal::EspelhaLista<TTributIcmsInfComp, TTributIcmsInfCompDao>(
+                       sync::EspelhaLista<TTributIcmsInfComp, TTributIcmsInfCompDao>(
                            list, &TTributIcmsInfComp::tii_cd_tribut_icms_inf_comp,
                            [](const TTributIcmsInfComp& local, const TTributIcmsInfComp& cloud) {
                                return local.tii_ds_informacao_complementar !=

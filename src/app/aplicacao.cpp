@@ -35,6 +35,7 @@
 #include "sync/company/consultar_item_simples.hpp"
 #include "sync/company/funcionario_consultar_item.hpp"
 #include "sync/company/pdv_consultar_item.hpp"
+#include "sync/company/tabelas_iniciais.hpp"
 #include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
 #include "sync/fiscal/documentos_fiscais.hpp"
@@ -59,8 +60,10 @@
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
 #include "sync/tills/documentos_pista.hpp"
 #include "sync/tills/envia_saque_cofre.hpp"
+#include "sync/tills/contas_bancos.hpp"
 #include "sync/tills/envia_fechamento_caixa.hpp"
 #include "sync/tills/get_turno.hpp"
+#include "sync/tills/tabelas_iniciais.hpp"
 
 namespace talvery::app {
 
@@ -171,8 +174,22 @@ void Aplicacao::ligarPassos() {
     Tdmp& d = dmp_;
     c_.passos = sync::unavailableSteps([&d](const std::string& t) { d.logRetorno(t); });
     c_.passos.DefineTamanhoCampoCliente = sync::DefineTamanhoCampoCliente(d);
+    c_.passos.AtualizarTabelaCaixa = sync::AtualizarTabelaCaixa(d);
+    c_.passos.AtualizarTabelaFechaBomba = sync::AtualizarTabelaFechaBomba(d);
+    c_.passos.AtualizaSequenciaVenda = sync::AtualizaSequenciaVenda(d);
+    c_.passos.AtualizaSequenciaNfce = sync::AtualizaSequenciaNfce(d, dmWeb_.jcdsSeriesNFCe);
+    c_.passos.AtualizaSequenciaAbastecimento = sync::AtualizaSequenciaAbastecimento(d);
+    c_.passos.AtualizarTabelaCidade = sync::AtualizarTabelaCidade(d);
     c_.passos.AtualizaImpostoNcm = sync::AtualizaImpostoNcm(d);
     c_.passos.AtualizaANP = sync::AtualizaANP(d);
+    c_.passos.AtualizaBanco = sync::AtualizaBanco(d);
+    c_.passos.AtualizaSequenciaValeFuncionario = sync::AtualizaSequenciaValeFuncionario(d);
+    c_.passos.AtualizaSequenciaValeCliente = sync::AtualizaSequenciaValeCliente(d);
+    c_.passos.AtualizaSequenciaSangria = sync::AtualizaSequenciaSangria(d);
+    c_.passos.AtualizaSatEquipamento = sync::AtualizaSatEquipamento(d);
+    c_.passos.AtualizaConta = sync::AtualizaConta(d);
+    c_.passos.AtualizaSequenciaCaixaTanqueMedida = sync::AtualizaSequenciaCaixaTanqueMedida(d);
+    c_.passos.AtualizaPlanoContaTransacao = sync::AtualizaPlanoContaTransacao(d);
     c_.passos.AtualizaTributIcmsInfComp = sync::AtualizaTributIcmsInfComp(d);
     c_.passos.AtualizaCbsIbsClasTribut = sync::AtualizaCbsIbsClasTribut(d);
     c_.passos.ParametrosSefaz = sync::ParametrosSefaz(d);

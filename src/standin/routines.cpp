@@ -90,6 +90,29 @@ constexpr Padrao kListasVazias[] = {
     {"COMPLEMENTOS", "CONSULTAR_ITEM"},
     {"OBSERVACOES_PREPARO", "CONSULTAR_ITEM"},
     {"ZIM_FORA", "CONSULTAR_SALDO"},
+    {"NFCE", "CONSULTA_PROXIMA_REFERENCIA_SERIES"},
+    {"SAT_EQUIPAMENTO", "CONSULTAR"},
+    {"TALVERY_PDV", "CONSULTAR_CAIXA_ABERTO"},
+    {"CIDADE", "COMBOBOX"},
+    {"BANCO", "CONSULTAR"},
+    {"CONTA", "CONSULTAR_CONTA_PDV"},
+    {"PLANO_CONTA_TRANSACAO", "CONSULTAR"},
+};
+
+// The next references of a site the cloud has numbered nothing for: the empty tables' sequences
+// then hand out 1 next. One line each, with the tag the reply carries.
+struct Referencia {
+    std::string_view rotina;
+    std::string_view funcao;
+    std::string_view tag;
+};
+constexpr Referencia kReferenciasZero[] = {
+    {"VENDA", "CONSULTA_PROXIMA_REFERENCIA", "PEDIDO"},
+    {"ABASTECIMENTO", "CONSULTA_PROXIMA_REFERENCIA", "CONTROLE"},
+    {"FUNCIONARIO_CREDITO", "CONSULTA_PROXIMA_REFERENCIA", "CODIGO"},
+    {"VALE", "CONSULTA_PROXIMA_SEQUENCIA", "CODIGO"},
+    {"CAIXA_RETIRADA", "CONSULTA_PROXIMA_REFERENCIA", "CODIGO"},
+    {"TALVERY_PDV", "CAIXA_TANQUE_MEDIDA_PROXIMA_REFERENCIA", "CODIGO"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
@@ -153,6 +176,10 @@ void installCloudRoutines(CloudStandin& standin) {
     for (const Padrao& p : kListasVazias) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kListaVazia)));
+    }
+    for (const Referencia& r : kReferenciasZero) {
+        standin.routine(std::string(r.rotina), std::string(r.funcao),
+                        Reply::json(R"({"RET":0,")" + std::string(r.tag) + R"(":0})"));
     }
     for (const Padrao& p : kAceites) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),

@@ -114,6 +114,9 @@ CREATE TABLE IF NOT EXISTS public.bombas (
     casascbctotal integer,
     preco numeric(15,4),
     multiplicador integer,
+    -- the nozzle's meter reading and branch, which a new pump closing starts from
+    enclts numeric(18,3),
+    filial integer,
     bic_cd_fusion_bico integer,
     bic_cd_fusion_bomba integer,
     precoavista character(1),
@@ -564,6 +567,9 @@ CREATE TABLE IF NOT EXISTS public.itemped (
     pcusto numeric(12,2),
     acrescimo numeric(12,2)
 );
+
+-- the NFC-e codes the tills draw
+CREATE SEQUENCE IF NOT EXISTS public.nfce_nfc_cd_nfce_seq;
 
 CREATE TABLE IF NOT EXISTS public.nfce (
     idt integer,

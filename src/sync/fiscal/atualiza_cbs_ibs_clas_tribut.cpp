@@ -3,8 +3,8 @@
 #include "framework/persistence/utils_list.hpp"
 #include "model/fiscal/cbs_ibs_classificacao_tributaria.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/espelho_lista.hpp"
 #include "sync/fiscal/busca_lista.hpp"
-#include "sync/fiscal/espelho_lista.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
 
 namespace talvery::sync {
@@ -29,9 +29,9 @@ Step AtualizaCbsIbsClasTribut(service::Tdmp& dmp) {
         BaixaEmTransacao(dmp, [&retorno] {
             const auto lista =
                 persistence::TUtilsList<TCbsIbsClassificacaoTributaria>::loadFromJson(retorno);
-            const std::string chaves = fiscal::EspelhaLista<TCbsIbsClassificacaoTributaria,
-                                                            TCbsIbsClassificacaoTributariaDao>(
-                lista, &TCbsIbsClassificacaoTributaria::cct_cd_cbs_ibs_classi_tributaria);
+            const std::string chaves =
+                EspelhaLista<TCbsIbsClassificacaoTributaria, TCbsIbsClassificacaoTributariaDao>(
+                    lista, &TCbsIbsClassificacaoTributaria::cct_cd_cbs_ibs_classi_tributaria);
             TCbsIbsClassificacaoTributariaDao::limpaListaTabela(chaves.empty() ? kListaVazia
                                                                                : chaves);
         });

@@ -3,8 +3,8 @@
 #include "framework/persistence/utils_list.hpp"
 #include "model/fiscal/tribut_icms_inf_comp.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/espelho_lista.hpp"
 #include "sync/fiscal/busca_lista.hpp"
-#include "sync/fiscal/espelho_lista.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
 
 namespace talvery::sync {
@@ -28,7 +28,7 @@ Step AtualizaTributIcmsInfComp(service::Tdmp& dmp) {
             if (!retorno) return;
             const auto lista = persistence::TUtilsList<TTributIcmsInfComp>::loadFromJson(*retorno);
             const std::string chaves =
-                fiscal::EspelhaLista<TTributIcmsInfComp, TTributIcmsInfCompDao>(
+                EspelhaLista<TTributIcmsInfComp, TTributIcmsInfCompDao>(
                     lista, &TTributIcmsInfComp::tii_cd_tribut_icms_inf_comp,
                     [](const TTributIcmsInfComp& local, const TTributIcmsInfComp& nuvem) {
                         return local.tii_ds_informacao_complementar !=

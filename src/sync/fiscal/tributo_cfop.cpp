@@ -5,9 +5,9 @@
 
 #include "framework/persistence/utils_list.hpp"
 #include "service/empresa/empresa_dao.hpp"
+#include "sync/common/espelho_lista.hpp"
 #include "sync/common/tabela.hpp"
 #include "sync/fiscal/busca_lista.hpp"
-#include "sync/fiscal/espelho_lista.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
 
 namespace talvery::sync {
@@ -38,7 +38,7 @@ Step TributoCfop(service::Tdmp& dmp) {
         // A refused reply is no empty list: nothing is deleted.
         if (fiscal::ListaRecusada(retorno)) return;
         const auto lista = persistence::TUtilsList<TTributoCfop>::loadFromJson(retorno);
-        const std::string chaves = fiscal::EspelhaLista<TTributoCfop, TTributoCfopDao>(
+        const std::string chaves = EspelhaLista<TTributoCfop, TTributoCfopDao>(
             lista, &TTributoCfop::tcf_cd_tributo_cfop, referenciasMudaram);
         if (!chaves.empty()) {
             TTributoCfopDao::limpaListaTabela(chaves);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/company/company_database.hpp"
+#include "service/process_end.hpp"
 #include "service/service_fixture.hpp"
 #include "standin/cloud_standin.hpp"
 #include "standin/routines.hpp"
@@ -24,6 +26,16 @@ namespace talvery::sync::test {
 
 // Where the error report of the main data module goes.
 inline constexpr std::string_view kRelatoErro = "TALVERY_PDV/ERRO_PDV_INCLUIR";
+
+// Runs a step that may end the process through the error log; true when it did.
+inline bool terminou(const std::function<void()>& passo) {
+    try {
+        passo();
+    } catch (const service::ProcessEnded&) {
+        return true;
+    }
+    return false;
+}
 
 class StepTest : public model::test::CompanyDatabaseTest {
   protected:

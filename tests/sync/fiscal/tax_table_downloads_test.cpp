@@ -16,16 +16,6 @@ namespace {
 using standin::Fault;
 using standin::Reply;
 
-// Runs a step that may end the process through the error log; true when it did.
-bool terminou(const std::function<void()>& passo) {
-    try {
-        passo();
-    } catch (const service::ProcessEnded&) {
-        return true;
-    }
-    return false;
-}
-
 // One of the two tables replaced whole on a new version.
 struct Versionada {
     const char* nome;

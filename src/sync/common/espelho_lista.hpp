@@ -10,7 +10,7 @@
 #include "framework/persistence/generic_dao.hpp"
 #include "framework/persistence/utils_list.hpp"
 
-namespace talvery::sync::fiscal {
+namespace talvery::sync {
 
 template <class T>
 using MudouRegistro = std::function<bool(const T& local, const T& nuvem)>;
@@ -57,4 +57,4 @@ std::string EspelhaLista(const persistence::TObjectList<T>& lista,
     return chaves;
 }
 
-}  // namespace talvery::sync::fiscal
+}  // namespace talvery::sync
