@@ -43,6 +43,7 @@
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
 #include "sync/tills/envia_fechamento_caixa.hpp"
 #include "sync/tills/get_turno.hpp"
+#include "sync/tills/vales_emprestimos.hpp"
 
 namespace talvery::app {
 
@@ -169,6 +170,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.EnviarEquipamentoSat = sync::EnviarEquipamentoSat(d, dmWeb_.JCDSSatEquipamento);
     c_.passos.GetTurno = sync::GetTurno(d);
     c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
+    c_.passos.IncluirEmprestimo = sync::IncluirEmprestimo(d);
+    c_.passos.IncluirValeFuncionario = sync::IncluirValeFuncionario(d, localNowDays);
+    c_.passos.IncluirVale = sync::IncluirVale(d, dmWeb_.jcdsVale);
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);

@@ -76,6 +76,7 @@ constexpr Padrao kListasVazias[] = {
     {"ABASTECIMENTO_PENDENTE", "CONSULTAR"},
     {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
     {"CLIENTE", "CONSULTAR_PDV"},  // one customer's record: none unless a test scripts it
+    {"VALE", "CONSULTAR_GERADO"},  // the unused customer vouchers of the network
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
