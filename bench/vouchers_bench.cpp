@@ -86,7 +86,8 @@ struct Sessao {
             "insert into creditoscliente (val_cd_vale, numero_vale, valor, val_fl_tipo,"
             " integracaoweb, val_cd_sequencia, val_cd_unidade_negocio, val_cd_cliente, cpf_cnpj,"
             " nome_cliente) select g, 5000000000 + g, 25.5, 'P', 'S', g, 1, 44, '12345678909',"
-            " 'Maria' from generate_series(1, " + std::to_string(n) + ") g");
+            " 'Maria' from generate_series(1, " +
+            std::to_string(n) + ") g");
         conn.exec("VACUUM ANALYZE creditoscliente");
     }
 
@@ -136,15 +137,19 @@ void BM_ConciliaListaVales(benchmark::State& state) {
         sync::ConciliaListaVales(*s.dmp, ds);
         state.SetIterationTime(std::chrono::duration<double>(Relogio::now() - inicio).count());
     }
-    const auto restantes =
-        s.conn.exec("select count(*) from creditoscliente").getInt64(0, 0);
+    const auto restantes = s.conn.exec("select count(*) from creditoscliente").getInt64(0, 0);
     if (restantes != (mudancas ? n - (n - 1) / kUmEm : n)) std::abort();
 }
 
 // Vouchers, changes in the cloud (0 none, 1 one in a hundred), the index on val_cd_vale (0, 1).
-#define CASOS ArgsProduct({{2'000, 20'000}, {0, 1}, {0, 1}})
-BENCHMARK(BM_ReadBothListsRaw)->CASOS->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConciliaListaVales)->CASOS->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+void casos(benchmark::internal::Benchmark* b) {
+    b->ArgsProduct({{2'000, 20'000}, {0, 1}, {0, 1}})
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ReadBothListsRaw)->Apply(casos);
+BENCHMARK(BM_ConciliaListaVales)->Apply(casos);
 
 }  // namespace
 

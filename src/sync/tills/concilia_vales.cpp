@@ -91,8 +91,8 @@ class Snapshot {
     explicit Snapshot(const db::Result& r) {
         locais_.reserve(static_cast<std::size_t>(r.rows()));
         for (int row = 0; row < r.rows(); ++row) {
-            Local l{inteiro(r, row, 0),  r.getNumeric(row, 1),       inteiro64(r, row, 2),
-                    !r.getText(row, 3).empty(), inteiro(r, row, 4), inteiro(r, row, 5)};
+            Local l{inteiro(r, row, 0),         r.getNumeric(row, 1), inteiro64(r, row, 2),
+                    !r.getText(row, 3).empty(), inteiro(r, row, 4),   inteiro(r, row, 5)};
             const std::size_t i = locais_.size();
             if (l.id && *l.id != 0) porId_.try_emplace(*l.id, i);
             if (l.numero && l.unidade) porUnidade_.try_emplace(Par{*l.numero, *l.unidade}, i);
@@ -144,9 +144,7 @@ struct Campos {
     Field& nome;
 };
 
-SqlParam inteiroOuNulo(const Field& f) {
-    return f.IsNull() ? SqlParam() : SqlParam(f.AsInteger());
-}
+SqlParam inteiroOuNulo(const Field& f) { return f.IsNull() ? SqlParam() : SqlParam(f.AsInteger()); }
 SqlParam textoOuNulo(const Field& f) { return f.IsNull() ? SqlParam() : SqlParam(f.AsString()); }
 
 bool mesmoValor(double a, double b) {

@@ -22,9 +22,8 @@ constexpr std::string_view kTipoInclusao = "P";
 
 // The lookups give 0 when nothing is found: each returns a fresh object then.
 json::Value pacoteEmprestimo(TNota& nota) {
-    nota.not_cd_caixa = model::TCaixaDao::readReferencia(nota.not_dt_movimento,
-                                                         nota.pdv_ds_referencia,
-                                                         nota.tur_ds_referencia)
+    nota.not_cd_caixa = model::TCaixaDao::readReferencia(
+                            nota.not_dt_movimento, nota.pdv_ds_referencia, nota.tur_ds_referencia)
                             ->cai_cd_caixa;
     nota.not_cd_cliente =
         model::TClienteBeanDao::readReferencia(nota.cli_ds_referencia)->cli_cd_cliente;

@@ -1,12 +1,11 @@
 // The customer voucher upload with its cheques, cards and transfers, and the IncluirVale step.
 #include <cstdint>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/cloud/envelope.hpp"
-#include "framework/cloud/utils_json.hpp"
 #include "json/json.hpp"
 #include "model/company/pdv_dao.hpp"
 #include "model/prices/administradora_dao.hpp"
@@ -16,7 +15,6 @@
 #include "model/tills/transferencia_bancaria_dao.hpp"
 #include "platform/database/result.hpp"
 #include "service/integration/depara.hpp"
-#include "service/integration/envio_pacote.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/tills/consulta_banco.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
@@ -83,7 +81,8 @@ json::Value transferenciasDoVale(service::Tdmp& dmp, const std::string& numeroVa
                                  const VinculosVale& v) {
     const model::ConsultaBanco banco = ConsultaBancoNuvem(dmp);
     json::Value lista = json::Value::array();
-    const auto transferencias = model::TTransferenciaBancariaDao::ConsultaRegistrosPorVale(numeroVale, banco);
+    const auto transferencias =
+        model::TTransferenciaBancariaDao::ConsultaRegistrosPorVale(numeroVale, banco);
     if (transferencias.empty()) return lista;
     const auto conta =
         model::RetornaPlanoContaTransacao(model::TtpPlanoContaTransacao::TRANSFERENCIA_BANCARIA);
@@ -128,6 +127,21 @@ std::optional<std::int64_t> inteiroDaResposta(const json::Value& resposta, std::
     return v ? v->asInt64() : std::nullopt;
 }
 
+// What a reply to one voucher's upload confirms: nullopt for nothing (not accepted, an empty
+// body, or neither a VAL_CD_VALE of at least 1 nor RET 0), else the identifier to store, 0 for
+// none. `aceito` is the verdict of RespostaAceita: a refusal or a body that is no JSON confirms
+// nothing, whatever identifier it carries.
+std::optional<std::int32_t> identificadorAceito(bool aceito, std::string_view retorno) {
+    if (!aceito || retorno.empty()) return std::nullopt;
+    const json::Value resposta = json::parse(retorno);
+    const auto idt = inteiroDaResposta(resposta, "VAL_CD_VALE");
+    if (idt && *idt >= 1 && std::in_range<std::int32_t>(*idt)) {
+        return static_cast<std::int32_t>(*idt);
+    }
+    if (inteiroDaResposta(resposta, cloud::kRET) == 0) return 0;
+    return std::nullopt;
+}
+
 }  // namespace
 
 void AjustaTransferenciaVale(model::TTransferenciaBancaria& t, const std::string& numeroVale,
@@ -144,18 +158,6 @@ void AjustaTransferenciaVale(model::TTransferenciaBancaria& t, const std::string
     }
 }
 
-std::optional<std::int32_t> IdentificadorValeAceito(bool sucesso, std::string_view retorno) {
-    // What the cloud did not accept (a refusal, a body that is no JSON) confirms nothing.
-    if (!RespostaAceita(sucesso, retorno) || retorno.empty()) return std::nullopt;
-    const json::Value resposta = json::parse(retorno);
-    const auto idt = inteiroDaResposta(resposta, "VAL_CD_VALE");
-    if (idt && *idt >= 1 && std::in_range<std::int32_t>(*idt)) {
-        return static_cast<std::int32_t>(*idt);
-    }
-    if (inteiroDaResposta(resposta, cloud::kRET) == 0) return 0;
-    return std::nullopt;
-}
-
 void ConfirmaVale(service::Tdmp& dmp, std::int32_t idcreditoscliente, std::int32_t val_cd_vale) {
     if (val_cd_vale > 0) {
         dmp.Conect.exec(kSqlConfirmaComId,
@@ -170,10 +172,8 @@ std::size_t EnviaVales(service::Tdmp& dmp) {
     const db::Result r = dmp.Conect.exec(kSqlPendentes);
     std::size_t confirmados = 0;
     for (int row = 0; row < r.rows(); ++row) {
-        json::Value pacote = pacoteVale(dmp, r, row);
-        const bool sucesso =
-            service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao, pacote, true);
-        const auto idt = IdentificadorValeAceito(sucesso, dmp.pjDados.retorno);
+        const bool aceito = EnviaAceito(dmp, kRotina, kFuncao, pacoteVale(dmp, r, row));
+        const auto idt = identificadorAceito(aceito, dmp.pjDados.retorno);
         if (!idt) {
             dmp.logRetorno("Vale não confirmado pela nuvem - Número: " +
                            r.getText(row, "NUMERO_VALE"));

@@ -6,8 +6,8 @@
 
 #include "core/datetime.hpp"
 #include "framework/persistence/query.hpp"
-#include "platform/database/result.hpp"
 #include "json/json.hpp"
+#include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
 

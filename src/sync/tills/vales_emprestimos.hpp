@@ -6,9 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "model/tills/transferencia_bancaria.hpp"
@@ -45,11 +43,6 @@ struct VinculosVale {
 void AjustaTransferenciaVale(model::TTransferenciaBancaria& t, const std::string& numeroVale,
                              const VinculosVale& v, std::int32_t centroCusto,
                              std::int32_t planoConta);
-
-// The verdict on the reply to one voucher's upload: nullopt when it confirms nothing (not
-// accepted by RespostaAceita, an empty body, or neither a VAL_CD_VALE of at least 1 nor RET 0);
-// else the identifier to store, 0 for none.
-std::optional<std::int32_t> IdentificadorValeAceito(bool sucesso, std::string_view retorno);
 
 // Marks the customer voucher of that local key (IDCREDITOSCLIENTE) sent, storing the cloud's
 // identifier when it is above 0.

@@ -45,22 +45,22 @@ class ValeConciliacaoTest : public ValeStepTest {
 
 TEST_F(ValeConciliacaoTest, InsertsUpdatesRepairsAndRemovesAsTheCloudListSays) {
     trocas();
-    local("70", "200", "10", "3", "1");                         // unused, differs: updated
-    local("71", "201", "10", "3", "1", "'S'", "'00000005'");  // used here: kept as it is
-    local("0", "300", "10", "0", "1");                          // no identifier, unit known
-    local("0", "400", "10", "4", "0");                          // no identifier nor unit
-    local("null", "9007199254740993", "10", "0", "1");        // 64-bit number, no identifier
-    local("75", "500", "10", "3", "1");                         // gone from the list
-    local("0", "501", "10", "3", "1");                          // gone, no identifier
+    local("70", "200", "10", "3", "1");                          // unused, differs: updated
+    local("71", "201", "10", "3", "1", "'S'", "'00000005'");     // used here: kept as it is
+    local("0", "300", "10", "0", "1");                           // no identifier, unit known
+    local("0", "400", "10", "4", "0");                           // no identifier nor unit
+    local("null", "9007199254740993", "10", "0", "1");           // 64-bit number, no identifier
+    local("75", "500", "10", "3", "1");                          // gone from the list
+    local("0", "501", "10", "3", "1");                           // gone, no identifier
     local("76", "502", "10", "3", "1", "'S'", "null", "'TV1'");  // its exchange is not sent
     local("77", "503", "10", "3", "1", "'S'", "null", "'TV2'");  // its exchange is sent
-    local("78", "504", "10", "3", "1", "'N'");                  // not yet sent: not the list's
-    local("79", "505", "10", "3", "1", "'S'", "'00000006'");  // used here, gone from the list
+    local("78", "504", "10", "3", "1", "'N'");                   // not yet sent: not the list's
+    local("79", "505", "10", "3", "1", "'S'", "'00000006'");     // used here, gone from the list
     lista(daNuvem(70, "200", 12.5, 3, 1, "P", 44) + "," + daNuvem(71, "201", 15, 3, 1) + "," +
           daNuvem(72, "300", 10, 0, 1) + "," + daNuvem(73, "400", 10, 4, 5) + "," +
-          daNuvem(74, "9007199254740993", 10, 0, 1) + "," +
-          daNuvem(90, "600", 30, 8, 2, "P", 45) + "," +  // another unit's: inserted
-          daNuvem(91, "601", 31, 9, 2, "X"));              // another type: inserted too
+          daNuvem(74, "9007199254740993", 10, 0, 1) + "," + daNuvem(90, "600", 30, 8, 2, "P", 45) +
+          "," +                                // another unit's: inserted
+          daNuvem(91, "601", 31, 9, 2, "X"));  // another type: inserted too
 
     EXPECT_TRUE(ConciliaVales(h_.dmp, jcdsVale()));
 
@@ -110,8 +110,7 @@ TEST_F(ValeConciliacaoTest, ACloudVoucherWithoutIdentifierTouchesNothing) {
 
     EXPECT_TRUE(ConciliaVales(h_.dmp, jcdsVale()));
 
-    EXPECT_EQ(vales(),
-              (std::vector<std::string>{"200 0 10.00 3 1 S", "201 0 10.00 3 1 S"}));
+    EXPECT_EQ(vales(), (std::vector<std::string>{"200 0 10.00 3 1 S", "201 0 10.00 3 1 S"}));
     EXPECT_EQ(contaLog("Vale da nuvem sem identificador ignorado"), 2u);
 }
 
@@ -147,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ListaFalha{"Refused", Reply::json(R"({"RET":2})"), false},
         ListaFalha{"RefusedWithMessage", Reply::json(R"({"RET":2,"MEN":"Sem acesso"})"), false},
-        ListaFalha{"NotJson", Reply::json(R"({"RET":0,"OBJ":[]})").failing(Fault::NotJson),
-                   false},
+        ListaFalha{"NotJson", Reply::json(R"({"RET":0,"OBJ":[]})").failing(Fault::NotJson), false},
         ListaFalha{"Unavailable", Reply::text("Service Unavailable", 503), true}),
     [](const auto& info) { return std::string(info.param.nome); });
 

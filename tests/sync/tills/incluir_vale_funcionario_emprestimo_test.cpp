@@ -54,12 +54,11 @@ TEST_F(EmployeeVoucherTest, SendsTheTwelveKeysWithTheTillOrZeroAndConfirmsTheAcc
         corpos[json::parse(r.body).find("FUC_CD_REFERENCIA")->text()] = r.body;
     }
     EXPECT_EQ(corpos.size(), 2u);
-    EXPECT_EQ(corpos["11"],
-              R"({"FUC_CD_REFERENCIA":11,"FUC_FL_TIPO":"V","FUC_CD_FUNCIONARIO":70,)"
-              R"("FUC_CD_FUNCIONARIO_GERADOR":71,"FUC_DT_DATA":"23\/05\/2025",)"
-              R"("FUC_TS_EVENTO":"23\/05\/2025 15:30:00","FUC_VL_VALOR":30.5,)"
-              R"("FUC_DS_DESCRICAO":"Adiantamento","FUC_CD_USUARIO":7,)"
-              R"("FUC_CD_UNIDADE_NEGOCIO":3,"FUC_CD_CONTA":"0","FUC_CD_CAIXA":601})");
+    EXPECT_EQ(corpos["11"], R"({"FUC_CD_REFERENCIA":11,"FUC_FL_TIPO":"V","FUC_CD_FUNCIONARIO":70,)"
+                            R"("FUC_CD_FUNCIONARIO_GERADOR":71,"FUC_DT_DATA":"23\/05\/2025",)"
+                            R"("FUC_TS_EVENTO":"23\/05\/2025 15:30:00","FUC_VL_VALOR":30.5,)"
+                            R"("FUC_DS_DESCRICAO":"Adiantamento","FUC_CD_USUARIO":7,)"
+                            R"("FUC_CD_UNIDADE_NEGOCIO":3,"FUC_CD_CONTA":"0","FUC_CD_CAIXA":601})");
     const json::Value semCaixa = json::parse(corpos["12"]);
     EXPECT_EQ(semCaixa.find("FUC_CD_CAIXA")->text(), "0");
     EXPECT_EQ(semCaixa.find("FUC_CD_FUNCIONARIO")->text(), "0");
@@ -82,7 +81,8 @@ TEST_F(EmployeeVoucherTest, ARefusedOneStaysUnsent) {
     ASSERT_EQ(corpos.size(), 2u);
     const std::string recusado = corpos[0].find("FUC_CD_REFERENCIA")->text() == "11" ? "1" : "2";
     EXPECT_EQ(valor("select coalesce(vlf_integracaoweb, 'null') from vale_funcionario"
-                    " where vlf_codigo = " + recusado),
+                    " where vlf_codigo = " +
+                    recusado),
               recusado == "1" ? "N" : "null");
     EXPECT_EQ(valor("select count(*) from vale_funcionario where vlf_integracaoweb = 'S'"), "1");
 }

@@ -112,11 +112,10 @@ TEST_P(TransferDescription, AnEmptyOneGetsTheVoucherDefaultAndAFilledOneIsKept) 
     EXPECT_EQ(t.trb_cd_plano_conta_gerencial, 900);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Descricoes, TransferDescription,
-    ::testing::Values(Descricao{"Empty", "", "Vale Cliente: 9007199254740993"},
-                      Descricao{"Filled", "PIX da Maria", "PIX da Maria"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Descricoes, TransferDescription,
+                         ::testing::Values(Descricao{"Empty", "", "Vale Cliente: 9007199254740993"},
+                                           Descricao{"Filled", "PIX da Maria", "PIX da Maria"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(ValeStepTest, SendsOnlyOwnUnsentVouchersOfAnExistingTillWhoseSaleIsInTheCloud) {
     caixa(2, "02", "'1'", "null");  // not registered: the voucher goes with till 0
@@ -142,8 +141,8 @@ TEST_F(ValeStepTest, SendsOnlyOwnUnsentVouchersOfAnExistingTillWhoseSaleIsInTheC
     for (const auto& c : recebidos(kRotaVale)) {
         caixas[c.find("VAL_CD_REFERENCIA")->text()] = c.find("VAL_CD_CAIXA")->text();
     }
-    EXPECT_EQ(caixas, (std::map<std::string, std::string>{{"101", "601"}, {"102", "0"},
-                                                           {"104", "601"}}));
+    EXPECT_EQ(caixas,
+              (std::map<std::string, std::string>{{"101", "601"}, {"102", "0"}, {"104", "601"}}));
 }
 
 struct Resposta {
@@ -160,8 +159,7 @@ TEST_P(VoucherReply, ConfirmsWithTheIdentifierWithoutOneOnRetZeroOrNotAtAll) {
 
     EnviaVales(h_.dmp);
 
-    EXPECT_EQ(valor("select integracaoweb || val_cd_vale from creditoscliente"),
-              GetParam().depois);
+    EXPECT_EQ(valor("select integracaoweb || val_cd_vale from creditoscliente"), GetParam().depois);
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 

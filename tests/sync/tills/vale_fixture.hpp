@@ -54,8 +54,8 @@ class ValeStepTest : public TillStepTest {
             "insert into creditoscliente (val_cd_vale, numero_vale, valor, val_cd_sequencia,"
             " val_cd_unidade_negocio, integracaoweb, pedidousado, val_ds_documento_gerado,"
             " val_fl_tipo) values (" +
-            id + ", " + numero + ", " + valor + ", " + sequencia + ", " + unidade + ", " +
-            enviado + ", " + usado + ", " + documento + ", 'P')");
+            id + ", " + numero + ", " + valor + ", " + sequencia + ", " + unidade + ", " + enviado +
+            ", " + usado + ", " + documento + ", 'P')");
     }
 
     // One voucher of the cloud's list, as a JSON object.
