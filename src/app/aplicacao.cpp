@@ -64,6 +64,7 @@
 #include "sync/tills/envia_fechamento_caixa.hpp"
 #include "sync/tills/get_turno.hpp"
 #include "sync/tills/tabelas_iniciais.hpp"
+#include "sync/tills/vales_emprestimos.hpp"
 
 namespace talvery::app {
 
@@ -206,6 +207,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
     c_.passos.EnviaDocumentosPista = sync::EnviaDocumentosPista(d);
     c_.passos.EnviaSaqueCofre = sync::EnviaSaqueCofre(d);
+    c_.passos.IncluirEmprestimo = sync::IncluirEmprestimo(d);
+    c_.passos.IncluirValeFuncionario = sync::IncluirValeFuncionario(d, localNowDays);
+    c_.passos.IncluirVale = sync::IncluirVale(d, dmWeb_.jcdsVale);
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);

@@ -97,6 +97,7 @@ constexpr Padrao kListasVazias[] = {
     {"BANCO", "CONSULTAR"},
     {"CONTA", "CONSULTAR_CONTA_PDV"},
     {"PLANO_CONTA_TRANSACAO", "CONSULTAR"},
+    {"VALE", "CONSULTAR_GERADO"},  // the unused customer vouchers of the network
 };
 
 // The next references of a site the cloud has numbered nothing for: the empty tables' sequences

@@ -345,7 +345,12 @@ CREATE TABLE IF NOT EXISTS public.creditoscliente (
     -- the credit's own number, and the code of the sale that produced it (CODI of pedido)
     idcreditoscliente serial,
     pedido character varying(8),
-    val_fl_tipo character(1)
+    val_fl_tipo character(1),
+    -- the till that generated the credit (business date, shift, terminal) and its employee
+    movtogerado date,
+    turnogerado character varying(10),
+    pdvgerado character varying(100),
+    funcgerado character varying(100)
 );
 
 -- The integrity digests of the fuelings, written by the till and back-office programs.

@@ -187,15 +187,15 @@ CREATE TABLE IF NOT EXISTS SERIE_NOTA (
 )
 --@ 20
 CREATE TABLE IF NOT EXISTS VALE_FUNCIONARIO (
-	vlf_integracaoweb VARCHAR(100) NOT NULL,
-	vlf_codigo INTEGER NULL,
+	vlf_integracaoweb VARCHAR(100) NULL,
+	vlf_codigo INTEGER NOT NULL,
 	vlf_numero INTEGER NULL,
 	vlf_funcionario VARCHAR(100) NULL,
-	vlf_data VARCHAR(100) NULL,
-	vlf_valor VARCHAR(100) NULL,
+	vlf_data DATE NULL,
+	vlf_valor NUMERIC(15,4) NULL,
 	vlf_descricao VARCHAR(100) NULL,
 	vlf_turno VARCHAR(100) NULL,
-	CONSTRAINT vale_funcionario_pkey PRIMARY KEY (vlf_integracaoweb)
+	CONSTRAINT vale_funcionario_pkey PRIMARY KEY (vlf_codigo)
 )
 --@ 21
 ALTER TABLE ABASTECIMENTOS ADD COLUMN IF NOT EXISTS TANQUE VARCHAR(50)

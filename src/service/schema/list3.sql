@@ -1737,3 +1737,5 @@ ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_vl_desconto n
 ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_bl_desconto_percentual boolean NOT NULL DEFAULT false
 --@ 1486
 CREATE INDEX IF NOT EXISTS idx_tabela_preco_cliente_tpc_cd_cliente ON public.tabela_preco_cliente USING btree (tpc_cd_cliente, tpc_cd_produto_tabela)
+--@ 1487
+CREATE INDEX IF NOT EXISTS idx_creditoscliente_val_cd_vale ON public.creditoscliente USING btree (val_cd_vale)

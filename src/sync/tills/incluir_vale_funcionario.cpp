@@ -1,0 +1,74 @@
+// The employee voucher upload.
+#include <cstdint>
+#include <ranges>
+#include <string>
+#include <string_view>
+
+#include "core/datetime.hpp"
+#include "framework/persistence/query.hpp"
+#include "json/json.hpp"
+#include "platform/database/result.hpp"
+#include "sync/common/aceite.hpp"
+#include "sync/tills/vales_emprestimos.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+constexpr std::string_view kRotina = "TALVERY_PDV";
+constexpr std::string_view kFuncao = "INCLUIR_VALE_FUNCIONARIO";
+constexpr std::string_view kTipo = "V";
+constexpr std::string_view kConta = "0";
+
+// The identifiers come from sub-selects rather than joins: two till rows of one date, shift and
+// terminal, or two employees of one code, must not list a voucher twice, or one pass would
+// upload it twice. A till or employee without an identifier gives 0.
+const std::string kSqlPendentes =
+    "select v.vlf_codigo, v.vlf_numero, v.vlf_data, v.vlf_valor, v.vlf_descricao,"
+    " coalesce((select max(f.IDT) from FUNCIONARIOS f where f.MATR = v.vlf_funcionario), 0)"
+    " as fun_cd_funcionario,"
+    " coalesce((select max(g.IDT) from FUNCIONARIOS g"
+    " where g.MATR = v.vlf_funcionario_gerador), 0) as fun_cd_funcionario_gerador,"
+    " coalesce((select max(c.IDT) from FECHACAIXA c where c.DTMOV = v.vlf_data"
+    " and c.CODPDV = v.vlf_pdv and c.TURNO = v.vlf_turno), 0) as cai_cd_caixa"
+    " from VALE_FUNCIONARIO v where v.vlf_integracaoweb = 'N' or v.vlf_integracaoweb is null";
+const std::string kSqlConfirma =
+    "update VALE_FUNCIONARIO set vlf_integracaoweb = 'S' where vlf_codigo = $1";
+
+json::Value numero(std::int64_t n) { return json::Value::number(n); }
+json::Value texto(std::string s) { return json::Value::string(std::move(s)); }
+
+}  // namespace
+
+void ConfirmaValeFuncionario(service::Tdmp& dmp, std::int32_t vlf_codigo) {
+    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({vlf_codigo}));
+}
+
+Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora) {
+    return [&dmp, agora = std::move(agora)] {
+        dmp.logRetorno("Incluir Vale Funcionario");
+        const db::Result r = dmp.Conect.exec(kSqlPendentes);
+        const cloud::TJsonToken& token = dmp.JsonConnection1.Token;
+        const auto pacote = [&](int row) {
+            json::Value p = json::Value::object();
+            p.add("FUC_CD_REFERENCIA", numero(r.getInt64(row, "vlf_numero")));
+            p.add("FUC_FL_TIPO", texto(std::string(kTipo)));
+            p.add("FUC_CD_FUNCIONARIO", numero(r.getInt64(row, "fun_cd_funcionario")));
+            p.add("FUC_CD_FUNCIONARIO_GERADOR",
+                  numero(r.getInt64(row, "fun_cd_funcionario_gerador")));
+            p.add("FUC_DT_DATA", texto(dateText(r.getDateTime(row, "vlf_data").days())));
+            p.add("FUC_TS_EVENTO", texto(dateTimeText(agora())));
+            p.add("FUC_VL_VALOR", json::Value::number(r.getNumeric(row, "vlf_valor")));
+            p.add("FUC_DS_DESCRICAO", texto(r.getText(row, "vlf_descricao")));
+            p.add("FUC_CD_USUARIO", numero(token.usuario));
+            p.add("FUC_CD_UNIDADE_NEGOCIO", numero(token.unidade_negocio));
+            p.add("FUC_CD_CONTA", texto(std::string(kConta)));
+            p.add("FUC_CD_CAIXA", numero(r.getInt64(row, "cai_cd_caixa")));
+            return p;
+        };
+        EnviaLinhas(dmp, kRotina, kFuncao, std::views::iota(0, r.rows()), pacote,
+                    [&](int row) { ConfirmaValeFuncionario(dmp, r.getInt32(row, "vlf_codigo")); });
+    };
+}
+
+}  // namespace talvery::sync

@@ -1,0 +1,154 @@
+// The employee voucher and loan uploads against the site database and the stand-in: the
+// packets, what is listed, and what an accepted and a refused reply leave.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/datetime.hpp"
+#include "sync/tills/vales_emprestimos.hpp"
+#include "vale_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+constexpr std::string_view kRotaValeFuncionario = "TALVERY_PDV/INCLUIR_VALE_FUNCIONARIO";
+constexpr std::string_view kRotaEmprestimo = "NOTA/INCLUIR_PDV";
+
+class EmployeeVoucherTest : public ValeStepTest {
+  protected:
+    void SetUp() override {
+        ValeStepTest::SetUp();
+        h_.dmp.JsonConnection1.Token.usuario = 7;
+        h_.dmp.JsonConnection1.Token.unidade_negocio = 3;
+    }
+    // An employee voucher of 23 May 2025; values are SQL.
+    void valeFuncionario(int codigo, const std::string& funcionario, const std::string& pdv,
+                         const std::string& enviado) {
+        conn_.exec(
+            "insert into vale_funcionario (vlf_codigo, vlf_numero, vlf_funcionario,"
+            " vlf_funcionario_gerador, vlf_data, vlf_valor, vlf_descricao, vlf_pdv, vlf_turno,"
+            " vlf_integracaoweb) values (" +
+            std::to_string(codigo) + ", " + std::to_string(codigo + 10) + ", " + funcionario +
+            ", '701', '2025-05-23', 30.5, 'Adiantamento', " + pdv + ", '1', " + enviado + ")");
+    }
+    void rodar() {
+        const double agora = tryStrToDateTime("23/05/2025 15:30:00").value();
+        IncluirValeFuncionario(h_.dmp, [agora] { return agora; })();
+    }
+};
+
+TEST_F(EmployeeVoucherTest, SendsTheTwelveKeysWithTheTillOrZeroAndConfirmsTheAccepted) {
+    valeFuncionario(1, "'700'", "'01'", "'N'");
+    valeFuncionario(2, "'999'", "'02'", "null");  // no such employee, no such till
+    valeFuncionario(3, "'700'", "'01'", "'S'");
+    standin_.routine("TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO", Reply::json(R"({"RET":0})"));
+
+    rodar();
+
+    std::map<std::string, std::string> corpos;
+    for (const auto& r : standin_.received("POST", kRotaValeFuncionario)) {
+        corpos[json::parse(r.body).find("FUC_CD_REFERENCIA")->text()] = r.body;
+    }
+    EXPECT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(corpos["11"], R"({"FUC_CD_REFERENCIA":11,"FUC_FL_TIPO":"V","FUC_CD_FUNCIONARIO":70,)"
+                            R"("FUC_CD_FUNCIONARIO_GERADOR":71,"FUC_DT_DATA":"23\/05\/2025",)"
+                            R"("FUC_TS_EVENTO":"23\/05\/2025 15:30:00","FUC_VL_VALOR":30.5,)"
+                            R"("FUC_DS_DESCRICAO":"Adiantamento","FUC_CD_USUARIO":7,)"
+                            R"("FUC_CD_UNIDADE_NEGOCIO":3,"FUC_CD_CONTA":"0","FUC_CD_CAIXA":601})");
+    const json::Value semCaixa = json::parse(corpos["12"]);
+    EXPECT_EQ(semCaixa.find("FUC_CD_CAIXA")->text(), "0");
+    EXPECT_EQ(semCaixa.find("FUC_CD_FUNCIONARIO")->text(), "0");
+    EXPECT_EQ(valor("select string_agg(vlf_integracaoweb, '' order by vlf_codigo)"
+                    " from vale_funcionario"),
+              "SSS");
+    EXPECT_EQ(contaLog("Incluir Vale Funcionario"), 1u);
+}
+
+TEST_F(EmployeeVoucherTest, ARefusedOneStaysUnsent) {
+    valeFuncionario(1, "'700'", "'01'", "'N'");
+    valeFuncionario(2, "'700'", "'01'", "null");
+    standin_.routine("TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO",
+                     std::vector<Reply>{Reply::json(R"({"RET":2})"), Reply::json(R"({"RET":0})")});
+
+    rodar();
+
+    // The first listed is refused, the second accepted; which is first is the server's order.
+    const auto corpos = recebidos(kRotaValeFuncionario);
+    ASSERT_EQ(corpos.size(), 2u);
+    const std::string recusado = corpos[0].find("FUC_CD_REFERENCIA")->text() == "11" ? "1" : "2";
+    EXPECT_EQ(valor("select coalesce(vlf_integracaoweb, 'null') from vale_funcionario"
+                    " where vlf_codigo = " +
+                    recusado),
+              recusado == "1" ? "N" : "null");
+    EXPECT_EQ(valor("select count(*) from vale_funcionario where vlf_integracaoweb = 'S'"), "1");
+}
+
+class LoanTest : public ValeStepTest {
+  protected:
+    void SetUp() override {
+        ValeStepTest::SetUp();
+        conn_.exec(
+            "insert into clientes (cli_cod_a, idt) values ('000044', 44);"
+            "insert into prazos (codpra, idt) values ('001', 5)");
+    }
+    // A loan of till 01/1 of 23 May 2025 by employee 700 to customer 000044 on term 001.
+    void emprestimo(int codi, const std::string& enviado = "'N'") {
+        conn_.exec(
+            "insert into financeiro (codi, valor, movto, turno, pdv, matricula, clie, prazo,"
+            " dtvc, not_fl_tipo, not_fl_enviado) values (" +
+            std::to_string(codi) +
+            ", 150, '2025-05-23', '1', '01', '700', '000044', '001', '2025-06-23', 'E', " +
+            enviado + ")");
+    }
+};
+
+TEST_F(LoanTest, SendsTheNoteWithItsCloudIdentifiersAndMarksOnlyTheFlag) {
+    emprestimo(1);
+    emprestimo(2, "'S'");
+    // The till program changes the note while the cloud is answering.
+    standin_.routine("NOTA", "INCLUIR_PDV", [this](const standin::ReceivedRequest&) {
+        conn_.exec("update financeiro set valor = 99 where codi = 1");
+        return Reply::json(R"({"RET":0})");
+    });
+
+    IncluirEmprestimo(h_.dmp)();
+
+    const auto corpos = recebidos(kRotaEmprestimo);
+    ASSERT_EQ(corpos.size(), 1u);
+    const json::Value& nota = corpos[0];
+    EXPECT_EQ(nota.find("NOT_CD_REFERENCIA")->text(), "1");
+    EXPECT_EQ(nota.find("NOT_CD_CAIXA")->text() + "," + nota.find("NOT_CD_CLIENTE")->text() + "," +
+                  nota.find("NOT_CD_PRAZO")->text() + "," +
+                  nota.find("NOT_CD_FUNCIONARIO")->text() + "," +
+                  nota.find("NOT_FL_TIPO_INCLUSAO")->text(),
+              "601,44,5,70,P");
+    EXPECT_EQ(valor("select not_fl_enviado || ' ' || valor::numeric(15,2) from financeiro"
+                    " where codi = 1"),
+              "S 99.00");
+    EXPECT_EQ(logged("update FINANCEIRO").size(), 1u);
+    EXPECT_EQ(contaLog("Emprestimo Pendentes:1"), 1u);
+}
+
+TEST_F(LoanTest, ALoanWithoutCustomerOrTermGoesWithoutThemAndARefusedOneStaysUnsent) {
+    emprestimo(1);
+    conn_.exec("update financeiro set clie = '999999', prazo = null where codi = 1");
+    standin_.routine("NOTA", "INCLUIR_PDV", Reply::json(R"({"RET":2})"));
+
+    IncluirEmprestimo(h_.dmp)();
+
+    const auto corpos = recebidos(kRotaEmprestimo);
+    ASSERT_EQ(corpos.size(), 1u);
+    // Zero identifiers are left out of the note's object.
+    EXPECT_EQ(corpos[0].find("NOT_CD_CLIENTE"), nullptr);
+    EXPECT_EQ(corpos[0].find("NOT_CD_PRAZO"), nullptr);
+    EXPECT_EQ(corpos[0].find("NOT_CD_CAIXA")->text(), "601");
+    EXPECT_EQ(valor("select not_fl_enviado from financeiro"), "N");
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
