@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench_size.hpp"
 #include "raw_libpq.hpp"
 #include "service/data_modules/dm_web.hpp"
 #include "service/dm_principal.hpp"
@@ -143,8 +144,8 @@ void BM_ConciliaListaVales(benchmark::State& state) {
 
 // Vouchers, changes in the cloud (0 none, 1 one in a hundred), the index on val_cd_vale (0, 1).
 void casos(benchmark::internal::Benchmark* b) {
-    b->ArgsProduct({{2'000, 20'000}, {0, 1}, {0, 1}})
-        ->Iterations(3)
+    b->ArgsProduct({{sized(2'000, 200), sized(20'000, 400)}, {0, 1}, {0, 1}})
+        ->Iterations(smallRun() ? 1 : 3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }

@@ -131,8 +131,8 @@ TEST_F(InitialTablesCycleTest, ANewSiteIsSetUpInOneRunAndNotAskedAgain) {
     EXPECT_EQ(scalar("insert into pedido (dtem) values ('2025-05-23') returning codi"), "1501");
     EXPECT_EQ(scalar("insert into abastecimentos (string_full) values ('B1;1') returning controle"),
               "701");
-    EXPECT_EQ(scalar("insert into vale_funcionario (vlf_integracaoweb, vlf_numero) values"
-                     " ('N', nextval('public.vale_funcionario_seq')) returning vlf_numero"),
+    EXPECT_EQ(scalar("insert into vale_funcionario (vlf_codigo, vlf_integracaoweb, vlf_numero) values"
+                     " (1, 'N', nextval('public.vale_funcionario_seq')) returning vlf_numero"),
               "41");
     EXPECT_EQ(scalar("insert into creditoscliente (valor, numero_vale) values"
                      " (1, nextval('public.vale_cliente')) returning numero_vale"),

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         Familia{"AtualizaSequenciaValeFuncionario", &AtualizaSequenciaValeFuncionario,
                 "FUNCIONARIO_CREDITO", "CONSULTA_PROXIMA_REFERENCIA", "CODIGO",
                 "public.vale_funcionario_seq",
-                "insert into vale_funcionario (vlf_integracaoweb) values ('N')"},
+                "insert into vale_funcionario (vlf_codigo, vlf_integracaoweb) values (1, 'N')"},
         Familia{"AtualizaSequenciaValeCliente", &AtualizaSequenciaValeCliente, "VALE",
                 "CONSULTA_PROXIMA_SEQUENCIA", "CODIGO", "public.vale_cliente",
                 "insert into creditoscliente (valor) values (10)"},
