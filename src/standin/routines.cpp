@@ -78,6 +78,7 @@ constexpr Padrao kListasVazias[] = {
     {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
     {"CLIENTE", "CONSULTAR_PDV"},  // one customer's record: none unless a test scripts it
     {"TALVERY_PDV", "CARTAO_IDENTIFID_COMBOBOX"},
+    {"TALVERY_PDV", "ALTERA_PRECO_CONSULTAR"},  // no scheduled price change
     {"MEDIDOR_TANQUE", "CONSULTAR"},
     {"CONCENTRADOR", "CONSULTAR"},
     // One record of the employee, role and single-record downloads: none unless a test scripts
@@ -89,6 +90,7 @@ constexpr Padrao kListasVazias[] = {
     {"COMANDA", "CONSULTAR_PDV"},
     {"COMPLEMENTOS", "CONSULTAR_ITEM"},
     {"OBSERVACOES_PREPARO", "CONSULTAR_ITEM"},
+    {"PRODUTO_TABELA", "CONSULTAR_VINTORA_V2"},
 };
 
 // Version questions answered without a version: a new site keeps its empty NCM and ANP tables.
@@ -120,6 +122,7 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "ALTERAR_PDV_COM_SAT_EQUIPAMENTO"},
     {"TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA"},
     {"TALVERY_PDV", "ATUALIZA_SENHA_FUNCIONARIO"},
+    {"TALVERY_PDV", "ATUALIZA_ALTERA_PRECO"},
 };
 
 }  // namespace
@@ -159,6 +162,8 @@ void installCloudRoutines(CloudStandin& standin) {
     // The site's fiscal issuers and SAT devices, registered.
     standin.routine("ECF", "INCLUIR", registro("ECF_CD_ECF"));
     standin.routine("TALVERY_PDV", "INCLUIR_SAT_EQUIPAMENTO", registro("sae_cd_sat_equipamento"));
+    // The site's own price changes, each given the cloud's identifier of the change.
+    standin.routine("ALTERA_PRECO", "INCLUIR", registro("alp_cd_altera_preco"));
     for (const Padrao& p : kSemVersao) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));
