@@ -11,11 +11,8 @@ std::unique_ptr<TPrecoProgramado> TPrecoProgramadoDao::ReadIDT(Integer codigo) {
 
 std::unique_ptr<TPrecoProgramado> TPrecoProgramadoDao::ReadIDT_Produto(
     Integer idt, std::string_view sProduto) {
-    // An empty code is written as null: a change for a product the site lacks is found again
-    // under it, rather than stored once more on every download.
-    return ReadObject(
-        "SELECT * FROM TPrecoProgramado  WHERE idt = $1 and coalesce(codpro, '') = $2",
-        {idt, std::string(sProduto)});
+    return ReadObject("SELECT * FROM TPrecoProgramado  WHERE idt = $1 and codpro = $2",
+                      {idt, std::string(sProduto)});
 }
 
 }  // namespace talvery::model

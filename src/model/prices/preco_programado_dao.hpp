@@ -17,8 +17,7 @@ class TPrecoProgramadoDao : public persistence::TGenericDAO<TPrecoProgramado> {
     // A row whose idt is `codigo` (the server's choice when several match), or a new object
     // (idt and controle 0, texts empty). Logged.
     static std::unique_ptr<TPrecoProgramado> ReadIDT(Integer codigo);
-    // The row of change `idt` and product `sProduto` (an empty code: the row stored without
-    // one), or a new object as above. Logged.
+    // The row of change `idt` and product `sProduto`, or a new object as above. Logged.
     static std::unique_ptr<TPrecoProgramado> ReadIDT_Produto(Integer idt,
                                                              std::string_view sProduto);
 };

@@ -40,6 +40,8 @@ const std::string kSqlExcluiAlteracao = "delete from preco_programado where idt 
 const std::string kSqlHaPendenteSemConfirmar =
     "select exists (select 1 from preco_programado where situ = 'N' and idt > 0"
     " and vintoraweb = 'N') as ha";
+const std::string kSqlSemProduto =
+    "SELECT * FROM TPrecoProgramado  WHERE idt = $1 and codpro is null";
 const std::string kSqlExcluiSemConfirmar =
     "delete from preco_programado where idt > 0 and vintoraweb = 'N'";
 
@@ -72,6 +74,11 @@ void gravaAlteracao(service::Tdmp& dmp, const cloud::TJsonClientDataSet& jcds) {
     const std::string codpro = service::TwsTalvery::PesquisaReferencia(
         dmp, kProduto, campo("app_cd_produto").AsInteger());
     auto linha = TPrecoProgramadoDao::ReadIDT_Produto(alteracao, codpro);
+    // A product the site lacks leaves the code empty, which the insert writes as null: that row
+    // is found again there, rather than stored once more on every download.
+    if (codpro.empty() && linha->idt < 1) {
+        linha = TPrecoProgramadoDao::ReadObject(kSqlSemProduto, {alteracao});
+    }
     TPrecoProgramado& p = *linha;
     p.data_prevista = TDateTime(campo("alp_dt_alteracao").AsDateTime());
     p.hora_prevista = TDateTime(campo("alp_tm_alteracao").AsDateTime());
