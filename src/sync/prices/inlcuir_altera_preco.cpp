@@ -71,8 +71,8 @@ void gravaAlteracao(service::Tdmp& dmp, const cloud::TJsonClientDataSet& jcds) {
         return jcds.FieldByName(nome);
     };
     const std::int32_t alteracao = campo("alp_cd_altera_preco").AsInteger();
-    const std::string codpro = service::TwsTalvery::PesquisaReferencia(
-        dmp, kProduto, campo("app_cd_produto").AsInteger());
+    const std::string codpro =
+        service::TwsTalvery::PesquisaReferencia(dmp, kProduto, campo("app_cd_produto").AsInteger());
     auto linha = TPrecoProgramadoDao::ReadIDT_Produto(alteracao, codpro);
     // A product the site lacks leaves the code empty, which the insert writes as null: that row
     // is found again there, rather than stored once more on every download.
@@ -112,7 +112,8 @@ void removeRetiradas(const std::set<std::int32_t>& listadas) {
         const persistence::Query q = GenericDaoEngine::executaSql(kSqlPendentes, {});
         for (int row = 0; row < q.recordCount(); ++row) {
             const std::int32_t idt = q.result().getInt32(row, 0);
-            if (!listadas.contains(idt)) GenericDaoEngine::executaUpdateInsert(kSqlExcluiAlteracao, {idt});
+            if (!listadas.contains(idt))
+                GenericDaoEngine::executaUpdateInsert(kSqlExcluiAlteracao, {idt});
         }
         return;
     }

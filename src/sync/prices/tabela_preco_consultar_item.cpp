@@ -67,7 +67,7 @@ DownloadStep tabelaPreco_consultar_item(service::Tdmp& dmp) {
         };
         baixa.filhos = gravaFilhos;
         return BaixaRegistro<TProdutoTabela, TProdutoTabelaDao>(dmp, pprt_cd_produto_tabela, Tipo,
-                                                               baixa);
+                                                                baixa);
     };
 }
 

@@ -38,7 +38,8 @@ Step VerificaTabelaPrecoUnidadeNegocio(service::Tdmp& dmp,
             dmp.logRetorno(std::string(kLogRetorno) + jcds.Retorno());
             // A refused reply is no list: it must not empty the site's tables.
             if (!aceito) return;
-            const auto nuvem = persistence::TUtilsList<TProdutoTabela>::loadFromJson(jcds.Retorno());
+            const auto nuvem =
+                persistence::TUtilsList<TProdutoTabela>::loadFromJson(jcds.Retorno());
             if (nuvem.empty()) return;
             std::unordered_set<TProdutoTabela::Integer> listadas;
             for (const auto& t : nuvem) listadas.insert(t->prt_cd_produto_tabela);

@@ -28,8 +28,9 @@ class AlteraPrecoTest : public StepTest {
   protected:
     void SetUp() override {
         StepTest::SetUp();
-        conn_.exec("insert into produtos (idt, codpro, valvenda, nompro) values"
-                   " (17, '00017', 5, 'GASOLINA'), (18, '00018', 6, 'ETANOL')");
+        conn_.exec(
+            "insert into produtos (idt, codpro, valvenda, nompro) values"
+            " (17, '00017', 5, 'GASOLINA'), (18, '00018', 6, 'ETANOL')");
     }
     void TearDown() override {
         // What the steps logged, to tell a failure's cause.
@@ -42,12 +43,16 @@ class AlteraPrecoTest : public StepTest {
     void programado(const std::string& codpro, const std::string& tipo, const std::string& turno,
                     const std::string& idt = "null", const std::string& situ = "'N'",
                     const std::string& vintoraweb = "'N'") {
-        conn_.exec("insert into preco_programado (data_prevista, hora_prevista, codpro,"
-                   " preco_previsto, tipo_previsao, turno, situ, idt, vintoraweb, autorizada)"
-                   " values ('2026-04-11', '08:30:00', " + codpro + ", 5.5, " + tipo + ", " +
-                   turno + ", " + situ + ", " + idt + ", " + vintoraweb + ", 'S')");
+        conn_.exec(
+            "insert into preco_programado (data_prevista, hora_prevista, codpro,"
+            " preco_previsto, tipo_previsao, turno, situ, idt, vintoraweb, autorizada)"
+            " values ('2026-04-11', '08:30:00', " +
+            codpro + ", 5.5, " + tipo + ", " + turno + ", " + situ + ", " + idt + ", " +
+            vintoraweb + ", 'S')");
     }
-    void enviar() { EnviarTrocaDePrecos(h_.dmp, [] { return kAgora; })(); }
+    void enviar() {
+        EnviarTrocaDePrecos(h_.dmp, [] { return kAgora; })();
+    }
     void baixar() { InlcuirAlteraPreco(h_.dmp, web_.jcdsAlteraPreco)(); }
     // The cloud's schedule: the rows given, as the download lists them.
     void agenda(const std::string& linhas) {
@@ -64,12 +69,10 @@ class AlteraPrecoTest : public StepTest {
 };
 
 // One row of the cloud's schedule.
-std::string alteracao(int id, int produto, const std::string& tipo, int turno,
-                      double preco = 5.9) {
+std::string alteracao(int id, int produto, const std::string& tipo, int turno, double preco = 5.9) {
     return R"({"alp_cd_altera_preco":)" + std::to_string(id) + R"(,"app_cd_produto":)" +
            std::to_string(produto) + R"(,"app_vl_preco":)" + std::to_string(preco) +
-           R"(,"alp_fl_tipo_alteracao":")" + tipo + R"(","alp_cd_turno":)" +
-           std::to_string(turno) +
+           R"(,"alp_fl_tipo_alteracao":")" + tipo + R"(","alp_cd_turno":)" + std::to_string(turno) +
            R"(,"alp_dt_alteracao":"2026-04-12","alp_tm_alteracao":"07:00:00",)"
            R"("alp_bl_confirmacao_pdv":true,"app_vl_tabela_preco":6.1,)"
            R"("app_vl_tabela_preco_anterior":6,"app_vl_preco_venda_c":6.2,)"
@@ -124,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AlteraPrecoTest, GroupsAreSentApartAndNothingGoesWithoutAKnownProductOrWithAnEmptyShift) {
     programado("'00017'", "'A'", "null");
-    programado("'00099'", "'T'", "null");      // no such product
-    programado("'00018'", "'A'", "''");        // an empty shift is matched as null: no rows
+    programado("'00099'", "'T'", "null");  // no such product
+    programado("'00018'", "'A'", "''");    // an empty shift is matched as null: no rows
     programado("'00018'", "'U'", "'1º TURNO'");
     enviar();
     EXPECT_EQ(standin_.count("POST", kEnvio), 2u);
@@ -156,12 +159,14 @@ TEST_P(UploadNotAccepted, LeavesTheGroupForTheNextCycle) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, UploadNotAccepted,
     ::testing::Values(
-        FalhaCase{"NoPositiveIdentifier", Reply::json(R"({"RET":0,"OBJ":{"alp_cd_altera_preco":0}})")},
+        FalhaCase{"NoPositiveIdentifier",
+                  Reply::json(R"({"RET":0,"OBJ":{"alp_cd_altera_preco":0}})")},
         FalhaCase{"Refused", Reply::json(R"({"RET":2,"OBJ":{"alp_cd_altera_preco":9}})")},
         FalhaCase{"ServerError", Reply::text("erro", 500)},
         FalhaCase{"ConnectionClosed", Reply::json("").failing(Fault::CloseWithoutReply)},
-        FalhaCase{"NotJson",
-                  Reply::json(R"({"RET":0,"OBJ":{"alp_cd_altera_preco":9}})").failing(Fault::NotJson)}),
+        FalhaCase{
+            "NotJson",
+            Reply::json(R"({"RET":0,"OBJ":{"alp_cd_altera_preco":9}})").failing(Fault::NotJson)}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- confirmation ----
@@ -197,20 +202,20 @@ TEST_P(ConfirmationNotAccepted, LeavesTheRowsUnconfirmedAndStillLogsTheEnd) {
     EXPECT_EQ(contaLog("Fim Altera Preco"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ConfirmationNotAccepted,
-    ::testing::Values(FalhaCase{"Refused", Reply::json(R"({"RET":2})")},
-                      FalhaCase{"ServerError", Reply::text("erro", 500)},
-                      FalhaCase{"ConnectionClosed",
-                                Reply::json("").failing(Fault::CloseWithoutReply)}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, ConfirmationNotAccepted,
+                         ::testing::Values(FalhaCase{"Refused", Reply::json(R"({"RET":2})")},
+                                           FalhaCase{"ServerError", Reply::text("erro", 500)},
+                                           FalhaCase{
+                                               "ConnectionClosed",
+                                               Reply::json("").failing(Fault::CloseWithoutReply)}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- download ----
 
 struct BaixaCase {
     const char* nome;
-    const char* tipo;  // the cloud's kind
-    int turno;         // the cloud's shift
+    const char* tipo;      // the cloud's kind
+    int turno;             // the cloud's shift
     const char* esperado;  // tipo_previsao|turno of the new row
 };
 
@@ -230,13 +235,13 @@ TEST_P(ScheduleDownload, ConvertsTheKindAndTheShiftOfANewRow) {
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ScheduleDownload,
-    ::testing::Values(BaixaCase{"ShiftSixBecomesFive", "P", 6, "A|5º TURNO"},
-                      BaixaCase{"ShiftFiveStaysFive", "T", 5, "T|5º TURNO"},
-                      BaixaCase{"ShiftFourStaysFour", "U", 4, "U|4º TURNO"},
-                      BaixaCase{"ShiftZeroAndAnUnknownKindSetNothing", "X", 0, "-|-"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, ScheduleDownload,
+                         ::testing::Values(BaixaCase{"ShiftSixBecomesFive", "P", 6, "A|5º TURNO"},
+                                           BaixaCase{"ShiftFiveStaysFive", "T", 5, "T|5º TURNO"},
+                                           BaixaCase{"ShiftFourStaysFour", "U", 4, "U|4º TURNO"},
+                                           BaixaCase{"ShiftZeroAndAnUnknownKindSetNothing", "X", 0,
+                                                     "-|-"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(AlteraPrecoTest, AStoredChangeIsUpdatedInPlaceAndAnUnknownProductGetsAnEmptyCode) {
     programado("'00017'", "'T'", "'2º TURNO'", "40", "'S'", "'S'");
@@ -249,7 +254,8 @@ TEST_F(AlteraPrecoTest, AStoredChangeIsUpdatedInPlaceAndAnUnknownProductGetsAnEm
               controle + "SSST2º TURNO7.250");
     // The empty code is stored as every empty text is, as null.
     EXPECT_EQ(valor("select string_agg('[' || coalesce(codpro, '') || ']' || idt, ' ') from"
-                    " preco_programado where controle <> " + controle),
+                    " preco_programado where controle <> " +
+                    controle),
               "[]40");
 }
 
@@ -261,7 +267,8 @@ struct RemocaoCase {
     const char* restam;  // idt || situ || vintoraweb of the rows left
 };
 
-class ScheduleRemoval : public AlteraPrecoTest, public ::testing::WithParamInterface<RemocaoCase> {};
+class ScheduleRemoval : public AlteraPrecoTest,
+                        public ::testing::WithParamInterface<RemocaoCase> {};
 
 TEST_P(ScheduleRemoval, RemovesOnlyAfterAnAcceptedDownload) {
     programado("'00017'", "'A'", "null", "40");                // pending, listed

@@ -23,13 +23,18 @@ constexpr const char* kLista = "TALVERY_PDV/TABELA_PRECO_CONSULTAR";
 std::string tabelaGuardada(int id) {
     const std::string n = std::to_string(id);
     return "insert into tabela_preco (prt_cd_produto_tabela, prt_ds_produto_tabela, prt_ds_md5,"
-           " prt_ds_dias_permitidos) values (" + n + ", 'T" + n + "', 'm" + n + "', '1234567');"
+           " prt_ds_dias_permitidos) values (" +
+           n + ", 'T" + n + "', 'm" + n +
+           "', '1234567');"
            "insert into tabela_preco_produto (ptp_cd_produto_tabela, ptp_cd_produto, ptp_vl_preco,"
-           " ptp_fl_tipo) values (" + n + ", 17, 1, 'V');"
+           " ptp_fl_tipo) values (" +
+           n +
+           ", 17, 1, 'V');"
            "insert into tabela_preco_cliente (tpc_cd_produto_tabela, tpc_cd_cliente) values (" +
-           n + ", 30);"
-           "insert into tabela_preco_prazo (tpp_cd_produto_tabela, tpp_cd_prazo) values (" + n +
-           ", 4);";
+           n +
+           ", 30);"
+           "insert into tabela_preco_prazo (tpp_cd_produto_tabela, tpp_cd_prazo) values (" +
+           n + ", 4);";
 }
 
 // What the site holds: each table with its products, customers and terms.
@@ -72,8 +77,7 @@ constexpr const char* kProdutos =
     R"("PRODUTOS":[{"ptp_cd_produto_tabela":5,"ptp_cd_produto":18,"ptp_vl_preco":2.5,)"
     R"("ptp_fl_tipo":"V"},{"ptp_cd_produto_tabela":5,"ptp_cd_produto":19,"ptp_vl_preco":3,)"
     R"("ptp_fl_tipo":"V"}])";
-constexpr const char* kClientes =
-    R"("CLIENTES":[{"tpc_cd_produto_tabela":5,"tpc_cd_cliente":31}])";
+constexpr const char* kClientes = R"("CLIENTES":[{"tpc_cd_produto_tabela":5,"tpc_cd_cliente":31}])";
 constexpr const char* kPrazos = R"("PRAZOS":[{"tpp_cd_produto_tabela":5,"tpp_cd_prazo":6}])";
 
 struct BaixaCase {
@@ -84,7 +88,8 @@ struct BaixaCase {
     const char* esperado;
 };
 
-class PriceTableDownload : public TabelaPrecoTest, public ::testing::WithParamInterface<BaixaCase> {};
+class PriceTableDownload : public TabelaPrecoTest,
+                           public ::testing::WithParamInterface<BaixaCase> {};
 
 TEST_P(PriceTableDownload, WritesTheTableAndReplacesEveryList) {
     if (GetParam().guardada) conn_.exec(tabelaGuardada(5));
@@ -109,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         BaixaCase{"NameOnlyChange", Tmd5::_UPDATE, true,
                   std::string(kProdutos) + "," + kClientes + "," + kPrazos,
                   "5:NOVO|18=2.500,19=3.000|31|6"},
-        BaixaCase{"NoCustomersMember", Tmd5::_UPDATE, true,
-                  std::string(kProdutos) + "," + kPrazos, "5:NOVO|18=2.500,19=3.000||6"},
+        BaixaCase{"NoCustomersMember", Tmd5::_UPDATE, true, std::string(kProdutos) + "," + kPrazos,
+                  "5:NOVO|18=2.500,19=3.000||6"},
         BaixaCase{"NoMembersAtAll", Tmd5::_UPDATE, true, "", "5:NOVO|||"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -143,7 +148,8 @@ struct VerificaCase {
     std::size_t removidas;  // log lines of removed tables, each of table 3
 };
 
-class PriceTableCleanUp : public TabelaPrecoTest, public ::testing::WithParamInterface<VerificaCase> {};
+class PriceTableCleanUp : public TabelaPrecoTest,
+                          public ::testing::WithParamInterface<VerificaCase> {};
 
 TEST_P(PriceTableCleanUp, RemovesOnlyWhatAnAcceptedListLacks) {
     for (int id : {1, 2, 3}) conn_.exec(tabelaGuardada(id));
@@ -153,8 +159,7 @@ TEST_P(PriceTableCleanUp, RemovesOnlyWhatAnAcceptedListLacks) {
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].body, R"({"REGISTROS":0})");
     EXPECT_EQ(valor(kConteudo), GetParam().esperado);
-    EXPECT_EQ(contaLog("TabelaPrecoVerificacao - remover tabela de preço: "),
-              GetParam().removidas);
+    EXPECT_EQ(contaLog("TabelaPrecoVerificacao - remover tabela de preço: "), GetParam().removidas);
     EXPECT_EQ(contaLog("TabelaPrecoVerificacao - remover tabela de preço: 3"),
               GetParam().removidas);
     EXPECT_EQ(contaLog("TabelaPrecoVerificacao - retorno: "), 1u);
@@ -171,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  R"({"prt_cd_produto_tabela":2}]})"),
                      "1:T1|17=1.000|30|4 2:T2|17=1.000|30|4", 1},
         VerificaCase{"EmptyList", Reply::json(R"({"RET":0,"OBJ":[]})"), kTodas, 0},
-        VerificaCase{"RefusedList",
-                     Reply::json(R"({"RET":2,"OBJ":[{"prt_cd_produto_tabela":1}]})"), kTodas, 0},
+        VerificaCase{"RefusedList", Reply::json(R"({"RET":2,"OBJ":[{"prt_cd_produto_tabela":1}]})"),
+                     kTodas, 0},
         VerificaCase{"ProxyErrorPage", Reply::text("<html>erro</html>", 200), kTodas, 0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
