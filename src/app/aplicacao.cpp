@@ -45,7 +45,11 @@
 #include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
 #include "sync/prices/atualiza_cartoes_preco.hpp"
+#include "sync/prices/enviar_troca_de_precos.hpp"
+#include "sync/prices/inlcuir_altera_preco.hpp"
 #include "sync/prices/prazo_consultar_item.hpp"
+#include "sync/prices/tabela_preco_consultar_item.hpp"
+#include "sync/prices/verifica_tabela_preco_unidade_negocio.hpp"
 #include "sync/products/consulta_fornecedor.hpp"
 #include "sync/products/consultar_produto_localizacao.hpp"
 #include "sync/products/consultar_produto_localizacao_item.hpp"
@@ -237,6 +241,11 @@ void Aplicacao::ligarPassos() {
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
     c_.passos.AtualizaCartoesPreco = sync::AtualizaCartoesPreco(d);
     c_.passos.prazo_consultar_item = sync::prazo_consultar_item(d);
+    c_.passos.tabelaPreco_consultar_item = sync::tabelaPreco_consultar_item(d);
+    c_.passos.VerificaTabelaPrecoUnidadeNegocio =
+        sync::VerificaTabelaPrecoUnidadeNegocio(d, depara_.jcdsProdutoTabela);
+    c_.passos.EnviarTrocaDePrecos = sync::EnviarTrocaDePrecos(d, [this] { return c_.agora(); });
+    c_.passos.InlcuirAlteraPreco = sync::InlcuirAlteraPreco(d, dmWeb_.jcdsAlteraPreco);
     c_.passos.estoque_consultar_item = sync::estoque_consultar_item(d);
     c_.passos.grupo_consultar_item = sync::grupo_consultar_item(d);
     c_.passos.produto_consultar_item = sync::produto_consultar_item(d);

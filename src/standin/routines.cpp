@@ -78,6 +78,7 @@ constexpr Padrao kListasVazias[] = {
     {"DESCONTINUIDADE_ENCERRANTE", "CONSULTAR"},
     {"CLIENTE", "CONSULTAR_PDV"},  // one customer's record: none unless a test scripts it
     {"TALVERY_PDV", "CARTAO_IDENTIFID_COMBOBOX"},
+    {"TALVERY_PDV", "ALTERA_PRECO_CONSULTAR"},  // no scheduled price change
     {"MEDIDOR_TANQUE", "CONSULTAR"},
     {"CONCENTRADOR", "CONSULTAR"},
     // One record of the employee, role and single-record downloads: none unless a test scripts
@@ -98,6 +99,7 @@ constexpr Padrao kListasVazias[] = {
     {"CONTA", "CONSULTAR_CONTA_PDV"},
     {"PLANO_CONTA_TRANSACAO", "CONSULTAR"},
     {"VALE", "CONSULTAR_GERADO"},  // the unused customer vouchers of the network
+    {"PRODUTO_TABELA", "CONSULTAR_VINTORA_V2"},
 };
 
 // The next references of a site the cloud has numbered nothing for: the empty tables' sequences
@@ -161,6 +163,7 @@ constexpr Padrao kAceites[] = {
     {"NOTA", "INCLUIR_PDV"},
     {"TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO"},
     {"TALVERY_PDV", "INCLUIR_VALE"},
+    {"TALVERY_PDV", "ATUALIZA_ALTERA_PRECO"},
 };
 
 }  // namespace
@@ -204,6 +207,8 @@ void installCloudRoutines(CloudStandin& standin) {
     // The site's fiscal issuers and SAT devices, registered.
     standin.routine("ECF", "INCLUIR", registro("ECF_CD_ECF"));
     standin.routine("TALVERY_PDV", "INCLUIR_SAT_EQUIPAMENTO", registro("sae_cd_sat_equipamento"));
+    // The site's own price changes, each given the cloud's identifier of the change.
+    standin.routine("ALTERA_PRECO", "INCLUIR", registro("alp_cd_altera_preco"));
     for (const Padrao& p : kSemVersao) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));

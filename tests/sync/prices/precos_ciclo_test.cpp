@@ -1,6 +1,7 @@
-// The card prices and the payment-term download through the running program: a cycle replaces
-// the card-price table from the cloud's list and its walk stores a new term with its children,
-// through the steps the composition root assigns.
+// The price steps through the running program: a cycle replaces the card-price table from the
+// cloud's list, its walk stores a new term with its children and a new price table with its
+// products, and the scheduled price changes go both ways, through the steps the composition
+// root assigns.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,6 +52,67 @@ TEST_F(PrecosCicloTest, ACycleReplacesTheCardPricesAndStoresANewTermWithItsChild
               "N1 00017 004 7.500");
     const std::string log = logText();
     for (const char* passo : {"AtualizaCartoesPreco", "prazo_consultar_item"}) {
+        EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
+    }
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+}
+
+// The walk downloads a new price table, the master-data sequence the cloud's schedule, and the
+// fiscal uploads send the site's own change, whose rows take the cloud's identifier.
+TEST_F(PrecosCicloTest, ACycleStoresANewPriceTableAndTheScheduledChangesBothWays) {
+    criar();
+    conn_.exec("insert into produtos (idt, codpro, valvenda) values (17, '00017', 5)");
+    conn_.exec("insert into preco_programado (data_prevista, hora_prevista, codpro, preco_previsto,"
+               " tipo_previsao, turno, situ) values ('2026-04-11', '08:30:00', '00017', 5.5, 'A',"
+               " '6º TURNO', 'N')");
+    standin.routine("TALVERY_PDV", "TABELA_PRECO_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"prt_cd_produto_tabela":5,)"
+                                R"("prt_ds_produto_tabela":"VIP","prt_ds_md5":"m5"}]})"));
+    standin.routine(
+        "PRODUTO_TABELA", "CONSULTAR_VINTORA_V2",
+        Reply::json(R"({"RET":0,"OBJ":{"prt_cd_produto_tabela":5,"prt_ds_produto_tabela":"VIP",)"
+                    R"("prt_ds_md5":"m5","prt_ds_dias_permitidos":"1234567"},)"
+                    R"("PRODUTOS":[{"ptp_cd_produto_tabela":5,"ptp_cd_produto":17,)"
+                    R"("ptp_vl_preco":4.5,"ptp_fl_tipo":"V"}]})"));
+    // The cloud's schedule: its own change 40, and once the site's change went up, that one
+    // too, with the shift as the cloud counts it.
+    const std::string mudanca40 =
+        R"({"alp_cd_altera_preco":40,"app_cd_produto":17,"app_vl_preco":5.9,)"
+        R"("alp_fl_tipo_alteracao":"P","alp_cd_turno":6,"alp_dt_alteracao":"2026-04-12",)"
+        R"("alp_tm_alteracao":"07:00:00"})";
+    const std::string mudanca1 =
+        R"({"alp_cd_altera_preco":1,"app_cd_produto":17,"app_vl_preco":5.5,)"
+        R"("alp_fl_tipo_alteracao":"P","alp_cd_turno":7,"alp_dt_alteracao":"2026-04-11",)"
+        R"("alp_tm_alteracao":"08:30:00"})";
+    standin.routine("TALVERY_PDV", "ALTERA_PRECO_CONSULTAR",
+                    [this, mudanca40, mudanca1](const standin::ReceivedRequest&) {
+                        const bool enviada = standin.count("POST", "ALTERA_PRECO/INCLUIR") > 0;
+                        return Reply::json(R"({"RET":0,"OBJ":[)" + mudanca40 +
+                                           (enviada ? "," + mudanca1 : std::string()) + "]}");
+                    });
+    const std::string proximo = scalar("select last_value + 1 from preco_programado_controle_seq");
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(scalar("select prt_ds_produto_tabela || ' ' || ptp_cd_produto || '=' || ptp_vl_preco"
+                     " from tabela_preco join tabela_preco_produto on ptp_cd_produto_tabela ="
+                     " prt_cd_produto_tabela"),
+              "VIP 17=4.500");
+    EXPECT_EQ(scalar("select controle || ' ' || turno || ' ' || tipo_previsao || ' ' || situ"
+                     " from preco_programado where idt = 40"),
+              proximo + " 5º TURNO A N");
+    // The stand-in numbers the site's change 1; its shift went up as the cloud counts it and
+    // came back down into the same row.
+    EXPECT_EQ(scalar("select string_agg(idt || ' ' || turno, ',') from preco_programado"
+                     " where preco_previsto = 5.5"),
+              "1 6º TURNO");
+    const auto envios = standin.received("POST", "ALTERA_PRECO/INCLUIR");
+    ASSERT_EQ(envios.size(), 1u);
+    EXPECT_NE(envios[0].body.find(R"("ALP_CD_TURNO":7)"), std::string::npos) << envios[0].body;
+    const std::string log = logText();
+    for (const char* passo : {"tabelaPreco_consultar_item", "VerificaTabelaPrecoUnidadeNegocio",
+                              "InlcuirAlteraPreco", "EnviarTrocaDePrecos"}) {
         EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
     }
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;

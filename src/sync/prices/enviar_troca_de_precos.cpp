@@ -1,0 +1,127 @@
+// The upload of locally scheduled price changes, group by group.
+#include "sync/prices/enviar_troca_de_precos.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "framework/persistence/generic_dao.hpp"
+#include "json/json.hpp"
+#include "model/prices/altera_preco.hpp"
+#include "model/prices/altera_preco_produto.hpp"
+#include "sync/common/aceite.hpp"
+#include "sync/prices/turno_programado.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+using persistence::GenericDaoEngine;
+using persistence::SqlParam;
+using persistence::SqlParams;
+
+constexpr std::string_view kRotina = "ALTERA_PRECO";
+constexpr std::string_view kFuncao = "INCLUIR";
+constexpr std::string_view kTipoProduto = "C";
+constexpr std::string_view kTipoLocalPrevisto = "A";
+constexpr std::string_view kTipoNuvemPrevisto = "P";
+
+// The groups in the order their first row was recorded, so that runs repeat.
+const std::string kSqlGrupos =
+    "select data_prevista, hora_prevista, tipo_previsao, situ, turno from preco_programado"
+    " where idt is null or idt = 0"
+    " group by data_prevista, hora_prevista, tipo_previsao, situ, turno order by min(controle)";
+const std::string kSqlProdutos =
+    "select p.idt, p.valvenda, pp.preco_previsto, p.nompro, pp.codpro, pp.app_vl_tabela_preco,"
+    " pp.app_vl_tabela_preco_anterior, pp.app_vl_preco_venda_c, pp.app_vl_preco_venda_anterior_c"
+    " from preco_programado pp inner join produtos p on p.codpro = pp.codpro where ";
+const std::string kSqlIdentifica = "update preco_programado pp set idt = $1 where ";
+
+// The rows of one group: its values as bound parameters numbered from `primeiro` on. A shift
+// that is null or empty is matched as null.
+struct Grupo {
+    std::string condicao;
+    SqlParams valores;
+};
+
+Grupo grupoDe(const db::Result& r, int row, int primeiro) {
+    Grupo g{"(pp.idt is null or pp.idt = 0)", {}};
+    const auto compara = [&](std::string_view coluna, SqlParam valor) {
+        g.condicao += " and pp." + std::string(coluna) + " = $" +
+                      std::to_string(primeiro + static_cast<int>(g.valores.size()));
+        g.valores.push_back(std::move(valor));
+    };
+    for (const char* coluna : {"data_prevista", "hora_prevista", "tipo_previsao", "situ"}) {
+        const int col = r.column(coluna);
+        compara(coluna, r.isNull(row, col) ? SqlParam() : SqlParam(r.getText(row, col)));
+    }
+    const std::string turno = r.getText(row, r.column("turno"));
+    if (turno.empty()) {
+        g.condicao += " and pp.turno is null";
+    } else {
+        compara("turno", SqlParam(turno));
+    }
+    return g;
+}
+
+json::Value cabecalho(const db::Result& r, int row, double agora) {
+    model::TAlteraPreco h;
+    h.alp_fl_tipo_produto = kTipoProduto;
+    h.alp_fl_realizado = r.getText(row, r.column("situ"));
+    const std::string tipo = r.getText(row, r.column("tipo_previsao"));
+    h.alp_fl_tipo_alteracao = tipo == kTipoLocalPrevisto ? std::string(kTipoNuvemPrevisto) : tipo;
+    h.alp_dt_alteracao = r.getDateTime(row, r.column("data_prevista"));
+    h.alp_tm_alteracao = r.getTime(row, r.column("hora_prevista"));
+    h.alp_ts_evento = TDateTime(agora);
+    if (const auto turno = TurnoParaNuvem(r.getText(row, r.column("turno")))) {
+        h.alp_cd_turno = *turno;
+    }
+    return h.AsJsonObject(false, false);
+}
+
+json::Value produto(const persistence::Query& q) {
+    model::TAlteraPrecoProduto p;
+    p.app_cd_produto = q.asInteger("idt");
+    p.app_vl_preco_anterior = q.asFloat("valvenda");
+    p.app_vl_preco = q.asFloat("preco_previsto");
+    p.app_vl_tabela_preco = q.asFloat("app_vl_tabela_preco");
+    p.app_vl_tabela_preco_anterior = q.asFloat("app_vl_tabela_preco_anterior");
+    p.app_vl_preco_venda_c = q.asFloat("app_vl_preco_venda_c");
+    p.app_vl_preco_venda_anterior_c = q.asFloat("app_vl_preco_venda_anterior_c");
+    return p.AsJsonObject(false, false);
+}
+
+void enviaGrupo(service::Tdmp& dmp, const db::Result& grupos, int row, double agora) {
+    const Grupo selecao = grupoDe(grupos, row, 1);
+    persistence::Query produtos = GenericDaoEngine::executaSql(
+        kSqlProdutos + selecao.condicao + " order by pp.controle", selecao.valores);
+    // None of the group's products is known here: there is nothing the cloud could price.
+    if (produtos.isEmpty()) return;
+    json::Value pacote = json::Value::array();
+    pacote.push(cabecalho(grupos, row, agora));
+    for (; !produtos.eof(); produtos.next()) pacote.push(produto(produtos));
+    if (!EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote))) return;
+    const model::TAlteraPreco resposta{std::string_view(dmp.pjDados.retorno)};
+    if (resposta.alp_cd_altera_preco <= 0) {
+        dmp.logRetorno(
+            "Troca de preço sem identificador na resposta da nuvem; fica para o próximo envio.");
+        return;
+    }
+    Grupo alvo = grupoDe(grupos, row, 2);
+    alvo.valores.insert(alvo.valores.begin(), SqlParam(resposta.alp_cd_altera_preco));
+    GenericDaoEngine::executaUpdateInsert(kSqlIdentifica + alvo.condicao, alvo.valores);
+}
+
+}  // namespace
+
+Step EnviarTrocaDePrecos(service::Tdmp& dmp, RelogioPreco agora) {
+    return [&dmp, agora = std::move(agora)] {
+        dmp.logRetorno("Enviar Troca De Precos");
+        const persistence::Query grupos = GenericDaoEngine::executaSql(kSqlGrupos, {});
+        for (int row = 0; row < grupos.recordCount(); ++row) {
+            enviaGrupo(dmp, grupos.result(), row, agora());
+        }
+    };
+}
+
+}  // namespace talvery::sync
