@@ -88,9 +88,9 @@ TEST_F(FiscalUploadsCycle, OneCycleRegistersAndSendsTheFiscalRecordsInItsOrder) 
           "ConfirmarNotaSaidaEnviada", "EnviarNfce", "EnviarSat", "EnviarEquipamentoSat"}) {
         EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
     }
-    // The price-change upload is not built: its entry says so, in its place.
+    // The price-change upload runs in its place, between the issuers and the price download.
     EXPECT_EQ(ocorrencias(log, "Alteração de Preco - Enviar"), 1u);
-    EXPECT_EQ(ocorrencias(log, "EnviarTrocaDePrecos não disponível"), 1u);
+    EXPECT_EQ(ocorrencias(log, "EnviarTrocaDePrecos não disponível"), 0u);
 }
 
 TEST_F(FiscalUploadsCycle, ASalesOnlyPassSendsEachSatReceiptAlone) {
