@@ -43,7 +43,10 @@
 #include "sync/fuel/baixas_pista.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
+#include "sync/prices/administradora_consultar_item.hpp"
+#include "sync/prices/atualiza_bandeira_tef.hpp"
 #include "sync/prices/atualiza_cartoes_preco.hpp"
+#include "sync/prices/pos_consultar_item.hpp"
 #include "sync/prices/prazo_consultar_item.hpp"
 #include "sync/products/consulta_fornecedor.hpp"
 #include "sync/products/consultar_produto_localizacao.hpp"
@@ -54,10 +57,13 @@
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
+#include "sync/tills/cheque_troco.hpp"
 #include "sync/tills/documentos_pista.hpp"
 #include "sync/tills/envia_saque_cofre.hpp"
 #include "sync/tills/envia_fechamento_caixa.hpp"
 #include "sync/tills/get_turno.hpp"
+#include "sync/tills/incluir_cartoes.hpp"
+#include "sync/tills/troca_valores.hpp"
 
 namespace talvery::app {
 
@@ -186,6 +192,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.CaixaAtualizaNotasPendentes = sync::CaixaAtualizaNotasPendentes(d);
     c_.passos.EnviaDocumentosPista = sync::EnviaDocumentosPista(d);
     c_.passos.EnviaSaqueCofre = sync::EnviaSaqueCofre(d);
+    c_.passos.SincronizarChequeTroco = sync::SincronizarChequeTroco(d, dmWeb_.jcdsChequeTroco);
+    c_.passos.EnviarTrocaValores = sync::EnviarTrocaValores(d);
+    c_.passos.IncluirCartoes = sync::IncluirCartoes(d);
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);
@@ -213,6 +222,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
     c_.passos.AtualizaCartoesPreco = sync::AtualizaCartoesPreco(d);
     c_.passos.prazo_consultar_item = sync::prazo_consultar_item(d);
+    c_.passos.AtualizaBandeiraTef = sync::AtualizaBandeiraTef(d);
+    c_.passos.administradora_consultar_item = sync::administradora_consultar_item(d);
+    c_.passos.pos_consultar_item = sync::pos_consultar_item(d);
     c_.passos.estoque_consultar_item = sync::estoque_consultar_item(d);
     c_.passos.grupo_consultar_item = sync::grupo_consultar_item(d);
     c_.passos.produto_consultar_item = sync::produto_consultar_item(d);

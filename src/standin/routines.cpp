@@ -80,6 +80,7 @@ constexpr Padrao kListasVazias[] = {
     {"TALVERY_PDV", "CARTAO_IDENTIFID_COMBOBOX"},
     {"MEDIDOR_TANQUE", "CONSULTAR"},
     {"CONCENTRADOR", "CONSULTAR"},
+    {"CHEQUE_PAGAR", "CHEQUE_TROCO"},  // no change cheques: the unused local ones go
     // One record of the employee, role and single-record downloads: none unless a test scripts
     // it.
     {"TALVERY_PDV", "CONSULTAR_ITEM_PDV"},
