@@ -44,9 +44,12 @@
 #include "sync/fuel/baixas_pista.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
+#include "sync/prices/administradora_consultar_item.hpp"
+#include "sync/prices/atualiza_bandeira_tef.hpp"
 #include "sync/prices/atualiza_cartoes_preco.hpp"
 #include "sync/prices/enviar_troca_de_precos.hpp"
 #include "sync/prices/inlcuir_altera_preco.hpp"
+#include "sync/prices/pos_consultar_item.hpp"
 #include "sync/prices/prazo_consultar_item.hpp"
 #include "sync/prices/tabela_preco_consultar_item.hpp"
 #include "sync/prices/verifica_tabela_preco_unidade_negocio.hpp"
@@ -62,6 +65,7 @@
 #include "service/steps/steps.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
+#include "sync/tills/cheque_troco.hpp"
 #include "sync/tills/documentos_pista.hpp"
 #include "sync/tills/envia_saque_cofre.hpp"
 #include "sync/tills/contas_bancos.hpp"
@@ -69,6 +73,8 @@
 #include "sync/tills/get_turno.hpp"
 #include "sync/tills/tabelas_iniciais.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
+#include "sync/tills/incluir_cartoes.hpp"
+#include "sync/tills/troca_valores.hpp"
 
 namespace talvery::app {
 
@@ -214,6 +220,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.IncluirEmprestimo = sync::IncluirEmprestimo(d);
     c_.passos.IncluirValeFuncionario = sync::IncluirValeFuncionario(d, localNowDays);
     c_.passos.IncluirVale = sync::IncluirVale(d, dmWeb_.jcdsVale);
+    c_.passos.SincronizarChequeTroco = sync::SincronizarChequeTroco(d, dmWeb_.jcdsChequeTroco);
+    c_.passos.EnviarTrocaValores = sync::EnviarTrocaValores(d);
+    c_.passos.IncluirCartoes = sync::IncluirCartoes(d);
     c_.passos.EnviaFechamentoCaixa = [&d] { sync::EnviaFechamentoCaixa(d, localNowDays); };
     c_.passos.SincronizaAbastecimento = sync::SincronizaAbastecimento(d);
     c_.passos.SincronizaDescontinuidade = sync::SincronizaDescontinuidade(d);
@@ -246,6 +255,9 @@ void Aplicacao::ligarPassos() {
         sync::VerificaTabelaPrecoUnidadeNegocio(d, depara_.jcdsProdutoTabela);
     c_.passos.EnviarTrocaDePrecos = sync::EnviarTrocaDePrecos(d, [this] { return c_.agora(); });
     c_.passos.InlcuirAlteraPreco = sync::InlcuirAlteraPreco(d, dmWeb_.jcdsAlteraPreco);
+    c_.passos.AtualizaBandeiraTef = sync::AtualizaBandeiraTef(d);
+    c_.passos.administradora_consultar_item = sync::administradora_consultar_item(d);
+    c_.passos.pos_consultar_item = sync::pos_consultar_item(d);
     c_.passos.estoque_consultar_item = sync::estoque_consultar_item(d);
     c_.passos.grupo_consultar_item = sync::grupo_consultar_item(d);
     c_.passos.produto_consultar_item = sync::produto_consultar_item(d);

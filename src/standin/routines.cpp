@@ -81,6 +81,7 @@ constexpr Padrao kListasVazias[] = {
     {"TALVERY_PDV", "ALTERA_PRECO_CONSULTAR"},  // no scheduled price change
     {"MEDIDOR_TANQUE", "CONSULTAR"},
     {"CONCENTRADOR", "CONSULTAR"},
+    {"CHEQUE_PAGAR", "CHEQUE_TROCO"},  // no change cheques: the unused local ones go
     // One record of the employee, role and single-record downloads: none unless a test scripts
     // it.
     {"TALVERY_PDV", "CONSULTAR_ITEM_PDV"},

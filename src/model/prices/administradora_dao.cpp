@@ -21,4 +21,11 @@ std::unique_ptr<TAdministradora> TAdministradoraDao::readReferencia(
         {std::string(pAdmDsReferencia)});
 }
 
+void TAdministradoraDao::ConfirmaBandeiraTefEnviada(TAdministradora::Integer pAdmCdAdministradora) {
+    executaUpdateInsert(
+        "update TAdministradora set TAdministradora.adm_fl_bandeira_tef_configurada = 'N'"
+        " where TAdministradora.adm_cd_administradora = $1",
+        {pAdmCdAdministradora});
+}
+
 }  // namespace talvery::model

@@ -1,5 +1,5 @@
-// TAdministradoraDao: the administrators whose TEF brand awaits upload, and the lookup of an
-// administrator by its local code.
+// TAdministradoraDao: the administrators whose TEF brand awaits upload and the marking of a sent
+// brand, and the lookup of an administrator by its local code.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,9 @@ class TAdministradoraDao : public persistence::TGenericDAO<TAdministradora> {
     // The administrator with local code `pAdmDsReferencia`; with none, a fresh object whose
     // identifier is 0.
     static std::unique_ptr<TAdministradora> readReferencia(std::string_view pAdmDsReferencia);
+    // The brand of administrator `pAdmCdAdministradora` reached the cloud: its flag set to "N"
+    // by one statement, and nothing else written, so what the site changed meanwhile stays.
+    static void ConfirmaBandeiraTefEnviada(TAdministradora::Integer pAdmCdAdministradora);
 };
 
 }  // namespace talvery::model

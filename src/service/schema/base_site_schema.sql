@@ -221,7 +221,15 @@ CREATE TABLE IF NOT EXISTS public.chequesd (
     docu character varying(100),
     obs text,
     bompar timestamp without time zone,
-    valor numeric(15,4)
+    valor numeric(15,4),
+    movto date,
+    tpcheque character varying(100),
+    -- the till of the sale that handed it out, while in use
+    dtmov date,
+    turno character varying(10),
+    pdv character varying(100),
+    cqt_cd_caixa_funcionario integer,
+    cqt_ds_funcionario character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.cliente_motorista (

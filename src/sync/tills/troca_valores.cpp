@@ -1,0 +1,120 @@
+// The value-exchange upload: the exchange with its records by document, and its marking.
+#include "sync/tills/troca_valores.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "model/company/pdv_dao.hpp"
+#include "model/customers/cliente_bean_dao.hpp"
+#include "model/prices/cartao_dao.hpp"
+#include "model/prices/prazo_dao.hpp"
+#include "model/tills/caixa_movimento_dao.hpp"
+#include "model/tills/carta_dao.hpp"
+#include "model/tills/cheque_dao.hpp"
+#include "model/tills/cheque_troco_dao.hpp"
+#include "model/tills/transferencia_bancaria_dao.hpp"
+#include "model/tills/troca_valores_dao.hpp"
+#include "model/tills/vale_dao.hpp"
+#include "service/integration/depara.hpp"
+#include "service/integration/envio_pacote.hpp"
+#include "sync/common/aceite.hpp"
+#include "sync/tills/consulta_banco.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+using model::TTrocaValores;
+using model::TTrocaValoresDao;
+
+constexpr std::string_view kRotina = "TALVERY_PDV";
+constexpr std::string_view kFuncao = "INCLUIR_TROCA_VALORES";
+constexpr std::string_view kStatusComRegistros = "I";
+constexpr std::string_view kLogIncluir = "TROCA_VALORES - Incluir: ";
+constexpr std::string_view kLogRetorno = "TROCA_VALORES - Retorno: ";
+constexpr std::string_view kDescricaoTransferencia = "TRANSF. TROCA VALORES - ";
+
+// The list as an array under `membro`, left out when it is empty.
+template <class Lista>
+void adicionaLista(json::Value& pacote, std::string_view membro, const Lista& lista) {
+    if (lista.empty()) return;
+    json::Value array = json::Value::array();
+    for (const auto& e : lista) array.push(e->AsJsonObject(false, false));
+    pacote.add(std::string(membro), std::move(array));
+}
+
+model::TCartaDao::List cartas(const std::string& documento) {
+    auto lista = model::TCartaDao::ConsultaCartaPorTrocaValores(documento);
+    for (auto& carta : lista) {
+        carta->not_cd_prazo =
+            model::TPrazoDao::readReferencia(carta->pra_ds_referencia)->pra_cd_prazo;
+        carta->not_cd_cliente =
+            model::TClienteBeanDao::RetornaClienteObj(carta->cli_ds_referencia)->cli_cd_cliente;
+    }
+    return lista;
+}
+
+model::TTransferenciaBancariaDao::List transferencias(service::Tdmp& dmp,
+                                                      const TTrocaValores& troca) {
+    auto lista = model::TTransferenciaBancariaDao::ConsultaRegistrosPorTrocaValores(
+        troca.trv_cd_troca_valores, ConsultaBancoNuvem(dmp));
+    for (auto& t : lista) {
+        const int pdv = service::TwsTalvery::PesquisaIDT(dmp, "PDV", t->trb_ds_pdv);
+        t->trb_cd_centro_custo = pdv > 0 ? model::TPdvDao::Read(pdv)->pdv_cd_centro_custo : 0;
+        t->trb_cd_transferencia_bancaria = 0;
+        t->trb_ds_transferencia_bancaria =
+            std::string(kDescricaoTransferencia) + t->trb_ds_conta_origem;
+    }
+    return lista;
+}
+
+}  // namespace
+
+json::Value PacoteTrocaValores(service::Tdmp& dmp, const TTrocaValores& troca) {
+    json::Value pacote = json::Value::object();
+    pacote.add("TROCA", troca.AsJsonObject(false, false));
+    if (troca.trv_fl_status != kStatusComRegistros) return pacote;
+    const std::string& documento = troca.trv_ds_documento;
+    adicionaLista(pacote, "CHEQUE", model::TChequeDao::ConsultaChequesPorTrocaValores(documento));
+    adicionaLista(pacote, "CARTA_FRETE", cartas(documento));
+    adicionaLista(pacote, "CHEQUE_TROCO",
+                  model::TChequeTrocoDao::ConsultaChequePorTrocaValores(documento));
+    adicionaLista(pacote, "CAIXA_MOVIMENTO",
+                  model::TCaixaMovimentoDao::ConsultaPorTrocaValores(documento));
+    adicionaLista(pacote, "VALE_GERADO", model::TValeDao::getValesGeradoPorTrocaValores(documento));
+    adicionaLista(pacote, "VALE_UTILIZADO",
+                  model::TValeDao::getValesUsadoPorTrocaValores(documento));
+    // Each card already carries its administrator's cloud identifier.
+    adicionaLista(pacote, "CARTAO", model::TCartaoDao::ConsultaCartoesPorTrocaValores(documento));
+    adicionaLista(pacote, "TRANSFERENCIA", transferencias(dmp, troca));
+    return pacote;
+}
+
+Step EnviarTrocaValores(service::Tdmp& dmp) {
+    return [&dmp] {
+        EnviaLinhas(
+            dmp, kRotina, kFuncao, TTrocaValoresDao::ConsultaTrocasPendentes(),
+            [&dmp](const std::unique_ptr<TTrocaValores>& troca) {
+                json::Value pacote = PacoteTrocaValores(dmp, *troca);
+                dmp.logRetorno(std::string(kLogIncluir) +
+                               service::TwsTalvery::MascararPacote(json::write(pacote)));
+                return pacote;
+            },
+            [&dmp](const std::unique_ptr<TTrocaValores>& troca) {
+                const std::string& retorno = dmp.pjDados.retorno;
+                dmp.logRetorno(std::string(kLogRetorno) +
+                               service::TwsTalvery::MascararPacote(retorno));
+                const TTrocaValores::Integer idt =
+                    retorno.empty() ? 0 : TTrocaValores(retorno).trv_cd_troca_valores;
+                if (!TTrocaValoresDao::ConfirmaTrocaEnviada(troca->trv_cd_troca_valores, idt)) {
+                    dmp.logRetorno(
+                        "Troca de valores sem identificador na resposta da nuvem -"
+                        " Documento: " +
+                        troca->trv_ds_documento);
+                }
+            });
+    };
+}
+
+}  // namespace talvery::sync

@@ -1,0 +1,199 @@
+// The value-exchange upload against the site database and the stand-in: which records go with
+// an exchange and how they are changed, and which replies mark it sent.
+#include "sync/tills/troca_valores.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "standin/cloud_standin.hpp"
+#include "till_step_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Fault;
+using standin::Reply;
+
+constexpr std::string_view kRotaTroca = "TALVERY_PDV/INCLUIR_TROCA_VALORES";
+
+Reply aceitaCom(int idt) {
+    return Reply::json(R"({"RET":0,"OBJ":{"trv_cd_troca_valores":)" + std::to_string(idt) + "}}");
+}
+
+class TrocaValoresTest : public TillStepTest {
+  protected:
+    void SetUp() override {
+        TillStepTest::SetUp();
+        standin_.routine("TALVERY_PDV", "INCLUIR_TROCA_VALORES", aceitaCom(900));
+    }
+
+    void troca(int chave, const std::string& documento, const std::string& status,
+               const std::string& enviada = "N") {
+        conn_.exec(
+            "insert into troca_valores (trv_cd_troca_valores, trv_ds_documento, trv_cd_cliente,"
+            " trv_cd_funcionario, trv_cd_caixa_funcionario, trv_vl_entrada, trv_vl_saida,"
+            " trv_vl_e_cheque, trv_vl_e_dinheiro, trv_vl_e_carta_frete, trv_vl_e_vale,"
+            " trv_vl_s_servico, trv_vl_s_cheque_troco, trv_vl_s_vale, trv_vl_s_dinheiro,"
+            " trv_fl_status, trv_ts_inclusao, trv_fl_integracaoweb) values (" +
+            std::to_string(chave) + ", '" + documento +
+            "', 40, 3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0,"
+            " 0, '" +
+            status + "', '2025-05-23 10:00:00', '" + enviada + "')");
+    }
+    void chequeDe(int controle, const std::string& documento, const std::string& valor = "20") {
+        conn_.exec(
+            "insert into cheques (controle, valor, chq_fl_tipo_inclusao,"
+            " chq_ds_doc_troca_valores) values (" +
+            std::to_string(controle) + ", " + valor + ", 'T', '" + documento + "')");
+    }
+    void transferenciaDe(int chave, int troca, const std::string& pdv) {
+        conn_.exec(
+            "insert into transferencia_bancaria (trb_cd_transferencia_bancaria,"
+            " ven_ds_referencia, trb_cd_conta, trb_dt_transferencia_bancaria,"
+            " trb_vl_transferencia_bancaria, trb_cd_troca_valores, trb_ds_pdv,"
+            " trb_ds_conta_origem) values (" +
+            std::to_string(chave) + ", '', 45, '2025-05-23', 30, " + std::to_string(troca) + ", '" +
+            pdv + "', 'CO-" + std::to_string(chave) + "')");
+    }
+    // The members of the one packet sent, in order.
+    std::vector<std::string> membros() const {
+        const auto corpos = recebidos(kRotaTroca);
+        std::vector<std::string> nomes;
+        if (corpos.size() != 1) return {"<" + std::to_string(corpos.size()) + " packets>"};
+        for (const auto& [nome, valor] : corpos[0].members()) nomes.push_back(nome);
+        return nomes;
+    }
+    json::Value pacote() const { return recebidos(kRotaTroca).at(0); }
+    void enviar() { EnviarTrocaValores(h_.dmp)(); }
+};
+
+struct Registros {
+    const char* nome;
+    const char* status;
+    bool cheque;
+    bool transferencia;
+    std::vector<std::string> membros;
+};
+
+const Registros kRegistros[] = {
+    {"NotStatusIAlone", "C", true, true, {"TROCA"}},
+    {"StatusIWithoutRecordsAlone", "I", false, false, {"TROCA"}},
+    {"StatusIWithChequesAndTransfers", "I", true, true, {"TROCA", "CHEQUE", "TRANSFERENCIA"}},
+};
+
+class RegistrosTest : public TrocaValoresTest, public ::testing::WithParamInterface<Registros> {};
+
+TEST_P(RegistrosTest, TheExchangeCarriesTheNonEmptyArraysOfItsRecordsOnlyForStatusI) {
+    const Registros& r = GetParam();
+    troca(1, "TV1", r.status);
+    chequeDe(5, "TV1", "0");  // no value: never sent
+    if (r.cheque) chequeDe(6, "TV1");
+    if (r.transferencia) transferenciaDe(7, 1, "01");
+    conn_.exec("update pdv set pdv_cd_centro_custo = 66 where codpdv = '01'");
+
+    enviar();
+
+    EXPECT_EQ(membros(), r.membros);
+    const json::Value p = pacote();
+    EXPECT_EQ(p.find("TROCA")->find("TRV_DS_DOCUMENTO")->text(), "TV1");
+    if (const json::Value* t = p.find("TRANSFERENCIA")) {
+        ASSERT_EQ(t->size(), 1u);
+        const json::Value& transferencia = t->at(0);
+        EXPECT_EQ(transferencia.find("TRB_DS_TRANSFERENCIA_BANCARIA")->text(),
+                  "TRANSF. TROCA VALORES - CO-7");
+        EXPECT_EQ(transferencia.find("TRB_CD_CENTRO_CUSTO")->text(), "66");
+        EXPECT_EQ(transferencia.find("TRB_CD_TRANSFERENCIA_BANCARIA"), nullptr);
+    }
+    if (const json::Value* c = p.find("CHEQUE")) {
+        ASSERT_EQ(c->size(), 1u);
+        EXPECT_EQ(c->at(0).find("CHQ_CD_CONTROLE")->text(), "6");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RegistrosTest, ::testing::ValuesIn(kRegistros),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(TrocaValoresTest, EveryKindGoesInItsOrderAndNamesTheCloudsIdentifiers) {
+    troca(1, "TV1", "I");
+    conn_.exec(
+        "insert into clientes (idt, cli_cod_a) values (81, '00012');"
+        "insert into prazos (idt, codpra) values (82, '030');"
+        "insert into administradora (idt, codadm) values (83, '07');"
+        "insert into carta (codi, car_ds_doc_troca_valores, valor, clie, prazo, movto)"
+        " values (3, 'TV1', 250.5, '00012', '030', '2025-05-23'),"
+        " (4, 'TV1', 10, '99999', '999', '2025-05-23');"
+        "insert into chequesd (controle, cqt_fl_tipo_documento, cqt_ds_documento)"
+        " values (12, 'T', 'TV1');"
+        "insert into caixa_movimento (cmo_cd_controle, cmo_fl_tipo_documento, cmo_ds_documento,"
+        " cmo_ds_historico, cmo_cd_plano_conta, cmo_dt_movimento, cmo_vl_valor,"
+        " cmo_cd_caixa_funcionario, cmo_ds_turno, cmo_ds_pdv, cmo_ds_operador, cmo_fl_tipo)"
+        " values (13, 'T', 'TV1', 'Troco', 0, '2025-05-23', 5, 9, '1', '01', '700', 'S');"
+        "insert into creditoscliente (val_cd_vale, numero_vale, val_cd_sequencia,"
+        " val_cd_unidade_negocio, valor, val_fl_tipo_documento_gerado, val_ds_documento_gerado,"
+        " val_fl_tipo_documento_usado, val_ds_documento_usado) values"
+        " (14, 14, 1, 7, 15, 'T', 'TV1', null, null), (15, 15, 1, 7, 15, null, null, 'T', 'TV1');"
+        "insert into cartes (controle, codadm, car_ds_doc_troca_valores, valor)"
+        " values (16, '07', 'TV1', 12);");
+    chequeDe(11, "TV1");
+    transferenciaDe(17, 1, "09");  // a terminal the site does not know
+
+    enviar();
+
+    EXPECT_EQ(membros(), (std::vector<std::string>{"TROCA", "CHEQUE", "CARTA_FRETE", "CHEQUE_TROCO",
+                                                   "CAIXA_MOVIMENTO", "VALE_GERADO",
+                                                   "VALE_UTILIZADO", "CARTAO", "TRANSFERENCIA"}));
+    const json::Value p = pacote();
+    const json::Value& cartas = *p.find("CARTA_FRETE");
+    ASSERT_EQ(cartas.size(), 2u);
+    const std::size_t conhecida = cartas.at(0).find("NOT_CD_CODIGO")->text() == "3" ? 0 : 1;
+    EXPECT_EQ(cartas.at(conhecida).find("NOT_CD_PRAZO")->text(), "82");
+    EXPECT_EQ(cartas.at(conhecida).find("NOT_CD_CLIENTE")->text(), "81");
+    EXPECT_EQ(cartas.at(1 - conhecida).find("NOT_CD_PRAZO"), nullptr);
+    EXPECT_EQ(cartas.at(1 - conhecida).find("NOT_CD_CLIENTE"), nullptr);
+    EXPECT_EQ(p.find("CARTAO")->at(0).find("CAR_CD_ADMINISTRADORA")->text(), "83");
+    EXPECT_EQ(p.find("TRANSFERENCIA")->at(0).find("TRB_CD_CENTRO_CUSTO"), nullptr);
+}
+
+struct RespostaTroca {
+    const char* nome;
+    Reply resposta;
+    const char* estado;  // flag and identifier afterwards
+};
+
+const RespostaTroca kRespostasTroca[] = {
+    {"AcceptedWithIdentifier", aceitaCom(900), "S 900"},
+    {"AcceptedWithoutIdentifier", Reply::json(R"({"RET":0,"OBJ":{}})"), "N -"},
+    {"Refused", Reply::json(R"({"RET":2,"MEN":"recusado","OBJ":{"trv_cd_troca_valores":900}})"),
+     "N -"},
+    {"NotJson", aceitaCom(900).failing(Fault::NotJson), "N -"},
+};
+
+class RespostaTrocaTest : public TrocaValoresTest,
+                          public ::testing::WithParamInterface<RespostaTroca> {};
+
+TEST_P(RespostaTrocaTest, OnlyAnAcceptedReplyWithAnIdentifierMarksTheExchangeSent) {
+    troca(1, "TV1", "C");
+    troca(2, "TV2", "C", "S");
+    standin_.routine("TALVERY_PDV", "INCLUIR_TROCA_VALORES", GetParam().resposta);
+
+    enviar();
+
+    EXPECT_EQ(standin_.count("POST", kRotaTroca), 1u);
+    // The voucher removal keeps the vouchers of an exchange not marked "S".
+    EXPECT_EQ(valor("select trv_fl_integracaoweb || ' ' || coalesce(trv_cd_idt::text, '-')"
+                    " from troca_valores where trv_cd_troca_valores = 1"),
+              GetParam().estado);
+    EXPECT_EQ(contaLog("TROCA_VALORES - Incluir: {\"TROCA\":{"), 1u);
+    const bool aceita = std::string(GetParam().estado) != "N -" ||
+                        std::string(GetParam().nome) == "AcceptedWithoutIdentifier";
+    EXPECT_EQ(contaLog("TROCA_VALORES - Retorno: "), aceita ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, RespostaTrocaTest, ::testing::ValuesIn(kRespostasTroca),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace talvery::sync::test
