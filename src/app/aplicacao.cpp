@@ -36,8 +36,11 @@
 #include "sync/company/funcionario_consultar_item.hpp"
 #include "sync/company/pdv_consultar_item.hpp"
 #include "sync/company/tabelas_iniciais.hpp"
+#include "sync/customers/atualiza_lista_negra.hpp"
+#include "sync/customers/atualiza_motorista.hpp"
 #include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
+#include "sync/customers/incluir_nota_empenho.hpp"
 #include "sync/fiscal/documentos_fiscais.hpp"
 #include "sync/fiscal/emissores_fiscais.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
@@ -248,6 +251,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.consultar_complementos = sync::consultar_complementos(d);
     c_.passos.consultar_observacoes_preparo = sync::consultar_observacoes_preparo(d);
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
+    c_.passos.AtualizaListaNegra = sync::AtualizaListaNegra(d);
+    c_.passos.IncluirNotaEmpenho = sync::IncluirNotaEmpenho(d, dmWeb_);
+    c_.passos.AtualizaMotorista = sync::AtualizaMotorista(d);
     c_.passos.AtualizaCartoesPreco = sync::AtualizaCartoesPreco(d);
     c_.passos.prazo_consultar_item = sync::prazo_consultar_item(d);
     c_.passos.tabelaPreco_consultar_item = sync::tabelaPreco_consultar_item(d);

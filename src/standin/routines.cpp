@@ -42,6 +42,10 @@ constexpr std::string_view kAceite = R"({"RET":0})";
 // lists the steps of a plain cycle fetch (a new database asks every cycle). One line each.
 constexpr Padrao kListasVazias[] = {
     {"TALVERY_PDV", "COMANDA_CONSULTAR"},
+    {"CLIENTE_LISTA_NEGRA", "CONSULTAR"},
+    {"TALVERY_PDV", "NOTA_EMPENHO_CONSULTAR"},
+    {"TALVERY_PDV", "NOTA_EMPENHO_CLIENTE_CONSULTAR"},
+    {"TALVERY_PDV", "NOTA_EMPENHO_PRODUTO_CONSULTAR"},
     {"TALVERY_PDV", "COMPLEMENTOS_CONSULTAR"},
     {"TALVERY_PDV", "OBSERVACOES_PREPARO_CONSULTAR"},
     {"TALVERY_PDV", "CUPOM_DESCONTO_CONSULTAR"},
@@ -193,6 +197,9 @@ void installCloudRoutines(CloudStandin& standin) {
     standin.routine("TALVERY_PDV", "USUARIO_LOCAL", Reply::json(R"({"RET":0,"OBJ":[]})"));
     standin.routine("TALVERY_PDV", "SET_NOME_MAQUINA", Reply::json(R"({"RET":0,"OBJ":{}})"));
     standin.routine("TALVERY_PDV", "STATUS_TRUST", Reply::json(R"({"RET":0,"OBJ":{}})"));
+    // A driver taken in, with no vehicle or link of the cloud's to store.
+    standin.routine("TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA",
+                    Reply::json(R"({"RET":0,"VEICULO":[],"VEICULO_MOTORISTA":[]})"));
     for (const Padrao& p : kListasVazias) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kListaVazia)));

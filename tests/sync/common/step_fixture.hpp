@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,15 @@ inline bool terminou(const std::function<void()>& passo) {
         return true;
     }
     return false;
+}
+
+// Runs a step as the cycle does: whatever stops it (the end of the process, a transport error,
+// a broken reply) is caught, as the cycle's handler catches it.
+inline void interrompido(const std::function<void()>& passo) {
+    try {
+        terminou(passo);
+    } catch (const std::exception&) {
+    }
 }
 
 class StepTest : public model::test::CompanyDatabaseTest {
