@@ -66,6 +66,8 @@
 #include "sync/loyalty/baixas_fidelidade.hpp"
 #include "sync/loyalty/prazo_fidelidade.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/sales/envios_seguintes.hpp"
+#include "sync/sales/inclui_venda.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
 #include "sync/tills/cheque_troco.hpp"
@@ -213,6 +215,11 @@ void Aplicacao::ligarPassos() {
     c_.passos.IncluirRegistrosWeb = sync::IncluirRegistrosWeb(d, c_.passos);
     c_.passos.IncluirEcf = sync::IncluirEcf(d);
     c_.passos.ConfirmarNotaSaidaEnviada = sync::ConfirmarNotaSaidaEnviada(d);
+    c_.passos.EnviarPrePago = sync::EnviarPrePago(d);
+    c_.passos.IncluiVenda = sync::IncluiVenda(d);
+    c_.passos.AtualizaCartoes = sync::AtualizaCartoes(d);
+    c_.passos.EnviarAssinaturaFinanceiro = sync::EnviarAssinaturaFinanceiro(d);
+    c_.passos.EnviarAvaliacao = sync::EnviarAvaliacao(d);
     c_.passos.EnviarNfce = sync::EnviarNfce(d);
     c_.passos.EnviarSat = sync::EnviarSat(d);
     c_.passos.EnviarEquipamentoSat = sync::EnviarEquipamentoSat(d, dmWeb_.JCDSSatEquipamento);

@@ -2,9 +2,12 @@
 #include "standin/routines.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "json/json.hpp"
 
 namespace talvery::standin {
 
@@ -26,6 +29,31 @@ Handler registro(std::string membro) {
     return [emitidos, membro = std::move(membro)](const ReceivedRequest&) {
         return Reply::json(R"({"RET":0,"OBJ":{")" + membro + "\":" + std::to_string(++*emitidos) +
                            "}}");
+    };
+}
+
+// The sales packet: every sale of the array is accepted, each under the next cloud identifier,
+// with the reference and the cancelled flag it was sent with.
+Handler vendasAceitas() {
+    auto emitidos = std::make_shared<std::atomic<int>>(0);
+    return [emitidos](const ReceivedRequest& r) {
+        const json::Value vendas = json::parse(r.body);
+        json::Value lista = json::Value::array();
+        for (const json::Value& venda : vendas.items()) {
+            json::Value aceita = json::Value::object();
+            const json::Value* referencia = venda.find("VEN_DS_REFERENCIA");
+            const json::Value* cancelada = venda.find("VEN_FL_CANCELADA");
+            aceita.add("VEN_DS_REFERENCIA",
+                       json::Value::string(referencia ? referencia->text() : std::string()));
+            aceita.add("VEN_CD_VENDA", json::Value::number(std::int64_t{++*emitidos}));
+            aceita.add("VEN_FL_CANCELADA",
+                       json::Value::string(cancelada ? cancelada->text() : std::string("N")));
+            lista.push(std::move(aceita));
+        }
+        json::Value resposta = json::Value::object();
+        resposta.add("RET", json::Value::number(std::int64_t{0}));
+        resposta.add("OBJ", std::move(lista));
+        return Reply::json(json::write(resposta));
     };
 }
 
@@ -169,6 +197,14 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO"},
     {"TALVERY_PDV", "INCLUIR_VALE"},
     {"TALVERY_PDV", "ATUALIZA_ALTERA_PRECO"},
+    {"TALVERY_PDV", "ATUALIZA_CARTOES_DA_VENDA"},
+    {"TALVERY_PDV", "INCLUIR_ASSINATURA_FINANCEIRO"},
+};
+
+// REST uploads the cloud takes with an empty object.
+constexpr std::string_view kRecursosAceitos[] = {
+    "TALVERY_PDV/PRE_PAGO",
+    "TALVERY_PDV/AVALIACAO",
 };
 
 }  // namespace
@@ -224,6 +260,12 @@ void installCloudRoutines(CloudStandin& standin) {
     for (const std::string_view recurso : kRecursosVazios) {
         standin.route("GET", std::string(recurso), Reply::json(std::string(kListaVazia)));
     }
+    for (const std::string_view recurso : kRecursosAceitos) {
+        standin.route("POST", std::string(recurso), Reply::json("{}"));
+    }
+    standin.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO", vendasAceitas());
+    // A bank the stand-in's data set does not hold: no identifier.
+    standin.routine("BANCO", "CONSULTAR", Reply::json(R"({"RET":0,"OBJ":{}})"));
     // The fueling order a sale names: the stand-in's data set holds none, so every order is
     // unknown, as the cloud answers for an order it never issued. Tests script the others.
     standin.route("GET", "ORDEM_ABASTECIMENTO/{id}/PDV",

@@ -14,4 +14,9 @@ TPrePagoDao::List TPrePagoDao::getItens() {
         "  and ((ped.codi is null) or (ped.ven_cd_venda > 0))");
 }
 
+void TPrePagoDao::ConfirmaPrePagoEnviado(TPrePago::Integer pPreCdPrePago) {
+    executaUpdateInsert("update Pre_Pago set pre_ds_integracaoweb = 'S' where pre_cd_pre_pago = $1",
+                        {pPreCdPrePago});
+}
+
 }  // namespace talvery::model

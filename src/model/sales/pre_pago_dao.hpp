@@ -1,4 +1,4 @@
-// TPrePagoDao: the pre-paid movements the pre-paid upload sends next.
+// TPrePagoDao: the pre-paid movements the pre-paid upload sends next, and their sent mark.
 #pragma once
 
 #include "framework/persistence/generic_dao.hpp"
@@ -12,6 +12,9 @@ class TPrePagoDao : public persistence::TGenericDAO<TPrePago> {
     // terminal, day and code exists, the cloud has accepted; each carries that sale's cloud
     // identifier in pre_cd_venda (0 without a sale). In the database's order.
     static List getItens();
+    // Marks the movement of that local code as sent (pre_ds_integracaoweb "S") and writes nothing
+    // else of the row.
+    static void ConfirmaPrePagoEnviado(TPrePago::Integer pPreCdPrePago);
 };
 
 }  // namespace talvery::model

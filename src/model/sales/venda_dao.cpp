@@ -120,8 +120,7 @@ void TVendaDao::ConfirmaVendaEnviada(const TVenda& pVenda) {
     // A uuid column compared as its text: a long reference that is no UUID matches nothing
     // instead of failing the cast.
     std::string sql = "update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where ";
-    sql += caracteres(pVenda.ven_ds_referencia) >= kTamanhoUuid ? "ven_ds_uuid::text = $2"
-                                                                  : "CODI = $2";
+    sql += ReferenciaUuid(pVenda.ven_ds_referencia) ? "ven_ds_uuid::text = $2" : "CODI = $2";
     sql += pVenda.ven_fl_cancelada == "S" ? " and SITU = 'X'" : " and SITU is null";
     const SqlParams params = {pVenda.ven_cd_venda, pVenda.ven_ds_referencia};
     // Logged before it runs, as every statement of the upload is; the row count tells a reply
@@ -133,6 +132,16 @@ void TVendaDao::ConfirmaVendaEnviada(const TVenda& pVenda) {
         persistence::LocalContext::log("Nenhuma venda local com a referência " +
                                        pVenda.ven_ds_referencia + " para confirmar o envio");
     }
+}
+
+bool TVendaDao::ReferenciaUuid(std::string_view pReferencia) {
+    return caracteres(pReferencia) >= kTamanhoUuid;
+}
+
+std::unique_ptr<TVenda> TVendaDao::ReadUuid(std::string_view pVenDsUuid) {
+    // Compared as text, as the confirmation does: a reference that is no UUID finds nothing.
+    return ReadObject("select PEDIDO.* from PEDIDO where PEDIDO.ven_ds_uuid::text = $1",
+                      {std::string(pVenDsUuid)});
 }
 
 TVendaDao::List TVendaDao::ConsultarVendasComCartoesPendentes() {

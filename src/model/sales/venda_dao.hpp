@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
@@ -23,6 +24,11 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // flag. A reply sale without a local row, or whose identifier is below 1, changes nothing
     // and is logged.
     static void ConfirmaVendaEnviada(const TVenda& pVenda);
+    // True when a sale reference returned by the cloud is a uuid (16 characters or more) rather
+    // than the sale's code.
+    static bool ReferenciaUuid(std::string_view pReferencia);
+    // The sale whose ven_ds_uuid, as text, is pVenDsUuid; an empty sale (no code) when none.
+    static std::unique_ptr<TVenda> ReadUuid(std::string_view pVenDsUuid);
     // The sent sales that still have unsent card rows of some value, by VEN_CD_VENDA. Logs
     // "Vendas Para atualizar cartões:" + the count.
     static List ConsultarVendasComCartoesPendentes();

@@ -1,7 +1,10 @@
 // The acceptance rule of every upload.
 #include "sync/common/aceite.hpp"
 
+#include <string>
+
 #include "framework/cloud/envelope.hpp"
+#include "platform/http/request.hpp"
 #include "service/integration/envio_pacote.hpp"
 
 namespace talvery::sync {
@@ -14,6 +17,22 @@ bool EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view f
                  json::Value pacote) {
     const bool sucesso = service::TwsTalvery::EnviaPacoteBoolean(dmp, rotina, funcao, pacote, true);
     return RespostaAceita(sucesso, dmp.pjDados.retorno);
+}
+
+bool EnviaRestAceito(service::Tdmp& dmp, std::string_view recurso, const json::Value& corpo) {
+    constexpr int kStatusOkMinimo = 200;
+    constexpr int kStatusOkMaximo = 299;
+    http::Response resposta;
+    service::TwsTalvery::EnviarPacote(
+        dmp,
+        [&](http::Request& req) {
+            req.method = http::Method::Post;
+            req.resource = std::string(recurso);
+            req.setBody(json::write(corpo), "application/json");
+        },
+        [&](const http::Response& r) { resposta = r; });
+    const bool sucesso = resposta.status >= kStatusOkMinimo && resposta.status <= kStatusOkMaximo;
+    return RespostaAceita(sucesso, resposta.content);
 }
 
 }  // namespace talvery::sync

@@ -26,6 +26,11 @@ bool RespostaAceita(bool sucesso, std::string_view retorno);
 bool EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                  json::Value pacote);
 
+// Posts the JSON body to the REST resource through the main data module's EnviarPacote and
+// judges the reply by RespostaAceita, success being a status from 200 to 299. Transport errors
+// propagate; an error status has already gone to the client's error event.
+bool EnviaRestAceito(service::Tdmp& dmp, std::string_view recurso, const json::Value& corpo);
+
 // The row upload: every row of `linhas`, in order, as one packet `pacote(row)`; `confirma(row)`
 // runs for each row the cloud accepted and for no other. A refused or unreadable reply leaves
 // the row pending and the next row is sent. Returns how many were accepted. Errors of the send

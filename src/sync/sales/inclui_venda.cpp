@@ -1,0 +1,139 @@
+// The sales upload in growing packets, with the confirmation of the accepted sales and the
+// NFC-e of each.
+#include "sync/sales/inclui_venda.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/persistence/utils_list.hpp"
+#include "json/json.hpp"
+#include "model/fiscal/documentos_assinados_dao.hpp"
+#include "model/fiscal/nfce_dao.hpp"
+#include "model/sales/venda_avaliacao_dao.hpp"
+#include "model/sales/venda_dao.hpp"
+#include "service/empresa/empresa_dao.hpp"
+#include "service/integration/envio_pacote.hpp"
+#include "sync/common/aceite.hpp"
+#include "sync/fiscal/documentos_fiscais.hpp"
+#include "sync/sales/documento_venda.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+using model::TVenda;
+using model::TVendaDao;
+
+constexpr std::string_view kRotina = "TALVERY_PDV";
+constexpr std::string_view kFuncao = "VENDA_INCLUIR_NOVO";
+
+// A sale of the reply the cloud accepted, as the local rows know it.
+struct VendaAceita {
+    std::string codigo;  // PEDIDO.CODI
+    TVenda::Integer ven_cd_venda = 0;
+};
+
+void logVendas(service::Tdmp& dmp, const std::string& linha) {
+    dmp.log().LogIntegracaoVendas(linha);
+}
+
+// Marks one sale of the reply sent: its ratings gone when it was cancelled, its row, and the
+// signed document of a pre-paid sale. A record without a cloud identifier accepts nothing.
+bool ConfirmaVenda(const TVenda& retornada, VendaAceita& aceita) {
+    // Without a cloud identifier the record accepts nothing; the confirmation logs it.
+    if (retornada.ven_cd_venda < 1) {
+        TVendaDao::ConfirmaVendaEnviada(retornada);
+        return false;
+    }
+    const std::string& referencia = retornada.ven_ds_referencia;
+    std::string uuid;
+    if (TVendaDao::ReferenciaUuid(referencia)) {
+        uuid = referencia;
+        aceita.codigo = TVendaDao::ReadUuid(referencia)->ven_ds_referencia;
+    } else {
+        aceita.codigo = referencia;
+        uuid = TVendaDao::Read(referencia)->ven_ds_uuid;
+    }
+    aceita.ven_cd_venda = retornada.ven_cd_venda;
+    // The ratings are the sale's by its code, also when it travelled under its uuid.
+    if (retornada.ven_fl_cancelada == "S" && !aceita.codigo.empty()) {
+        model::TVendaAvaliacaoDao::RemoveAvaliacaoPedido(aceita.codigo);
+    }
+    TVendaDao::ConfirmaVendaEnviada(retornada);
+    model::TDocumentosAssinadosDao::ConfirmaEnvioVenda(model::TTipoDoc::tpPrePagoVenda, uuid);
+    return true;
+}
+
+// Every sale of the reply is confirmed before the first NFC-e goes: an NFC-e failure ends the
+// process, and sales of the reply left unconfirmed would be sent again as duplicates.
+void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno) {
+    const auto retornadas = persistence::TUtilsList<TVenda>::loadFromJson(retorno);
+    std::vector<VendaAceita> aceitas;
+    for (const auto& retornada : retornadas) {
+        VendaAceita aceita;
+        if (ConfirmaVenda(*retornada, aceita)) aceitas.push_back(std::move(aceita));
+    }
+    for (const VendaAceita& aceita : aceitas) {
+        if (aceita.codigo.empty()) continue;
+        const auto nfce = model::TNfceDao::ConsultarNfcePendente(aceita.codigo);
+        if (nfce->nfc_ds_pedido.empty()) continue;
+        IntegraNfceVenda(dmp, *nfce, [id = aceita.ven_cd_venda] { return id; });
+    }
+}
+
+void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
+    const auto pendentes = TVendaDao::ConsultarVendasPendentes();
+    if (pendentes.empty()) return;
+    // An empty EMPRESA reads as a record with every setting off.
+    const auto empresa = service::TEmpresaDao::Read(0);
+    logVendas(dmp, "Vendas pendentes para processamento: " + std::to_string(pendentes.size()));
+
+    json::Value pacote = json::Value::array();
+    std::size_t adicionadas = 0;
+    int noPacote = 0;
+    int passo = 1;
+    for (const auto& venda : pendentes) {
+        if (dmp.PararIntegracaoVendas()) return;
+        const std::string codigo = venda->ven_ds_referencia;
+        try {
+            json::Value documento = MontaDocumentoVenda(dmp, *venda, *empresa);
+            pacote.push(std::move(documento));
+            ++noPacote;
+            ++adicionadas;
+            logVendas(dmp, std::to_string(adicionadas) + " - Integrando venda: " + codigo);
+            if (noPacote != std::min(passo, piPacoteVendas) && adicionadas != pendentes.size()) {
+                continue;
+            }
+            dmp.logRetorno("Pacote Envio:" + json::write(pacote));
+            const bool sucesso =
+                service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao, pacote, true);
+            ++passo;
+            const std::string retorno = dmp.pjDados.retorno;
+            if (retorno.find('{') == std::string::npos) {
+                logVendas(dmp, "-----> Retorno na venda: " + codigo + ": " + retorno);
+            } else if (RespostaAceita(sucesso, retorno)) {
+                ConfirmaResposta(dmp, retorno);
+            }
+            pacote = json::Value::array();
+            noPacote = 0;
+            if (adicionadas > kLimiteVendasPorChamada) return;
+        } catch (const std::exception& erro) {
+            dmp.logErroRetorno(erro.what());
+            logVendas(dmp, "-----> Falha na venda: " + codigo);
+            noPacote = 0;
+            // A failed send or reply took the packet with it; a failed build left it whole.
+            if (!pacote.isArray()) pacote = json::Value::array();
+        }
+    }
+}
+
+}  // namespace
+
+std::function<void(int)> IncluiVenda(service::Tdmp& dmp) {
+    return [&dmp](int piPacoteVendas) { EnviaVendas(dmp, piPacoteVendas); };
+}
+
+}  // namespace talvery::sync

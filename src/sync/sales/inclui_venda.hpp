@@ -1,0 +1,25 @@
+// IncluiVenda: the pending sales go up in packets that grow by one sale up to the given size,
+// each sale the cloud lists in its reply is confirmed, and then the NFC-e of each confirmed sale.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "service/dm_principal.hpp"
+
+namespace talvery::sync {
+
+// The most sales one call takes: it leaves after the packet that brings it above this.
+inline constexpr std::size_t kLimiteVendasPorChamada = 400;
+
+// The pending list is read once. Before each sale a stop request of the sales-only run ends the
+// call (the open packet is not sent). Each sale's document joins the open packet, which goes as
+// "TALVERY_PDV" / "VENDA_INCLUIR_NOVO" when it holds min(step, piPacoteVendas) sales or the
+// list's last sale; the step grows after each send. Only an accepted reply confirms: each of its
+// sales is marked sent (a cancelled one's ratings deleted first, its signed document of a
+// pre-paid sale marked), and only after the whole reply was confirmed are their NFC-e sent.
+// A std::exception of one sale goes to the error log (which ends the process outside the
+// sales-only run) and the call goes on with the next sale. `dmp` must outlive the step.
+std::function<void(int piPacoteVendas)> IncluiVenda(service::Tdmp& dmp);
+
+}  // namespace talvery::sync

@@ -1,0 +1,255 @@
+// The follow-up uploads of sales against PostgreSQL and the stand-in: the pre-paid body with its
+// cheques, transfers and cards, what each reply marks, the card-change and signature packets,
+// and the limit of 100 signatures per pass.
+#include "sync/sales/envios_seguintes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "service/process_end.hpp"
+#include "standin/cloud_standin.hpp"
+#include "sync/common/step_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Fault;
+using standin::Reply;
+
+constexpr std::string_view kRotaPrePago = "TALVERY_PDV/PRE_PAGO";
+constexpr std::string_view kRotaAvaliacao = "TALVERY_PDV/AVALIACAO";
+constexpr std::string_view kRotaCartoes = "TALVERY_PDV/ATUALIZA_CARTOES_DA_VENDA";
+constexpr std::string_view kRotaAssinatura = "TALVERY_PDV/INCLUIR_ASSINATURA_FINANCEIRO";
+
+class FollowUpTest : public StepTest {
+  protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        conn_.exec(
+            "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt) values"
+            " (1, '2026-04-06', '1', '001', 801);"
+            "insert into pedido (codi, dtem, turno, pdv, integracaoweb, ven_cd_venda) values"
+            " ('00000001', '2026-04-06', '1', '001', 'S', 501);"
+            "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+            " pre_cd_funcionario, pre_dt_movimento, pre_ds_turno, pre_ds_pdv,"
+            " pre_ds_integracaoweb) values"
+            " (7, '2026-04-06 10:00', 50, 512, 607, '2026-04-06', '1', '001', 'N')");
+    }
+    json::Value corpo(std::string_view rota, std::size_t i = 0) const {
+        return json::parse(standin_.received("POST", rota).at(i).body);
+    }
+    static std::vector<std::string> chaves(const json::Value& objeto) {
+        std::vector<std::string> nomes;
+        for (const auto& [nome, v] : objeto.members()) nomes.push_back(nome);
+        return nomes;
+    }
+};
+
+TEST_F(FollowUpTest, APrePaidCreditAloneSendsItsRowAndTheAccountMovementOnly) {
+    EnviarPrePago(h_.dmp)();
+
+    const json::Value c = corpo(kRotaPrePago);
+    EXPECT_EQ(chaves(c), (std::vector<std::string>{"prePago", "movimentoConta"}));
+    EXPECT_EQ(c.find("prePago")->find("preCdPrePago"), nullptr);
+    EXPECT_EQ(c.find("prePago")->find("preCdCaixa")->text(), "801");
+    EXPECT_EQ(c.find("movimentoConta")->text(), "True");
+    EXPECT_EQ(valor("select pre_ds_integracaoweb from pre_pago"), "S");
+}
+
+TEST_F(FollowUpTest, ChequesTransfersAndCardsGoWithTheirCloudIdentifiers) {
+    conn_.exec(
+        "insert into cheques (controle, valor, banco, cd_prepago, chq_fl_tipo_inclusao) values"
+        " (1, 10, '341', 7, 'E'), (2, 5, '', 7, 'E');"
+        "insert into caixa_funcionario (cxf_cd_caixa_funcionario, cxf_cd_funcionario)"
+        " values (70, 607);"
+        "insert into pdv (codpdv, idt, pdv_cd_centro_custo) values ('001', 31, 44);"
+        "insert into transferencia_bancaria (trb_cd_transferencia_bancaria, ven_ds_referencia,"
+        " trb_cd_conta, trb_dt_transferencia_bancaria, trb_vl_transferencia_bancaria,"
+        " trb_cd_pre_pago, trb_cd_caixa_funcionario, trb_ds_pdv, trb_ds_documento,"
+        " trb_ds_conta_origem) values (3, '', 3, '2026-04-06', 20, 7, 70, '001', 'DOC-1',"
+        " 'ORIGEM-9');"
+        "insert into plano_conta_transacao (pct_cd_plano_conta_transacao,"
+        " pct_cd_plano_conta_gerencial, pct_cd_tipo, pct_ds_tipo, pct_fl_tipo) values"
+        " (1, 88, 42, 'TRANSFERENCIA', 'S');"
+        "insert into administradora (codadm, idt) values ('01', 61);"
+        "insert into cartes (controle, codadm, valor, cd_prepago, car_fl_tipo_inclusao) values"
+        " (4, '01', 15, 7, 'E');"
+        "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+        " doa_cd_tipo_documento, doa_bl_integrado, doa_ds_base64_png,"
+        " doa_ds_assinatura_base64_png) values (1, 7, 1, false, 'png', 'ass')");
+    standin_.routine("BANCO", "CONSULTAR",
+                     Reply::json(R"({"RET":0,"OBJ":{"BAN_DS_CODIGO_BANCO":"341","BAN_CD_BANCO":41}})"));
+
+    EnviarPrePago(h_.dmp)();
+
+    // Only the cheque that names its bank by text asks for it.
+    EXPECT_EQ(standin_.count("POST", "BANCO/CONSULTAR"), 1u);
+    const json::Value c = corpo(kRotaPrePago);
+    EXPECT_EQ(chaves(c), (std::vector<std::string>{"prePago", "movimentoConta", "cheques",
+                                                   "transferencias", "cartoes",
+                                                   "documentoAssinado"}));
+    const json::Value& cheque = c.find("cheques")->at(0);
+    EXPECT_EQ(cheque.find("chqCdBanco")->text(), "41");
+    EXPECT_EQ(cheque.find("chqCdCaixa")->text(), "801");
+    EXPECT_EQ(cheque.find("chqCdCliente")->text(), "512");
+    const json::Value& t = c.find("transferencias")->at(0);
+    // Without a description the document becomes it, and the origin account the document.
+    EXPECT_EQ(t.find("trbDsTransferenciaBancaria")->text(), "DOC-1");
+    EXPECT_EQ(t.find("trbDsDocumento")->text(), "ORIGEM-9");
+    EXPECT_EQ(t.find("trbCdCentroCusto")->text(), "44");
+    EXPECT_EQ(t.find("trbCdPlanoContaGerencial")->text(), "88");
+    EXPECT_EQ(t.find("trbCdCaixa")->text(), "801");
+    EXPECT_EQ(c.find("cartoes")->at(0).find("carCdAdministradora")->text(), "61");
+    EXPECT_EQ(json::write(*c.find("documentoAssinado")),
+              R"({"tipo":"0","documento":"png","assinatura":"ass"})");
+    EXPECT_EQ(valor("select pre_ds_integracaoweb from pre_pago"), "S");
+    EXPECT_EQ(valor("select doa_bl_integrado::text from documentos_assinados"), "true");
+}
+
+enum class Rest { PrePago, Avaliacao };
+
+struct RespostaRest {
+    const char* nome;
+    Reply resposta;
+    bool marca;
+    bool termina;  // the error log ended the process
+    bool erro;     // the step raised
+};
+
+const RespostaRest kRespostasRest[] = {
+    {"Ok", Reply::json("{}"), true, false, false},
+    {"ServerError", Reply::json(R"({"RET":1,"MEN":"falha"})", 500), false, false, false},
+    {"CutHalfWay", Reply::json(R"({"RET":0,"OBJ":{"x":1}})").failing(Fault::CloseMidBody), false,
+     false, true},
+    {"NotJson", Reply::json("{}").failing(Fault::NotJson), false, false, false},
+};
+
+class RestReply : public FollowUpTest,
+                  public ::testing::WithParamInterface<std::tuple<Rest, RespostaRest>> {};
+
+TEST_P(RestReply, OnlyAnAcceptedReplyMarksTheRowAndItsDocument) {
+    const auto& [alvo, r] = GetParam();
+    conn_.exec(
+        "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+        " doa_cd_tipo_documento, doa_bl_integrado) values (1, 7, 1, false);"
+        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values ('00000001', 5)");
+    const bool prePago = alvo == Rest::PrePago;
+    standin_.route("POST", std::string(prePago ? kRotaPrePago : kRotaAvaliacao), r.resposta);
+    const Step passo = prePago ? EnviarPrePago(h_.dmp) : EnviarAvaliacao(h_.dmp);
+
+    if (r.termina) {
+        EXPECT_THROW(passo(), service::ProcessEnded);
+    } else if (r.erro) {
+        EXPECT_THROW(passo(), std::exception);
+    } else {
+        EXPECT_NO_THROW(passo());
+    }
+
+    if (prePago) {
+        EXPECT_EQ(valor("select pre_ds_integracaoweb from pre_pago"), r.marca ? "S" : "N");
+        EXPECT_EQ(valor("select doa_bl_integrado::text from documentos_assinados"),
+                  r.marca ? "true" : "false");
+    } else {
+        EXPECT_EQ(valor("select vda_bl_integrada::text || coalesce(vda_cd_venda, 0)"
+                        " from venda_avaliacao"),
+                  r.marca ? "true501" : "false0");
+        const json::Value c = corpo(kRotaAvaliacao);
+        EXPECT_EQ(json::write(c),
+                  R"({"avaliacao":{"vdaDsPedido":"00000001","vdaCdAvaliacao":5,)"
+                  R"("vdaBlIntegrada":false,"vdaCdVenda":501}})");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, RestReply,
+                         ::testing::Combine(::testing::Values(Rest::PrePago, Rest::Avaliacao),
+                                            ::testing::ValuesIn(kRespostasRest)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Rest::PrePago
+                                                    ? "PrePago"
+                                                    : "Avaliacao") +
+                                    std::get<1>(info.param).nome;
+                         });
+
+enum class Pacote { Cartoes, Assinatura };
+
+struct RespostaPacote {
+    const char* nome;
+    Reply resposta;
+    bool marca;
+};
+
+const RespostaPacote kRespostasPacote[] = {
+    {"Accepted", Reply::json(R"({"RET":0})"), true},
+    {"Refused", Reply::json(R"({"RET":2})"), false},
+    {"Transport", Reply::json("").failing(Fault::CloseWithoutReply), false},
+    {"NotJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false},
+};
+
+class PacketReply : public FollowUpTest,
+                    public ::testing::WithParamInterface<std::tuple<Pacote, RespostaPacote>> {};
+
+TEST_P(PacketReply, OnlyAnAcceptedPacketMarksItsRows) {
+    const auto& [alvo, r] = GetParam();
+    conn_.exec(
+        "insert into administradora (codadm, idt) values ('01', 61);"
+        "insert into cartes (controle, docu, codadm, valor, car_fl_enviado) values"
+        " (4, '00000001', '01', 15, 'N');"
+        "insert into financeiro (codi, docu, nota_base64, not_bl_assinatura_enviada) values"
+        " (9, '00000001', 'bm90YQ==', false)");
+    const bool cartoes = alvo == Pacote::Cartoes;
+    const std::string_view rota = cartoes ? kRotaCartoes : kRotaAssinatura;
+    standin_.route("POST", std::string(rota), r.resposta);
+
+    try {
+        (cartoes ? AtualizaCartoes(h_.dmp) : EnviarAssinaturaFinanceiro(h_.dmp))();
+    } catch (const std::exception&) {
+        // A transport error is the cycle's handler's.
+    }
+
+    ASSERT_GE(standin_.count("POST", rota), 1u);
+    if (cartoes) {
+        const json::Value c = corpo(rota);
+        EXPECT_EQ(c.find("VEN_CD_VENDA")->text(), "501");
+        EXPECT_EQ(c.find("CARTOES")->at(0).find("CAR_CD_ADMINISTRADORA")->text(), "61");
+        EXPECT_EQ(valor("select car_fl_enviado from cartes"), r.marca ? "S" : "N");
+    } else {
+        EXPECT_EQ(valor("select not_bl_assinatura_enviada::text from financeiro"),
+                  r.marca ? "true" : "false");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, PacketReply,
+                         ::testing::Combine(::testing::Values(Pacote::Cartoes, Pacote::Assinatura),
+                                            ::testing::ValuesIn(kRespostasPacote)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Pacote::Cartoes
+                                                    ? "Cartoes"
+                                                    : "Assinatura") +
+                                    std::get<1>(info.param).nome;
+                         });
+
+TEST_F(FollowUpTest, ANoteWithOnlyAPlatePhotoSendsTheSaleAndThePhoto) {
+    conn_.exec("insert into financeiro (codi, docu, not_ds_foto_placa, not_bl_assinatura_enviada)"
+               " values (9, '00000001', '\\x0102', false)");
+
+    EnviarAssinaturaFinanceiro(h_.dmp)();
+
+    EXPECT_EQ(json::write(corpo(kRotaAssinatura)), R"({"ven_cd_venda":501,"nts_ds_foto":"AQI="})");
+}
+
+TEST_F(FollowUpTest, AHundredAndOneSignaturesTakeTwoPasses) {
+    conn_.exec("insert into financeiro (codi, docu, nota_base64, not_bl_assinatura_enviada)"
+               " select i, '00000001', 'bm90YQ==', false from generate_series(1, 101) i");
+
+    EnviarAssinaturaFinanceiro(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaAssinatura), 100u);
+    EnviarAssinaturaFinanceiro(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaAssinatura), 101u);
+    EXPECT_EQ(valor("select count(*) from financeiro where not not_bl_assinatura_enviada"), "0");
+}
+
+}  // namespace
+}  // namespace talvery::sync::test

@@ -1,0 +1,231 @@
+// The sales upload against PostgreSQL and the stand-in: the sizes of the growing packets, what
+// an accepted reply confirms, what the other replies leave alone, the NFC-e after the whole
+// reply was confirmed, and the stop request and per-sale guard of the sales-only run.
+#include "sync/sales/inclui_venda.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "service/process_end.hpp"
+#include "standin/cloud_standin.hpp"
+#include "vendas_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Fault;
+using standin::Reply;
+
+struct Tamanhos {
+    const char* nome;
+    int pendentes;
+    int pacote;
+    std::vector<std::size_t> esperados;
+};
+
+std::vector<std::size_t> ate405() {
+    std::vector<std::size_t> t;
+    for (std::size_t n = 1; n <= 10; ++n) t.push_back(n);
+    t.insert(t.end(), 35, 10);
+    return t;
+}
+
+class PacketSizes : public VendasTest, public ::testing::WithParamInterface<Tamanhos> {};
+
+TEST_P(PacketSizes, PacketsGrowByOneUpToTheLimitAndEveryAcceptedSaleIsConfirmed) {
+    const Tamanhos& c = GetParam();
+    if (c.pendentes > 0) vendas(1, c.pendentes);
+
+    IncluiVenda(h_.dmp)(c.pacote);
+
+    EXPECT_EQ(pacotes(), c.esperados);
+    std::size_t enviadasEsperadas = 0;
+    for (std::size_t n : c.esperados) enviadasEsperadas += n;
+    EXPECT_EQ(enviadas(), std::to_string(enviadasEsperadas));
+    EXPECT_EQ(pendentes(), std::to_string(c.pendentes - static_cast<int>(enviadasEsperadas)));
+    EXPECT_EQ(valor("select count(*) from pedido where integracaoweb = 'S'"
+                    " and coalesce(ven_cd_venda, 0) < 1"),
+              "0");
+    EXPECT_EQ(contaLog("Pacote Envio:"), c.esperados.size());
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pendentes, PacketSizes,
+    ::testing::Values(Tamanhos{"TwentyFiveByTen", 25, 10, {1, 2, 3, 4, 5, 6, 4}},
+                      Tamanhos{"TwentyFiveByOne", 25, 1, std::vector<std::size_t>(25, 1)},
+                      Tamanhos{"OneByTen", 1, 10, {1}},
+                      Tamanhos{"FiveHundredStopAfter405", 500, 10, ate405()},
+                      Tamanhos{"None", 0, 10, {}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(VendasTest, AnEmptyListWritesNothingToTheSalesLog) {
+    h_.dmp.log().iniciarIntegracaoVendas();
+    IncluiVenda(h_.dmp)(10);
+    EXPECT_EQ(logVendas().find("Vendas pendentes"), std::string::npos);
+    EXPECT_EQ(standin_.count("POST", kRotaVendas), 0u);
+}
+
+TEST_F(VendasTest, APartialReplyConfirmsExactlyItsSales) {
+    vendas(1, 3);
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     Reply::json(R"({"RET":0,"OBJ":[{"VEN_DS_REFERENCIA":"00000002",)"
+                                 R"("VEN_CD_VENDA":702,"VEN_FL_CANCELADA":"N"}]})"));
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(valor("select string_agg(codi || ':' || integracaoweb || ':' ||"
+                    " coalesce(ven_cd_venda::text, '-'), ',' order by codi) from pedido"),
+              "00000001:N:-,00000002:S:702,00000003:N:-");
+}
+
+TEST_F(VendasTest, ACancelledRecordDeletesTheRatingsAndConfirmsTheCancelledRow) {
+    vendas(1, 1, "02", "'X'");
+    vendas(2, 2);
+    conn_.exec("insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
+               " ('00000001', 4), ('00000002', 5)");
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(enviadas(), "2");
+    EXPECT_EQ(valor("select string_agg(vda_ds_pedido, ',') from venda_avaliacao"), "00000002");
+}
+
+TEST_F(VendasTest, AUuidReferenceConfirmsByUuidAndSendsThatSalesNfce) {
+    vendas(1, 1, "65");
+    nfce("00000001");
+    conn_.exec("insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+               " doa_cd_tipo_documento, doa_bl_integrado) values (1, 1, 2, false)");
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     Reply::json(R"({"RET":0,"OBJ":[{"VEN_DS_REFERENCIA":")" + uuid(1) +
+                                 R"(","VEN_CD_VENDA":901,"VEN_FL_CANCELADA":"N"}]})"));
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(valor("select integracaoweb || ven_cd_venda from pedido"), "S901");
+    EXPECT_EQ(valor("select doa_bl_integrado::text from documentos_assinados"), "true");
+    const auto nfces = standin_.received("POST", "TALVERY_PDV/INCLUIR_NFCE");
+    ASSERT_EQ(nfces.size(), 1u);
+    EXPECT_NE(nfces[0].body.find(R"("NFC_CD_VENDA":901)"), std::string::npos) << nfces[0].body;
+    EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "S");
+}
+
+TEST_F(VendasTest, ARefusedNfceLeavesItsSaleConfirmed) {
+    vendas(1, 1, "65");
+    nfce("00000001");
+    standin_.routine("TALVERY_PDV", "INCLUIR_NFCE", Reply::json(R"({"RET":2})"));
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(enviadas(), "1");
+    EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "N");
+}
+
+TEST_F(VendasTest, EveryAcceptedSaleOfTheReplyIsConfirmedBeforeTheFirstNfceFails) {
+    vendas(1, 3, "65");
+    for (int i = 1; i <= 3; ++i) nfce(codigo(i));
+    std::string lista;
+    for (int i = 1; i <= 3; ++i) {
+        lista += std::string(i > 1 ? "," : "") + R"({"VEN_DS_REFERENCIA":")" + codigo(i) +
+                 R"(","VEN_CD_VENDA":)" + std::to_string(900 + i) + "}";
+    }
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
+    standin_.routine("TALVERY_PDV", "INCLUIR_NFCE",
+                     Reply::json("").failing(Fault::CloseWithoutReply));
+
+    EXPECT_THROW(IncluiVenda(h_.dmp)(10), service::ProcessEnded);
+
+    ASSERT_TRUE(h_.endedWith.has_value());
+    EXPECT_EQ(enviadas(), "3");
+    EXPECT_EQ(valor("select count(*) from nfce where nfc_fl_vintoraweb = 'S'"), "0");
+}
+
+struct RespostaFalha {
+    const char* nome;
+    Reply resposta;
+    const char* linhaVendas;  // what the sales log shows for the first packet
+};
+
+const RespostaFalha kRespostas[] = {
+    {"EmptyBody", Reply::json(""), "-----> Retorno na venda: 00000001: "},
+    {"Refusal", Reply::json(R"({"RET":1,"DET":"recusada"})"), "1 - Integrando venda: 00000001"},
+    {"Transport", Reply::json("").failing(Fault::CloseWithoutReply),
+     "-----> Falha na venda: 00000001"},
+    {"Unavailable", Reply::text("Service Unavailable", 503),
+     "-----> Retorno na venda: 00000001: "},
+    {"NotJson", Reply::json(R"({"RET":0,"OBJ":[]})").failing(Fault::NotJson),
+     "1 - Integrando venda: 00000001"},
+};
+
+class SalePacketReply : public VendasTest, public ::testing::WithParamInterface<RespostaFalha> {};
+
+TEST_P(SalePacketReply, ConfirmsNoSaleMarksNoDocumentAndDeletesNoRating) {
+    // In the sales-only run the error log returns, so every packet is tried.
+    h_.dmp.log().iniciarIntegracaoVendas();
+    vendas(1, 1);
+    vendas(2, 2, "02", "'X'");
+    conn_.exec("insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
+               " ('00000001', 4), ('00000002', 5);"
+               "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+               " doa_cd_tipo_documento, doa_bl_integrado) values (1, 1, 2, false), (2, 2, 2, false)");
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO", GetParam().resposta);
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_GE(standin_.count("POST", kRotaVendas), 2u);
+    EXPECT_EQ(enviadas(), "0");
+    EXPECT_EQ(valor("select count(*) from documentos_assinados where doa_bl_integrado"), "0");
+    EXPECT_EQ(count("venda_avaliacao"), 2);
+    EXPECT_NE(logVendas().find(GetParam().linhaVendas), std::string::npos) << logVendas();
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, SalePacketReply, ::testing::ValuesIn(kRespostas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(VendasTest, OutsideTheSalesOnlyRunAFailedPacketEndsTheProcessWithNothingConfirmed) {
+    vendas(1, 2);
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     Reply::json("").failing(Fault::CloseWithoutReply));
+
+    EXPECT_THROW(IncluiVenda(h_.dmp)(10), service::ProcessEnded);
+
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_EQ(enviadas(), "0");
+}
+
+TEST_F(VendasTest, AStopBetweenTwoSalesLeavesTheRestPendingAndTheOpenPacketUnsent) {
+    h_.dmp.log().iniciarIntegracaoVendas();
+    vendas(1, 3);
+    // The window asks to stop while it shows the second sale, which joined the open packet.
+    h_.dmp.log().setJanelaVendas([this](const std::string& linha) {
+        if (linha.find("2 - Integrando venda:") != std::string::npos) h_.dmp.PararIntegracao = true;
+    });
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(valor("select string_agg(codi || integracaoweb, ',' order by codi) from pedido"),
+              "00000001S,00000002N,00000003N");
+}
+
+TEST_F(VendasTest, InTheSalesOnlyRunASaleWhoseDocumentFailsStaysPendingWhileTheOthersGo) {
+    h_.dmp.log().iniciarIntegracaoVendas();
+    vendas(1, 3);
+    conn_.exec("update pedido set voa_cd_ordem_abastecimento = 'ORD-9' where codi = '00000002'");
+    standin_.route("GET", "ORDEM_ABASTECIMENTO/{id}/PDV", Reply::text("falhou", 503));
+
+    IncluiVenda(h_.dmp)(1);
+
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1, 1}));
+    EXPECT_EQ(valor("select string_agg(codi || integracaoweb, ',' order by codi) from pedido"),
+              "00000001S,00000002N,00000003S");
+    EXPECT_NE(logVendas().find("-----> Falha na venda: 00000002"), std::string::npos);
+    EXPECT_FALSE(h_.endedWith.has_value());
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
