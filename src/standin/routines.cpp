@@ -120,6 +120,8 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "ALTERAR_PDV_COM_SAT_EQUIPAMENTO"},
     {"TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA"},
     {"TALVERY_PDV", "ATUALIZA_SENHA_FUNCIONARIO"},
+    {"TALVERY_PDV", "ALTERAR_PDV_CONFIGURACAO"},
+    {"TALVERY_PDV", "INCLUIR_OPERACOES"},
 };
 
 }  // namespace
@@ -159,6 +161,16 @@ void installCloudRoutines(CloudStandin& standin) {
     // The site's fiscal issuers and SAT devices, registered.
     standin.routine("ECF", "INCLUIR", registro("ECF_CD_ECF"));
     standin.routine("TALVERY_PDV", "INCLUIR_SAT_EQUIPAMENTO", registro("sae_cd_sat_equipamento"));
+    standin.routine("TALVERY_PDV", "INCLUIR_PDV_CONFIGURACAO", registro("pdc_cd_pdv_configuracao"));
+    // The device inventory: each registration gets the next identifier, in a bare object.
+    auto dispositivos = std::make_shared<std::atomic<int>>(0);
+    standin.route("POST", "TALVERY_PDV/REGISTRO_SISTEMA_DISPOSITIVO",
+                  [dispositivos](const ReceivedRequest&) {
+                      return Reply::json(R"({"SID_CD_SISTEMA_DISPOSITIVO":)" +
+                                         std::to_string(++*dispositivos) + "}");
+                  });
+    // The public-IP echo page: the stand-in answers on the loopback, so that is what it sees.
+    standin.route("GET", std::string(kRecursoEcoIp), Reply::text("127.0.0.1"));
     for (const Padrao& p : kSemVersao) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));
