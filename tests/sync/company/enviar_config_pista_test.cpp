@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 namespace talvery::sync::test {
 namespace {
 
-using standin::Fault;
 using standin::Reply;
 
 constexpr const char* kIncluir = "TALVERY_PDV/INCLUIR_PDV_CONFIGURACAO";
@@ -127,15 +125,7 @@ TEST_F(ConfigPista, OnlyNamesOutsideLettersDigitsAndUnderscoreAreFlagged) {
     }
 }
 
-// A reply that is not an acceptance marks and deletes nothing, whatever else it does to the cycle.
-struct CasoRecusa {
-    const char* nome;
-    Reply resposta;
-    bool terminaOPasso;
-};
-
-void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
-
+// A reply that is not an acceptance marks nothing, whatever else it does to the cycle.
 class AlteracaoNaoAceita : public ConfigPista, public ::testing::WithParamInterface<CasoRecusa> {};
 
 TEST_P(AlteracaoNaoAceita, KeepsTheFlaggedKeyAndTheChangedOne) {
@@ -146,16 +136,7 @@ TEST_P(AlteracaoNaoAceita, KeepsTheFlaggedKeyAndTheChangedOne) {
     EXPECT_EQ(valor(kEstado), "1:101:N:S,2:102:E:N,3:-:N:N,4:40:N:N,5:41:N:S");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, AlteracaoNaoAceita,
-    ::testing::Values(
-        CasoRecusa{"Recusada", Reply::json(R"({"RET":2})"), false},
-        CasoRecusa{"RecusadaComErro", Reply::json(R"({"RET":1,"DET":"negado"})"), true},
-        CasoRecusa{"Status500", Reply::text("falhou", 500), true},
-        CasoRecusa{"ConexaoFechada", Reply::json(R"({"RET":0})").failing(Fault::CloseWithoutReply),
-                   true},
-        CasoRecusa{"CorpoQueNaoEJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, AlteracaoNaoAceita, ::testing::ValuesIn(casosDeRecusa()), nomeDaRecusa);
 
 // An accepted reply that names no identifier above 0 leaves the key new: stored as 0 it would
 // count as known and go up later as a change of key 0.
