@@ -212,9 +212,9 @@ void Aplicacao::ligarPassos() {
     c_.passos.EnviarConfigPista = sync::EnviarConfigPista(d);
     c_.passos.EnviarOperacaoesPdv = sync::EnviarOperacaoesPdv(d, [this] { return c_.agora(); });
     c_.passos.EnviarSistemaDispositivo = sync::EnviarSistemaDispositivo(
-        d, {[this] { return relogio_(); }, [this] { return c_.agora(); },
-            instalacao_.find(kChaveEnderecoEcoIp)
-                .value_or(std::string(utils::kEnderecoEcoIpPadrao))});
+        d,
+        {[this] { return relogio_(); }, [this] { return c_.agora(); },
+         instalacao_.find(kChaveEnderecoEcoIp).value_or(std::string(utils::kEnderecoEcoIpPadrao))});
     c_.passos.centro_custo_consultar_item = sync::centro_custo_consultar_item(d);
     c_.passos.plano_conta_gerencial_consultar_item = sync::plano_conta_gerencial_consultar_item(d);
     c_.passos.consultar_comanda = sync::consultar_comanda(d);

@@ -40,7 +40,8 @@ constexpr const char* kSqlMarcaInvalidas =
     "chave_configuracao similar to '%[^0-9a-zA-Z_]%'";
 constexpr const char* kSqlConfirma =
     "UPDATE CONFIGPISTA SET PDC_CD_PDV_CONFIGURACAO = $1 WHERE CONFIGPISTA.CONTROLE = $2 ";
-constexpr const char* kSqlEnviada = "update configpista set integracaoweb = 'S' where controle = $1";
+constexpr const char* kSqlEnviada =
+    "update configpista set integracaoweb = 'S' where controle = $1";
 constexpr const char* kSqlExclui = "delete from configpista where controle = $1";
 
 std::int32_t controle(const db::Result& linhas, int row) {
@@ -51,7 +52,8 @@ std::int32_t controle(const db::Result& linhas, int row) {
 
 void ConfirmaConfigPista(service::Tdmp& dmp, std::int32_t pdc_cd_controle,
                          std::int32_t pdc_cd_pdv_configuracao) {
-    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({pdc_cd_pdv_configuracao, pdc_cd_controle}));
+    dmp.Conect.exec(kSqlConfirma,
+                    persistence::boundValues({pdc_cd_pdv_configuracao, pdc_cd_controle}));
 }
 
 void EnviarConfigPista_Alteracao(service::Tdmp& dmp) {

@@ -217,8 +217,9 @@ Step EnviarSistemaDispositivo(service::Tdmp& dmp, AmbienteDispositivo ambiente) 
     };
     return [&dmp, ambiente = std::move(ambiente), estado = std::make_shared<Estado>()] {
         if (estado->inicio) {
-            dmp.logRetorno("último envio sistema_dispositivo: " +
-                           formatDateTime("dd/mm/yy hh:nn:ss", estado->HoraProcessamentoDispositivo));
+            dmp.logRetorno(
+                "último envio sistema_dispositivo: " +
+                formatDateTime("dd/mm/yy hh:nn:ss", estado->HoraProcessamentoDispositivo));
             if (ambiente.relogio() < *estado->inicio + kIntervaloSistemaDispositivo) return;
         }
         estado->inicio = ambiente.relogio();

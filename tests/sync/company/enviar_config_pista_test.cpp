@@ -103,15 +103,16 @@ TEST_F(ConfigPista, OnlyNamesOutsideLettersDigitsAndUnderscoreAreFlagged) {
         const char* nome;
         bool marcada;
     };
-    const Caso casos[] = {{"ABC_123", false}, {"abc", false}, {"_x_", false}, {"9", false},
-                          {"cor-tela", true}, {"com espaco", true}, {"a.b", true},
-                          {"ação", true},     {"x%", true}};
+    const Caso casos[] = {{"ABC_123", false}, {"abc", false},     {"_x_", false},
+                          {"9", false},       {"cor-tela", true}, {"com espaco", true},
+                          {"a.b", true},      {"ação", true},     {"x%", true}};
     conn_.exec("delete from configpista");
     int controle = 10;
     for (const Caso& c : casos) {
-        conn_.exec("insert into configpista (controle, codpdv, chave_configuracao, "
-                   "pdc_cd_pdv_configuracao, integracaoweb) values ($1, '009', $2, 1, 'S')",
-                   {std::to_string(controle++), c.nome});
+        conn_.exec(
+            "insert into configpista (controle, codpdv, chave_configuracao, "
+            "pdc_cd_pdv_configuracao, integracaoweb) values ($1, '009', $2, 1, 'S')",
+            {std::to_string(controle++), c.nome});
     }
 
     EnviarConfigPista_Alteracao(h_.dmp);
@@ -136,7 +137,8 @@ TEST_P(AlteracaoNaoAceita, KeepsTheFlaggedKeyAndTheChangedOne) {
     EXPECT_EQ(valor(kEstado), "1:101:N:S,2:102:E:N,3:-:N:N,4:40:N:N,5:41:N:S");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, AlteracaoNaoAceita, ::testing::ValuesIn(casosDeRecusa()), nomeDaRecusa);
+INSTANTIATE_TEST_SUITE_P(Casos, AlteracaoNaoAceita, ::testing::ValuesIn(casosDeRecusa()),
+                         nomeDaRecusa);
 
 // An accepted reply that names no identifier above 0 leaves the key new: stored as 0 it would
 // count as known and go up later as a change of key 0.

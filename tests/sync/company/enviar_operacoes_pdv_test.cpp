@@ -60,8 +60,8 @@ class OperacoesPdv : public StepTest {
                   db::Param autorizador = {}, const char* enviada = "N") {
         conn_.exec(kInsereOperacao,
                    {std::to_string(controle), nome, std::move(funcionario), std::move(dataHora),
-                    std::move(valor), std::move(qtde), std::move(documento),
-                    std::move(informacoes), movimento, std::move(autorizador), enviada});
+                    std::move(valor), std::move(qtde), std::move(documento), std::move(informacoes),
+                    movimento, std::move(autorizador), enviada});
     }
     // The step run to its end; false when it (or the end of the process) stopped it.
     bool executou() {
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       nullptr, "CANC", "Valor: R$ 1,234.50 Cupom Fiscal:"},
         CasoDescricao{"CancelamentoTef", "CANCELA_TEF", "0005", "12.5", nullptr, "100", nullptr,
                       "CANC", "Valor: R$ 12.50 Cupom Fiscal:555 Motivo: cliente desistiu"},
-        CasoDescricao{"CancelamentoSemFuncionario", "CANC_CUPOM", "", "3", nullptr, "102",
-                      nullptr, "CANC", "Valor: R$ 3.00 Cupom Fiscal:557"},
+        CasoDescricao{"CancelamentoSemFuncionario", "CANC_CUPOM", "", "3", nullptr, "102", nullptr,
+                      "CANC", "Valor: R$ 3.00 Cupom Fiscal:557"},
         CasoDescricao{"Afericao", "AFERICAO", "0005", "20", "20", "321", nullptr, "AFERICAO",
                       "Valor: R$ 20.00 Volume: 20 Lt Motivo:teste de bomba"},
         CasoDescricao{"AfericaoSemCalibracao", "AFERICAO", "0005", "20", "20", "322", nullptr,
@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Gasolina 5,99", "ALTERA_PRECO", "Gasolina 5,99"},
         CasoDescricao{"AtualizarPreco", " ATUALIZAR PREÇO ", "0005", nullptr, nullptr, nullptr,
                       "Etanol 3,99", "ALTERA_PRECO", "Etanol 3,99"},
-        CasoDescricao{"CancelamentoMesa", "A_CANCELAMENTO_MESA", "0005", nullptr, nullptr,
-                      nullptr, nullptr, "A_CANCELAMENTO_MESA", "Cancelamento de Mesa"},
+        CasoDescricao{"CancelamentoMesa", "A_CANCELAMENTO_MESA", "0005", nullptr, nullptr, nullptr,
+                      nullptr, "A_CANCELAMENTO_MESA", "Cancelamento de Mesa"},
         CasoDescricao{"Outra", "OUTRA", "0005", nullptr, nullptr, nullptr, nullptr, "OUTRA",
                       "Não Informado"}),
     [](const auto& info) { return std::string(info.param.nome); });

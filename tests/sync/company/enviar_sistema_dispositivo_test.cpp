@@ -71,7 +71,8 @@ TEST_F(SistemaDispositivo, RunsOnceAnHourOnTheSteadyClock) {
     EXPECT_TRUE(executou());
     EXPECT_EQ(envios(), 2u);
     EXPECT_EQ(contaLog("Enviar sistema_dispositivo"), 2u);
-    EXPECT_EQ(contaLog("SistemaGerenciamento - RegistrarSistemaDispositivo - gerar lançamento"), 2u);
+    EXPECT_EQ(contaLog("SistemaGerenciamento - RegistrarSistemaDispositivo - gerar lançamento"),
+              2u);
 }
 
 TEST_F(SistemaDispositivo, InsertsThisInstallationThenUpdatesItAndSendsTheStoredIdentifier) {
@@ -85,10 +86,9 @@ TEST_F(SistemaDispositivo, InsertsThisInstallationThenUpdatesItAndSendsTheStored
     EXPECT_EQ(sistema, "VintoraWebService");
     const std::string mac = utils::ObterMacAddress(0);
     const std::string corpo =
-        R"({"dispositivoSistema":{"sidDsSistema":")" + sistema +
-        R"(","sidDsDispositivoMac":")" + mac + R"(","sidDsDispositivoNome":")" +
-        utils::ObterNomeComputador() + R"(","sidDsVersao":")" +
-        std::string(service::kVersaoBuild) + R"(","sidDsBd":")" + dbname_ +
+        R"({"dispositivoSistema":{"sidDsSistema":")" + sistema + R"(","sidDsDispositivoMac":")" +
+        mac + R"(","sidDsDispositivoNome":")" + utils::ObterNomeComputador() +
+        R"(","sidDsVersao":")" + std::string(service::kVersaoBuild) + R"(","sidDsBd":")" + dbname_ +
         R"(","sidDsIpDispositivo":")" + utils::ObterIpLocal() + R"(","sidDsIpBd":")" +
         params_.host + R"(","sidDsIpReal":"127.0.0.1"}})";
     // The empty identifier is left out by the client's clean-up of every body.
@@ -150,8 +150,8 @@ TEST_P(RegistroNaoAceito, ConfirmsOnlyWhatTheCloudAccepted) {
 
     EXPECT_EQ(executou(), !GetParam().terminaOPasso);
 
-    const std::string proprio = GetParam().terminaOPasso ? "VintoraWebService:-:false"
-                                                         : "VintoraWebService:60:true";
+    const std::string proprio =
+        GetParam().terminaOPasso ? "VintoraWebService:-:false" : "VintoraWebService:60:true";
     const std::string c = GetParam().aceita ? "C:33:true," : "C:33:false,";
     EXPECT_EQ(valor(kEstado), "A:57:true,B:-:-," + c + proprio);
 }

@@ -47,15 +47,16 @@ TEST_F(TerminalCicloTest, TwoCyclesHalfAMinuteApartSendTheNewKeyAndTheDeviceRowO
     EXPECT_EQ(scalar("select integracaoweb from operacoes where controle = 1"), "S");
     const auto dispositivos = standin.received("POST", "TALVERY_PDV/REGISTRO_SISTEMA_DISPOSITIVO");
     ASSERT_EQ(dispositivos.size(), 1u);
-    EXPECT_NE(dispositivos[0].body.find(R"("sidDsVersao":")" + std::string(service::kVersaoBuild) +
-                                        "\""),
-              std::string::npos);
+    EXPECT_NE(
+        dispositivos[0].body.find(R"("sidDsVersao":")" + std::string(service::kVersaoBuild) + "\""),
+        std::string::npos);
     EXPECT_EQ(scalar("select sid_ds_versao || ':' || sid_cd_sistema_dispositivo || ':' || "
                      "sid_bl_integracao || ':' || sid_ds_ip_real from sistema_dispositivo"),
               std::string(service::kVersaoBuild) + ":1:true:127.0.0.1");
     const std::string log = logText();
     EXPECT_EQ(ocorrencias(log, "último envio sistema_dispositivo: "), 1u);
-    for (const char* passo : {"EnviarConfigPista", "EnviarOperacaoesPdv", "EnviarSistemaDispositivo"}) {
+    for (const char* passo :
+         {"EnviarConfigPista", "EnviarOperacaoesPdv", "EnviarSistemaDispositivo"}) {
         EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
     }
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
