@@ -31,8 +31,12 @@
 #include "service/integration/login.hpp"
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
+#include "service/utils/machine_identity.hpp"
 #include "sync/company/atualiza_senha_funcionario.hpp"
 #include "sync/company/consultar_item_simples.hpp"
+#include "sync/company/enviar_config_pista.hpp"
+#include "sync/company/enviar_operacoes_pdv.hpp"
+#include "sync/company/enviar_sistema_dispositivo.hpp"
 #include "sync/company/funcionario_consultar_item.hpp"
 #include "sync/company/pdv_consultar_item.hpp"
 #include "sync/company/tabelas_iniciais.hpp"
@@ -252,6 +256,12 @@ void Aplicacao::ligarPassos() {
     c_.passos.pdv_consultar_item = sync::pdv_consultar_item(d, dmWeb_.JCDSFechamentoTurnoPdv);
     c_.passos.funcionario_consultar_item = sync::funcionario_consultar_item(d);
     c_.passos.AtualizaSenhaFuncionario = sync::AtualizaSenhaFuncionario(d);
+    c_.passos.EnviarConfigPista = sync::EnviarConfigPista(d);
+    c_.passos.EnviarOperacaoesPdv = sync::EnviarOperacaoesPdv(d, [this] { return c_.agora(); });
+    c_.passos.EnviarSistemaDispositivo = sync::EnviarSistemaDispositivo(
+        d,
+        {[this] { return relogio_(); }, [this] { return c_.agora(); },
+         instalacao_.find(kChaveEnderecoEcoIp).value_or(std::string(utils::kEnderecoEcoIpPadrao))});
     c_.passos.centro_custo_consultar_item = sync::centro_custo_consultar_item(d);
     c_.passos.plano_conta_gerencial_consultar_item = sync::plano_conta_gerencial_consultar_item(d);
     c_.passos.consultar_comanda = sync::consultar_comanda(d);

@@ -28,6 +28,9 @@ inline constexpr std::string_view kChaveServidorFallback = "cloud_fallback_url";
 // Installation setting of the salt the fueling integrity digests are made with; the site's
 // other programs write those digests with the same text.
 inline constexpr std::string_view kChaveSalIntegridadeAbastecimento = "fueling_integrity_salt";
+// Installation setting of the page that echoes the caller's public IPv4 address (the device
+// inventory records it); when absent, utils::kEnderecoEcoIpPadrao.
+inline constexpr std::string_view kChaveEnderecoEcoIp = "public_ip_echo_url";
 
 // One model domain's list of entity classes.
 struct RegistroEntidades {
@@ -56,6 +59,8 @@ class Aplicacao {
     const service::InstallSettings& instalacao() const { return instalacao_; }
     service::host::ServicoColaboradores& colaboradores() { return c_; }
     service::host::FimCiclo& fimCiclo() { return fimCiclo_; }
+    // The steady clock the hourly steps measure elapsed time on; tests replace it.
+    service::host::SteadyClock& relogio() { return relogio_; }
 
     // The service mode's cloud address and mode, from the settings file IP.INI.
     void lerConfiguracaoServico();
@@ -76,6 +81,7 @@ class Aplicacao {
     service::AtualizadorVersao atualizador_;
     cloud::CopiaCliente copiaCliente_;
     service::host::FimCiclo fimCiclo_;
+    service::host::SteadyClock relogio_ = [] { return std::chrono::steady_clock::now(); };
     service::host::ServicoColaboradores c_;
     std::vector<std::jthread> monitores_;
 };

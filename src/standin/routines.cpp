@@ -199,6 +199,8 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "ATUALIZA_ALTERA_PRECO"},
     {"TALVERY_PDV", "ATUALIZA_CARTOES_DA_VENDA"},
     {"TALVERY_PDV", "INCLUIR_ASSINATURA_FINANCEIRO"},
+    {"TALVERY_PDV", "ALTERAR_PDV_CONFIGURACAO"},
+    {"TALVERY_PDV", "INCLUIR_OPERACOES"},
 };
 
 // REST uploads the cloud takes with an empty object.
@@ -253,6 +255,16 @@ void installCloudRoutines(CloudStandin& standin) {
     standin.routine("TALVERY_PDV", "INCLUIR_SAT_EQUIPAMENTO", registro("sae_cd_sat_equipamento"));
     // The site's own price changes, each given the cloud's identifier of the change.
     standin.routine("ALTERA_PRECO", "INCLUIR", registro("alp_cd_altera_preco"));
+    standin.routine("TALVERY_PDV", "INCLUIR_PDV_CONFIGURACAO", registro("pdc_cd_pdv_configuracao"));
+    // The device inventory: each registration gets the next identifier, in a bare object.
+    auto dispositivos = std::make_shared<std::atomic<int>>(0);
+    standin.route("POST", "TALVERY_PDV/REGISTRO_SISTEMA_DISPOSITIVO",
+                  [dispositivos](const ReceivedRequest&) {
+                      return Reply::json(R"({"SID_CD_SISTEMA_DISPOSITIVO":)" +
+                                         std::to_string(++*dispositivos) + "}");
+                  });
+    // The public-IP echo page: the stand-in answers on the loopback, so that is what it sees.
+    standin.route("GET", std::string(kRecursoEcoIp), Reply::text("127.0.0.1"));
     for (const Padrao& p : kSemVersao) {
         standin.routine(std::string(p.rotina), std::string(p.funcao),
                         Reply::json(std::string(kAceite)));

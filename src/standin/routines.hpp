@@ -12,6 +12,9 @@ inline constexpr int kTokenExpiresInSeconds = 3600;
 // The newest build of the service the stand-in publishes (the one in this tree).
 inline constexpr std::string_view kVersaoPublicada = "26.04.6.4";
 
+// The path of the stand-in's public-IP echo page.
+inline constexpr std::string_view kRecursoEcoIp = "ip";
+
 // Adds every routine below to `standin`; a routine is one line in routines.cpp.
 void installCloudRoutines(CloudStandin& standin);
 

@@ -599,8 +599,20 @@ CREATE TABLE IF NOT EXISTS public.nfsai (
     idt integer
 );
 
+-- the terminals' log of supervised operations; `movimento`, `turno` and `usuario` name the till
+-- (dtmov, turno and codpdv of fechacaixa), `funcionario` an employee's matr, `documento` (from
+-- the lists) a sale's codi or a fueling's code
 CREATE TABLE IF NOT EXISTS public.operacoes (
-    idt integer
+    idt integer,
+    controle serial,
+    operacao character varying(100),
+    funcionario character varying(100),
+    data_hora timestamp without time zone,
+    valor numeric,
+    qtde numeric,
+    movimento date,
+    turno character varying(10),
+    usuario character varying(100)
 );
 
 CREATE TABLE IF NOT EXISTS public.pdv (

@@ -93,7 +93,9 @@ class CycleTest : public talvery::test::DatabaseTest {
                                  "[SERVIDOR]\nURL=" + standin.baseUrl() + "\nSERVICO=LOCAL\n");
         gravarInstalacao(paths, {{"db_password_seed", kCycleSeed},
                                  {"db_password_key", kCycleKey},
-                                 {"db_fallback_password", cluster().superuserPassword()}});
+                                 {"db_fallback_password", cluster().superuserPassword()},
+                                 {std::string(app::kChaveEnderecoEcoIp),
+                                  standin.baseUrl() + std::string(standin::kRecursoEcoIp)}});
         std::filesystem::create_directories(paths.tmp());
         std::filesystem::create_directories(paths.web());
         service::test::writeFile(service::executavelInstalado(paths), "the installed build");

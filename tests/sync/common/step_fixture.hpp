@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,34 @@
 #include "standin/routines.hpp"
 
 namespace talvery::sync::test {
+
+// A reply that is not an acceptance, and whether it also stops the step (the error log ends the
+// process, or the transport error reaches the cycle's handler).
+struct CasoRecusa {
+    const char* nome;
+    standin::Reply resposta;
+    bool terminaOPasso;
+};
+
+inline void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
+
+// Refused, refused with an error, failed (500, connection closed) and unreadable replies.
+inline std::vector<CasoRecusa> casosDeRecusa() {
+    using standin::Fault;
+    using standin::Reply;
+    return {
+        {"Recusada", Reply::json(R"({"RET":2})"), false},
+        {"RecusadaComErro", Reply::json(R"({"RET":1,"DET":"negado"})"), true},
+        {"Status500", Reply::text("falhou", 500), true},
+        {"ConexaoFechada", Reply::json(R"({"RET":0})").failing(Fault::CloseWithoutReply), true},
+        {"CorpoQueNaoEJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false},
+    };
+}
+
+// The test name of a refusal case.
+inline std::string nomeDaRecusa(const ::testing::TestParamInfo<CasoRecusa>& info) {
+    return info.param.nome;
+}
 
 // Where the error report of the main data module goes.
 inline constexpr std::string_view kRelatoErro = "TALVERY_PDV/ERRO_PDV_INCLUIR";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 namespace talvery::sync::test {
 namespace {
 
-using standin::Fault;
 using standin::Reply;
 
 constexpr const char* kRota = "TALVERY_PDV/ATUALIZA_SENHA_FUNCIONARIO";
@@ -81,14 +79,6 @@ TEST_F(SenhaFuncionario, SendsEachActivePendingEmployeeAndMarksOnlyTheAcceptedOn
 }
 
 // A reply that is not an acceptance marks nothing, whatever else it does to the cycle.
-struct CasoRecusa {
-    const char* nome;
-    Reply resposta;
-    bool terminaOPasso;
-};
-
-void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
-
 class SenhaNaoAceita : public SenhaFuncionario, public ::testing::WithParamInterface<CasoRecusa> {};
 
 TEST_P(SenhaNaoAceita, LeavesThePasswordPending) {
@@ -100,16 +90,7 @@ TEST_P(SenhaNaoAceita, LeavesThePasswordPending) {
     EXPECT_EQ(senhasNoLog(), 0u) << h_.logText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, SenhaNaoAceita,
-    ::testing::Values(
-        CasoRecusa{"Recusada", Reply::json(R"({"RET":2})"), false},
-        CasoRecusa{"RecusadaComErro", Reply::json(R"({"RET":1,"DET":"negado"})"), true},
-        CasoRecusa{"Status500", Reply::text("falhou", 500), true},
-        CasoRecusa{"ConexaoFechada", Reply::json(R"({"RET":0})").failing(Fault::CloseWithoutReply),
-                   true},
-        CasoRecusa{"CorpoQueNaoEJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, SenhaNaoAceita, ::testing::ValuesIn(casosDeRecusa()), nomeDaRecusa);
 
 }  // namespace
 }  // namespace talvery::sync::test

@@ -1,0 +1,92 @@
+// The operation-log upload: the normalisation, one selection with the description rules, each
+// row through the shared row upload.
+#include "sync/company/enviar_operacoes_pdv.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "core/datetime.hpp"
+#include "framework/persistence/query.hpp"
+#include "platform/database/result.hpp"
+#include "sync/common/aceite.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+constexpr std::string_view kRotina = "TALVERY_PDV";
+constexpr std::string_view kFuncao = "INCLUIR_OPERACOES";
+constexpr std::string_view kColunaControle = "controle";
+
+constexpr const char* kCorrecoes[] = {
+    "update operacoes o set operacao = 'FECHA_TURNO' where trim(operacao) = 'FECHA TURNO' and "
+    "integracaoweb = 'N' ",
+    "update operacoes o set operacao = 'ALTERA_PRECO' where trim(operacao) = 'ALTERA PRECO' and "
+    "integracaoweb = 'N' ",
+    "update operacoes o set operacao = 'ALTERA_PRECO' where trim(operacao) = 'ATUALIZAR PREÇO' "
+    "and integracaoweb = 'N' ",
+};
+
+// $1 is the time now, for an operation without a stamp. A stamp of exactly midnight goes up as
+// 00:01:01. The description is the first rule that matches; `v.valor` is the value's text.
+constexpr const char* kSqlPendentes =
+    "select case when substr(o.operacao, 1, 4) = 'CANC' then 'CANC' else o.operacao end as "
+    "opr_fl_tipo, "
+    "(select f.idt from funcionarios f where f.matr = o.funcionario limit 1) as "
+    "opr_cd_funcionario, "
+    "case when o.data_hora::time = time '00:00:00' then o.data_hora::date + time '00:01:01' "
+    "else coalesce(o.data_hora, $1) end as opr_ts_execucao, "
+    "case "
+    "when substr(o.operacao, 1, 4) = 'CANC' then v.valor || "
+    "' Cupom Fiscal:' || coalesce((select s.cupom from pedido s where s.codi = o.documento "
+    "limit 1), '') || case when coalesce(p.ven_tx_motivo_cancelamento, '') <> '' then "
+    "' Motivo: ' || p.ven_tx_motivo_cancelamento else '' end "
+    "when o.operacao = 'AFERICAO' then v.valor || "
+    "' Volume: ' || o.qtde || ' Lt Motivo:' || (select a.afe_ds_motivo from afericao a where "
+    "a.afe_cd_abastecimento::text = o.documento order by a.afe_cd_id limit 1) "
+    "when o.operacao = 'E_AFERICAO' then v.valor || "
+    "' Volume: ' || o.qtde "
+    "when o.operacao in ('DESPESA', 'SANGRIA') then v.valor "
+    "when coalesce(o.funcionario, '') = '' then 'Operação realizada antes de abrir o sistema.' "
+    "when o.operacao = 'A_ABS_TEMP_EST' then "
+    "'Permitido baixa de abastecimentos com tempo estipulado ' "
+    "when o.operacao = 'A_EXC_ABAST_MA' then 'Excluído abastecimento Manual ' "
+    "when o.operacao = 'A_UNIFICA_ABAST' then 'Unificados Abastecimentos ' "
+    "when o.operacao = 'ALTERA_PRECO' then o.informacoes "
+    "when o.operacao = 'A_CANCELAMENTO_MESA' then 'Cancelamento de Mesa' "
+    "else 'Não Informado' end as opr_tx_obs, "
+    "c.idt as opr_cd_caixa, o.controle, p.ven_cd_venda as opr_cd_venda, "
+    "o.opr_cd_usuario_autorizador "
+    "from operacoes o "
+    "join fechacaixa c on c.dtmov = o.movimento and c.turno = o.turno and c.codpdv = o.usuario "
+    "left join pedido p on p.codi = o.documento and p.pdv = o.usuario "
+    "cross join lateral (select 'Valor: R$ ' || formatnumeric(o.valor, 2) as valor) v "
+    "where c.idt is not null and c.idt <> 0 and o.integracaoweb = 'N' and "
+    "(p.ven_cd_venda is null or p.integracaoweb = 'S')";
+constexpr const char* kSqlConfirma = "update operacoes set integracaoweb = $1 where controle = $2";
+
+}  // namespace
+
+void CorrigeOperacoesPDV(service::Tdmp& dmp) {
+    for (const char* sql : kCorrecoes) dmp.Conect.exec(sql);
+}
+
+void ConfirmaOperacoesWeb(service::Tdmp& dmp, std::int32_t Controle) {
+    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({"S", Controle}));
+}
+
+Step EnviarOperacaoesPdv(service::Tdmp& dmp, RelogioOperacoes agora) {
+    return [&dmp, agora = std::move(agora)] {
+        CorrigeOperacoesPDV(dmp);
+        const persistence::SqlParams valores{TDateTime(agora())};
+        dmp.logRetorno("Operações PDV");
+        dmp.logRetorno(persistence::renderForLog(kSqlPendentes, valores));
+        const db::Result pendentes =
+            dmp.Conect.exec(kSqlPendentes, persistence::boundValues(valores));
+        EnviaLinhasQry(dmp, kRotina, kFuncao, pendentes, [&dmp](const db::Result& linhas, int row) {
+            ConfirmaOperacoesWeb(dmp, linhas.getInt32(row, linhas.column(kColunaControle)));
+        });
+    };
+}
+
+}  // namespace talvery::sync

@@ -1,0 +1,232 @@
+// The device inventory: the hourly gate, this installation's registration and the upload of
+// the unconfirmed rows by REST.
+#include "sync/company/enviar_sistema_dispositivo.hpp"
+
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/datetime.hpp"
+#include "framework/cloud/envelope.hpp"
+#include "framework/cloud/utils_json.hpp"
+#include "framework/persistence/query.hpp"
+#include "json/json.hpp"
+#include "platform/database/result.hpp"
+#include "service/integration/envio_pacote.hpp"
+#include "service/utils/machine_identity.hpp"
+#include "service/version.hpp"
+#include "sync/common/aceite.hpp"
+
+namespace talvery::sync {
+
+namespace {
+
+constexpr std::string_view kSufixoExecutavel = ".exe";
+constexpr std::string_view kMembroCorpo = "dispositivoSistema";
+constexpr std::string_view kMembroIdentificador = "SID_CD_SISTEMA_DISPOSITIVO";
+constexpr std::string_view kParametroBanco = "DataBase";
+constexpr std::string_view kParametroServidor = "Server";
+constexpr std::string_view kPrefixoLog = "SistemaGerenciamento - RegistrarSistemaDispositivo - ";
+
+constexpr const char* kSqlBusca =
+    "select sid_cd_codigo from sistema_dispositivo where sid_ds_sistema = $1 and "
+    "sid_ds_dispositivo_mac = $2 order by sid_cd_codigo limit 1";
+constexpr const char* kSqlAtualiza =
+    "update sistema_dispositivo set sid_bl_integracao = false, sid_ts_interacao = now(), "
+    "sid_ds_ip_real = $1 where sid_cd_codigo = $2";
+constexpr const char* kSqlInclui =
+    "insert into sistema_dispositivo (sid_ds_sistema, sid_ds_dispositivo_mac, "
+    "sid_ds_dispositivo_nome, sid_ds_versao, sid_ts_interacao, sid_ds_bd, sid_ds_ip_dispositivo, "
+    "sid_ds_ip_bd, sid_ds_ip_real) values ($1, $2, $3, $4, now(), $5, $6, $7, $8)";
+constexpr const char* kSqlPendentes =
+    " select * from sistema_dispositivo where coalesce(sid_bl_integracao, false) = false ";
+constexpr const char* kSqlConfirma =
+    "update sistema_dispositivo set sid_bl_integracao = true where sid_cd_codigo = $1";
+constexpr const char* kSqlConfirmaComIdentificador =
+    "update sistema_dispositivo set sid_bl_integracao = true, sid_cd_sistema_dispositivo = $1 "
+    "where sid_cd_codigo = $2";
+
+// The body's members and the columns they carry, in the order the cloud reads them.
+struct Membro {
+    std::string_view chave;
+    std::string_view coluna;
+};
+constexpr Membro kMembros[] = {
+    {"sidCdSistemaDispositivo", "sid_cd_sistema_dispositivo"},
+    {"sidDsSistema", "sid_ds_sistema"},
+    {"sidDsDispositivoMac", "sid_ds_dispositivo_mac"},
+    {"sidDsDispositivoNome", "sid_ds_dispositivo_nome"},
+    {"sidDsVersao", "sid_ds_versao"},
+    {"sidDsBd", "sid_ds_bd"},
+    {"sidDsIpDispositivo", "sid_ds_ip_dispositivo"},
+    {"sidDsIpBd", "sid_ds_ip_bd"},
+    {"sidDsIpReal", "sid_ds_ip_real"},
+};
+
+// Four dot-separated numbers of one to three digits, each at most 255.
+bool ipv4Pontuado(std::string_view texto) {
+    int partes = 0;
+    while (true) {
+        const std::size_t ponto = texto.find('.');
+        const std::string_view parte = texto.substr(0, ponto);
+        unsigned valor = 0;
+        const auto [fim, erro] = std::from_chars(parte.data(), parte.data() + parte.size(), valor);
+        if (parte.empty() || parte.size() > 3 || erro != std::errc() ||
+            fim != parte.data() + parte.size() || valor > 255) {
+            return false;
+        }
+        ++partes;
+        if (ponto == std::string_view::npos) break;
+        texto.remove_prefix(ponto + 1);
+    }
+    return partes == 4;
+}
+
+// The echo page's text when it is an address; a page holding none would otherwise be stored
+// as the digits and dots it happens to contain.
+std::string ipPublico(std::string_view enderecoEco) {
+    std::string ip = utils::ObterIpPublico(enderecoEco);
+    return ipv4Pontuado(ip) ? ip : std::string();
+}
+
+// The local connection's parameters as the lines ObterParametroConexao reads; no password.
+std::vector<std::string> parametrosConexao(const db::ConnectionParams& p) {
+    return {"Server=" + p.host, "Port=" + p.port, "DataBase=" + p.dbname, "User_Name=" + p.user};
+}
+
+std::string textoColuna(const db::Result& linhas, int row, std::string_view coluna) {
+    const int c = linhas.column(coluna);
+    return linhas.isNull(row, c) ? std::string() : linhas.getText(row, c);
+}
+
+json::Value corpo(const db::Result& linhas, int row) {
+    json::Value registro = json::Value::object();
+    for (const Membro& m : kMembros) {
+        registro.set(std::string(m.chave), json::Value::string(textoColuna(linhas, row, m.coluna)));
+    }
+    json::Value corpo = json::Value::object();
+    corpo.set(std::string(kMembroCorpo), std::move(registro));
+    return corpo;
+}
+
+// The reply of an accepted request, nullopt for any other.
+std::optional<std::string> enviaRegistro(service::Tdmp& dmp, const json::Value& body) {
+    std::optional<std::string> aceito;
+    service::TwsTalvery::EnviarPacote(
+        dmp,
+        [&](http::Request& req) {
+            req.method = http::Method::Post;
+            req.resource = std::string(kRecursoSistemaDispositivo);
+            req.setBody(json::write(body), std::string(cloud::kJsonContentType));
+        },
+        [&](const http::Response& resp) {
+            if (RespostaAceita(cloud::isSuccessStatus(resp.status), resp.content)) {
+                aceito = resp.content;
+            }
+        });
+    return aceito;
+}
+
+std::int32_t identificadorDaResposta(const std::string& retorno) {
+    const auto pacote = json::tryParse(retorno);
+    if (!pacote || !pacote->isObject()) return 0;
+    const std::string texto = cloud::UtilsJson::getValueTag(*pacote, kMembroIdentificador);
+    std::int32_t id = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), id);
+    return erro == std::errc() && fim == texto.data() + texto.size() ? id : 0;
+}
+
+void enviaPendentes(service::Tdmp& dmp) {
+    dmp.logRetorno("Enviar sistema_dispositivo");
+    const db::Result linhas = dmp.Conect.exec(kSqlPendentes);
+    const int colunaCodigo = linhas.column("sid_cd_codigo");
+    const int colunaIdentificador = linhas.column("sid_cd_sistema_dispositivo");
+    for (int row = 0; row < linhas.rows(); ++row) {
+        const std::optional<std::string> retorno = enviaRegistro(dmp, corpo(linhas, row));
+        const std::int32_t codigo = linhas.getInt32(row, colunaCodigo);
+        const std::int32_t conhecido =
+            linhas.isNull(row, colunaIdentificador) ? 0 : linhas.getInt32(row, colunaIdentificador);
+        if (!retorno) continue;
+        if (conhecido != 0) {
+            dmp.Conect.exec(kSqlConfirma, persistence::boundValues({codigo}));
+            continue;
+        }
+        const std::int32_t novo = identificadorDaResposta(*retorno);
+        if (novo > 0) {
+            dmp.Conect.exec(kSqlConfirmaComIdentificador, persistence::boundValues({novo, codigo}));
+        }
+    }
+}
+
+}  // namespace
+
+std::string NomeSistemaDispositivo() {
+    std::string nome(service::kApplicationName);
+    for (auto p = nome.find(kSufixoExecutavel); p != std::string::npos;
+         p = nome.find(kSufixoExecutavel, p)) {
+        nome.erase(p, kSufixoExecutavel.size());
+    }
+    return nome;
+}
+
+void RegistrarSistemaDispositivo(service::Tdmp& dmp, std::string_view enderecoEco) {
+    dmp.logRetorno(std::string(kPrefixoLog) + "gerar lançamento");
+    std::string sql = kSqlBusca;
+    persistence::SqlParams valores;
+    try {
+        const std::string sistema = NomeSistemaDispositivo();
+        const std::string mac = utils::ObterMacAddress(0);
+        valores = {sistema, mac};
+        const db::Result achado = dmp.Conect.exec(sql, persistence::boundValues(valores));
+        const std::int32_t codigo = achado.rows() == 0 ? 0 : achado.getInt32(0, 0);
+        if (codigo != 0) {
+            sql = kSqlAtualiza;
+            valores = {ipPublico(enderecoEco), codigo};
+        } else {
+            const auto parametros = parametrosConexao(dmp.ConectParams);
+            sql = kSqlInclui;
+            valores = {sistema,
+                       mac,
+                       utils::ObterNomeComputador(),
+                       std::string(service::kVersaoBuild),
+                       utils::ObterParametroConexao(parametros, kParametroBanco),
+                       utils::ObterIpLocal(),
+                       utils::ObterParametroConexao(parametros, kParametroServidor),
+                       ipPublico(enderecoEco)};
+        }
+        dmp.logRetorno(std::string(kPrefixoLog) + "executa - " +
+                       persistence::renderForLog(sql, valores));
+        dmp.Conect.exec(sql, persistence::boundValues(valores));
+    } catch (const std::exception&) {
+        dmp.logRetorno(std::string(kPrefixoLog) + "falha sql - " +
+                       persistence::renderForLog(sql, valores));
+    }
+}
+
+Step EnviarSistemaDispositivo(service::Tdmp& dmp, AmbienteDispositivo ambiente) {
+    struct Estado {
+        // When the last run began, on the steady clock; none before the first run.
+        std::optional<std::chrono::steady_clock::time_point> inicio;
+        // The same moment on the local clock, for the log.
+        double HoraProcessamentoDispositivo = 0;
+    };
+    return [&dmp, ambiente = std::move(ambiente), estado = std::make_shared<Estado>()] {
+        if (estado->inicio) {
+            dmp.logRetorno(
+                "último envio sistema_dispositivo: " +
+                formatDateTime("dd/mm/yy hh:nn:ss", estado->HoraProcessamentoDispositivo));
+            if (ambiente.relogio() < *estado->inicio + kIntervaloSistemaDispositivo) return;
+        }
+        estado->inicio = ambiente.relogio();
+        estado->HoraProcessamentoDispositivo = ambiente.agora();
+        RegistrarSistemaDispositivo(dmp, ambiente.enderecoEco);
+        enviaPendentes(dmp);
+    };
+}
+
+}  // namespace talvery::sync
