@@ -101,8 +101,10 @@ root="$work/root"
 mkdir -p "$root/etc/talvery"
 printf 'POSTGRES:127.0.0.1:%s:site\n' "$pgport" >"$root/etc/talvery/VINTORAWEB.INI"
 printf '[SERVIDOR]\nURL=%s\nSERVICO=LOCAL\n' "$cloud" >"$root/etc/talvery/IP.INI"
-(umask 077; printf 'db_password_seed=%s\ndb_password_key=%s\ndb_fallback_password=%s\nfueling_integrity_salt=%s\n' \
-  "$seed" "$key" "$fallback" "$salt" >"$root/etc/talvery/instalacao.conf")
+# The public-IP echo page of the device inventory is the stand-in's too: the demo talks to
+# nothing beyond the loopback.
+(umask 077; printf 'db_password_seed=%s\ndb_password_key=%s\ndb_fallback_password=%s\nfueling_integrity_salt=%s\npublic_ip_echo_url=%s\n' \
+  "$seed" "$key" "$fallback" "$salt" "${cloud%/}/ip" >"$root/etc/talvery/instalacao.conf")
 
 # Installed as on a site: the self-update check of each cycle wants the program at its own path.
 mkdir -p "$root/opt/talvery" "$root/var/lib/talvery/tmp"
