@@ -158,6 +158,7 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "INCLUIR_CAIXA_MOVIMENTO"},
     {"TALVERY_PDV", "EXCLUIR_CAIXA_RETIRADA"},
     {"TALVERY_PDV", "CAIXA_ATUALIZAR_NOTAS_PENDENTES"},
+    {"TALVERY_PDV", "INCLUIR_ALTERAR_SCANNTECH"},
 };
 
 }  // namespace
@@ -218,6 +219,12 @@ void installCloudRoutines(CloudStandin& standin) {
     standin.routine("VERSAO", "CONSULTAR",
                     Reply::json(R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":")" +
                                 std::string(kVersaoPublicada) + R"("}]})"));
+    // The versions of the site's programs: this service at the build published above.
+    standin.routine("TALVERY_PDV", "BUSCA_VERSAO_SISTEMA",
+                    Reply::json(R"({"RET":0,"OBJ":[{"REFERENCIA":")" +
+                                std::string(kReferenciaPublicada) + R"(","VERSAO":")" +
+                                std::string(kVersaoPublicada) +
+                                R"(","LINK":"","OBRIGATORIA":false,"siv_ds_hash":""}]})"));
 }
 
 }  // namespace talvery::standin

@@ -186,10 +186,12 @@ TEST_P(UpdateDownloadRefused, LeavesTheBuildAndTheCycleGoesOn) {
         " siv_ds_referencia varchar(100), siv_ds_versao varchar(15),"
         " siv_ds_link varchar(250), siv_bl_obrigatoria boolean DEFAULT false,"
         " siv_ds_hash varchar(200))");
-    conn_.exec(
-        "INSERT INTO sistema_versao (siv_ds_referencia, siv_ds_versao, siv_ds_link, siv_ds_hash)"
-        " VALUES ('VintoraWebService', '26.04.7.0', $1, 'abc')",
-        {standin.baseUrl() + "downloads/VintoraWebService.exe"});
+    // The cloud lists a newer build; the cycle's first step mirrors it before the check.
+    standin.routine("TALVERY_PDV", "BUSCA_VERSAO_SISTEMA",
+                    Reply::json(R"({"RET":0,"OBJ":[{"REFERENCIA":"VintoraWebService",)"
+                                R"("VERSAO":"26.04.7.0","LINK":")" + standin.baseUrl() +
+                                R"(downloads/VintoraWebService.exe","OBRIGATORIA":false,)"
+                                R"("siv_ds_hash":"abc"}]})"));
     standin.route("GET", "downloads/VintoraWebService.exe",
                   Reply::text("<html>gone</html>", status, "text/html"));
     Aplicacao& a = criar();
