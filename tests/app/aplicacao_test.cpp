@@ -121,11 +121,14 @@ TEST_F(AplicacaoTest, OneCycleRunsOnEverythingTheStartUpWires) {
     EXPECT_NE(log.find("FROM PRODUTOS   WHERE PRODUTOS.CODPRO  =  '00017'"), std::string::npos)
         << log;
     // The login called both partner steps, once.
-    EXPECT_EQ(count(log, "AtualizaDadosScanntech não disponível"), 1u) << log;
-    EXPECT_EQ(count(log, "AtualizarCodigoTickeLog não disponível"), 1u) << log;
-    // The first step ended with the update check, which found this build current.
+    EXPECT_EQ(count(log, "Atualizando SCANNTECH "), 1u) << log;
+    EXPECT_EQ(count(log, "Atualizando TICKETLOG_PRODUTO "), 1u) << log;
+    // The first step mirrored the published versions, then the update check read this build
+    // there, current, and asked the cloud for no other version.
+    EXPECT_EQ(scalar("select siv_ds_referencia || '=' || siv_ds_versao from sistema_versao"),
+              "VintoraWebService=26.04.6.4");
     EXPECT_NE(log.find("VerificarAtualizacao - Versao: 26.04.6.4"), std::string::npos) << log;
-    EXPECT_EQ(standin.count("POST", "VERSAO/CONSULTAR"), 1u);
+    EXPECT_EQ(standin.count("POST", "VERSAO/CONSULTAR"), 0u);
     EXPECT_NE(log.find("Fim Volta Para a Thread"), std::string::npos) << log;
     EXPECT_EQ(scalar("select unn_fl_erro from empresa"), "N");
 }
