@@ -43,12 +43,11 @@ LoginStep AtualizarCodigoTickeLog(service::Tdmp& dmp) {
         try {
             const json::Value resposta = json::parse(retornoEmpresa);
             if (!resposta.isObject() || !resposta.find(kMembro)) return;
-            for (const auto& produto :
-                 ListaDoMembro<model::TTicketlogProduto>(resposta, kMembro)) {
+            for (const auto& produto : ListaDoMembro<model::TTicketlogProduto>(resposta, kMembro)) {
                 const int codigo = CodigoTicketlog(produto->tlp_cd_codigo_ticketlog);
                 if (codigo < 1) continue;
-                const auto local = GenericDaoEngine::executaSql(kCodigoLocal,
-                                                                {produto->pro_cd_produto});
+                const auto local =
+                    GenericDaoEngine::executaSql(kCodigoLocal, {produto->pro_cd_produto});
                 // A product without its row is not given one.
                 if (local.eof() || local.asInteger("pin_cd_codigo_ticketlog") == codigo) continue;
                 GenericDaoEngine::executaUpdateInsert(kAltera, {codigo, produto->pro_cd_produto});

@@ -60,11 +60,10 @@ void espelhar(cloud::TJsonClientDataSet& versoes) {
         }
     }
     for (auto q = GenericDaoEngine::executaSql(kLinhas, {}); !q.eof(); q.next()) {
-        const bool listada = !q.isNull("siv_ds_referencia") &&
-                             listadas.contains(q.result().getText(q.row(), 1));
+        const bool listada =
+            !q.isNull("siv_ds_referencia") && listadas.contains(q.result().getText(q.row(), 1));
         if (!listada) {
-            GenericDaoEngine::executaUpdateInsert(kExclui,
-                                                  {q.asInteger("siv_cd_sistema_versao")});
+            GenericDaoEngine::executaUpdateInsert(kExclui, {q.asInteger("siv_cd_sistema_versao")});
         }
     }
 }
@@ -76,8 +75,8 @@ Step EspelhaVersoesSistemas(service::Tdmp& dmp, cloud::TJsonClientDataSet& verso
         dmp.logRetorno("AtualizaVersoesSistemas");
         json::Value pacote = json::Value::object();
         pacote.add("SIS_DS_REFERENCIA", json::Value::string(""));
-        const bool enviado = service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao,
-                                                                     pacote, true);
+        const bool enviado =
+            service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao, pacote, true);
         const std::string retorno = dmp.pjDados.retorno;
         // A refused or unreadable reply is no list: read as one, it would delete every row.
         if (!enviado || !cloud::RetornoSucesso(retorno)) return;

@@ -31,22 +31,28 @@ class EstacionamentoTest : public StepTest {
         StepTest::SetUp();
         conn_.exec("insert into produtos (idt, codpro) values (9, '00009')");
         // A control stored before, with its bands.
-        conn_.exec("insert into controle_estacionamento (cre_cd_controle_estacionamento, "
-                   "cre_cd_produto, cre_ds_md5) values (3, 9, 'velho')");
-        conn_.exec("insert into controle_estacionamento_tempo (crt_cd_controle_est_tempo, "
-                   "crt_cd_controle_estacionamento, crt_cd_de, crt_cd_ate, crt_vl_valor) values "
-                   "(90, 3, 0, 10, 1), (91, 3, 11, 20, 2)");
+        conn_.exec(
+            "insert into controle_estacionamento (cre_cd_controle_estacionamento, "
+            "cre_cd_produto, cre_ds_md5) values (3, 9, 'velho')");
+        conn_.exec(
+            "insert into controle_estacionamento_tempo (crt_cd_controle_est_tempo, "
+            "crt_cd_controle_estacionamento, crt_cd_de, crt_cd_ate, crt_vl_valor) values "
+            "(90, 3, 0, 10, 1), (91, 3, 11, 20, 2)");
     }
-    bool baixar(int id, Tmd5 tipo) { return controle_estacionamento_consultar_item(h_.dmp)(id, tipo); }
+    bool baixar(int id, Tmd5 tipo) {
+        return controle_estacionamento_consultar_item(h_.dmp)(id, tipo);
+    }
     std::string controles() {
-        return valor("select string_agg(cre_cd_controle_estacionamento || ':' || cre_cd_produto "
-                     "|| ':' || cre_ds_md5, ',') from controle_estacionamento");
+        return valor(
+            "select string_agg(cre_cd_controle_estacionamento || ':' || cre_cd_produto "
+            "|| ':' || cre_ds_md5, ',') from controle_estacionamento");
     }
     std::string faixas() {
-        return valor("select string_agg(crt_cd_controle_est_tempo || ':' || "
-                     "crt_cd_controle_estacionamento || ':' || crt_cd_de || '-' || crt_cd_ate || "
-                     "'=' || crt_vl_valor, ',' order by crt_cd_controle_est_tempo) from "
-                     "controle_estacionamento_tempo");
+        return valor(
+            "select string_agg(crt_cd_controle_est_tempo || ':' || "
+            "crt_cd_controle_estacionamento || ':' || crt_cd_de || '-' || crt_cd_ate || "
+            "'=' || crt_vl_valor, ',' order by crt_cd_controle_est_tempo) from "
+            "controle_estacionamento_tempo");
     }
 };
 
@@ -99,15 +105,14 @@ TEST_P(EstacionamentoFalha, RollsBackAndReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, EstacionamentoFalha,
-    ::testing::Values(
-        Falha{"UnknownIdOnDelete", 44, Tmd5::_DELETE, Reply::json(kControle),
-              "ControleEstacionamento com ID 44 não encontrado para exclusão."},
-        Falha{"ReplyWithoutBands", 7, Tmd5::_INSERT,
-              Reply::json(R"({"RET":0,"OBJ":{"CRE_CD_CONTROLE_ESTACIONAMENTO":7,)"
-                          R"("CRE_CD_PRODUTO":9}})"),
-              "\"ITENS\""},
-        Falha{"ReplyNotAnObject", 7, Tmd5::_UPDATE, Reply::json("[1,2]"),
-              "Erro ao analisar pacote JSON de retorno."}),
+    ::testing::Values(Falha{"UnknownIdOnDelete", 44, Tmd5::_DELETE, Reply::json(kControle),
+                            "ControleEstacionamento com ID 44 não encontrado para exclusão."},
+                      Falha{"ReplyWithoutBands", 7, Tmd5::_INSERT,
+                            Reply::json(R"({"RET":0,"OBJ":{"CRE_CD_CONTROLE_ESTACIONAMENTO":7,)"
+                                        R"("CRE_CD_PRODUTO":9}})"),
+                            "\"ITENS\""},
+                      Falha{"ReplyNotAnObject", 7, Tmd5::_UPDATE, Reply::json("[1,2]"),
+                            "Erro ao analisar pacote JSON de retorno."}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 class ImpressoraTest : public StepTest {
@@ -117,18 +122,22 @@ class ImpressoraTest : public StepTest {
         standin_.routine(
             "IMPRESSORA_DISPARO", "CONSULTAR_ITEM",
             Reply::json(R"({"RET":0,"OBJ":{"IMD_CD_IMPRESSORA_DISPARO":12,"IMD_DS_PORTA":"COM2",)"
-                        R"("IMD_DS_MODELO":")" + modelo +
+                        R"("IMD_DS_MODELO":")" +
+                        modelo +
                         R"(","IMD_BL_PEDIDO_COZINHA":true,"IMD_DS_MD5":"i12"},)"
                         R"("PRODUTOS_VINCULADOS":[{"PIM_CD_PRODUTO":5,"PRO_DS_REFERENCIA":)"
                         R"("ABCDEFG"},{"PIM_CD_PRODUTO":6,"PRO_DS_REFERENCIA":"X"}]})"));
     }
     std::string impressoras() {
-        return valor("select string_agg(imd_cd_impressora || ':' || imd_ds_modelo || ':' || "
-                     "imd_bl_pedido_cozinha, ',') from impressora_disparo");
+        return valor(
+            "select string_agg(imd_cd_impressora || ':' || imd_ds_modelo || ':' || "
+            "imd_bl_pedido_cozinha, ',') from impressora_disparo");
     }
     std::string produtos() {
-        return valor("select string_agg(pmd_cd_impressora || ':[' || coalesce(pmd_ds_produto, 'null') || ']', ',' "
-                     "order by pmd_cd_produto_impressora) from produto_impressora");
+        return valor(
+            "select string_agg(pmd_cd_impressora || ':[' || coalesce(pmd_ds_produto, 'null') || "
+            "']', ',' "
+            "order by pmd_cd_produto_impressora) from produto_impressora");
     }
 };
 

@@ -27,9 +27,10 @@ class ScanntechTest : public StepTest {
         AtualizaDadosScanntech(h_.dmp, [hoje] { return hoje; })(retorno);
     }
     std::string empresa() {
-        return valor("select coalesce(scn_cd_id_empresa::text, '-') || '|' || "
-                     "coalesce(scn_cd_id_filial::text, '-') || '|' || "
-                     "coalesce(scn_tm_hora_envio::text, '-') from empresa");
+        return valor(
+            "select coalesce(scn_cd_id_empresa::text, '-') || '|' || "
+            "coalesce(scn_cd_id_filial::text, '-') || '|' || "
+            "coalesce(scn_tm_hora_envio::text, '-') from empresa");
     }
 };
 
@@ -61,8 +62,8 @@ TEST_P(Scanntech, AlignsWhatDiffers) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, Scanntech,
     ::testing::Values(
-        Caso{"NoMember", "scn_ts_ultimo_envio = '2026-03-01 10:00:00'", R"({"unn_cd_unidade_negocio":1})",
-             "-|-|-", false},
+        Caso{"NoMember", "scn_ts_ultimo_envio = '2026-03-01 10:00:00'",
+             R"({"unn_cd_unidade_negocio":1})", "-|-|-", false},
         Caso{"UnitZero", "scn_ts_ultimo_envio = '2026-03-01 10:00:00'",
              R"({"SCANNTECH":{"scn_cd_unidade_negocio":0,"scn_cd_id_empresa":5,)"
              R"("scn_cd_id_filial":6,"scn_tm_hora_envio":"22:30:00"}})",
@@ -117,17 +118,19 @@ TEST_F(ScanntechTest, AFailingCompanyUpdateIsLoggedAndTheLastSendStillGoesUp) {
 }
 
 TEST(CodigoTicketlogTest, TranslatesByThePartnersTable) {
-    const std::pair<int, int> casos[] = {{0, 1}, {4, 6}, {9, 17}, {17, 25}, {18, 18}, {30, 30},
-                                         {-1, 0}};
-    for (const auto& [nuvem, guardado] : casos) EXPECT_EQ(CodigoTicketlog(nuvem), guardado) << nuvem;
+    const std::pair<int, int> casos[] = {{0, 1},   {4, 6},   {9, 17}, {17, 25},
+                                         {18, 18}, {30, 30}, {-1, 0}};
+    for (const auto& [nuvem, guardado] : casos)
+        EXPECT_EQ(CodigoTicketlog(nuvem), guardado) << nuvem;
 }
 
 class TicketlogTest : public StepTest {
   protected:
     void SetUp() override {
         StepTest::SetUp();
-        conn_.exec("insert into produto_integracao (pin_cd_produto, pin_vl_preco_postoaki, "
-                   "pin_cd_codigo_ticketlog) values (1, 0, null), (2, 0, 6), (3, 0, 30)");
+        conn_.exec(
+            "insert into produto_integracao (pin_cd_produto, pin_vl_preco_postoaki, "
+            "pin_cd_codigo_ticketlog) values (1, 0, null), (2, 0, 6), (3, 0, 30)");
     }
     void atualizar() {
         AtualizarCodigoTickeLog(h_.dmp)(
@@ -138,9 +141,10 @@ class TicketlogTest : public StepTest {
             R"({"tlp_cd_ticketlog_produto":4,"tlp_cd_codigo_ticketlog":0,"pro_cd_produto":4}]})");
     }
     std::string codigos() {
-        return valor("select string_agg(pin_cd_produto || '=' || coalesce("
-                     "pin_cd_codigo_ticketlog::text, '-'), ',' order by pin_cd_produto) from "
-                     "produto_integracao");
+        return valor(
+            "select string_agg(pin_cd_produto || '=' || coalesce("
+            "pin_cd_codigo_ticketlog::text, '-'), ',' order by pin_cd_produto) from "
+            "produto_integracao");
     }
 };
 
@@ -155,9 +159,11 @@ TEST_F(TicketlogTest, WritesOnlyDifferingCodesOfStoredProducts) {
 }
 
 TEST_F(TicketlogTest, TheFirstErrorEndsTheListAndIsLogged) {
-    conn_.exec("update produto_integracao set pin_cd_codigo_ticketlog = 1 where pin_cd_produto = 2");
-    conn_.exec("alter table produto_integracao add constraint tlp_teste check "
-               "(pin_cd_codigo_ticketlog <> 25)");
+    conn_.exec(
+        "update produto_integracao set pin_cd_codigo_ticketlog = 1 where pin_cd_produto = 2");
+    conn_.exec(
+        "alter table produto_integracao add constraint tlp_teste check "
+        "(pin_cd_codigo_ticketlog <> 25)");
 
     atualizar();
 

@@ -22,30 +22,36 @@ TEST_F(BordasCicloTest, ACycleMirrorsTheVersionsKeepsThePartnerDataAndStoresPark
     const std::string link = standin.baseUrl() + "downloads/VintoraWebService.exe";
     standin.routine("TALVERY_PDV", "BUSCA_VERSAO_SISTEMA",
                     Reply::json(R"({"RET":0,"OBJ":[{"REFERENCIA":"VintoraWebService",)"
-                                R"("VERSAO":"26.04.7.0","LINK":")" + link +
-                                R"(","OBRIGATORIA":true,"siv_ds_hash":"abc"}]})"));
+                                R"("VERSAO":"26.04.7.0","LINK":")" +
+                                link + R"(","OBRIGATORIA":true,"siv_ds_hash":"abc"}]})"));
     standin.route("GET", "downloads/VintoraWebService.exe",
                   Reply::text("<html>gone</html>", 404, "text/html"));
-    standin.route("GET", "UNIDADE_NEGOCIO/PDV",
-                  Reply::json(R"({"unn_cd_unidade_negocio":1,"unn_ds_cnpj":"12345678000195",)"
-                              R"("unn_ds_representante_nome":"","unn_ds_representante_telefone":"",)"
-                              R"("SCANNTECH":{"scn_cd_unidade_negocio":1,"scn_cd_id_empresa":5,)"
-                              R"("scn_cd_id_filial":6,"scn_tm_hora_envio":"22:30:00"}})"));
+    standin.route(
+        "GET", "UNIDADE_NEGOCIO/PDV",
+        Reply::json(R"({"unn_cd_unidade_negocio":1,"unn_ds_cnpj":"12345678000195",)"
+                    R"("unn_ds_representante_nome":"","unn_ds_representante_telefone":"",)"
+                    R"("tlo_ds_usuario":"frota","tlo_ds_senha":"Segredo#77",)"
+                    R"("TICKETLOG_PRODUTO":[],)"
+                    R"("SCANNTECH":{"scn_cd_unidade_negocio":1,"scn_cd_id_empresa":5,)"
+                    R"("scn_cd_id_filial":6,"scn_tm_hora_envio":"22:30:00"}})"));
     standin.routine("TALVERY_PDV", "CONTROLE_ESTACIONAMENTO_CONSULTAR",
                     Reply::json(R"({"RET":0,"OBJ":[{"CRE_CD_CONTROLE_ESTACIONAMENTO":7,)"
                                 R"("CRE_DS_MD5":"m7"}]})"));
-    standin.routine("CONTROLE_ESTACIONAMENTO", "CONSULTAR",
-                    Reply::json(R"({"RET":0,"OBJ":{"CRE_CD_CONTROLE_ESTACIONAMENTO":7,)"
-                                R"("CRE_CD_PRODUTO":9,"CRE_DS_MD5":"m7","ITENS":[{"CRT_CD_CONTROLE_EST_TEMPO":1,)"
-                                R"("CRT_CD_CONTROLE_ESTACIONAMENTO":7,"CRT_CD_DE":0,)"
-                                R"("CRT_CD_ATE":30,"CRT_VL_VALOR":5}]}})"));
+    standin.routine(
+        "CONTROLE_ESTACIONAMENTO", "CONSULTAR",
+        Reply::json(
+            R"({"RET":0,"OBJ":{"CRE_CD_CONTROLE_ESTACIONAMENTO":7,)"
+            R"("CRE_CD_PRODUTO":9,"CRE_DS_MD5":"m7","ITENS":[{"CRT_CD_CONTROLE_EST_TEMPO":1,)"
+            R"("CRT_CD_CONTROLE_ESTACIONAMENTO":7,"CRT_CD_DE":0,)"
+            R"("CRT_CD_ATE":30,"CRT_VL_VALOR":5}]}})"));
     standin.routine("TALVERY_PDV", "IMPRESSORA_DISPARO_CONSULTAR",
                     Reply::json(R"({"RET":0,"OBJ":[{"IMD_CD_IMPRESSORA_DISPARO":12,)"
                                 R"("OBP_DS_MD5":"i12"}]})"));
-    standin.routine("IMPRESSORA_DISPARO", "CONSULTAR_ITEM",
-                    Reply::json(R"({"RET":0,"OBJ":{"IMD_CD_IMPRESSORA_DISPARO":12,)"
-                                R"("IMD_DS_PORTA":"COM2","IMD_DS_MODELO":"Epson","IMD_DS_MD5":"i12"},)"
-                                R"("PRODUTOS_VINCULADOS":[{"PRO_DS_REFERENCIA":"A00042"}]})"));
+    standin.routine(
+        "IMPRESSORA_DISPARO", "CONSULTAR_ITEM",
+        Reply::json(R"({"RET":0,"OBJ":{"IMD_CD_IMPRESSORA_DISPARO":12,)"
+                    R"("IMD_DS_PORTA":"COM2","IMD_DS_MODELO":"Epson","IMD_DS_MD5":"i12"},)"
+                    R"("PRODUTOS_VINCULADOS":[{"PRO_DS_REFERENCIA":"A00042"}]})"));
     criar();
 
     EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
@@ -58,10 +64,14 @@ TEST_F(BordasCicloTest, ACycleMirrorsTheVersionsKeepsThePartnerDataAndStoresPark
     EXPECT_NE(log.find("Atualização recusada: Falha ao baixar " + link + ": HTTP 404"),
               std::string::npos)
         << log;
+    // Both partner steps ran at login; the fleet-card password reached no log line.
+    EXPECT_NE(log.find("Atualizando TICKETLOG_PRODUTO "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Segredo#77"), std::string::npos) << log;
     EXPECT_EQ(scalar("select scn_cd_id_empresa || '|' || scn_cd_id_filial || '|' || "
                      "scn_tm_hora_envio from empresa"),
               "5|6|22:30:00");
-    EXPECT_EQ(scalar("select cre_cd_controle_estacionamento || ':' || cre_cd_produto || ':' || cre_ds_md5 from "
+    EXPECT_EQ(scalar("select cre_cd_controle_estacionamento || ':' || cre_cd_produto || ':' || "
+                     "cre_ds_md5 from "
                      "controle_estacionamento"),
               "7:9:m7");
     EXPECT_EQ(scalar("select count(*) from controle_estacionamento_tempo"), "1");

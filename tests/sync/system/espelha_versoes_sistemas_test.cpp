@@ -44,8 +44,8 @@ class VersoesTest : public StepTest {
 };
 
 std::string versao(const std::string& referencia, const std::string& v) {
-    return R"({"REFERENCIA":")" + referencia + R"(","VERSAO":")" + v +
-           R"(","LINK":"http://x/)" + referencia + R"(","OBRIGATORIA":true,"siv_ds_hash":"h"})";
+    return R"({"REFERENCIA":")" + referencia + R"(","VERSAO":")" + v + R"(","LINK":"http://x/)" +
+           referencia + R"(","OBRIGATORIA":true,"siv_ds_hash":"h"})";
 }
 
 // One stored table, one reply, the table afterwards.
@@ -73,14 +73,19 @@ TEST_P(EspelhoVersoes, LeavesExactlyTheListedReferences) {
 
 INSTANTIATE_TEST_SUITE_P(
     Listas, EspelhoVersoes,
-    ::testing::Values(
-        Espelho{"NewUpdatedAndGone", {{"B", "1"}, {"C", "1"}},
-                "[" + versao("A", "2") + "," + versao("B", "2") + "]", "B=2,A=2"},
-        Espelho{"AnEmptyListDeletesEveryRow", {{"B", "1"}, {"C", "1"}}, "[]", ""},
-        Espelho{"AReferenceListedTwiceIsInsertedTwice", {},
-                "[" + versao("A", "1") + "," + versao("A", "2") + "]", "A=1,A=2"},
-        Espelho{"CaseMakesAnotherProgram", {{"App", "1"}}, "[" + versao("APP", "2") + "]",
-                "APP=2"}),
+    ::testing::Values(Espelho{"NewUpdatedAndGone",
+                              {{"B", "1"}, {"C", "1"}},
+                              "[" + versao("A", "2") + "," + versao("B", "2") + "]",
+                              "B=2,A=2"},
+                      Espelho{"AnEmptyListDeletesEveryRow", {{"B", "1"}, {"C", "1"}}, "[]", ""},
+                      Espelho{"AReferenceListedTwiceIsInsertedTwice",
+                              {},
+                              "[" + versao("A", "1") + "," + versao("A", "2") + "]",
+                              "A=1,A=2"},
+                      Espelho{"CaseMakesAnotherProgram",
+                              {{"App", "1"}},
+                              "[" + versao("APP", "2") + "]",
+                              "APP=2"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(VersoesTest, TheRequestIsAnEmptyObjectAndEveryColumnIsWrittenWhole) {
@@ -125,11 +130,11 @@ TEST_P(VersoesSemLista, ChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Respostas, VersoesSemLista,
-    ::testing::Values(
-        SemLista{"Refused", Reply::json(R"({"RET":1,"MEN":"recusado"})"), false},
-        SemLista{"ServerError", Reply::text("falha", 500, "text/plain"), true},
-        SemLista{"ProxyPage", Reply::text("<html>proxy</html>", 200, "text/html"), false},
-        SemLista{"NotAList", Reply::json(R"({"RET":0,"OBJ":"texto"})"), false}),
+    ::testing::Values(SemLista{"Refused", Reply::json(R"({"RET":1,"MEN":"recusado"})"), false},
+                      SemLista{"ServerError", Reply::text("falha", 500, "text/plain"), true},
+                      SemLista{"ProxyPage", Reply::text("<html>proxy</html>", 200, "text/html"),
+                               false},
+                      SemLista{"NotAList", Reply::json(R"({"RET":0,"OBJ":"texto"})"), false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
