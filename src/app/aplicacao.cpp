@@ -33,10 +33,12 @@
 #include "service/settings.hpp"
 #include "service/utils/machine_identity.hpp"
 #include "sync/company/atualiza_senha_funcionario.hpp"
+#include "sync/company/consultar_impressora_disparo.hpp"
 #include "sync/company/consultar_item_simples.hpp"
 #include "sync/company/enviar_config_pista.hpp"
 #include "sync/company/enviar_operacoes_pdv.hpp"
 #include "sync/company/enviar_sistema_dispositivo.hpp"
+#include "sync/company/controle_estacionamento_consultar_item.hpp"
 #include "sync/company/funcionario_consultar_item.hpp"
 #include "sync/company/pdv_consultar_item.hpp"
 #include "sync/company/tabelas_iniciais.hpp"
@@ -60,6 +62,8 @@
 #include "sync/prices/prazo_consultar_item.hpp"
 #include "sync/prices/tabela_preco_consultar_item.hpp"
 #include "sync/prices/verifica_tabela_preco_unidade_negocio.hpp"
+#include "sync/products/atualiza_dados_scanntech.hpp"
+#include "sync/products/atualizar_codigo_ticketlog.hpp"
 #include "sync/products/consulta_fornecedor.hpp"
 #include "sync/products/consultar_produto_localizacao.hpp"
 #include "sync/products/consultar_produto_localizacao_item.hpp"
@@ -73,6 +77,7 @@
 #include "sync/sales/envios_seguintes.hpp"
 #include "sync/sales/inclui_venda.hpp"
 #include "sync/system/atualiza_versoes_sistemas.hpp"
+#include "sync/system/espelha_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
 #include "sync/tills/cheque_troco.hpp"
 #include "sync/tills/documentos_pista.hpp"
@@ -267,6 +272,11 @@ void Aplicacao::ligarPassos() {
     c_.passos.consultar_comanda = sync::consultar_comanda(d);
     c_.passos.consultar_complementos = sync::consultar_complementos(d);
     c_.passos.consultar_observacoes_preparo = sync::consultar_observacoes_preparo(d);
+    c_.passos.controle_estacionamento_consultar_item =
+        sync::controle_estacionamento_consultar_item(d);
+    c_.passos.consultar_impressora_disparo = sync::consultar_impressora_disparo(d);
+    c_.passos.AtualizaDadosScanntech = sync::AtualizaDadosScanntech(d, localNowDays);
+    c_.passos.AtualizarCodigoTickeLog = sync::AtualizarCodigoTickeLog(d);
     c_.passos.cliente_consultar_item = sync::cliente_consultar_item(d, dmWeb_);
     c_.passos.AtualizaListaNegra = sync::AtualizaListaNegra(d);
     c_.passos.IncluirNotaEmpenho = sync::IncluirNotaEmpenho(d, dmWeb_);
@@ -300,7 +310,8 @@ void Aplicacao::ligarPassos() {
         sync::AtualizaSaldoDescontoIntegracao(dmWeb_.jcdsDescontoFIdelidade);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
-        sync::AtualizaVersoesSistemas(c_.passos.AtualizaVersoesSistemas, atualizador_);
+        sync::AtualizaVersoesSistemas(sync::EspelhaVersoesSistemas(d, dmWeb_.CdsSistemaVersao),
+                                      atualizador_);
 }
 
 void Aplicacao::ligarColaboradores() {

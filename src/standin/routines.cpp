@@ -201,6 +201,7 @@ constexpr Padrao kAceites[] = {
     {"TALVERY_PDV", "INCLUIR_ASSINATURA_FINANCEIRO"},
     {"TALVERY_PDV", "ALTERAR_PDV_CONFIGURACAO"},
     {"TALVERY_PDV", "INCLUIR_OPERACOES"},
+    {"TALVERY_PDV", "INCLUIR_ALTERAR_SCANNTECH"},
 };
 
 // REST uploads the cloud takes with an empty object.
@@ -288,6 +289,12 @@ void installCloudRoutines(CloudStandin& standin) {
     standin.routine("VERSAO", "CONSULTAR",
                     Reply::json(R"({"RET":0,"OBJ":[{"VER_DS_VERSAO_VINTORA":")" +
                                 std::string(kVersaoPublicada) + R"("}]})"));
+    // The versions of the site's programs: this service at the build published above.
+    standin.routine("TALVERY_PDV", "BUSCA_VERSAO_SISTEMA",
+                    Reply::json(R"({"RET":0,"OBJ":[{"REFERENCIA":")" +
+                                std::string(kReferenciaPublicada) + R"(","VERSAO":")" +
+                                std::string(kVersaoPublicada) +
+                                R"(","LINK":"","OBRIGATORIA":false,"siv_ds_hash":""}]})"));
 }
 
 }  // namespace talvery::standin

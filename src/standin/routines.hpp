@@ -11,6 +11,8 @@ inline constexpr std::string_view kTokenPrefix = "standin-token-";
 inline constexpr int kTokenExpiresInSeconds = 3600;
 // The newest build of the service the stand-in publishes (the one in this tree).
 inline constexpr std::string_view kVersaoPublicada = "26.04.6.4";
+// The reference under which the list of program versions names this service.
+inline constexpr std::string_view kReferenciaPublicada = "VintoraWebService";
 
 // The path of the stand-in's public-IP echo page.
 inline constexpr std::string_view kRecursoEcoIp = "ip";

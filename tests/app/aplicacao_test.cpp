@@ -121,11 +121,14 @@ TEST_F(AplicacaoTest, OneCycleRunsOnEverythingTheStartUpWires) {
     EXPECT_NE(log.find("FROM PRODUTOS   WHERE PRODUTOS.CODPRO  =  '00017'"), std::string::npos)
         << log;
     // The login called both partner steps, once.
-    EXPECT_EQ(count(log, "AtualizaDadosScanntech não disponível"), 1u) << log;
-    EXPECT_EQ(count(log, "AtualizarCodigoTickeLog não disponível"), 1u) << log;
-    // The first step ended with the update check, which found this build current.
+    EXPECT_EQ(count(log, "Atualizando SCANNTECH "), 1u) << log;
+    EXPECT_EQ(count(log, "Atualizando TICKETLOG_PRODUTO "), 1u) << log;
+    // The first step mirrored the published versions, then the update check read this build
+    // there, current, and asked the cloud for no other version.
+    EXPECT_EQ(scalar("select siv_ds_referencia || '=' || siv_ds_versao from sistema_versao"),
+              "VintoraWebService=26.04.6.4");
     EXPECT_NE(log.find("VerificarAtualizacao - Versao: 26.04.6.4"), std::string::npos) << log;
-    EXPECT_EQ(standin.count("POST", "VERSAO/CONSULTAR"), 1u);
+    EXPECT_EQ(standin.count("POST", "VERSAO/CONSULTAR"), 0u);
     EXPECT_NE(log.find("Fim Volta Para a Thread"), std::string::npos) << log;
     EXPECT_EQ(scalar("select unn_fl_erro from empresa"), "N");
 }
@@ -186,10 +189,12 @@ TEST_P(UpdateDownloadRefused, LeavesTheBuildAndTheCycleGoesOn) {
         " siv_ds_referencia varchar(100), siv_ds_versao varchar(15),"
         " siv_ds_link varchar(250), siv_bl_obrigatoria boolean DEFAULT false,"
         " siv_ds_hash varchar(200))");
-    conn_.exec(
-        "INSERT INTO sistema_versao (siv_ds_referencia, siv_ds_versao, siv_ds_link, siv_ds_hash)"
-        " VALUES ('VintoraWebService', '26.04.7.0', $1, 'abc')",
-        {standin.baseUrl() + "downloads/VintoraWebService.exe"});
+    // The cloud lists a newer build; the cycle's first step mirrors it before the check.
+    standin.routine("TALVERY_PDV", "BUSCA_VERSAO_SISTEMA",
+                    Reply::json(R"({"RET":0,"OBJ":[{"REFERENCIA":"VintoraWebService",)"
+                                R"("VERSAO":"26.04.7.0","LINK":")" + standin.baseUrl() +
+                                R"(downloads/VintoraWebService.exe","OBRIGATORIA":false,)"
+                                R"("siv_ds_hash":"abc"}]})"));
     standin.route("GET", "downloads/VintoraWebService.exe",
                   Reply::text("<html>gone</html>", status, "text/html"));
     Aplicacao& a = criar();

@@ -182,7 +182,7 @@ CREATE TABLE IF NOT EXISTS public.sistema_versao (
 	siv_cd_sistema_versao serial NOT NULL,
 	siv_ds_referencia varchar(100) NULL,
 	siv_ds_versao varchar(100) NULL,
-	siv_ds_link varchar(100) NULL,
+	siv_ds_link varchar(250) NULL,
 	siv_bl_obrigatoria bool NULL
 )
 --@ 901
@@ -710,7 +710,7 @@ ALTER TABLE public.produto_observacoes_preparo ADD COLUMN IF NOT EXISTS pop_cd_o
 --@ 1033
 ALTER TABLE public.sistema_dispositivo ADD COLUMN IF NOT EXISTS sid_ds_ip_bd varchar(100)
 --@ 1034
-ALTER TABLE public.sistema_versao ADD COLUMN IF NOT EXISTS siv_ds_hash varchar(100)
+ALTER TABLE public.sistema_versao ADD COLUMN IF NOT EXISTS siv_ds_hash varchar(200)
 --@ 1035
 ALTER TABLE public.tela_espelho_descanso ADD COLUMN IF NOT EXISTS pdv_ds_referencia varchar(3) NOT NULL CONSTRAINT tela_espelho_descanso_pdv_fk REFERENCES public.pdv (codpdv), ADD CONSTRAINT tela_espelho_descanso_arquivo_pdv_un UNIQUE (arq_ds_chave, pdv_ds_referencia)
 --@ 1036
@@ -1269,7 +1269,7 @@ ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_exibir_saldo_pre_pag
 --@ 1292
 CREATE INDEX IF NOT EXISTS idx_descontos_codpra ON public.descontos USING btree (codpra)
 --@ 1293
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS scn_ts_ultimo_envio date
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS scn_ts_ultimo_envio timestamp
 --@ 1294
 CREATE INDEX IF NOT EXISTS idx_financeiro_controle ON public.financeiro USING btree (controle)
 --@ 1295
