@@ -69,6 +69,7 @@ struct FormatSettings {
     char dateSeparator = '/';
     char timeSeparator = ':';
     char decimalSeparator = ',';
+    char thousandSeparator = '.';
     // Field order of written and read dates: day, month, year.
     std::string shortDateFormat = "dd/mm/yyyy";
     std::string longTimeFormat = "hh:nn:ss";

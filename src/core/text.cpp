@@ -1,4 +1,4 @@
-// Small text helpers: ASCII case, trimming, and strict number reading.
+// Small text helpers: ASCII case, trimming, strict number reading and number patterns.
 #include "core/text.hpp"
 
 #include <charconv>
@@ -124,6 +124,30 @@ std::optional<double> tryParseDecimal(std::string_view s, char decimalSeparator)
 
 namespace {
 constexpr int kMinFixedExponent = -5;
+
+// The 15 significant digits of |value| and the power of ten of the first: "d.dddde±x" as
+// printf's "%.14e" gives it, without its locale and format parsing. The rounding to 15 digits
+// decides the exponent.
+struct SignificantDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+SignificantDigits significantDigits(double value) {
+    char buffer[40];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, kGeneralDigits - 1)
+                          .ptr;
+    const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t e = scientific.find('e');
+    SignificantDigits d;
+    d.digits.assign(1, scientific[0]);
+    d.digits.append(scientific.substr(2, e - 2));
+    std::string_view exponentText = scientific.substr(e + 1);
+    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), d.exponent);
+    return d;
+}
 }  // namespace
 
 std::string formatGeneral(double value, char decimalSeparator) {
@@ -131,21 +155,8 @@ std::string formatGeneral(double value, char decimalSeparator) {
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
 
-    // "d.ddddddddddddddde±x": the rounding to 15 digits decides the exponent.
-    // The same text as printf's "%.14e", without its locale and format parsing.
-    char buffer[40];
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, kGeneralDigits - 1)
-                          .ptr;
-    const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
-    const std::size_t e = scientific.find('e');
-    std::string digits(1, scientific[0]);
-    digits.append(scientific.substr(2, e - 2));
+    auto [digits, exponent] = significantDigits(value);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string_view exponentText = scientific.substr(e + 1);
-    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
-    int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
     std::string out = value < 0 ? "-" : "";
     if (exponent >= kMinFixedExponent && exponent < kGeneralDigits) {
@@ -175,6 +186,78 @@ std::string formatGeneral(double value, char decimalSeparator) {
         out += std::to_string(exponent);
     }
     return out;
+}
+
+namespace {
+
+constexpr int kPatternDecimals = 2;
+constexpr std::size_t kThousandsGroup = 3;
+
+// The integer and fraction digits of |value| rounded to `decimals` places, half away from zero,
+// from its 15 significant digits: the binary value of 2.675 lies just below it, the digits
+// that the general format shows do not.
+struct FixedDigits {
+    std::string integer;
+    std::string fraction;
+};
+
+FixedDigits fixedDigits(double value, int decimals) {
+    auto [digits, exponent] = significantDigits(value);
+    FixedDigits f;
+    if (exponent >= 0) {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() < integerDigits) digits.append(integerDigits - digits.size(), '0');
+        f.integer = digits.substr(0, integerDigits);
+        f.fraction = digits.substr(integerDigits);
+    } else {
+        f.integer = "0";
+        f.fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    const auto places = static_cast<std::size_t>(decimals);
+    const bool roundUp = f.fraction.size() > places && f.fraction[places] >= '5';
+    f.fraction.resize(places, '0');
+    if (roundUp) {
+        std::string all = f.integer + f.fraction;
+        std::size_t i = all.size();
+        while (i > 0) {
+            --i;
+            if (all[i] != '9') {
+                ++all[i];
+                break;
+            }
+            all[i] = '0';
+            if (i == 0) all.insert(all.begin(), '1');
+        }
+        f.integer = all.substr(0, all.size() - places);
+        f.fraction = all.substr(all.size() - places);
+    }
+    const std::size_t firstDigit = f.integer.find_first_not_of('0');
+    f.integer = firstDigit == std::string::npos ? "0" : f.integer.substr(firstDigit);
+    return f;
+}
+
+std::string formatPattern(double value, char decimalSeparator, std::optional<char> thousands) {
+    if (std::isnan(value) || std::isinf(value)) return formatGeneral(value, decimalSeparator);
+    const FixedDigits f = fixedDigits(value, kPatternDecimals);
+    const bool zero = f.integer == "0" && f.fraction.find_first_not_of('0') == std::string::npos;
+    std::string out = value < 0 && !zero ? "-" : "";
+    for (std::size_t i = 0; i < f.integer.size(); ++i) {
+        if (thousands && i > 0 && (f.integer.size() - i) % kThousandsGroup == 0) out += *thousands;
+        out += f.integer[i];
+    }
+    out += decimalSeparator;
+    out += f.fraction;
+    return out;
+}
+
+}  // namespace
+
+std::string formatTwoDecimals(double value, char decimalSeparator) {
+    return formatPattern(value, decimalSeparator, std::nullopt);
+}
+
+std::string formatGroupedTwoDecimals(double value, char decimalSeparator, char thousandSeparator) {
+    return formatPattern(value, decimalSeparator, thousandSeparator);
 }
 
 }  // namespace talvery::text

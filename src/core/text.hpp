@@ -1,5 +1,5 @@
-// Small text helpers: ASCII case, trimming, and strict number reading with a chosen
-// decimal separator.
+// Small text helpers: ASCII case, trimming, strict number reading and number patterns with a
+// chosen decimal separator.
 #pragma once
 
 #include <cstdint>
@@ -36,5 +36,12 @@ std::optional<double> tryParseDecimal(std::string_view s, char decimalSeparator)
 // NaN and the infinities give "NAN", "INF" and "-INF".
 inline constexpr int kGeneralDigits = 15;
 std::string formatGeneral(double value, char decimalSeparator);
+
+// The patterns "#0.00" and "#####,##0.00": two decimals, rounded half away from zero from the
+// value's 15 significant digits (2.675 gives 2,68), at least one integer digit, a minus sign only
+// when the rounded value is not zero; the second groups the integer digits by three with
+// `thousandSeparator` (1234.5 gives 1.234,50). NaN and the infinities as in formatGeneral.
+std::string formatTwoDecimals(double value, char decimalSeparator);
+std::string formatGroupedTwoDecimals(double value, char decimalSeparator, char thousandSeparator);
 
 }  // namespace talvery::text

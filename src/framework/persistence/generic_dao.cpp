@@ -402,20 +402,6 @@ std::optional<PropertyValue> convertTo(ColumnValue& v, PropertyType target) {
     }
 }
 
-bool isNumericKind(db::ColumnKind kind) {
-    switch (kind) {
-        case db::ColumnKind::Int16:
-        case db::ColumnKind::Int32:
-        case db::ColumnKind::Int64:
-        case db::ColumnKind::Float32:
-        case db::ColumnKind::Float64:
-        case db::ColumnKind::Numeric:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::string columnText(const db::Result& r, int row, int col) {
     if (r.isNull(row, col)) return {};
     switch (r.columnKind(col)) {
@@ -498,7 +484,7 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
         ColumnValue value = readColumn(r, row, slot, c.tipo);
         if (std::holds_alternative<std::monostate>(value)) continue;
         const Property& p = *c.property;
-        if (p.type() == PropertyType::Currency && !r.isNull(row, col) && isNumericKind(slot.kind)) {
+        if (p.type() == PropertyType::Currency && !r.isNull(row, col) && db::isNumericKind(slot.kind)) {
             // From the column's own text: a double could not carry the range's extremes.
             const std::string literal(text::trim(r.getView(row, col)));
             const auto money = Currency::tryFromText(literal);

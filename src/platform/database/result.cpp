@@ -171,6 +171,20 @@ ColumnKind columnKindOf(Oid type) noexcept {
     }
 }
 
+bool isNumericKind(ColumnKind kind) noexcept {
+    switch (kind) {
+        case ColumnKind::Int16:
+        case ColumnKind::Int32:
+        case ColumnKind::Int64:
+        case ColumnKind::Float32:
+        case ColumnKind::Float64:
+        case ColumnKind::Numeric:
+            return true;
+        default:
+            return false;
+    }
+}
+
 Result::Result(ResultHandle handle, std::string statement, std::uint64_t shape)
     : handle_(std::move(handle)),
       statement_(std::move(statement)),

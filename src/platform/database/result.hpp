@@ -32,6 +32,8 @@ enum class ColumnKind {
 
 // The kind a server type oid is read as.
 ColumnKind columnKindOf(Oid type) noexcept;
+// The integer, floating-point and numeric kinds.
+bool isNumericKind(ColumnKind kind) noexcept;
 
 // Owns one PGresult. Rows and columns count from 0. A NULL reads as the empty text, 0 or false
 // through the getters, as the data access expects when it reads a row whole; `isNull` tells.

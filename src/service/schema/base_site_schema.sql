@@ -453,7 +453,11 @@ CREATE TABLE IF NOT EXISTS public.empresa (
     endereco character varying(50),
     razao_social character varying(50),
     nome character varying(50),
-    unn_fl_preco_pro_frotas character(1)
+    unn_fl_preco_pro_frotas character(1),
+    -- the printer (ECF.IDECF) on which the register's stock was last taken, and when
+    paf_ecf_ult_estoque integer,
+    paf_data_ult_estoque date,
+    paf_hora_ult_estoque time without time zone
 );
 
 CREATE TABLE IF NOT EXISTS public.fechabomba (
@@ -802,6 +806,12 @@ CREATE TABLE IF NOT EXISTS public.produtos (
     nompro character varying(50),
     periss numeric(15,4),
     tid_vl_aliquota numeric(15,4),
+    -- the register file's product and stock digests, rounding/truncation and production flags
+    md5 character varying(35),
+    pro_iat character(1),
+    pro_ippt character(1),
+    estoque_iniciodia numeric(15,4),
+    data_ultima_movimentacao date,
     -- the products' cloud identifier, which mirror lists and parking controls refer to
     CONSTRAINT produtos_idt_key UNIQUE (idt)
 );
@@ -875,6 +885,25 @@ CREATE TABLE IF NOT EXISTS public.sintegrareg60m (
     vendabruta numeric(15,4),
     gt numeric(15,4),
     coo_reducao character varying(100)
+);
+
+-- the maker of the register-file program, whose first row the printers' digests include
+CREATE TABLE IF NOT EXISTS public.softwarehouse (
+    id integer,
+    cnpj character varying(14),
+    ie character varying(14),
+    im character varying(14),
+    denominacao_empresa character varying(40),
+    nome_paf_ecf character varying(40),
+    versao_paf_ecf character varying(10),
+    codigo_md5_paf_ecf character varying(32),
+    versao_er_paf_ecf character varying(5),
+    nr_laudo character varying(10),
+    razao_social character varying(40),
+    endereco character varying(80),
+    telefone character varying(15),
+    contato character varying(40),
+    codigo_md5_retaguarda character varying(32)
 );
 
 CREATE TABLE IF NOT EXISTS public.subprazo (

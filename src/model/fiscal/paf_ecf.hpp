@@ -1,0 +1,127 @@
+// The PAF-ECF generator's field forms and the signing of the rows that feed the register file:
+// each signed row keeps the MD5 digest of a fixed text made from its columns, so that a row
+// changed behind the system's back no longer verifies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/datetime.hpp"
+#include "platform/database/result.hpp"
+
+namespace talvery::model {
+
+// The punctuation a field drops: A ": , . / - \", B ", . / -", C ", . - / :".
+enum class Marcas { A, B, C };
+
+// Deletes the marks of the set, walking the text's positions as they were at the start: the
+// character that moves into a deleted mark's place is not examined, so of two adjacent marks
+// only the first goes ("12..3" gives "12.3"). The result is trimmed.
+std::string RemoveMarcas(std::string_view texto, Marcas conjunto);
+
+// Form Pn: trimmed and padded with blanks to n characters, never cut.
+std::string FormaP(std::string_view texto, int n);
+// Form Vn: "#0.00" under the process-wide settings, marks of set C removed, then Zn
+// (1234,50 in V12 gives 000000123450).
+std::string FormaV(double valor, int n);
+// Form D8, "YYYYMMDD", and form T6, "HHMMSS" on the 24-hour clock.
+std::string FormaD8(TDate data);
+std::string FormaT6(TTime hora);
+// The first n characters (not bytes) of the text.
+std::string Corta(std::string_view texto, int n);
+// Upper case of the Latin letters, accented ones included (ç gives Ç); other characters stay.
+std::string Maiusculas(std::string_view texto);
+
+// The text a column gives in a signed text, the one rendering of every signature: a null is
+// empty; texts trimmed; integers in decimal; real, double and numeric columns in the general
+// number format under the process-wide settings (up to 15 significant digits, decimal comma,
+// no trailing zeros: numeric 12.5000 gives "12,5", 2.0000 gives "2"); dates "DD/MM/YYYY";
+// times "hh:mm:ss"; timestamps "DD/MM/YYYY hh:mm:ss", midnight written out; anything else as
+// the server wrote it, trimmed. The other programs verify a digest only when they render alike.
+std::string TextoColuna(const db::Result& r, int row, int column);
+
+// One check of a signed row.
+struct TRMD5BANCO {
+    std::string MD5Campo;  // the digest stored in the row, trimmed
+    std::string Hash;      // the text built now
+    std::string MD5Hash;   // the digest of Hash
+};
+
+// The generator: field forms and the build, sign and verify operations of the signed tables,
+// on the local data context's connection; errors are reported to its log. A build or verify
+// lets a database error through; a key without a row builds the text of empty columns, whose
+// check fails since the stored digest is empty too.
+class TPAFECF {
+  public:
+    using Integer = std::int32_t;
+
+    // Md5Hex of Md5OfText: the stored format.
+    static std::string EncriptaStringMD5(std::string_view Texto);
+    // Marks of set A / set B removed.
+    static std::string TiraVirgulaPonto(std::string_view texto);
+    static std::string Removecaracteres(std::string_view texto);
+    // `Texto` trimmed, then `Caractere` appended up to `Quantidade` characters; never cut.
+    static std::string Completa(std::string_view Texto, char Caractere, int Quantidade);
+    // Every blank of `text` replaced with `caracter`.
+    static std::string PreencheBranco(std::string_view text, char caracter);
+
+    // Daily payment-form total, PAFECF_A2.MD5.
+    void HashA2(Integer pId_A2, TRMD5BANCO& r);
+    bool EncriptaA2(Integer pId_A2);
+    bool VerificaHashA2(Integer pId_A2);
+    void EncriptaMd5TodosA2();
+
+    // Product, PRODUTOS.MD5: the fields of its P2 line, with the raw CST.
+    void HashProduto(std::string_view pCodpro, TRMD5BANCO& r);
+    bool EncriptaProduto(std::string_view codpro);
+    bool VerificaHashProduto(std::string_view codpro);
+    // Both digests of every product whose ATIVO is not "N". A product whose signing fails ends
+    // the walk: its code goes to the log, it is signed once more, the rest stay as they were.
+    void EncriptaMd5TodosProdutos();
+
+    // Product stock, PRODUTOS.MD5E2: the fields of its E2 line.
+    void HashE2(std::string_view pCodpro, TRMD5BANCO& r);
+    bool EncriptaE2(std::string_view pCodpro);
+    bool VerificaHashE2(std::string_view pCodpro);
+
+    // The printer of the last stock update (EMPRESA.PAF_ECF_ULT_ESTOQUE), ECF.MD5E3; the sign
+    // operation writes the digest into every printer's MD5E3.
+    void HashE3(TRMD5BANCO& r);
+    bool EncriptaE3();
+    bool VerificaHashE3();
+
+    // Pump substitution, BOMBAS_SUBSTITUICAO.MD5.
+    void HashSubstituicaoBombas(Integer pIDSubsituicao, TRMD5BANCO& r);
+    bool EncriptaSubstituicaoBombas(Integer pIDSubsituicao);
+    bool VerificaHashSubstituicaoBombas(Integer pIDSubsituicao);
+    void EncriptaMd5TodasBombasSubst();
+
+    // Printer, ECF.MD5. EncriptaECF signs every printer whatever its argument; false when one
+    // failed or ECF has no row.
+    void HashECF(Integer idECF, TRMD5BANCO& r);
+    bool EncriptaECF(Integer idECF);
+    bool VerificaHashECF(Integer idECF);
+
+    // Fueling, ABASTECIMENTOS.MD5.
+    void HashAbastecimento(Integer pIdAbastecimento, TRMD5BANCO& r);
+    bool EncriptaAbastecimento(Integer pIdAbastecimento);
+    bool VerificaHashAbastecimento(Integer idabast);
+    // The fuelings whose DATA is the day.
+    void EncriptaTodosAbastecimentos(TDate data);
+};
+
+// The product line's builder: stores a digest its caller computed, with today as the
+// product's last movement.
+class TP2 {
+  public:
+    static void Encripta(std::string_view pCodPro, std::string_view pMD5);
+};
+
+// The stock line's builder: stores a stock digest its caller computed.
+class TE2 {
+  public:
+    static void Encripta(std::string_view pCodPro, std::string_view pMD5);
+};
+
+}  // namespace talvery::model
