@@ -119,5 +119,5 @@ log=$(find "$root/var/log/talvery/Vintora" -name 'LogVintoraWeb*.txt' | sort)
 [[ -n "$log" ]] && cat $log
 if [[ $status -ne 0 ]]; then echo "talvery-sync ended with $status"; exit "$status"; fi
 grep -q "Fim Volta Para a Thread" $log || { echo "no full cycle in the log"; exit 1; }
-grep -q "AtualizaDadosScanntech não disponível" $log || { echo "the login's partner steps did not run"; exit 1; }
+grep -q "Atualizando SCANNTECH" $log || { echo "the login's partner steps did not run"; exit 1; }
 echo "== demo finished: $cycles cycle(s)"
