@@ -116,8 +116,9 @@ TEST_F(ForecourtCycleTest, ATankRemovedInTheCloudStaysWhileATillsMeasureNamesIt)
     EXPECT_EQ(scalar("select ctm_ds_tanque_referencia || ctm_fl_enviado from caixa_tanque_medida"),
               "01S");
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/INCLUIR_CAIXA_TANQUE_MEDIDA"), 2u) << log;
-    EXPECT_GE(ocorrencias(log, "referenciado por caixa_tanque_medida.ctm_ds_tanque_referencia. "
-                               "Tabela: tanques chave: '01'"),
+    EXPECT_GE(ocorrencias(log,
+                          "referenciado por caixa_tanque_medida.ctm_ds_tanque_referencia. "
+                          "Tabela: tanques chave: '01'"),
               1u)
         << log;
 }
