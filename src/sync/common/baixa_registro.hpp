@@ -58,13 +58,16 @@ struct Baixa {
     // A record the cloud no longer uses: when it holds, the row under the record's key is
     // deleted instead of written, and nothing else runs.
     std::function<bool(const T& registro)> inativo = {};
+    // Before the row under the key is deleted (the _DELETE without `excluir`, an `inativo`
+    // record): false keeps it, and the record ends there (see LiberaExclusao).
+    std::function<bool(const T& registro)> liberar = {};
 };
 
 // One download: inside BaixaEmTransacao, _DELETE deletes; _INSERT and _UPDATE fetch the record,
 // build T from the reply text, and (unless it holds no record: logged, nothing written; or it
-// is `inativo`: its row deleted) run `preparar`, insert or update by key with zeros written as
-// zeros, then `filhos`. The result is whether the transaction committed; the walk does not
-// read it.
+// is `inativo`: its row deleted, unless `liberar` keeps it) run `preparar`, insert or update by key
+// with zeros written as zeros, then `filhos`. The result is whether the transaction committed; the
+// walk does not read it.
 template <class T, class Dao = persistence::TGenericDAO<T>>
 bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa) {
     return BaixaEmTransacao(dmp, [&] {
@@ -74,7 +77,9 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
                 return;
             }
             const auto atual = Dao::Read(id);
-            if ((*atual).*baixa.chave > 0) Dao::excluir(*atual);
+            if ((*atual).*baixa.chave > 0 && (!baixa.liberar || baixa.liberar(*atual))) {
+                Dao::excluir(*atual);
+            }
             return;
         }
         const std::string retorno = baixa.buscar(id);
@@ -84,11 +89,14 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
             return;
         }
         if (baixa.inativo && baixa.inativo(registro)) {
-            Dao::excluir(registro);
+            if (!baixa.liberar || baixa.liberar(registro)) Dao::excluir(registro);
             return;
         }
         if (baixa.preparar) baixa.preparar(registro, retorno, Tipo);
-        if (Tipo == Tmd5::_INSERT) {
+        // A row kept when the cloud removed it is there when the cloud lists the record again.
+        const bool mantido = Tipo == Tmd5::_INSERT && baixa.liberar &&
+                             (*Dao::Read(registro.*baixa.chave)).*baixa.chave > 0;
+        if (Tipo == Tmd5::_INSERT && !mantido) {
             Dao::incluir(registro, false);
         } else {
             Dao::alterar(registro, false);

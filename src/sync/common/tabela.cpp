@@ -14,8 +14,10 @@ bool caractereDeNome(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// A table name goes into the statement's text, so only plain names are taken.
-std::string nomeTabela(std::string_view tabela) {
+}  // namespace
+
+// A name goes into the statement's text, so only plain names are taken.
+std::string NomeSimples(std::string_view tabela) {
     const auto ponto = tabela.find('.');
     const auto valida = [](std::string_view parte) {
         return !parte.empty() && !(parte.front() >= '0' && parte.front() <= '9') &&
@@ -24,20 +26,18 @@ std::string nomeTabela(std::string_view tabela) {
     const bool ok = ponto == std::string_view::npos
                         ? valida(tabela)
                         : valida(tabela.substr(0, ponto)) && valida(tabela.substr(ponto + 1));
-    if (!ok) throw Error("Nome de tabela inválido: \"" + std::string(tabela) + "\"");
+    if (!ok) throw Error("Nome inválido: \"" + std::string(tabela) + "\"");
     return std::string(tabela);
 }
 
-}  // namespace
-
 bool TabelaTemLinhas(service::Tdmp& dmp, std::string_view tabela) {
     const db::Result r =
-        dmp.Conect.exec("select EXISTS (select 1 from " + nomeTabela(tabela) + ")");
+        dmp.Conect.exec("select EXISTS (select 1 from " + NomeSimples(tabela) + ")");
     return r.rows() > 0 && r.getBool(0, 0);
 }
 
 void LimpaTabela(service::Tdmp& dmp, std::string_view tabela) {
-    dmp.Conect.exec("DELETE FROM " + nomeTabela(tabela));
+    dmp.Conect.exec("DELETE FROM " + NomeSimples(tabela));
 }
 
 }  // namespace talvery::sync

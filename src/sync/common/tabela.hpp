@@ -2,6 +2,7 @@
 // and the whole-table delete, both fixed texts over a table name of the step's own.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "service/dm_principal.hpp"
@@ -19,5 +20,8 @@ void LimpaTabela(service::Tdmp& dmp, std::string_view tabela);
 
 // Both take only a plain name (letters, digits, "_", one optional schema "."), written in the
 // step's code; anything else throws before a statement is built.
+
+// That check for any statement a step builds over names of its own: the name, or a throw.
+std::string NomeSimples(std::string_view nome);
 
 }  // namespace talvery::sync

@@ -11,6 +11,7 @@
 #include "model/sales/observacoes_preparo.hpp"
 #include "model/tills/plano_conta_gerencial.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -34,10 +35,19 @@ constexpr Consulta kComplementos{"complementos", "COMPLEMENTOS", "CONSULTAR_ITEM
 constexpr Consulta kObservacoesPreparo{"observacoes_preparo", "OBSERVACOES_PREPARO",
                                        "CONSULTAR_ITEM", "OBP_CD_OBSERVACAO"};
 
+// A customer names its management account: an account customers name stays, marked inactive.
+constexpr Referencia kClientesDaConta[] = {{"clientes", "cli_cd_plano_conta_gerencial"}};
+constexpr Referencias kReferenciasConta{.tabela = "plano_conta_gerencial",
+                                        .coluna = "plg_cd_plano_conta",
+                                        .proprias = kClientesDaConta,
+                                        .inativa = "plg_bl_ativo",
+                                        .valorInativo = "false"};
+
 template <class T>
 DownloadStep consultaItem(service::Tdmp& dmp, const Consulta& consulta,
                           persistence::TGenericEntity::Integer T::*chave,
-                          std::function<bool(const T&)> inativo = {}) {
+                          std::function<bool(const T&)> inativo = {},
+                          const Referencias* referencias = nullptr) {
     Baixa<T> baixa;
     baixa.tabela = consulta.tabela;
     baixa.chave = chave;
@@ -45,6 +55,11 @@ DownloadStep consultaItem(service::Tdmp& dmp, const Consulta& consulta,
         return BuscaPorId(dmp, consulta.rotina, consulta.funcao, consulta.membro, id);
     };
     baixa.inativo = std::move(inativo);
+    if (referencias) {
+        baixa.liberar = [&dmp, referencias, chave](const T& registro) {
+            return LiberaExclusao(dmp, *referencias, registro.*chave);
+        };
+    }
     return [&dmp, baixa = std::move(baixa)](int id, Tmd5 Tipo) {
         return BaixaRegistro<T>(dmp, id, Tipo, baixa);
     };
@@ -59,7 +74,8 @@ DownloadStep centro_custo_consultar_item(service::Tdmp& dmp) {
 DownloadStep plano_conta_gerencial_consultar_item(service::Tdmp& dmp) {
     return consultaItem<model::TPlanoContaGerencial>(
         dmp, kPlanoContaGerencial, &model::TPlanoContaGerencial::plg_cd_plano_conta,
-        [](const model::TPlanoContaGerencial& conta) { return !conta.plg_bl_ativo; });
+        [](const model::TPlanoContaGerencial& conta) { return !conta.plg_bl_ativo; },
+        &kReferenciasConta);
 }
 
 DownloadStep consultar_comanda(service::Tdmp& dmp) {

@@ -15,6 +15,7 @@
 #include "model/company/tela_espelho_produto_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/referencias.hpp"
 #include "sync/common/tabela.hpp"
 
 namespace talvery::sync {
@@ -38,6 +39,12 @@ constexpr std::string_view kTabelaTurnos = "FECHAMENTO_TURNO_PDV";
 constexpr std::string_view kTipoPista = "P";
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
+
+// The mirror-screen rows come again with the terminal's download.
+constexpr Referencia kTelas[] = {{"tela_espelho_descanso", "pdv_ds_referencia"},
+                                 {"tela_espelho_imagem", "pdv_ds_referencia"},
+                                 {"tela_espelho_produto", "pdv_ds_referencia"}};
+constexpr Referencias kReferencias{.tabela = "pdv", .coluna = "codpdv", .dependentes = kTelas};
 
 constexpr std::string_view kInsereTurno =
     "INSERT INTO FECHAMENTO_TURNO_PDV (FTP_CD_FECHAMENTO_TURNO_PDV, FTP_CD_TURNO, FTP_CD_PDV, "
@@ -150,6 +157,9 @@ DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& t
         };
         baixa.preparar = [](TPdv& pdv, const std::string& retorno, Tmd5) {
             prepararPdv(pdv, retorno);
+        };
+        baixa.liberar = [&dmp](const TPdv& pdv) {
+            return LiberaExclusao(dmp, kReferencias, pdv.pdv_ds_referencia);
         };
         baixa.filhos = [&dmp, &turnos](const TPdv& pdv, const std::string& retorno) {
             pdv_configuracao_atualizar(retorno);

@@ -7,6 +7,7 @@
 #include "platform/http/request.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/referencias.hpp"
 #include "sync/fuel/baixas_pista.hpp"
 
 namespace talvery::sync {
@@ -22,6 +23,10 @@ constexpr std::string_view kTabela = "TANQUES";
 constexpr std::string_view kGeraLmc = "S";
 constexpr int kStatusOkMinimo = 200;
 constexpr int kStatusOkMaximo = 299;
+
+// A till's measures are the site's own record of the tank: a tank they name stays.
+constexpr Referencia kMedidas[] = {{"caixa_tanque_medida", "ctm_ds_tanque_referencia"}};
+constexpr Referencias kReferencias{.tabela = "tanques", .coluna = "codtan", .proprias = kMedidas};
 
 // The body of a 2xx reply; the empty text otherwise (the client has already reported an error
 // reply), which holds no tank.
@@ -61,6 +66,9 @@ DownloadStep tanque_consultar_item(service::Tdmp& dmp) {
         baixa.chave = &TTanque::tan_cd_tanque;
         baixa.buscar = [&dmp](int id) { return buscarTanque(dmp, id); };
         baixa.preparar = [](TTanque& tanque, const std::string&, Tmd5) { prepararTanque(tanque); };
+        baixa.liberar = [&dmp](const TTanque& tanque) {
+            return LiberaExclusao(dmp, kReferencias, tanque.tan_ds_referencia);
+        };
         return BaixaRegistro<TTanque, TTanqueDao>(dmp, ptan_cd_tanque, Tipo, baixa);
     };
 }

@@ -16,6 +16,7 @@
 #include "model/prices/vinculo_prazo_produto_grupo_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -37,6 +38,11 @@ constexpr std::string_view kMembroItensTabela = "PRECO_ESPECIAL_TABELA_PRECO";
 constexpr std::string_view kMembroVinculo = "VINCULO_PRAZO_PRODUTO_GRUPO";
 constexpr std::string_view kMembroParcelamento = "PARCELAMENTO";
 constexpr std::string_view kMembroAdministradora = "PDV_PRAZO_ADM";
+
+// The award-term links come again with the award's download.
+constexpr Referencia kLigacoesPremiacao[] = {{"premiacao_prazo", "prp_cd_prazo"}};
+constexpr Referencias kReferencias{
+    .tabela = "prazos", .coluna = "idt", .dependentes = kLigacoesPremiacao};
 
 bool temTabelaPreco(const TPrazo& prazo) { return prazo.pra_cd_prazo_tabela_preco > 0; }
 
@@ -92,9 +98,10 @@ void prazo_tabela_preco_consultar_item(service::Tdmp& dmp, std::int32_t id) {
     }
 }
 
-void excluiPrazo(int id) {
+void excluiPrazo(service::Tdmp& dmp, int id) {
     const auto prazo = TPrazoDao::Read(id);
     if (prazo->pra_cd_prazo <= 0) return;
+    LiberaExclusao(dmp, kReferencias, prazo->pra_cd_prazo);
     const std::string& codigo = prazo->pra_ds_referencia;
     model::TPrazoProgramadoDao::excluirListaPorPrazo(codigo);
     // Every DESCONTOS row of the term, whichever of the two kinds wrote it.
@@ -119,7 +126,7 @@ DownloadStep prazo_consultar_item(service::Tdmp& dmp) {
             dmp.logRetorno(std::string(kLogConsulta) + retorno);
             return retorno;
         };
-        baixa.excluir = excluiPrazo;
+        baixa.excluir = [&dmp](int id) { excluiPrazo(dmp, id); };
         baixa.filhos = [&dmp, Tipo](const TPrazo& prazo, const std::string& retorno) {
             gravaFilhos(prazo, retorno, Tipo);
             if (temTabelaPreco(prazo)) {

@@ -2,6 +2,7 @@
 // of a changed product corrected by the unsent local sales.
 #include "sync/products/produto_consultar_item.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "model/sales/produto_observacoes_preparo_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/referencias.hpp"
 #include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
@@ -37,6 +39,18 @@ using model::TProduto;
 using service::Tdmp;
 
 constexpr std::string_view kTabela = "PRODUTOS";
+
+// The image and the mirror-screen rows come again with their downloads; a parking control
+// record is a master record of its own: a product it names stays, marked inactive.
+constexpr Referencia kImagensETelas[] = {{"produto_imagem", "pdi_cd_produto"},
+                                         {"tela_espelho_produto", "tep_cd_produto"}};
+constexpr Referencia kEstacionamento[] = {{"controle_estacionamento", "cre_cd_produto"}};
+constexpr Referencias kReferencias{.tabela = "produtos",
+                                   .coluna = "idt",
+                                   .dependentes = kImagensETelas,
+                                   .proprias = kEstacionamento,
+                                   .inativa = "ativo",
+                                   .valorInativo = "N"};
 
 constexpr std::string_view kRotinaProduto = "PRODUTO";
 constexpr std::string_view kFuncaoProduto = "CONSULTAR_PDV";
@@ -224,8 +238,9 @@ void substituirFilhos(const json::Value& retorno, const TProduto& p, const Corre
     model::TProdutoImagemDao::incluir(*c.imagem, false);
 }
 
-void excluir(TProduto::Integer id) {
+void excluir(const std::function<bool(const TProduto&)>& liberar, TProduto::Integer id) {
     const std::unique_ptr<TProduto> p = model::TProdutoDao::Read(id);
+    if (!liberar(*p)) return;
     const std::string& ref = p->pro_ds_referencia;
     model::TProdutoCodigoBarraDao::excluirListaPorProduto(ref);
     model::TCentroCustoProdutoDao::excluirListaPorProduto(ref);
@@ -240,8 +255,6 @@ void excluir(TProduto::Integer id) {
     // Shared by every product of the rule: they lose these rows too.
     model::TTributIcmsAliqEfetivaDao::excluirListaPorProduto(p->pti_cd_produto_tribut_icms);
     model::TProdutoAliqEfetivaDao::excluirListaPorProduto(p->pro_cd_produto);
-    // The image rows reference the product without a delete rule: they go first.
-    model::TProdutoImagemDao::deletarPorProduto(p->pro_cd_produto);
     model::TProdutoDao::excluir(*p);
 }
 
@@ -256,7 +269,10 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         baixa.buscar = [&dmp](int produto) {
             return BuscaPorId(dmp, kRotinaProduto, kFuncaoProduto, kCampoProduto, produto);
         };
-        baixa.excluir = excluir;
+        baixa.liberar = [&dmp](const TProduto& p) {
+            return LiberaExclusao(dmp, kReferencias, p.pro_cd_produto);
+        };
+        baixa.excluir = [liberar = baixa.liberar](int produto) { excluir(liberar, produto); };
         baixa.preparar = [&dmp, &c](TProduto& p, const std::string&, Tmd5 operacao) {
             c.imagem = corrigir(dmp, p);
             if (operacao != Tmd5::_UPDATE) return;

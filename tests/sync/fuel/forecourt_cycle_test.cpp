@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
@@ -85,6 +86,41 @@ TEST_F(ForecourtCycleTest, UploadsTheEventsRegistersAConcentratorAndDownloadsANo
     EXPECT_EQ(standin.count("POST", "MEDIDOR_TANQUE/CONSULTAR"), 1u);
     // The table holds a concentrator: the bootstrap does not ask.
     EXPECT_EQ(standin.count("POST", "CONCENTRADOR/CONSULTAR"), 0u);
+}
+
+TEST_F(ForecourtCycleTest, ATankRemovedInTheCloudStaysWhileATillsMeasureNamesIt) {
+    conn_.exec(
+        "insert into tanques (idt, codtan, tan_ds_md5) values (51, '01', 't51');"
+        "insert into fechacaixa (cai_cd_caixa, idt, dtmov, codpdv, turno) values"
+        " (61, 71, '2026-04-06', '001', '1');"
+        "insert into caixa_tanque_medida (ctm_cd_caixa_tanque_medida, ctm_vl_escritural,"
+        " ctm_vl_digitada, ctm_ds_tanque_referencia, ctm_cd_caixa) values (1, 10, 9, '01', 61);");
+    // The cloud lists only a new tank: 51 is removed, 52 arrives in the same walk.
+    standin.routine("TALVERY_PDV", "TANQUE_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"TAN_CD_TANQUE":52,"TAN_DS_MD5":"t52"}]})"));
+    standin.route("GET", "TANQUE/52/PDV",
+                  Reply::json(R"({"RET":0,"OBJ":{"TAN_CD_TANQUE":52,"TAN_DS_REFERENCIA":"02",)"
+                              R"("TAN_DS_MD5":"t52","PRL_FL_GERA_LMC":"N"}})"));
+    // The first cycle's upload of the measure is refused; the next one takes it.
+    standin.routine("TALVERY_PDV", "INCLUIR_CAIXA_TANQUE_MEDIDA",
+                    std::vector<Reply>{Reply::json(R"({"RET":1})"), Reply::json(R"({"RET":0})")});
+    criar();
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    const std::string log = logText();
+    EXPECT_FALSE(fim.has_value()) << log;
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+    EXPECT_EQ(scalar("select string_agg(codtan, ',' order by codtan) from tanques"), "01,02");
+    EXPECT_EQ(scalar("select ctm_ds_tanque_referencia || ctm_fl_enviado from caixa_tanque_medida"),
+              "01S");
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/INCLUIR_CAIXA_TANQUE_MEDIDA"), 2u) << log;
+    EXPECT_GE(ocorrencias(log,
+                          "referenciado por caixa_tanque_medida.ctm_ds_tanque_referencia. "
+                          "Tabela: tanques chave: '01'"),
+              1u)
+        << log;
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+// Downloads that remove a row other tables point to, through the per-record download: master
+// data that comes again with a download goes first, the site's own rows and other master records
+// keep their parent, and the next record is still applied.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "service/data_modules/dm_web.hpp"
+#include "sync/common/step_fixture.hpp"
+#include "sync/company/consultar_item_simples.hpp"
+#include "sync/company/pdv_consultar_item.hpp"
+#include "sync/fuel/baixas_pista.hpp"
+#include "sync/loyalty/baixas_fidelidade.hpp"
+#include "sync/prices/prazo_consultar_item.hpp"
+#include "sync/prices/tabela_preco_consultar_item.hpp"
+#include "sync/products/produto_consultar_item.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using Passo = std::function<DownloadStep(service::Tdmp&, service::Tdm_web&)>;
+
+struct CasoReferencia {
+    const char* nome;
+    const char* site;  // the parent `removido` and `proximo`, and what points to `removido`
+    Passo passo;
+    int removido;
+    int proximo;          // a second record of the walk, removed after it
+    const char* mantido;  // the log's trecho when the parent stays; nullptr when it goes
+    std::vector<std::pair<const char*, const char*>> verificacoes;
+};
+
+constexpr const char* kPremiacao =
+    "insert into prazos (idt, codpra) values (7, '01'), (9, '02');"
+    "insert into premiacao_acumulada (pac_cd_premiacao_acumulada, pac_ds_premiacao_acumulada, "
+    "pac_cd_rede, pac_ds_md5) values (5, 'p5', 3, 'x'), (6, 'p6', 3, 'y');"
+    "insert into premiacao_prazo (prp_cd_premiacao_prazo, prp_cd_premiacao_acumulada, "
+    "prp_cd_prazo) values (53, 5, 7);";
+
+constexpr const char* kProdutos =
+    "insert into pdv (idt, codpdv) values (5, '005');"
+    "insert into produtos (idt, codpro, ativo) values (81, '00081', 'S'), (82, '00082', 'S');"
+    "insert into produto_imagem (pdi_cd_produto) values (81);"
+    "insert into tela_espelho_produto (tep_cd_tela_espelho_produto, tep_cd_ordem, "
+    "tep_cd_produto, pdv_ds_referencia) values (1, 1, 81, '005');";
+
+std::vector<CasoReferencia> casos() {
+    return {
+        {"UmTanqueMedidoFicaComAMedida",
+         "insert into tanques (idt, codtan) values (51, '01'), (52, '02');"
+         "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt) values "
+         "(1, '2026-01-02', 1, '001', 1);"
+         "insert into caixa_tanque_medida (ctm_vl_escritural, ctm_vl_digitada, "
+         "ctm_ds_tanque_referencia, ctm_cd_caixa) values (10, 9, '01', 1);",
+         [](service::Tdmp& d, service::Tdm_web&) { return tanque_consultar_item(d); },
+         51,
+         52,
+         "referenciado por caixa_tanque_medida.ctm_ds_tanque_referencia. Tabela: tanques chave: "
+         "'01'",
+         {{"select string_agg(codtan, ',' order by codtan) from tanques", "01"},
+          {"select count(*) from caixa_tanque_medida where ctm_ds_tanque_referencia = '01'", "1"}}},
+        {"UmPrazoLigadoAUmaPremiacaoLevaALigacao",
+         kPremiacao,
+         [](service::Tdmp& d, service::Tdm_web&) { return prazo_consultar_item(d); },
+         7,
+         9,
+         nullptr,
+         {{"select count(*) from prazos", "0"}, {"select count(*) from premiacao_prazo", "0"}}},
+        {"UmaPremiacaoLevaSuasLigacoes",
+         kPremiacao,
+         [](service::Tdmp& d, service::Tdm_web&) { return premiacao_acumulada_consultar_item(d); },
+         5,
+         6,
+         nullptr,
+         {{"select count(*) from premiacao_acumulada", "0"},
+          {"select count(*) from premiacao_prazo", "0"},
+          {"select count(*) from prazos", "2"}}},
+        {"UmProdutoLevaImagemETelaEspelho",
+         kProdutos,
+         [](service::Tdmp& d, service::Tdm_web&) { return produto_consultar_item(d); },
+         81,
+         82,
+         nullptr,
+         {{"select count(*) from produtos", "0"},
+          {"select count(*) from produto_imagem", "0"},
+          {"select count(*) from tela_espelho_produto", "0"}}},
+        {"UmProdutoDoEstacionamentoFicaInativo",
+         "insert into pdv (idt, codpdv) values (5, '005');"
+         "insert into produtos (idt, codpro, ativo) values (81, '00081', 'S'), (82, '00082', 'S');"
+         "insert into produto_imagem (pdi_cd_produto) values (81);"
+         "insert into controle_estacionamento (cre_cd_produto) values (81);",
+         [](service::Tdmp& d, service::Tdm_web&) { return produto_consultar_item(d); },
+         81,
+         82,
+         "referenciado por controle_estacionamento.cre_cd_produto. Tabela: produtos chave: 81",
+         {{"select string_agg(idt || ativo, ',') from produtos", "81N"},
+          {"select count(*) from produto_imagem", "1"},
+          {"select count(*) from controle_estacionamento", "1"}}},
+        {"UmTerminalLevaSuasTelasEspelho",
+         "insert into pdv (idt, codpdv) values (5, '005'), (6, '006');"
+         "insert into produtos (idt, codpro) values (81, '00081');"
+         "insert into tela_espelho_imagem (tei_cd_tela_espelho_imagem, tei_cd_ordem, "
+         "arq_ds_chave, pdv_ds_referencia) values (1, 1, 'a', '005');"
+         "insert into tela_espelho_descanso (ted_cd_tela_espelho_descanso, ted_cd_ordem, "
+         "arq_ds_chave, pdv_ds_referencia) values (1, 1, 'b', '005');"
+         "insert into tela_espelho_produto (tep_cd_tela_espelho_produto, tep_cd_ordem, "
+         "tep_cd_produto, pdv_ds_referencia) values (1, 1, 81, '005');",
+         [](service::Tdmp& d, service::Tdm_web& w) {
+             return pdv_consultar_item(d, w.JCDSFechamentoTurnoPdv);
+         },
+         5,
+         6,
+         nullptr,
+         {{"select count(*) from pdv", "0"},
+          {"select (select count(*) from tela_espelho_imagem) + (select count(*) from "
+           "tela_espelho_descanso) + (select count(*) from tela_espelho_produto)",
+           "0"},
+          {"select count(*) from produtos", "1"}}},
+        {"UmaContaDeClientesFicaInativa",
+         "insert into plano_conta_gerencial (plg_cd_plano_conta, plg_ds_plano_conta, "
+         "plg_ds_nivel_hierarquia, plg_fl_natureza) values (1, 'a', '1', 'D'), (2, 'b', '2', 'D');"
+         "insert into clientes (idt, cli_cod_a, cgccpf, cli_cd_plano_conta_gerencial) values "
+         "(1, 'C1', 'A', 1);",
+         [](service::Tdmp& d, service::Tdm_web&) {
+             return plano_conta_gerencial_consultar_item(d);
+         },
+         1,
+         2,
+         "referenciado por clientes.cli_cd_plano_conta_gerencial. Tabela: plano_conta_gerencial "
+         "chave: 1",
+         {{"select string_agg(plg_cd_plano_conta || ':' || plg_bl_ativo, ',') from "
+           "plano_conta_gerencial",
+           "1:false"},
+          {"select cli_cd_plano_conta_gerencial from clientes", "1"}}},
+        {"UmaTabelaDePrecoLevaSeusPrazosEProdutos",
+         "insert into tabela_preco (prt_cd_produto_tabela, prt_ds_produto_tabela, prt_ds_md5, "
+         "prt_ds_dias_permitidos) values (3, 'T3', 'm3', '1234567'), (4, 'T4', 'm4', '1234567');"
+         "insert into tabela_preco_produto (ptp_cd_produto_tabela, ptp_cd_produto, ptp_vl_preco, "
+         "ptp_fl_tipo) values (3, 17, 1, 'V');"
+         "insert into tabela_preco_prazo (tpp_cd_produto_tabela, tpp_cd_prazo) values (3, 4);",
+         [](service::Tdmp& d, service::Tdm_web&) { return tabelaPreco_consultar_item(d); },
+         3,
+         4,
+         nullptr,
+         {{"select count(*) from tabela_preco", "0"},
+          {"select (select count(*) from tabela_preco_produto) + (select count(*) from "
+           "tabela_preco_prazo)",
+           "0"}}},
+    };
+}
+
+class ReferenciaTest : public StepTest, public ::testing::WithParamInterface<CasoReferencia> {
+  protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        web_.emplace(&h_.dmp.JsonConnection1,
+                     [this](const std::string& t) { h_.dmp.logErroRetorno(t); });
+    }
+    std::optional<service::Tdm_web> web_;
+};
+
+TEST_P(ReferenciaTest, ARemovalCompletesAndTheWalkGoesOn) {
+    const CasoReferencia& caso = GetParam();
+    conn_.exec(caso.site);
+    const DownloadStep passo = caso.passo(h_.dmp, *web_);
+    EXPECT_TRUE(passo(caso.removido, Tmd5::_DELETE)) << h_.logText();
+    EXPECT_TRUE(passo(caso.proximo, Tmd5::_DELETE)) << h_.logText();
+    EXPECT_FALSE(h_.endedWith);
+    EXPECT_EQ(relatosDeErro(), 0U);
+    for (const auto& [sql, esperado] : caso.verificacoes) {
+        EXPECT_EQ(valor(sql), esperado) << sql << "\n" << h_.logText();
+    }
+    EXPECT_EQ(contaLog("Registro mantido"), caso.mantido ? 1U : 0U) << h_.logText();
+    if (caso.mantido) EXPECT_EQ(contaLog(caso.mantido), 1U) << h_.logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pais, ReferenciaTest, ::testing::ValuesIn(casos()),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace talvery::sync::test
