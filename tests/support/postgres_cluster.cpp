@@ -422,6 +422,17 @@ void PostgresCluster::reload() {
     fail("the server did not reload its configuration");
 }
 
+void PostgresCluster::restart() {
+    std::lock_guard lock(mutex_);
+    if (attached_) fail("the shared cluster is never restarted");
+    admin_.close();
+    const int rc = run({(binDir_ / "pg_ctl").string(), "-D", dataDir().string(), "-l",
+                        (baseDir_ / "server.log").string(), "-m", "fast", "-w", "-t",
+                        kStartTimeoutSeconds, "restart"},
+                       baseDir_ / "pg_ctl.log", runAsUid_, runAsGid_);
+    if (rc != 0) fail("pg_ctl restart failed:\n" + readFile(baseDir_ / "pg_ctl.log"));
+}
+
 void PostgresCluster::stop() noexcept {
     std::lock_guard lock(mutex_);
     admin_.close();

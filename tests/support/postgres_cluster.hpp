@@ -61,6 +61,9 @@ class PostgresCluster {
     // The lines initdb wrote (password logins on the socket and on loopback).
     const std::string& defaultHba() const noexcept { return defaultHba_; }
     void reload();
+    // Stops the server (fast: sessions are cut) and starts it again on the same port, as a
+    // site's database restarted under its clients; never on the shared cluster.
+    void restart();
 
     const std::string& host() const noexcept { return host_; }
     const std::string& port() const noexcept { return port_; }
