@@ -185,6 +185,22 @@ TEST_F(PafEcfRegistrosTest, UnmarkedLineIsNinetyFourCharacters) {
     EXPECT_EQ(TU1().GeraLinha(d1(), d2()).size(), 94u);
 }
 
+TEST_F(PafEcfRegistrosTest, DailyValueOfTheBuildersDayFormAndType) {
+    struct Caso {
+        const char* descricao;
+        int tipo;
+        double valor;
+    };
+    for (const Caso& c :
+         {Caso{"DINHEIRO", 1, 150.5}, Caso{"DINHEIRO", 2, 0}, Caso{"CHEQUE", 1, 0}}) {
+        TA2 a2;
+        a2.Data = d1();
+        a2.Descricao = c.descricao;
+        a2.Codigo_Tipo = c.tipo;
+        EXPECT_DOUBLE_EQ(a2.ValorA2Diario(), c.valor) << c.descricao << " " << c.tipo;
+    }
+}
+
 TEST_F(PafEcfRegistrosTest, ResigningClearsEveryMark) {
     TREG_P2_E2().EncriptaTodos_P2_E2();
     const std::string linhas = TREG_P2_E2().Geralinhas(d1(), d2(), true, nullptr);
