@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/datetime.hpp"
 #include "platform/database/result.hpp"
@@ -32,6 +33,11 @@ std::string FormaT6(TTime hora);
 std::string Corta(std::string_view texto, int n);
 // Upper case of the Latin letters, accented ones included (ç gives Ç); other characters stay.
 std::string Maiusculas(std::string_view texto);
+// The product line's rate: "#####,##0.00", marks of set A removed, Z4 (17 gives 1700).
+std::string FormaAliquota(double valor);
+// The product line's unit price: times 100 in the general number format, marks of set A
+// removed, cut to 12 characters, Z12 (5.899 gives 589,9 and so 000000005899).
+std::string FormaValorUnitario(double valor);
 
 // The text a column gives in a signed text, the one rendering of every signature: a null is
 // empty; texts trimmed; integers in decimal; real, double and numeric columns in the general
@@ -111,17 +117,111 @@ class TPAFECF {
     void EncriptaTodosAbastecimentos(TDate data);
 };
 
-// The product line's builder: stores a digest its caller computed, with today as the
-// product's last movement.
+// The line builders of the register file. Each fills its public fields for every row of its
+// selection and returns its lines, every line preceded by a carriage return (U1 alone without).
+// Periods include both days; a failing query propagates.
+
+class TU1 {
+  public:
+    std::string Tipo, CNPJ, InscEstadual, InscMunicipal, RazaoSocial;
+    std::string GeraLinha(TDate pDataInicial, TDate pDataFinal);
+};
+
+class TA2 {
+  public:
+    std::string Tipo;
+    TDate Data;
+    std::string Descricao;
+    std::int32_t Codigo_Tipo = 0;
+    double Valor = 0;
+    std::string MD5;  // not written
+    std::string GeraLinhas(TDate pDataInicial, TDate pDataFinal);
+    // VALOR of the row with this builder's Data, Descricao and Codigo_Tipo; 0 without one.
+    double ValorA2Diario();
+};
+
 class TP2 {
   public:
+    std::string TipoRegistro, CNPJ, Codigo, Descricao, Unidade, IAT, IPPT, Aliquota, ValorUnitario,
+        CST, SituacaoTributaria, MD5;
+    // The active products by code, then name; the check is VerificaHashProduto.
+    std::string GeraLinhas(TDate pDataInicial, TDate pDataFinal);
+    // Stores a digest its caller computed, with today as the product's last movement.
     static void Encripta(std::string_view pCodPro, std::string_view pMD5);
 };
 
-// The stock line's builder: stores a stock digest its caller computed.
+// One row of a given stock list: the products and quantities an E2 group is built from.
+struct TItemEstoque {
+    std::string CODPRO, NOMPRO, UNI;
+    double QTDEAT = 0;
+    std::string MD5;  // the stock digest of the row
+};
+
 class TE2 {
   public:
+    std::string TipoRegistro, CNPJ, CodigoProduto, DescricaoProduto, Unidade, Quantidade,
+        Mensuracao, MD5;
+    // pTipoE2Total: every active product, checked with VerificaHashE2; otherwise the list in
+    // its order, checked with VerificaHashProduto, the code blank-filled, the unit not cut.
+    std::string GeraLinhas(bool pTipoE2Total, const std::vector<TItemEstoque>* pCdsProdutos);
+    // Stores a stock digest its caller computed.
     static void Encripta(std::string_view pCodPro, std::string_view pMD5);
+};
+
+class TREG_P2_E2 {
+  public:
+    TE2 E2;
+    TP2 P2;
+    // All P2 lines, then all E2 lines: with pTipoE2Total from one walk of the active products,
+    // checked against their own stored digests; otherwise TP2.GeraLinhas and the given list.
+    std::string Geralinhas(TDate pDataInicial, TDate pDataFinal, bool pTipoE2Total,
+                           const std::vector<TItemEstoque>* pCdsProdutos);
+    // Stores the product and stock digests of every active product whose texts, built as the
+    // lines are, no longer match them.
+    void EncriptaTodos_P2_E2();
+};
+
+class TE3 {
+  public:
+    std::string TipoRegistro, NumeroFabricacao, MFAdicional, TipoECF, MarcaECF, ModeloECF,
+        DataEstoque, HoraEstoque;
+    // The printer of the last stock update, or an empty text.
+    std::string GeraLinha();
+};
+
+class TB2 {
+  public:
+    std::string TipoRegistro, CNPJ, Bomba, Bico, Data, Hora, Motivo, CNPJManutencao, CPFTecnico,
+        LacreRemovido, LacreAplicado, EncAntes, EncDepois;
+    std::string GeraLinhas(TDate pDataInicial, TDate pDataFinal);
+};
+
+class TC2 {
+  public:
+    std::string TipoRegistro, CNPJ, IdAbast, Tanque, Bomba, Bico, Combustivel, Data, Horario,
+        Encinicial, Encfinal, Status, NF, ECF, DataCF, HoraCF, COO, Volume;
+    std::string GeraLinhas(TDate pDataInicial, TDate pDataFinal);
+};
+
+class TH2 {
+  public:
+    std::string TipoRegistro, CNPJ, NumeroFabricacao, MFAdicional, TipoECF, MarcaECF, ModeloECF,
+        COO, CCF, ValorTroco, DataTroco, CPFCliente, CodiPedido;
+    std::string GeraLInhas(TDate pDataInicial, TDate pDataFinal);
+};
+
+class TS2 {
+  public:
+    std::string TipoRegistro, CNPJ, DataAbertura, HoraAbertura, Sitacao, ValorTotal, COOConferencia,
+        ECFSerieRG, COOCupom, ECFSerieCF;
+    std::string GeraLinhas(TDate pDataInicial, TDate pDataFinal);
+};
+
+class TS3 {
+  public:
+    std::string TipoRegistro, CNPJ, DataAbertura, HoraAbertura, CodigoProduto, DescricaoProduto,
+        Quantidade, Unidade, ValorUnitario;
+    std::string GeraLinhas(TDate pDataInicial, TDate pDataFinal);
 };
 
 }  // namespace talvery::model

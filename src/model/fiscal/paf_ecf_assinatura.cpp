@@ -25,12 +25,9 @@ constexpr int kLarguraCodigo = 14;
 constexpr int kLarguraDescricao = 50;
 constexpr int kLarguraUnidade = 6;
 constexpr int kCorteUnidadeEstoque = 2;
-constexpr int kLarguraAliquota = 4;
-constexpr int kLarguraValorUnitario = 12;
 constexpr int kLarguraQuantidade = 9;
 constexpr int kDecimaisQuantidade = 3;
 constexpr int kCorteCombustivel = 20;
-constexpr double kCentavos = 100;
 
 // One column of the row a text is built from; every column is null when the key has no row.
 struct Campo {
@@ -68,18 +65,8 @@ std::string unidadeProduto(const Campo& c) {
 std::string unidadeEstoque(const Campo& c) {
     return FormaP(Corta(c.texto, kCorteUnidadeEstoque), kLarguraUnidade);
 }
-std::string aliquota(const Campo& c) {
-    const FormatSettings& fs = formatSettings();
-    const std::string texto =
-        text::formatGroupedTwoDecimals(c.numero, fs.decimalSeparator, fs.thousandSeparator);
-    return utils::CompletaZerosEsquerda(TPAFECF::TiraVirgulaPonto(texto), kLarguraAliquota);
-}
-std::string valorUnitario(const Campo& c) {
-    const std::string texto =
-        text::formatGeneral(c.numero * kCentavos, formatSettings().decimalSeparator);
-    return utils::CompletaZerosEsquerda(
-        Corta(TPAFECF::TiraVirgulaPonto(texto), kLarguraValorUnitario), kLarguraValorUnitario);
-}
+std::string aliquota(const Campo& c) { return FormaAliquota(c.numero); }
+std::string valorUnitario(const Campo& c) { return FormaValorUnitario(c.numero); }
 std::string mensuracao(const Campo& c) { return c.numero < 0 ? "-" : "+"; }
 std::string quantidade(const Campo& c) {
     return utils::FormataNumeroZeros(kLarguraQuantidade, kDecimaisQuantidade, std::fabs(c.numero));

@@ -22,6 +22,9 @@ constexpr char32_t kDivisionSign = 0xF7;     // ÷, no letter
 constexpr char32_t kSmallYDiaeresis = 0xFF;  // ÿ
 constexpr char32_t kCapitalYDiaeresis = 0x178;
 constexpr char32_t kCaseOffset = 0x20;
+constexpr int kLarguraAliquota = 4;
+constexpr int kLarguraValorUnitario = 12;
+constexpr double kCentavos = 100;
 
 std::string_view marcasDe(Marcas conjunto) {
     switch (conjunto) {
@@ -93,6 +96,20 @@ std::string Maiusculas(std::string_view texto) {
         utf8::appendUtf8(out, c);
     }
     return out;
+}
+
+std::string FormaAliquota(double valor) {
+    const FormatSettings& fs = formatSettings();
+    const std::string texto =
+        text::formatGroupedTwoDecimals(valor, fs.decimalSeparator, fs.thousandSeparator);
+    return utils::CompletaZerosEsquerda(TPAFECF::TiraVirgulaPonto(texto), kLarguraAliquota);
+}
+
+std::string FormaValorUnitario(double valor) {
+    const std::string texto =
+        text::formatGeneral(valor * kCentavos, formatSettings().decimalSeparator);
+    return utils::CompletaZerosEsquerda(
+        Corta(TPAFECF::TiraVirgulaPonto(texto), kLarguraValorUnitario), kLarguraValorUnitario);
 }
 
 std::string TextoColuna(const db::Result& r, int row, int column) {

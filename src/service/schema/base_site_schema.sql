@@ -522,6 +522,13 @@ CREATE TABLE IF NOT EXISTS public.financeiro (
 
 CREATE INDEX IF NOT EXISTS idx_financeiro_docu ON public.financeiro USING btree (docu);
 
+-- the site's own suppliers (not the cloud's `fornecedor`): card administrators name theirs,
+-- whose tax number the register file's change lines carry
+CREATE TABLE IF NOT EXISTS public.fornecedores (
+    for_cod_a character varying(100),
+    cgc character varying(100)
+);
+
 -- the payment forms of each sale; `id` is the row's own number
 CREATE TABLE IF NOT EXISTS public.formaspagrecebida (
     id serial,
@@ -812,6 +819,8 @@ CREATE TABLE IF NOT EXISTS public.produtos (
     pro_ippt character(1),
     estoque_iniciodia numeric(15,4),
     data_ultima_movimentacao date,
+    -- the barcode the restaurant item lines of the register file prefer to the code
+    codbar character varying(20),
     -- the products' cloud identifier, which mirror lists and parking controls refer to
     CONSTRAINT produtos_idt_key UNIQUE (idt)
 );
