@@ -4,22 +4,14 @@
 // COPY of the same resolved rows by raw libpq in one transaction, in the same run, on the tests'
 // throw-away cluster. Also counts the bytes one call adds to the hourly log.
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <stdlib.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
-#include "bench_size.hpp"
 #include "app/aplicacao.hpp"
-#include "framework/persistence/local_context.hpp"
+#include "bench_size.hpp"
+#include "download_step.hpp"
 #include "framework/persistence/registry.hpp"
-#include "raw_libpq.hpp"
-#include "service/dm_principal.hpp"
 #include "site_database.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/prices/atualiza_cartoes_preco.hpp"
@@ -67,19 +59,9 @@ std::string linhasCopy() {
     return out;
 }
 
-std::uintmax_t bytesDeLog(const std::filesystem::path& raiz) {
-    std::uintmax_t total = 0;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(raiz, ec)) {
-        if (e.is_regular_file(ec) && e.path().extension() == ".txt") total += e.file_size(ec);
-    }
-    return total;
-}
-
 struct Sessao {
-    Sessao() {
+    Sessao() : conn(siteDatabase(kBanco)), modulo(kBanco, standin.baseUrl()) {
         app::registrarEntidades(persistence::EntityRegistry::global());
-        conn = siteDatabase(kBanco);
         conn.exec("insert into empresa (idt) values (1)");
         conn.exec("insert into produtos (idt, codpro) select g, lpad(g::text, 5, '0') from "
                   "generate_series(1, " + std::to_string(kProdutos) + ") g");
@@ -88,21 +70,6 @@ struct Sessao {
         resposta = lista();
         copy = linhasCopy();
         standin.routine("TALVERY_PDV", "CARTAO_PRECO_CONSULTAR", standin::Reply::json(resposta));
-
-        std::string dir = "/tmp/talvery-card-prices-bench-XXXXXX";
-        if (!mkdtemp(dir.data())) std::abort();
-        raiz = dir;
-        dmp = std::make_unique<service::Tdmp>(service::Paths(raiz));
-        dmp->Conect = db::Connection(test::PostgresCluster::instance().params(kBanco));
-        dmp->isPostgresSql = true;
-        auto& c = dmp->JsonConnection1;
-        c.Local = standin.baseUrl();
-        c.Servidor = standin.baseUrl();
-        c.Servico = cloud::TServidor::servicoLocal;
-    }
-    ~Sessao() {
-        std::error_code ignorado;
-        std::filesystem::remove_all(raiz, ignorado);
     }
     long long linhas() { return conn.exec("select count(*) from cartao_preco").getInt64(0, 0); }
 
@@ -110,8 +77,7 @@ struct Sessao {
     standin::CloudStandin standin;
     std::string resposta;
     std::string copy;
-    std::filesystem::path raiz;
-    std::unique_ptr<service::Tdmp> dmp;
+    ModuloDeDados modulo;
 };
 
 Sessao& sessao() {
@@ -119,33 +85,11 @@ Sessao& sessao() {
     return s;
 }
 
-void exec(PGconn* pg, const char* sql) {
-    PGresult* r = PQexec(pg, sql);
-    check(r, sql);
-    PQclear(r);
-}
-
 void BM_Referencia_DeleteECopy(benchmark::State& state) {
     Sessao& s = sessao();
-    PGconn* pg = s.conn.get();
-    const std::string comando = std::string("copy cartao_preco (") + kColunas + ") from stdin";
     for (auto _ : state) {
-        const double segundos = timed([&] {
-            exec(pg, "begin");
-            exec(pg, "delete from cartao_preco");
-            PGresult* r = PQexec(pg, comando.c_str());
-            if (PQresultStatus(r) != PGRES_COPY_IN) std::abort();
-            PQclear(r);
-            if (PQputCopyData(pg, s.copy.data(), static_cast<int>(s.copy.size())) != 1 ||
-                PQputCopyEnd(pg, nullptr) != 1) {
-                std::abort();
-            }
-            r = PQgetResult(pg);
-            check(r, "copy");
-            PQclear(r);
-            while ((r = PQgetResult(pg)) != nullptr) PQclear(r);
-            exec(pg, "commit");
-        });
+        const double segundos =
+            timed([&] { substituirPorCopy(s.conn.get(), "cartao_preco", kColunas, s.copy); });
         state.SetIterationTime(segundos);
         state.counters["linhas_por_s"] = kCartoes / segundos;
         if (s.linhas() != kCartoes) state.SkipWithError("not every row stored");
@@ -154,21 +98,13 @@ void BM_Referencia_DeleteECopy(benchmark::State& state) {
 
 void BM_AtualizaCartoesPreco(benchmark::State& state) {
     Sessao& s = sessao();
-    const sync::Step passo = sync::AtualizaCartoesPreco(*s.dmp);
+    const sync::Step passo = sync::AtualizaCartoesPreco(*s.modulo.dmp);
     for (auto _ : state) {
-        const std::uintmax_t antes = bytesDeLog(s.raiz);
-        const auto inicio = std::chrono::steady_clock::now();
-        {
-            // The data access logs every statement to the hourly log, as in the service.
-            persistence::ScopedLocalContext contexto(
-                s.dmp->Conect, [&s](std::string_view t) { s.dmp->logRetorno(t); });
-            passo();
-        }
-        const double segundos =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        const std::uintmax_t antes = bytesDeLog(s.modulo.raiz);
+        const double segundos = s.modulo.chamar(passo);
         state.SetIterationTime(segundos);
         state.counters["linhas_por_s"] = kCartoes / segundos;
-        state.counters["bytes_de_log"] = static_cast<double>(bytesDeLog(s.raiz) - antes);
+        state.counters["bytes_de_log"] = static_cast<double>(bytesDeLog(s.modulo.raiz) - antes);
         if (s.linhas() != kCartoes) state.SkipWithError("not every row stored");
     }
 }
