@@ -84,6 +84,19 @@ TEST_F(PafEcfArquivoTest, AnEmptyPeriodGivesTheCompanyTheStockPrinterAndTheRGrou
     EXPECT_TRUE(linhas[2].ends_with("2024040120240401" "0206"));
 }
 
+TEST_F(PafEcfArquivoTest, TheRecordsStandInFileOrder) {
+    ecf(1, "1", "S1");
+    conn_.exec(
+        "insert into pafecf_a2 (id, datafiscal, nomeforma, valor, tipovenda) values"
+        " (1, '2024-04-01', 'DINHEIRO', 10, 1), (2, '2024-03-31', 'DINHEIRO', 10, 1);"
+        "insert into produtos (codpro, nompro, uni, cstsai, ativo) values"
+        " ('00001', 'Gasolina', 'LT', '060', 'S'), ('00002', 'Oleo', 'UN', '041', 'S');");
+    std::vector<std::string> tipos;
+    for (const std::string& l : linhasCrLf(conteudo(gera(1)))) tipos.push_back(l.substr(0, 2));
+    EXPECT_EQ(tipos, (std::vector<std::string>{"U1", "A2", "P2", "P2", "E2", "E2", "E3", "R0",
+                                               "R0"}));
+}
+
 TEST_F(PafEcfArquivoTest, ASecondGenerationReplacesTheFile) {
     ecf(1, "5", "S1");
     const std::filesystem::path p = gera(1);
