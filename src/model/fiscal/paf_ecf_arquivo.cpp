@@ -127,19 +127,16 @@ std::filesystem::path TPAFECF::GeraArquivoRegistros(const std::filesystem::path&
     texto += GeraTipoR(pDataInicial, pDataFinal, pIdECF);
 
     const DateTimeParts inicio = decodeDateTime(pDataInicial.days());
-    const std::filesystem::path pasta =
-        pPastaBase /
-        ("MovimentoEcf" + doisDigitos(inicio.month) + "_" + std::to_string(inicio.year));
+    const std::filesystem::path pasta = pPastaBase / ("MovimentoEcf" + doisDigitos(inicio.month) +
+                                                      "_" + std::to_string(inicio.year));
 
-    const db::Result ecf =
-        consulta("SELECT CNI,ECFSERIE FROM ECF WHERE ECF.IDECF = $1", {pIdECF});
+    const db::Result ecf = consulta("SELECT CNI,ECFSERIE FROM ECF WHERE ECF.IDECF = $1", {pIdECF});
     const std::string serie = std::string(text::trim(primeira(ecf, "ecfserie")));
     const DateTimeParts fim = decodeDateTime(pDataFinal.days());
     const std::string nome =
         parteDoNome(utils::CompletaZerosEsquerda(primeira(ecf, "cni"), 6) +
-                    std::string(utf8::rightCharacters(serie, kSerieNoNome)) +
-                    doisDigitos(fim.day) + doisDigitos(fim.month) + std::to_string(fim.year) +
-                    ".txt");
+                    std::string(utf8::rightCharacters(serie, kSerieNoNome)) + doisDigitos(fim.day) +
+                    doisDigitos(fim.month) + std::to_string(fim.year) + ".txt");
 
     std::error_code ec;
     std::filesystem::create_directories(pasta, ec);
@@ -202,8 +199,7 @@ void TPAFECF::SalvaArquivo(const std::vector<std::string>& Texto,
     if (!out) throw Error("Nao foi possivel gravar " + PathArquivo.string());
 }
 
-bool TPAFECF::GetTotalRegistrosPaf(std::string_view pTabela, TDate pDataInicial,
-                                   TDate pDataFinal) {
+bool TPAFECF::GetTotalRegistrosPaf(std::string_view pTabela, TDate pDataInicial, TDate pDataFinal) {
     struct Contagem {
         std::string_view tabela;
         const char* linhas;  // the rows counted; $1 and $2 the period where it has one
@@ -223,13 +219,14 @@ bool TPAFECF::GetTotalRegistrosPaf(std::string_view pTabela, TDate pDataInicial,
         const db::Result contadas =
             c.noPeriodo ? consulta(c.linhas, {pDataInicial, pDataFinal}) : consulta(c.linhas);
         const db::Result gravadas =
-            c.noPeriodo
-                ? consulta("SELECT COALESCE(SUM(REGISTROS), 0) AS N FROM REGISTROS_PAF"
-                           " WHERE TABELA = $1 AND DATA BETWEEN $2 AND $3",
-                           {tabela, pDataInicial, pDataFinal})
-                : consulta("SELECT COALESCE(REGISTROS, 0) AS N FROM REGISTROS_PAF"
-                           " WHERE TABELA = $1 ORDER BY DATA LIMIT 1",
-                           {tabela});
+            c.noPeriodo ? consulta(
+                              "SELECT COALESCE(SUM(REGISTROS), 0) AS N FROM REGISTROS_PAF"
+                              " WHERE TABELA = $1 AND DATA BETWEEN $2 AND $3",
+                              {tabela, pDataInicial, pDataFinal})
+                        : consulta(
+                              "SELECT COALESCE(REGISTROS, 0) AS N FROM REGISTROS_PAF"
+                              " WHERE TABELA = $1 ORDER BY DATA LIMIT 1",
+                              {tabela});
         const long long n = contadas.getInt64(0, 0);
         const long long g = gravadas.empty() ? 0 : gravadas.getInt64(0, 0);
         return n == g;

@@ -9,8 +9,8 @@ namespace talvery::model {
 namespace {
 
 db::Result consulta(const char* sql, const persistence::SqlParams& params = {}) {
-    return persistence::LocalContext::connection().execPrepared(
-        sql, persistence::boundValues(params));
+    return persistence::LocalContext::connection().execPrepared(sql,
+                                                                persistence::boundValues(params));
 }
 
 }  // namespace
@@ -31,6 +31,8 @@ db::Result TConsultasReducaoZ::cds_Sintegra60A(TDate data, std::int32_t id) {
         {data, id});
 }
 
-db::Result TConsultasReducaoZ::cdssoftwarehouse() { return consulta("select * from softwarehouse"); }
+db::Result TConsultasReducaoZ::cdssoftwarehouse() {
+    return consulta("select * from softwarehouse");
+}
 
 }  // namespace talvery::model

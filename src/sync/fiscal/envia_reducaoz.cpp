@@ -51,10 +51,10 @@ bool EnviaReducaoz(service::Tdmp& dmp) {
         const std::string diaTexto = dateText(dia.days());
         json::Value pacote = json::Value::object();
         pacote.add("ECM_DT_REDUCAO", json::Value::string(diaTexto));
-        pacote.add("ECM_CD_ECF", json::Value::number(static_cast<std::int64_t>(
-                                     pendentes.isNull(i, pendentes.column("idt"))
-                                         ? 0
-                                         : pendentes.getInt32(i, "idt"))));
+        pacote.add(
+            "ECM_CD_ECF",
+            json::Value::number(static_cast<std::int64_t>(
+                pendentes.isNull(i, pendentes.column("idt")) ? 0 : pendentes.getInt32(i, "idt"))));
         pacote.add("ECM_DS_COO_INICIO", json::Value::string(aparado(pendentes, i, "cooinicio")));
         pacote.add("ECM_DS_COO_FINAL", json::Value::string(aparado(pendentes, i, "coofinal")));
         pacote.add("ECM_DS_CRZ", json::Value::string(aparado(pendentes, i, "crz")));
@@ -75,8 +75,9 @@ bool EnviaReducaoz(service::Tdmp& dmp) {
         paf.EncriptaTodosAbastecimentos(dia);
         const std::filesystem::path arquivo =
             paf.GeraArquivoRegistros(dmp.paths().tmp(), dia, dia, true, nullptr, idecf);
-        pacote.add("MOV_ECF", json::Value::string(cloud::TJsonClientDataSet::EncodeStreamToBase64(
-                                  arquivo.string())));
+        pacote.add(
+            "MOV_ECF",
+            json::Value::string(cloud::TJsonClientDataSet::EncodeStreamToBase64(arquivo.string())));
         pacote.add("MOV_ECF_NAME", json::Value::string(arquivo.filename().string()));
         pacote.add("ANALITICO", analiticos(linhas));
 

@@ -29,8 +29,8 @@ json::Value com(std::string chave, int valor) {
 
 void IncluirReducaoLocal(service::Tdmp& dmp) {
     using model::TEcfMestre;
-    const std::string lista = pede(dmp, "ECF_MESTRE", "CONSULTAR_ECF_MESTRE_SEM_ARQUIVO",
-                                   json::Value::object());
+    const std::string lista =
+        pede(dmp, "ECF_MESTRE", "CONSULTAR_ECF_MESTRE_SEM_ARQUIVO", json::Value::object());
     auto mestres = model::TEcfMestreList::loadFromJson(lista);
     BaixaEmTransacao(dmp, [&] {
         for (const auto& m : mestres) {

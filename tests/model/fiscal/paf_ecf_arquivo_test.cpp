@@ -81,7 +81,9 @@ TEST_F(PafEcfArquivoTest, AnEmptyPeriodGivesTheCompanyTheStockPrinterAndTheRGrou
     ASSERT_GE(linhas.size(), 3U);
     // Order number: characters 2 to 4 of "123" as Z3; then the company CNPJ as 14 digits.
     EXPECT_NE(linhas[2].find("02312345678000190"), std::string::npos) << linhas[2];
-    EXPECT_TRUE(linhas[2].ends_with("2024040120240401" "0206"));
+    EXPECT_TRUE(
+        linhas[2].ends_with("2024040120240401"
+                            "0206"));
 }
 
 TEST_F(PafEcfArquivoTest, TheRecordsStandInFileOrder) {
@@ -93,8 +95,8 @@ TEST_F(PafEcfArquivoTest, TheRecordsStandInFileOrder) {
         " ('00001', 'Gasolina', 'LT', '060', 'S'), ('00002', 'Oleo', 'UN', '041', 'S');");
     std::vector<std::string> tipos;
     for (const std::string& l : linhasCrLf(conteudo(gera(1)))) tipos.push_back(l.substr(0, 2));
-    EXPECT_EQ(tipos, (std::vector<std::string>{"U1", "A2", "P2", "P2", "E2", "E2", "E3", "R0",
-                                               "R0"}));
+    EXPECT_EQ(tipos,
+              (std::vector<std::string>{"U1", "A2", "P2", "P2", "E2", "E2", "E3", "R0", "R0"}));
 }
 
 TEST_F(PafEcfArquivoTest, ASecondGenerationReplacesTheFile) {
@@ -132,9 +134,9 @@ TEST_F(PafEcfArquivoTest, AnUnwritableBaseFolderRaises) {
     ecf(1, "1", "S");
     std::ofstream(raiz.path() / "arquivo") << "x";
     TPAFECF paf;
-    EXPECT_THROW(paf.GeraArquivoRegistros(raiz.path() / "arquivo", k1Abr2024, k1Abr2024, true,
-                                          nullptr, 1),
-                 Error);
+    EXPECT_THROW(
+        paf.GeraArquivoRegistros(raiz.path() / "arquivo", k1Abr2024, k1Abr2024, true, nullptr, 1),
+        Error);
 }
 
 TEST(PafEcfTexto, ParaWindows1252) {

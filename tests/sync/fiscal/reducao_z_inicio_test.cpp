@@ -28,8 +28,8 @@ TEST_F(ReducaoZNoInicio, TheFileIsWrittenBelowTheRootSentAndTheDayMarked) {
 
     EXPECT_TRUE(fiscal::EnviaReducaoz(a.dmp()));
 
-    EXPECT_TRUE(std::filesystem::exists(service::Paths(raiz.path()).tmp() /
-                                        "MovimentoEcf04_2024" / "000001SERIE101042024.txt"));
+    EXPECT_TRUE(std::filesystem::exists(service::Paths(raiz.path()).tmp() / "MovimentoEcf04_2024" /
+                                        "000001SERIE101042024.txt"));
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/REDUCAO_INCLUIR_NOVO"), 1u);
     EXPECT_EQ(scalar("select integracaoweb from sintegrareg60m"), "S");
 }

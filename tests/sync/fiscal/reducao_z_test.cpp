@@ -29,15 +29,18 @@ class ReducaoZTest : public FiscalUploadTest {
         standin_.routine("TALVERY_PDV", "REDUCAO_INCLUIR_NOVO", Reply::json(R"({"RET":0})"));
     }
     void reducao(const std::string& dia, int idecf, const std::string& bruto) {
-        conn_.exec("insert into sintegrareg60m (data, idecf, cooinicio, coofinal, crz, cro,"
-                   " vendabruta, gt, integracaoweb) values ('" + dia + "', " +
-                   std::to_string(idecf) + ", ' 10 ', '20', '5', '1', " + bruto +
-                   ", 1000, 'N')");
+        conn_.exec(
+            "insert into sintegrareg60m (data, idecf, cooinicio, coofinal, crz, cro,"
+            " vendabruta, gt, integracaoweb) values ('" +
+            dia + "', " + std::to_string(idecf) + ", ' 10 ', '20', '5', '1', " + bruto +
+            ", 1000, 'N')");
     }
     void analitico(const std::string& dia, int idecf, const std::string& sit, double valor) {
-        conn_.exec("insert into sintegrareg60a (data, idecf, situtributaria, valortotalparcial)"
-                   " values ('" + dia + "', " + std::to_string(idecf) + ", '" + sit + "', " +
-                   std::to_string(valor) + ")");
+        conn_.exec(
+            "insert into sintegrareg60a (data, idecf, situtributaria, valortotalparcial)"
+            " values ('" +
+            dia + "', " + std::to_string(idecf) + ", '" + sit + "', " + std::to_string(valor) +
+            ")");
     }
     std::string situacao(const std::string& dia, int idecf) {
         return valor("select integracaoweb from sintegrareg60m where data = '" + dia +
@@ -46,13 +49,14 @@ class ReducaoZTest : public FiscalUploadTest {
 };
 
 TEST_F(ReducaoZTest, TheDaysThatGoUpAndTheirPackets) {
-    reducao("2024-04-01", 1, "10");   // lines: sent
+    reducao("2024-04-01", 1, "10");  // lines: sent
     analitico("2024-04-01", 1, " T17 ", 10);
-    reducao("2024-04-01", 2, "0");    // no lines, nothing sold: sent with an empty list
-    reducao("2024-04-02", 1, "10");   // no lines but sales: waits
-    reducao("2024-04-03", 1, "0");    // an unsent sale of that printer and day: not selected
-    conn_.exec("insert into pedido (codi, idecf, dtfiscal, integracaoweb) values"
-               " ('00000001', 1, '2024-04-03', 'N'), ('00000002', 2, '2024-04-03', 'N')");
+    reducao("2024-04-01", 2, "0");   // no lines, nothing sold: sent with an empty list
+    reducao("2024-04-02", 1, "10");  // no lines but sales: waits
+    reducao("2024-04-03", 1, "0");   // an unsent sale of that printer and day: not selected
+    conn_.exec(
+        "insert into pedido (codi, idecf, dtfiscal, integracaoweb) values"
+        " ('00000001', 1, '2024-04-03', 'N'), ('00000002', 2, '2024-04-03', 'N')");
 
     EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
 
@@ -86,8 +90,7 @@ TEST_F(ReducaoZTest, NothingPendingIsTrue) {
     EXPECT_EQ(standin_.count("POST", kRotaReducao), 0u);
 }
 
-class ReducaoZRecusaTest : public ReducaoZTest,
-                           public ::testing::WithParamInterface<CasoRecusa> {};
+class ReducaoZRecusaTest : public ReducaoZTest, public ::testing::WithParamInterface<CasoRecusa> {};
 
 TEST_P(ReducaoZRecusaTest, ARefusedFailedOrUnreadableReplyLeavesTheDayPending) {
     reducao("2024-04-01", 1, "0");
