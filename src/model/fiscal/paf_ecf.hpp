@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,14 @@ struct TRMD5BANCO {
     std::string MD5Campo;  // the digest stored in the row, trimmed
     std::string Hash;      // the text built now
     std::string MD5Hash;   // the digest of Hash
+};
+
+struct TItemEstoque;
+
+// The identification of the software house that makes the register-file program.
+struct TRSoftwareHouse {
+    std::string IE, IM, NumeroLaudo, CNPJ, RazaoSocial, Endereco, Telefone, PessoaDeContato,
+        NomePafecf, VersaoPafecf, versao_ER_DO_PAF;
 };
 
 // The generator: field forms and the build, sign and verify operations of the signed tables,
@@ -115,7 +124,46 @@ class TPAFECF {
     bool VerificaHashAbastecimento(Integer idabast);
     // The fuelings whose DATA is the day.
     void EncriptaTodosAbastecimentos(TDate data);
+
+    // ---- The register file ----
+    std::string TextoArquivo;  // the N1/N9 lines, which this file does not carry
+    std::uint16_t FMes = 0;
+    std::uint16_t FAno = 0;
+
+    // Builds the register file of one printer and period and writes it into
+    // pPastaBase/"MovimentoEcf<mm_yyyy>" (the folder and its missing parents are created); the
+    // file's full path. A selection or builder error leaves before anything is written; a
+    // folder or write failure raises talvery::Error, so no caller sends a missing file.
+    std::filesystem::path GeraArquivoRegistros(const std::filesystem::path& pPastaBase,
+                                               TDate pDataInicial, TDate pDataFinal,
+                                               bool pTipoE2Total,
+                                               const std::vector<TItemEstoque>* pCdsProdutos,
+                                               Integer pIdECF);
+    // The R01 line and the stored R02 to R07 lines of the printer and period, each preceded by
+    // a carriage return.
+    std::string GeraTipoR(TDate pDataInicial, TDate pDataFinal, Integer pIdECF);
+    std::string GeraR01(Integer pIdECF, TDate pDataInicial, TDate pDataFinal, bool pViolado);
+    // Replaces the file with the lines, each ended by CR LF, in Windows-1252 (a character
+    // outside it written "?"); raises talvery::Error when it cannot be written.
+    static void SalvaArquivo(const std::vector<std::string>& Texto,
+                             const std::filesystem::path& PathArquivo);
+    // True when the table's row count in the period equals the count REGISTROS_PAF records.
+    bool GetTotalRegistrosPaf(std::string_view pTabela, TDate pDataInicial, TDate pDataFinal);
+    // True as soon as one of the six counted tables differs from its recorded count.
+    bool VerificaResgitrosPaf(TDate pDataInicial, TDate pDataFinal);
+    // The first SOFTWAREHOUSE row; the state and municipal registrations are settings the
+    // caller hands in.
+    TRSoftwareHouse GetDadosSoftwareHouse(std::string_view IE, std::string_view IM);
+    // The file is not signed.
+    void AssinaArquivo(const std::filesystem::path& PathArquivoTXT,
+                       const std::filesystem::path& PathArquivoBIN);
+    // The integer value of the text, 0 for a blank one; a conversion error otherwise.
+    void SetAno(std::string_view AAno);
+    void SetMes(std::string_view AMes);
 };
+
+// Windows-1252 bytes of a UTF-8 text; a character outside the code page becomes "?".
+std::string ParaWindows1252(std::string_view utf8);
 
 // The line builders of the register file. Each fills its public fields for every row of its
 // selection and returns its lines, every line preceded by a carriage return (U1 alone without).

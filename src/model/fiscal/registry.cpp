@@ -11,6 +11,7 @@
 #include "model/fiscal/nfce.hpp"
 #include "model/fiscal/parametros_sefaz.hpp"
 #include "model/fiscal/produto_aliq_efetiva.hpp"
+#include "model/fiscal/registro_paf.hpp"
 #include "model/fiscal/sat.hpp"
 #include "model/fiscal/sat_equipamento.hpp"
 #include "model/fiscal/tribut_icms_aliq_efetiva.hpp"
@@ -27,6 +28,7 @@ void registerFiscalEntities(persistence::EntityRegistry& registry) {
     registry.add(TEcfAnalitico::staticClass());
     registry.add(TSatEquipamento::staticClass());
     registry.add(TDocumentosAssinados::staticClass());
+    registry.add(TRegistroPaf::staticClass());
     // The tax tables the cloud keeps and the tills read.
     registry.add(TImpostoNcm::staticClass());
     registry.add(TCfop::staticClass());

@@ -915,6 +915,25 @@ CREATE TABLE IF NOT EXISTS public.softwarehouse (
     codigo_md5_retaguarda character varying(32)
 );
 
+-- the fiscal printers' stored R-records the register file copies
+CREATE TABLE IF NOT EXISTS public.tipor (
+    id integer,
+    idecf integer,
+    data date,
+    tipo character varying(10),
+    linha character varying(1000),
+    md5 character varying(35)
+);
+
+-- row counts of the fiscal tables, recorded outside this system, that the register file checks
+CREATE TABLE IF NOT EXISTS public.registros_paf (
+    tabela character varying(10) NOT NULL,
+    registros integer,
+    data date NOT NULL,
+    ecf integer,
+    PRIMARY KEY (tabela, data)
+);
+
 CREATE TABLE IF NOT EXISTS public.subprazo (
     idt integer,
     codpra character varying(100),

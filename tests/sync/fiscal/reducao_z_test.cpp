@@ -1,0 +1,180 @@
+// The Z-reduction operations against PostgreSQL, a temporary folder and the stand-in: which days
+// go up, the packet with its register file in Base64, what each reply does to the day, and the
+// download of the days the site lacks.
+#include "sync/fiscal/reducao_z.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fiscal_upload_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+constexpr std::string_view kRotaReducao = "TALVERY_PDV/REDUCAO_INCLUIR_NOVO";
+
+class ReducaoZTest : public FiscalUploadTest {
+  protected:
+    void SetUp() override {
+        FiscalUploadTest::SetUp();
+        conn_.exec(
+            "insert into ecf (idecf, ecfordem, ecfserie, idt, cni) values"
+            " (1, '001', 'SERIE0000000001', 501, 1), (2, '002', 'SERIE2', 502, 2);");
+        standin_.routine("TALVERY_PDV", "REDUCAO_INCLUIR_NOVO", Reply::json(R"({"RET":0})"));
+    }
+    void reducao(const std::string& dia, int idecf, const std::string& bruto) {
+        conn_.exec(
+            "insert into sintegrareg60m (data, idecf, cooinicio, coofinal, crz, cro,"
+            " vendabruta, gt, integracaoweb) values ('" +
+            dia + "', " + std::to_string(idecf) + ", ' 10 ', '20', '5', '1', " + bruto +
+            ", 1000, 'N')");
+    }
+    void analitico(const std::string& dia, int idecf, const std::string& sit, double valor) {
+        conn_.exec(
+            "insert into sintegrareg60a (data, idecf, situtributaria, valortotalparcial)"
+            " values ('" +
+            dia + "', " + std::to_string(idecf) + ", '" + sit + "', " + std::to_string(valor) +
+            ")");
+    }
+    std::string situacao(const std::string& dia, int idecf) {
+        return valor("select integracaoweb from sintegrareg60m where data = '" + dia +
+                     "' and idecf = " + std::to_string(idecf));
+    }
+};
+
+TEST_F(ReducaoZTest, TheDaysThatGoUpAndTheirPackets) {
+    reducao("2024-04-01", 1, "10");  // lines: sent
+    analitico("2024-04-01", 1, " T17 ", 10);
+    reducao("2024-04-01", 2, "0");   // no lines, nothing sold: sent with an empty list
+    reducao("2024-04-02", 1, "10");  // no lines but sales: waits
+    reducao("2024-04-03", 1, "0");   // an unsent sale of that printer and day: not selected
+    conn_.exec(
+        "insert into pedido (codi, idecf, dtfiscal, integracaoweb) values"
+        " ('00000001', 1, '2024-04-03', 'N'), ('00000002', 2, '2024-04-03', 'N')");
+
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+
+    const auto corpos = recebidos(kRotaReducao);
+    ASSERT_EQ(corpos.size(), 2u);
+    const json::Value& a = corpos[0];
+    EXPECT_EQ(a.find("ECM_DT_REDUCAO")->text(), "01/04/2024");
+    EXPECT_EQ(a.find("ECM_CD_ECF")->text(), "501");
+    EXPECT_EQ(a.find("ECM_DS_COO_INICIO")->text(), "10");
+    EXPECT_EQ(a.find("MOV_ECF_NAME")->text(), "000001ERIE000000000101042024.txt");
+    ASSERT_EQ(a.find("ANALITICO")->size(), 1u);
+    EXPECT_EQ(a.find("ANALITICO")->at(0).find("ECA_DS_ALIQUOTA")->text(), "T17");
+    const json::Value& b = corpos[1];
+    EXPECT_EQ(b.find("ECM_CD_ECF")->text(), "502");
+    EXPECT_EQ(b.find("MOV_ECF_NAME")->text(), "000002SERIE201042024.txt");
+    EXPECT_TRUE(b.find("ANALITICO")->isArray());
+    EXPECT_EQ(b.find("ANALITICO")->size(), 0u);
+    EXPECT_NE(a.find("MOV_ECF")->text(), b.find("MOV_ECF")->text());
+    // Each file stands below the module's temporary folder.
+    EXPECT_TRUE(std::filesystem::exists(h_.dmp.paths().tmp() / "MovimentoEcf04_2024" /
+                                        "000002SERIE201042024.txt"));
+
+    EXPECT_EQ(situacao("2024-04-01", 1), "S");
+    EXPECT_EQ(situacao("2024-04-01", 2), "S");
+    EXPECT_EQ(situacao("2024-04-02", 1), "N");
+    EXPECT_EQ(situacao("2024-04-03", 1), "N");
+}
+
+TEST_F(ReducaoZTest, NothingPendingIsTrue) {
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+    EXPECT_EQ(standin_.count("POST", kRotaReducao), 0u);
+}
+
+class ReducaoZRecusaTest : public ReducaoZTest, public ::testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(ReducaoZRecusaTest, ARefusedFailedOrUnreadableReplyLeavesTheDayPending) {
+    reducao("2024-04-01", 1, "0");
+    standin_.routine("TALVERY_PDV", "REDUCAO_INCLUIR_NOVO", GetParam().resposta);
+    interrompido([&] { EXPECT_FALSE(fiscal::EnviaReducaoz(h_.dmp)); });
+    EXPECT_EQ(situacao("2024-04-01", 1), "N");
+}
+
+INSTANTIATE_TEST_SUITE_P(Recusas, ReducaoZRecusaTest, ::testing::ValuesIn(casosDeRecusa()),
+                         nomeDaRecusa);
+
+TEST_F(ReducaoZTest, AnUnwritableFolderSendsNothing) {
+    reducao("2024-04-01", 1, "0");
+    std::filesystem::create_directories(h_.dmp.paths().tmp().parent_path());
+    std::filesystem::remove_all(h_.dmp.paths().tmp());
+    std::ofstream(h_.dmp.paths().tmp()) << "not a folder";
+    EXPECT_THROW(fiscal::EnviaReducaoz(h_.dmp), Error);
+    EXPECT_EQ(standin_.count("POST", kRotaReducao), 0u);
+    EXPECT_EQ(situacao("2024-04-01", 1), "N");
+}
+
+TEST_F(ReducaoZTest, TheFileGoesInLinesOf76) {
+    // The Base64 of a 100-byte file: 136 characters, broken once after the 76th.
+    const std::filesystem::path p = h_.dmp.paths().tmp() / "cem.txt";
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << std::string(100, 'a');
+    const std::string b64 = cloud::TJsonClientDataSet::EncodeStreamToBase64(p.string());
+    ASSERT_EQ(b64.size(), 138u);
+    EXPECT_EQ(b64.substr(76, 2), "\r\n");
+}
+
+TEST_F(ReducaoZTest, ConfirmaReducaoExportadoBindsTheDayAndPrinter) {
+    reducao("2024-04-01", 1, "0");
+    reducao("2024-04-01", 2, "0");
+    EXPECT_TRUE(fiscal::ConfirmaReducaoExportado(h_.dmp, "01/04/2024", 2));
+    EXPECT_FALSE(fiscal::ConfirmaReducaoExportado(h_.dmp, "02/04/2024", 1));
+    EXPECT_THROW(fiscal::ConfirmaReducaoExportado(h_.dmp, "01/04/2024' or '1'='1", 1),
+                 ConversionError);
+    EXPECT_EQ(situacao("2024-04-01", 1), "N");
+    EXPECT_EQ(situacao("2024-04-01", 2), "S");
+}
+
+class IncluirReducaoLocalTest : public ReducaoZTest {
+  protected:
+    void SetUp() override {
+        ReducaoZTest::SetUp();
+        standin_.routine("ECF_MESTRE", "CONSULTAR_ECF_MESTRE_SEM_ARQUIVO",
+                         Reply::json(R"({"RET":0,"OBJ":[{"ECM_CD_ECF_MESTRE":7},)"
+                                     R"({"ECM_CD_ECF_MESTRE":8},{"ECM_CD_ECF_MESTRE":9}]})"));
+        standin_.routine("ECF_MESTRE", "CONSULTAR_ITEM", [](const standin::ReceivedRequest& r) {
+            // 7: a new day of printer 501; 8: a day printer 502 already has; 9: unknown printer.
+            const auto id = json::parse(r.body).find("ECM_CD_ECF_MESTRE")->text();
+            const std::string ecf = id == "7" ? "501" : id == "8" ? "502" : "999";
+            return Reply::json(R"({"RET":0,"OBJ":{"ECM_CD_ECF_MESTRE":)" + id +
+                               R"(,"ECM_CD_ECF":)" + ecf +
+                               R"(,"ECM_DT_REDUCAO":"01/04/2024","ECM_DS_CRZ":"33",)"
+                               R"("ECM_VL_BRUTO":10}})");
+        });
+        standin_.routine("ECF_ANALITICO", "CONSULTAR",
+                         Reply::json(R"({"RET":0,"OBJ":[{"ECA_DS_ALIQUOTA":"T17",)"
+                                     R"("ECA_VL_ALIQUOTA":10}]})"));
+        reducao("2024-04-01", 2, "5");
+    }
+};
+
+TEST_F(IncluirReducaoLocalTest, OnlyTheNewDayOfAKnownPrinterIsStoredWithItsLines) {
+    const bool fim = terminou([&] { fiscal::IncluirReducaoLocal(h_.dmp); });
+    ASSERT_FALSE(fim);
+    EXPECT_EQ(valor("select count(*) from sintegrareg60m"), "2");
+    EXPECT_EQ(valor("select crz from sintegrareg60m where idecf = 1"), "33");
+    EXPECT_EQ(valor("select vendabruta from sintegrareg60m where idecf = 2"), "5.0000");
+    EXPECT_EQ(valor("select idecf || '/' || crz || '/' || situtributaria || '/' || data"
+                    " from sintegrareg60a"),
+              "1/33/T17/2024-04-01");
+    EXPECT_EQ(standin_.count("POST", "ECF_ANALITICO/CONSULTAR"), 1u);
+    EXPECT_EQ(contaLog("Reducao Z de ECF desconhecido ignorada. ECF: 999"), 1u);
+}
+
+TEST_F(IncluirReducaoLocalTest, AnErrorRollsTheWholeDownloadBack) {
+    standin_.routine("ECF_ANALITICO", "CONSULTAR", Reply::text("falhou", 500));
+    terminou([&] { fiscal::IncluirReducaoLocal(h_.dmp); });
+    EXPECT_EQ(valor("select count(*) from sintegrareg60m"), "1");
+    EXPECT_EQ(valor("select count(*) from sintegrareg60a"), "0");
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
