@@ -95,7 +95,8 @@ inline std::optional<Call> parseCall(std::string_view texto) {
 }
 
 // Whether a recorded request (method and path, with or without the leading "/") is this call:
-// the methods equal, the same number of segments, each equal or matched by a placeholder.
+// the methods equal, the same number of segments, each equal or matched by a placeholder (which
+// takes any one segment, an empty one too: a step asking with an empty value still made the call).
 inline bool callMatches(std::string_view call, std::string_view method, std::string_view path) {
     const auto c = parseCall(call);
     if (!c || c->method.empty() || c->method != method) return false;
@@ -103,9 +104,7 @@ inline bool callMatches(std::string_view call, std::string_view method, std::str
     const auto recebido = detail::segments(detail::withoutLeadingSlash(path));
     if (esperado.size() != recebido.size()) return false;
     for (std::size_t i = 0; i < esperado.size(); ++i) {
-        if (detail::isPlaceholder(esperado[i]) ? recebido[i].empty() : esperado[i] != recebido[i]) {
-            return false;
-        }
+        if (!detail::isPlaceholder(esperado[i]) && esperado[i] != recebido[i]) return false;
     }
     return true;
 }

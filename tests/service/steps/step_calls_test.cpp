@@ -80,7 +80,8 @@ TEST(StepCallsTest, CallsMatchRecordedRequests) {
         {"POST TALVERY_PDV/CAIXA_FECHAR", "POST", "TALVERY_PDV/CAIXA_INCLUIR", false},
         {"GET TANQUE/{id}/PDV", "GET", "TANQUE/51/PDV", true},
         {"GET TANQUE/{id}/PDV", "GET", "TANQUE/51/52/PDV", false},
-        {"GET TANQUE/{id}/PDV", "GET", "TANQUE//PDV", false},
+        {"GET TANQUE/{id}/PDV", "GET", "TANQUE//PDV", true},
+        {"GET PARAMETROS_SEFAZ/{uf}", "GET", "PARAMETROS_SEFAZ", false},
         {"GET PRAZO_FIDELIDADE/{id}", "GET", "PRAZO_FIDELIDADE", false},
         {"local clientes", "POST", "clientes", false},
     };
