@@ -312,6 +312,9 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         s.reabrir();
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
+        // Each row confirmed once the request that carried it came back, as the steps do: a
+        // fueling by the controle its packet starts with, a sale with its NFC-e.
+        int venda = 0;
         for (const Pedido& p : s.pedidos) {
             resposta.clear();
             const std::string url = s.standin.baseUrl() + p.path;
@@ -321,26 +324,26 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
                 state.SkipWithError("curl failed");
                 break;
             }
-        }
-        for (int i = 1; i <= kAbastecimentos; ++i) {
-            const std::string controle = std::to_string(i);
-            const char* valores[] = {controle.c_str()};
-            PGresult* r = PQexecPrepared(pg, "abastecimento", 1, valores, nullptr, nullptr, 0);
-            check(r, "abastecimento");
-            PQclear(r);
-        }
-        for (int i = 1; i <= kVendas; ++i) {
-            char codigo[16];
-            std::snprintf(codigo, sizeof codigo, "%08d", i);
-            const std::string id = std::to_string(i);
-            const char* venda[] = {id.c_str(), codigo};
-            PGresult* r = PQexecPrepared(pg, "venda", 2, venda, nullptr, nullptr, 0);
-            check(r, "venda");
-            PQclear(r);
-            const char* nota[] = {codigo};
-            r = PQexecPrepared(pg, "nfce", 1, nota, nullptr, nullptr, 0);
-            check(r, "nfce");
-            PQclear(r);
+            if (p.path.ends_with("INCLUIR_ABASTECIMENTO_PENDENTE")) {
+                const std::string controle =
+                    p.body.substr(p.body.find(':') + 1, p.body.find(',') - p.body.find(':') - 1);
+                const char* valores[] = {controle.c_str()};
+                PGresult* r = PQexecPrepared(pg, "abastecimento", 1, valores, nullptr, nullptr, 0);
+                check(r, "abastecimento");
+                PQclear(r);
+            } else if (p.path.ends_with("INCLUIR_NFCE")) {
+                char codigo[16];
+                std::snprintf(codigo, sizeof codigo, "%08d", ++venda);
+                const std::string id = std::to_string(venda);
+                const char* valores[] = {id.c_str(), codigo};
+                PGresult* r = PQexecPrepared(pg, "venda", 2, valores, nullptr, nullptr, 0);
+                check(r, "venda");
+                PQclear(r);
+                const char* nota[] = {codigo};
+                r = PQexecPrepared(pg, "nfce", 1, nota, nullptr, nullptr, 0);
+                check(r, "nfce");
+                PQclear(r);
+            }
         }
         const double segundos = desde(inicio);
         state.SetIterationTime(segundos);
