@@ -75,7 +75,10 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
     const std::string log = logText();
     EXPECT_EQ(ocorrencias(log, "Fim Volta Para a Thread"), 3u);
     EXPECT_EQ(ocorrencias(log, "não disponível"), 0u);
-    for (const std::string& segredo : segredos()) {
+    const std::vector<std::string> procurados = segredos();
+    // The installation's three and the passwords of the attendant, the driver and the gauge.
+    EXPECT_GE(procurados.size(), 6u);
+    for (const std::string& segredo : procurados) {
         EXPECT_EQ(ocorrencias(log, segredo), 0u) << segredo;
     }
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);

@@ -228,18 +228,41 @@ void compararFotos(const Foto& antes, const Foto& depois, CicloSite& ciclo) {
         const TabelaFoto& a = it == antes.tabelas.end() ? kVazia : it->second;
         // Rows whose flag moved belong to an upload, not to a download.
         std::map<std::string, bool> enviadas;
+        std::size_t enviadasSemChave = 0;
         for (const auto& [coluna, valores] : d.flags) {
             const auto ca = a.flags.find(coluna);
+            const std::string flag = nome + "." + coluna;
+            if (!d.chave) {
+                // An upload that also writes a cloud identifier changes such a row's digest,
+                // which is its key: its flags are counted instead.
+                const auto conta = [](const auto* v, const char* s) {
+                    std::size_t n = 0;
+                    if (v != nullptr) {
+                        for (const auto& [_, x] : *v) n += x == s;
+                    }
+                    return n;
+                };
+                const auto* av = ca == a.flags.end() ? nullptr : &ca->second;
+                const std::size_t sAntes = conta(av, "S"), sDepois = conta(&valores, "S");
+                if (sDepois > sAntes) {
+                    ciclo.aceitas[flag] += sDepois - sAntes;
+                    enviadasSemChave += sDepois - sAntes;
+                }
+                if (const std::size_t n = std::min(conta(av, "N"), conta(&valores, "N"))) {
+                    ciclo.retidas[flag] += n;
+                }
+                continue;
+            }
             for (const auto& [k, valor] : valores) {
                 const std::string anterior = ca == a.flags.end() || !ca->second.contains(k)
                                                  ? std::string("-")
                                                  : ca->second.at(k);
                 if (anterior == "-") continue;
                 if (valor == "S" && anterior != "S") {
-                    ++ciclo.aceitas[nome + "." + coluna];
+                    ++ciclo.aceitas[flag];
                     enviadas[k] = true;
                 } else if (valor == "N" && anterior == "N") {
-                    ++ciclo.retidas[nome + "." + coluna];
+                    ++ciclo.retidas[flag];
                 }
             }
         }
@@ -255,10 +278,11 @@ void compararFotos(const Foto& antes, const Foto& depois, CicloSite& ciclo) {
         for (const auto& [k, _] : a.linhas) {
             if (!d.linhas.contains(k)) ++m.excluidas;
         }
-        // In a table without a key a changed row reads as one gone and one new.
+        // In a table without a key a changed row reads as one gone and one new; a row an
+        // upload marked is no download's.
         if (!d.chave) {
             const std::size_t pares = std::min(m.inseridas, m.excluidas);
-            m.alteradas += pares;
+            m.alteradas += pares - std::min(pares, enviadasSemChave);
             m.inseridas -= pares;
             m.excluidas -= pares;
         }
