@@ -22,9 +22,9 @@ namespace {
 constexpr std::string_view kLogin = "TALVERY_PDV/TOKEN";
 constexpr std::string_view kRelatoErro = "TALVERY_PDV/ERRO_PDV_INCLUIR";
 
-// The sent flags of the site's tables, by their names.
+// The sent flags of the site's tables, by their names (texts S and N, or Booleans).
 constexpr const char* kPadraoFlag =
-    "(integracaoweb|vintoraweb|_fl_enviado|_fl_integracao|^enviado$)";
+    "(integracaoweb|vintoraweb|_fl_enviado|_fl_integracao|^enviado$|_bl_integrad|_enviada$)";
 
 // The tables of the public schema with their key (the primary key, else the first unique
 // index on plain columns) and their sent flags.
@@ -41,6 +41,16 @@ constexpr const char* kSqlTabelas =
     "  and a.attname ~ $1)"
     " from pg_class c join pg_namespace n on n.oid = c.relnamespace"
     " where n.nspname = 'public' and c.relkind = 'r' order by c.relname";
+
+// A flag's value as its text; a Boolean flag reads true as "S" and false as "f": a note with
+// no signature to send is false as well, so false marks nothing as held back.
+std::string valorFlag(const db::Result& r, int linha, int coluna) {
+    if (r.isNull(linha, coluna)) return "";
+    std::string v = r.getText(linha, coluna);
+    if (v == "true") return "S";
+    if (v == "false") return "f";
+    return v;
+}
 
 std::vector<std::string> separar(const std::string& texto) {
     std::vector<std::string> partes;
@@ -143,7 +153,7 @@ Foto fotografar(db::Connection& conn) {
             tabela.linhas[k] = linhas.getText(r, 1);
             for (std::size_t f = 0; f < flags.size(); ++f) {
                 const int col = static_cast<int>(f) + 2;
-                tabela.flags[flags[f]][k] = linhas.isNull(r, col) ? "" : linhas.getText(r, col);
+                tabela.flags[flags[f]][k] = valorFlag(linhas, r, col);
             }
         }
     }
