@@ -88,7 +88,14 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
     // Every pending row of the running site went up but the held-back till's.
     const auto fotos = sitesComFotos();
     ASSERT_EQ(fotos.front().nome, kSiteOperando);
-    EXPECT_EQ(pendentes(fotos.front().fotos.back()), kRetidasNoFim);
+    // A price change the cloud scheduled for a later day is confirmed once the site applied
+    // it: only the applied ones count here.
+    auto pendentesNoFim = pendentes(fotos.front().fotos.back());
+    pendentesNoFim.erase("preco_programado.vintoraweb");
+    EXPECT_EQ(pendentesNoFim, kRetidasNoFim);
+    EXPECT_EQ(valor(kSiteOperando, "select count(*) from preco_programado"
+                                   " where vintoraweb = 'N' and situ = 'S'"),
+              "0");
     EXPECT_EQ(valor(kSiteOperando,
                     "select string_agg(cai_cd_caixa || ':' || integracaoweb ||"
                     " ':' || coalesce(idt::text, '-'), ',' order by cai_cd_caixa)"
