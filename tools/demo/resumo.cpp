@@ -121,6 +121,29 @@ std::vector<std::pair<std::string, std::string>> logPorRun(const std::vector<Sit
     return runs;
 }
 
+// One heading and its items, comma-separated, wrapped under the heading's column.
+std::string emLinhas(std::string_view titulo, const std::vector<std::string>& itens) {
+    constexpr std::size_t kLargura = 100;
+    constexpr std::size_t kRecuo = 13;
+    if (itens.empty()) return {};
+    std::string out = "  " + std::string(titulo);
+    out.resize(kRecuo, ' ');
+    std::size_t coluna = kRecuo;
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        const std::string item = itens[i] + (i + 1 < itens.size() ? "," : "");
+        if (coluna > kRecuo && coluna + 1 + item.size() > kLargura) {
+            out += "\n" + std::string(kRecuo, ' ');
+            coluna = kRecuo;
+        } else if (coluna > kRecuo) {
+            out += ' ';
+            ++coluna;
+        }
+        out += item;
+        coluna += item.size();
+    }
+    return out + "\n";
+}
+
 }  // namespace
 
 Foto fotografar(db::Connection& conn) {
@@ -253,10 +276,16 @@ void compararFotos(const Foto& antes, const Foto& depois, CicloSite& ciclo) {
                     return n;
                 };
                 const auto* av = ca == a.flags.end() ? nullptr : &ca->second;
+                // A row marked moves from pending (N or null) to S; a downloaded row that
+                // arrives as S adds an S without leaving the pending ones.
                 const std::size_t sAntes = conta(av, "S"), sDepois = conta(&valores, "S");
-                if (sDepois > sAntes) {
-                    ciclo.aceitas[flag] += sDepois - sAntes;
-                    enviadasSemChave += sDepois - sAntes;
+                const std::size_t pAntes = conta(av, "N") + conta(av, "");
+                const std::size_t pDepois = conta(&valores, "N") + conta(&valores, "");
+                const std::size_t marcadas = std::min(sDepois > sAntes ? sDepois - sAntes : 0,
+                                                      pAntes > pDepois ? pAntes - pDepois : 0);
+                if (marcadas > 0) {
+                    ciclo.aceitas[flag] += marcadas;
+                    enviadasSemChave += marcadas;
                 }
                 if (const std::size_t n = std::min(conta(av, "N"), conta(&valores, "N"))) {
                     ciclo.retidas[flag] += n;
@@ -384,16 +413,22 @@ std::string textoResumo(const std::vector<SiteRun>& sites,
                 << "; error reports " << c.relatosErro.size() << ", error-log lines "
                 << c.linhasErro << "\n";
             if (i != 0) continue;
-            for (const auto& [rotina, n] : c.enviadas)
-                out << "  sent      " << rotina << ": " << n << "\n";
-            for (const auto& [flag, n] : c.aceitas)
-                out << "  accepted  " << flag << ": " << n << "\n";
-            for (const auto& [flag, n] : c.retidas)
-                out << "  held back " << flag << ": " << n << "\n";
+            const auto contagens = [](const std::map<std::string, std::size_t>& m) {
+                std::vector<std::string> itens;
+                for (const auto& [nome, n] : m) itens.push_back(nome + " " + std::to_string(n));
+                return itens;
+            };
+            std::vector<std::string> aplicadas;
             for (const auto& [tabela, m] : c.baixadas) {
-                out << "  applied   " << tabela << ": +" << m.inseridas << " ~" << m.alteradas
-                    << " -" << m.excluidas << "\n";
+                std::string item = tabela + " ";
+                if (m.inseridas > 0) item += "+" + std::to_string(m.inseridas);
+                if (m.alteradas > 0) item += "~" + std::to_string(m.alteradas);
+                if (m.excluidas > 0) item += "-" + std::to_string(m.excluidas);
+                aplicadas.push_back(std::move(item));
             }
+            out << emLinhas("sent", contagens(c.enviadas))
+                << emLinhas("accepted", contagens(c.aceitas))
+                << emLinhas("held back", contagens(c.retidas)) << emLinhas("applied", aplicadas);
             for (const std::string& r : c.relatosErro) out << "  error     " << r << "\n";
         }
     }
