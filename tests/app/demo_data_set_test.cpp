@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,55 @@ std::string larguraCodigo(db::Connection& conn) {
         .getText(0, 0);
 }
 
+// The uploads the running site's rows make in the first two cycles, one or more per upload
+// step (the terminal's SAT device goes up in the second, once the first registered it).
+constexpr std::string_view kEnvios[] = {
+    "ALTERA_PRECO/INCLUIR",
+    "BICO/ATUALIZAR_MULTIPLICADOR_BICO",
+    "CARTAO/INCLUIR",
+    "CONTA_MOVIMENTO/TRANSFERENCIA",
+    "ECF/INCLUIR",
+    "NOTA/INCLUIR_PDV",
+    "TALVERY_PDV/ALTERAR_BICO",
+    "TALVERY_PDV/ALTERAR_PDV_COM_SAT_EQUIPAMENTO",
+    "TALVERY_PDV/ALTERAR_PDV_CONFIGURACAO",
+    "TALVERY_PDV/ALTERAR_SAT_EQUIPAMENTO",
+    "TALVERY_PDV/ATUALIZA_ALTERA_PRECO",
+    "TALVERY_PDV/ATUALIZA_CARTOES_DA_VENDA",
+    "TALVERY_PDV/ATUALIZA_CPF_MOTORISTA",
+    "TALVERY_PDV/ATUALIZA_SENHA_FUNCIONARIO",
+    "TALVERY_PDV/AVALIACAO",
+    "TALVERY_PDV/CAIXA_ATUALIZAR_NOTAS_PENDENTES",
+    "TALVERY_PDV/CAIXA_FECHAR",
+    "TALVERY_PDV/CAIXA_INCLUIR",
+    "TALVERY_PDV/CONSULTA_STATUS_NOTA_SAIDA",
+    "TALVERY_PDV/EXCLUIR_ABASTECIMENTO_PENDENTE",
+    "TALVERY_PDV/EXCLUIR_CAIXA_RETIRADA",
+    "TALVERY_PDV/INCLUIR_ABASTECIMENTO_PENDENTE",
+    "TALVERY_PDV/INCLUIR_AFERICAO",
+    "TALVERY_PDV/INCLUIR_ASSINATURA_FINANCEIRO",
+    "TALVERY_PDV/INCLUIR_BOMBA_SUBSTITUICAO",
+    "TALVERY_PDV/INCLUIR_CAIXA_CHEQUE_TROCO",
+    "TALVERY_PDV/INCLUIR_CAIXA_MOVIMENTO",
+    "TALVERY_PDV/INCLUIR_CAIXA_RETIRADA",
+    "TALVERY_PDV/INCLUIR_CAIXA_TANQUE_MEDIDA",
+    "TALVERY_PDV/INCLUIR_CONCENTRADOR",
+    "TALVERY_PDV/INCLUIR_DESCONTINUIDADE_ENCERRANTE",
+    "TALVERY_PDV/INCLUIR_MEDIDOR_TANQUE",
+    "TALVERY_PDV/INCLUIR_NFCE",
+    "TALVERY_PDV/INCLUIR_NOTIFICACAO_FALHA_INTEGRACAO_BOMBA",
+    "TALVERY_PDV/INCLUIR_OPERACOES",
+    "TALVERY_PDV/INCLUIR_PDV_CONFIGURACAO",
+    "TALVERY_PDV/INCLUIR_SAT",
+    "TALVERY_PDV/INCLUIR_SAT_EQUIPAMENTO",
+    "TALVERY_PDV/INCLUIR_TROCA_VALORES",
+    "TALVERY_PDV/INCLUIR_VALE",
+    "TALVERY_PDV/INCLUIR_VALE_FUNCIONARIO",
+    "TALVERY_PDV/PRE_PAGO",
+    "TALVERY_PDV/REGISTRO_SISTEMA_DISPOSITIVO",
+    "TALVERY_PDV/VENDA_INCLUIR_NOVO",
+};
+
 class DemoRun : public DemoDataSetTest {};
 
 TEST_F(DemoRun, ThreeCyclesOverBothSites) {
@@ -85,6 +135,21 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
     // Each site logged in on each cycle.
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/TOKEN"), 6u);
 
+    // Each upload took its main path on the running site.
+    const auto runs = demo::runsDoRegistro(registro());
+    ASSERT_EQ(runs.size(), 6u);
+    std::set<std::string> chamadas;
+    for (const std::size_t run : {0u, 2u}) {
+        for (const demo::Chamada& c : runs[run]) chamadas.insert(c.caminho);
+    }
+    for (const std::string_view envio : kEnvios) {
+        EXPECT_TRUE(chamadas.contains(std::string(envio))) << envio;
+    }
+    EXPECT_EQ(valor(kSiteOperando,
+                    "select bic_fl_multiplicador_atualizado from bombas"
+                    " where codbom = '01'"),
+              "N");
+
     // Every pending row of the running site went up but the held-back till's.
     const auto fotos = sitesComFotos();
     ASSERT_EQ(fotos.front().nome, kSiteOperando);
@@ -93,8 +158,9 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
     auto pendentesNoFim = pendentes(fotos.front().fotos.back());
     pendentesNoFim.erase("preco_programado.vintoraweb");
     EXPECT_EQ(pendentesNoFim, kRetidasNoFim);
-    EXPECT_EQ(valor(kSiteOperando, "select count(*) from preco_programado"
-                                   " where vintoraweb = 'N' and situ = 'S'"),
+    EXPECT_EQ(valor(kSiteOperando,
+                    "select count(*) from preco_programado"
+                    " where vintoraweb = 'N' and situ = 'S'"),
               "0");
     EXPECT_EQ(valor(kSiteOperando,
                     "select string_agg(cai_cd_caixa || ':' || integracaoweb ||"

@@ -3,6 +3,9 @@
 INSERT INTO sangria_caixa (dtmov, turno, codpdv, operador, dinheiro, hsmov, dataemissao,
                            integracaoweb)
   VALUES ('2026-04-06', '1', '001', '00001', 200, '10:30:00', '2026-04-06', 'N');
+-- A withdrawal the till cancelled after the cloud had it.
+INSERT INTO sangria_exclusao (controle, dtmov, turno, codpdv, operador, cre_ds_uuid, integracaoweb)
+  VALUES (7, '2026-04-06', 1, '001', '00001', '5b1e7d2a-0c4f-4e8e-9a51-7d3c2f1e0a07', 'N');
 INSERT INTO suprimento (dtmov, turno, codpdv, operador, dinheiro, cmo_ds_historico, integracaoweb)
   VALUES ('2026-04-06', '1', '001', '00001', 100, 'Troco inicial', 'N');
 INSERT INTO despesa_pista (dtmov, turno, pdv, matricula, valor, historico, cupom, integracaoweb)

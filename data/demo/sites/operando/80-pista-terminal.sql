@@ -1,12 +1,15 @@
 -- The forecourt, the terminal and the staff changes the site recorded since the last cycle.
 
--- Two fuelings of pump 01 not yet sent, one of them checked back into the tank (a calibration).
+-- Fuelings of pump 01: one not yet sent, one checked back into the tank (a calibration), and
+-- one the till split in two after the cloud had it, whose removal is still to be reported.
 INSERT INTO abastecimentos (controle, imprimiu, vintoraweb, bomba, tanque, codpro, litros, pu,
                             total, encerrante, string_full, data, hora) VALUES
   (5001, null, 'N', '01', '01', '00101', 30.5, 5.99, 182.70, 10030.5, 'BICO01;5001',
    '2026-04-06', '08:10:00'),
   (5002, 'A', 'S', '01', '01', '00101', 20, 5.99, 119.80, 10050.5, 'BICO01;5002',
-   '2026-04-06', '08:30:00');
+   '2026-04-06', '08:30:00'),
+  (5003, 'F', 'F', '01', '01', '00101', 40, 5.99, 239.60, 10090.5, 'BICO01;5003',
+   '2026-04-06', '09:00:00');
 INSERT INTO afericao (afe_cd_id, afe_cd_abastecimento, afe_vl_encerrante, afe_vl_litros,
                       afe_vl_quantidade_aferida, afe_ds_operador, afe_ds_codbomba,
                       afe_dt_datafiscal, afe_dt_datamovimento, afe_ds_pdv, afe_ds_turno,
