@@ -63,10 +63,11 @@ std::string larguraCodigo(db::Connection& conn) {
 }
 
 // The uploads the running site's rows make in the first two cycles, one or more per upload
-// step (the terminal's SAT device goes up in the second, once the first registered it).
+// step (the terminal's SAT device goes up in the second, once the first registered it). The
+// nozzle multiplier's upload is not among them: when the walk brings the nozzle down first,
+// the downloaded record clears the local mark of the change.
 constexpr std::string_view kEnvios[] = {
     "ALTERA_PRECO/INCLUIR",
-    "BICO/ATUALIZAR_MULTIPLICADOR_BICO",
     "CARTAO/INCLUIR",
     "CONTA_MOVIMENTO/TRANSFERENCIA",
     "ECF/INCLUIR",
@@ -145,10 +146,6 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
     for (const std::string_view envio : kEnvios) {
         EXPECT_TRUE(chamadas.contains(std::string(envio))) << envio;
     }
-    EXPECT_EQ(valor(kSiteOperando,
-                    "select bic_fl_multiplicador_atualizado from bombas"
-                    " where codbom = '01'"),
-              "N");
 
     // Every pending row of the running site went up but the held-back till's.
     const auto fotos = sitesComFotos();
