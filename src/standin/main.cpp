@@ -8,46 +8,40 @@
 #include <string_view>
 
 #include "standin/cloud_standin.hpp"
+#include "standin/demo_data.hpp"
 #include "standin/routines.hpp"
 
 namespace {
 
-using talvery::standin::CloudStandin;
-using talvery::standin::Reply;
-
-constexpr std::string_view kListaVazia = R"({"RET":0,"OBJ":[]})";
-constexpr std::string_view kAceito = R"({"RET":0})";
-
-// The local demo's small master data set: empty lists for the change-detection walk, one card
-// administrator in the cloud the site lacks, and the reports the cycle may send.
-void installDemoDataSet(CloudStandin& standin) {
-    // Any other packet routine answers an empty list: the walk's lists whatever their routine.
-    standin.route("POST", "{rotina}/{funcao}", Reply::json(std::string(kListaVazia)));
-    standin.routine("TALVERY_PDV", "ADMINISTRADORA_CONSULTAR",
-                    Reply::json(R"({"RET":0,"OBJ":[{"adm_cd_administradora":7,)"
-                                R"("adm_ds_md5":"d41d8cd98f00b204e9800998ecf8427e"}]})"));
-    standin.route("POST", "CLIENTE/CONSULTAR/PDV",
-                  Reply::json(R"({"ITENS":[],"ITENS_EXCLUIDOS":[]})"));
-    standin.routine("TALVERY_PDV", "RESET_REGISTROS_ALTERADOS", Reply::json(std::string(kAceito)));
-    standin.routine("TALVERY_PDV", "ERRO_PDV_INCLUIR", Reply::json(std::string(kAceito)));
-}
+// The demo's data set as checked in; `--data` serves another folder.
+constexpr std::string_view kDemoData = TALVERY_DEMO_DATA_DIR;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bool demo = false;
+    std::string data(kDemoData);
+    std::string record;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        const bool comValor = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             std::puts(
-                "usage: talvery-cloud-standin [--demo]\n"
+                "usage: talvery-cloud-standin [--demo] [--data DIR] [--record FILE]\n"
                 "Serves the cloud stand-in on 127.0.0.1 on a free port and prints its\n"
                 "base address; stops on SIGINT or SIGTERM.\n"
-                "  --demo  also serve the local demo's small master data set");
+                "  --demo         also serve the local demo's data set, one JSON file per\n"
+                "                 route (<METHOD>/<path>.json)\n"
+                "  --data DIR     the data set's folder (default: the one checked in)\n"
+                "  --record FILE  on stopping, write every request received as JSON lines");
             return EXIT_SUCCESS;
         }
         if (arg == "--demo") {
             demo = true;
+            continue;
+        }
+        if ((arg == "--data" || arg == "--record") && comValor) {
+            (arg == "--data" ? data : record) = argv[++i];
             continue;
         }
         std::fprintf(stderr, "talvery-cloud-standin: unknown argument %s\n", argv[i]);
@@ -64,12 +58,13 @@ int main(int argc, char** argv) {
     try {
         talvery::standin::CloudStandin standin;
         talvery::standin::installCloudRoutines(standin);
-        if (demo) installDemoDataSet(standin);
+        if (demo) talvery::standin::serveDataSet(standin, data);
         std::printf("%s\n", standin.baseUrl().c_str());
         std::fflush(stdout);
         int received = 0;
         sigwait(&stopSignals, &received);
         standin.stop();
+        if (!record.empty()) talvery::standin::writeRecord(standin, record);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "talvery-cloud-standin: %s\n", e.what());
         return EXIT_FAILURE;
