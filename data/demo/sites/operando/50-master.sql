@@ -44,3 +44,7 @@ INSERT INTO pdv_bico (pdb_cd_pdv_bico, pdb_cd_bico, pdb_cd_pdv) VALUES (1, 1, 1)
 INSERT INTO clientes (cli_cod_a, idt, cli_nome_a, cli_rsocial_a, cgccpf, cidade, estado, ativo, cli_ds_md5)
   VALUES ('000010', 10, 'Amigo Transportes', 'Amigo Transportes Ltda', '12345678000195', 'Curitiba',
           'PR', 'S', '9d5a1f2c3b4e5da7b9f0a1b2c3d4e5f6');
+
+-- The fuel's TicketLog code as the site had it before the cloud's mapping changed.
+INSERT INTO produto_integracao (pin_cd_produto, pin_vl_preco_postoaki, pin_vl_preco_gasfourus, pin_cd_codigo_ticketlog)
+  VALUES (101, 0, 0, 1);
