@@ -242,6 +242,10 @@ TEST_F(DemoDownloads, EveryWalkedTableEndsWithTheCloudsDigestsAndTheWalkThenRest
             EXPECT_EQ(locais.count(id) ? locais.at(id) : "<none>", md5) << nome << " " << id;
         }
     }
+    // The cloud's six-character reference, whole or from its second character, by each site's
+    // code width.
+    EXPECT_EQ(valor(kSiteOperando, "select cli_cod_a from clientes where idt = 10"), "000010");
+    EXPECT_EQ(valor(kSiteNovo, "select cli_cod_a from clientes where idt = 10"), "00010");
     EXPECT_EQ(valor(kSiteOperando, "select count(*) from saldo_estoque where sle_cd_produto = 190"),
               "0");
 
