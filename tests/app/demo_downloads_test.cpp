@@ -12,6 +12,7 @@
 #include "app/demo_data_set.hpp"
 #include "json/json.hpp"
 #include "service/integration/md5.hpp"
+#include "service/update/self_update.hpp"
 
 namespace talvery::app::test {
 namespace {
@@ -259,6 +260,9 @@ TEST_F(DemoDownloads, EveryWalkedTableEndsWithTheCloudsDigestsAndTheWalkThenRest
         }
     }
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
+    // The versions the cloud publishes announce no newer build: the installed one stays.
+    EXPECT_EQ(sync::test::lerArquivo(service::executavelInstalado(service::Paths(raiz.path()))),
+              "the installed build");
 }
 
 TEST_F(DemoDownloads, TheNewSitesEmptyTablesAreFilledOnceAndItsSequencesSet) {
