@@ -80,7 +80,35 @@ int DemoDataSetTest::ciclo() {
         fim.reset();
         criar();
     }
-    return umCiclo();
+    if (fotos_.empty()) {
+        for (const std::string& nome : ordem_) fotos_[nome].push_back(demo::fotografar(site(nome)));
+    }
+    const int codigo = umCiclo();
+    for (const std::string& nome : ordem_) fotos_[nome].push_back(demo::fotografar(site(nome)));
+    return codigo;
+}
+
+std::vector<demo::Chamada> DemoDataSetTest::registro() const {
+    std::vector<demo::Chamada> chamadas;
+    for (const standin::ReceivedRequest& r : standin.received()) {
+        chamadas.push_back({r.method, r.path, r.body});
+    }
+    return chamadas;
+}
+
+std::vector<demo::SiteRun> DemoDataSetTest::sitesComFotos() const {
+    std::vector<demo::SiteRun> sites;
+    for (const std::string& nome : ordem_) {
+        const auto it = fotos_.find(nome);
+        const db::ConnectionParams& p = parametros_.at(nome);
+        sites.push_back({nome, "POSTGRES:" + p.host + ":" + p.port + ":" + p.dbname,
+                         it == fotos_.end() ? std::vector<demo::Foto>{} : it->second});
+    }
+    return sites;
+}
+
+std::map<std::string, std::vector<demo::CicloSite>> DemoDataSetTest::resumo() const {
+    return demo::resumir(sitesComFotos(), registro(), logText());
 }
 
 std::vector<fs::path> DemoDataSetTest::arquivosLog() const {
@@ -96,8 +124,8 @@ std::vector<fs::path> DemoDataSetTest::arquivosLog() const {
 std::vector<std::string> DemoDataSetTest::segredos() {
     std::set<std::string> achados = {sync::test::kCycleSeed, sync::test::kCycleKey,
                                      cluster().superuserPassword()};
-    // A quoted value of a route file or a site file that holds the word.
-    const std::regex valor(R"re(["']([^"'\s]*segredo[^"'\s]*)["'])re");
+    // A quoted value of a route file or a site file made up for the demo as a secret.
+    const std::regex valor(R"re(["'](demo-[^"'\s]*(segredo|senha|token)[^"'\s]*)["'])re");
     for (const fs::path& pasta : {pastaSites(), pastaStandin()}) {
         for (const auto& e : fs::recursive_directory_iterator(pasta)) {
             if (!e.is_regular_file()) continue;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo/resumo.hpp"
 #include "platform/database/connection.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
@@ -35,17 +36,24 @@ class DemoDataSetTest : public sync::test::CycleTest {
 
     // One cycle of the service mode, as main runs it, creating the program on first use (and
     // again after a process end, as the service manager restarts it). Returns its exit code.
+    // Each site's tables are photographed before the first cycle and after each one.
     int ciclo();
+    // The stand-in's record in the summary's terms.
+    std::vector<demo::Chamada> registro() const;
+    // The sites with their photos, in the connection list's order, and what each cycle synced.
+    std::vector<demo::SiteRun> sitesComFotos() const;
+    std::map<std::string, std::vector<demo::CicloSite>> resumo() const;
     // The run's log files, sorted by name.
     std::vector<std::filesystem::path> arquivosLog() const;
-    // The installation secrets and the data set's own secrets (every value of its files that
-    // holds "segredo"): none may reach a log.
+    // The installation secrets and the data set's own secrets (every quoted value of its files
+    // that starts with "demo-" and holds "segredo", "senha" or "token"): none may reach a log.
     std::vector<std::string> segredos();
 
   private:
     std::vector<std::string> ordem_;
     std::map<std::string, db::ConnectionParams, std::less<>> parametros_;
     std::map<std::string, db::Connection, std::less<>> conexoes_;
+    std::map<std::string, std::vector<demo::Foto>, std::less<>> fotos_;
 };
 
 // The checked-in data set's folders.

@@ -4,6 +4,8 @@
 // set; from the second cycle on neither the walk nor the filled tables ask the cloud again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -87,28 +89,6 @@ const Lista kListas[] = {
      "cre_cd_controle_estacionamento", "cre_ds_md5"},
 };
 
-// One request the cloud received: the site whose run sent it (by the business unit its login
-// named) and the cycle, counted from 1 per site.
-struct Pedido {
-    std::int64_t unidade;
-    int ciclo;
-    const standin::ReceivedRequest* r;
-};
-
-std::vector<Pedido> porSiteECiclo(const std::vector<standin::ReceivedRequest>& recebidos) {
-    std::vector<Pedido> pedidos;
-    std::map<std::int64_t, int> ciclos;
-    std::int64_t unidade = 0;
-    for (const auto& r : recebidos) {
-        if (r.path == "TALVERY_PDV/TOKEN") {
-            unidade = json::parse(r.body).find("UNN_CD_UNIDADE_NEGOCIO")->asInt64().value_or(0);
-            ++ciclos[unidade];
-        }
-        pedidos.push_back({unidade, ciclos[unidade], &r});
-    }
-    return pedidos;
-}
-
 // A request of one kind: its method and path, and for a route shared with a list the member
 // only the record's request carries.
 struct Rota {
@@ -117,9 +97,9 @@ struct Rota {
     const char* membro = nullptr;
 };
 
-bool eDaRota(const standin::ReceivedRequest& r, const Rota& rota) {
-    if (r.method != rota.metodo || r.path != rota.caminho) return false;
-    return rota.membro == nullptr || r.body.find(rota.membro) != std::string::npos;
+bool eDaRota(const demo::Chamada& c, const Rota& rota) {
+    if (c.metodo != rota.metodo || c.caminho != rota.caminho) return false;
+    return rota.membro == nullptr || c.corpo.find(rota.membro) != std::string::npos;
 }
 
 // The per-record downloads of the walk, one route per walked table with a step.
@@ -187,8 +167,6 @@ const Sequencia kSequencias[] = {
      "TALVERY_PDV/CAIXA_TANQUE_MEDIDA_PROXIMA_REFERENCIA", "CODIGO"},
 };
 
-constexpr std::int64_t kUnidadeOperando = 1;
-constexpr std::int64_t kUnidadeNovo = 2;
 constexpr int kCiclos = 3;
 
 class DemoDownloads : public DemoDataSetTest {
@@ -207,24 +185,27 @@ class DemoDownloads : public DemoDataSetTest {
         return d;
     }
 
-    // How many requests of `rota` the site's run sent in each cycle.
-    std::vector<int> porCiclo(std::int64_t unidade, const Rota& rota) {
+    // How many requests of `rota` the site's run sent in each cycle (1 to kCiclos). With no
+    // process end, the runs come cycle by cycle in the connection list's order.
+    std::vector<int> porCiclo(std::string_view nome, const Rota& rota) {
         std::vector<int> contagem(kCiclos + 1, 0);
-        for (const Pedido& p : porSiteECiclo(recebidos_)) {
-            if (p.unidade == unidade && p.ciclo >= 1 && p.ciclo <= kCiclos && eDaRota(*p.r, rota))
-                ++contagem[p.ciclo];
+        const auto posicao = std::find(sites().begin(), sites().end(), nome) - sites().begin();
+        const auto runs = demo::runsDoRegistro(registro());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (static_cast<std::ptrdiff_t>(i % sites().size()) != posicao) continue;
+            const std::size_t ciclo = i / sites().size() + 1;
+            for (const demo::Chamada& c : runs[i]) {
+                if (ciclo <= kCiclos && eDaRota(c, rota)) ++contagem[ciclo];
+            }
         }
         return contagem;
     }
-
-    std::vector<standin::ReceivedRequest> recebidos_;
 };
 
 TEST_F(DemoDownloads, EveryWalkedTableEndsWithTheCloudsDigestsAndTheWalkThenRestsOnBothSites) {
     // The running site holds a product the cloud no longer lists, with its stock rows.
     ASSERT_EQ(valor(kSiteOperando, "select count(*) from produtos where idt = 190"), "1");
     rodar();
-    recebidos_ = standin.received();
 
     for (const Lista& l : kListas) {
         const Digests nuvem = digestsDaNuvem(*resposta("POST", l.rota).find("OBJ"), l.chave, l.md5);
@@ -251,11 +232,11 @@ TEST_F(DemoDownloads, EveryWalkedTableEndsWithTheCloudsDigestsAndTheWalkThenRest
               "0");
 
     for (const Rota& rota : kPorRegistro) {
-        for (const std::int64_t unidade : {kUnidadeOperando, kUnidadeNovo}) {
-            const std::vector<int> n = porCiclo(unidade, rota);
-            EXPECT_GT(n[1], 0) << rota.caminho << " unit " << unidade;
+        for (const std::string& nome : sites()) {
+            const std::vector<int> n = porCiclo(nome, rota);
+            EXPECT_GT(n[1], 0) << rota.caminho << " " << nome;
             for (int c = 2; c <= kCiclos; ++c) {
-                EXPECT_EQ(n[c], 0) << rota.caminho << " unit " << unidade << " cycle " << c;
+                EXPECT_EQ(n[c], 0) << rota.caminho << " " << nome << " cycle " << c;
             }
         }
     }
@@ -271,12 +252,11 @@ TEST_F(DemoDownloads, TheNewSitesEmptyTablesAreFilledOnceAndItsSequencesSet) {
             << p.tabela;
     }
     rodar();
-    recebidos_ = standin.received();
 
     for (const Preenchida& p : kPreenchidas) {
         EXPECT_NE(valor(kSiteNovo, std::string("select count(*) from ") + p.tabela), "0")
             << p.tabela;
-        const std::vector<int> n = porCiclo(kUnidadeNovo, p.rota);
+        const std::vector<int> n = porCiclo(kSiteNovo, p.rota);
         EXPECT_EQ(n[1], 1) << p.tabela;
         for (int c = 2; c <= kCiclos; ++c) EXPECT_EQ(n[c], 0) << p.tabela << " cycle " << c;
     }
