@@ -135,6 +135,42 @@ const Rota kPorRegistro[] = {
     {"POST", "CONTROLE_ESTACIONAMENTO/CONSULTAR"},
 };
 
+// What a record's download brings beside the record, with the request it takes when the reply
+// asks for one; the values are the data set's. Each holds on both sites.
+struct Efeito {
+    const char* sql;
+    const char* esperado;
+    Rota rota;
+};
+const Efeito kEfeitos[] = {
+    // The terminal's mirror screen: its images, products and idle images.
+    {"select string_agg(tei_cd_ordem || ':' || arq_ds_chave, ',' order by tei_cd_ordem) from "
+     "tela_espelho_imagem where pdv_ds_referencia = '001'",
+     "1:5f0c2a8e-3b1d-4c6a-9e2f-7a1b3c5d7e90,2:8d4e6f1a-2c3b-4d5e-8f9a-0b1c2d3e4f50",
+     {"POST", "PDV/CONSULTAR_ITEM"}},
+    {"select string_agg(tep_cd_ordem || ':' || tep_cd_produto, ',') from tela_espelho_produto "
+     "where pdv_ds_referencia = '001'",
+     "1:102",
+     {"POST", "PDV/CONSULTAR_ITEM"}},
+    {"select string_agg(ted_cd_ordem || ':' || arq_ds_chave, ',') from tela_espelho_descanso "
+     "where pdv_ds_referencia = '001'",
+     "1:c1d2e3f4-a5b6-4c7d-8e9f-a0b1c2d3e4f5",
+     {"POST", "PDV/CONSULTAR_ITEM"}},
+    // The product's picture key, asked for because the product names an image.
+    {"select string_agg(pdi_ds_chave_imagem, ',') from produto_imagem where pdi_cd_produto = 102",
+     "3e7a9c1b-5d2f-4a8e-b6c4-1f0e9d8c7b6a",
+     {"GET", "TALVERY_PDV/IMAGEM_PRODUTO/102"}},
+    // A product with a progressive commission table and no commission of its own takes the
+    // table's lowest band.
+    {"select percom from produtos where idt = 101", "1.5000",
+     {"POST", "TABELA_PROGRESSIVA_COMISSAO/CONSULTAR_ITENS"}},
+    // The employee's fingerprint, under the employee's record type.
+    {"select string_agg(bio_cd_dedo || ':' || left(bio_ds_digital, 8), ',') from biometria "
+     "where bio_cd_tipo = 2 and bio_cd_registro = 1",
+     "1:Rk1SACAy",
+     {"POST", "TALVERY_PDV/CONSULTAR_ITEM_PDV"}},
+};
+
 // The new site's tables that are filled only while empty, each with the request that fills it.
 struct Preenchida {
     const char* tabela;
@@ -237,6 +273,16 @@ TEST_F(DemoDownloads, EveryWalkedTableEndsWithTheCloudsDigestsAndTheWalkThenRest
             EXPECT_GT(n[1], 0) << rota.caminho << " " << nome;
             for (int c = 2; c <= kCiclos; ++c) {
                 EXPECT_EQ(n[c], 0) << rota.caminho << " " << nome << " cycle " << c;
+            }
+        }
+    }
+    for (const Efeito& e : kEfeitos) {
+        for (const std::string& nome : sites()) {
+            EXPECT_EQ(valor(nome, e.sql), e.esperado) << nome << " " << e.sql;
+            const std::vector<int> n = porCiclo(nome, e.rota);
+            EXPECT_GT(n[1], 0) << e.rota.caminho << " " << nome;
+            for (int c = 2; c <= kCiclos; ++c) {
+                EXPECT_EQ(n[c], 0) << e.rota.caminho << " " << nome << " cycle " << c;
             }
         }
     }
