@@ -162,7 +162,8 @@ const Efeito kEfeitos[] = {
      {"GET", "TALVERY_PDV/IMAGEM_PRODUTO/102"}},
     // A product with a progressive commission table and no commission of its own takes the
     // table's lowest band.
-    {"select percom from produtos where idt = 101", "1.5000",
+    {"select percom from produtos where idt = 101",
+     "1.5000",
      {"POST", "TABELA_PROGRESSIVA_COMISSAO/CONSULTAR_ITENS"}},
     // The employee's fingerprint, under the employee's record type.
     {"select string_agg(bio_cd_dedo || ':' || left(bio_ds_digital, 8), ',') from biometria "

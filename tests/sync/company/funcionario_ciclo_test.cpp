@@ -111,8 +111,7 @@ TEST_F(FuncionarioCicloTest, TheStandinsDefaultsAreEmptyListsThatClearTheRolesGr
     EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
 
     EXPECT_FALSE(fim.has_value()) << logText();
-    EXPECT_EQ(scalar("select nome || ':' || fun_ds_md5 from funcionarios where idt = 5"),
-              "Ana:m5");
+    EXPECT_EQ(scalar("select nome || ':' || fun_ds_md5 from funcionarios where idt = 5"), "Ana:m5");
     EXPECT_EQ(scalar("select count(*) from funcionario_cargo_grupo"), "0");
     EXPECT_EQ(scalar("select count(*) from funcionario_vinculo_pdv"), "0");
     EXPECT_EQ(standin.count("GET", "FUNCIONARIO_CARGO/GRUPOS_VINCULADOS"), 1u);
