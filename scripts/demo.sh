@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The main job on a fresh machine: installs and builds, starts a throw-away PostgreSQL with a
-# site database and the cloud stand-in, runs the service against them for a few cycles as the
-# local endpoint and shows its log. `--quick` runs one cycle. Everything lives in a temp dir.
+# The main job on a fresh machine: installs and builds, starts a throw-away PostgreSQL with the
+# demo's two site databases (data/demo/sites) and the cloud stand-in serving the demo's data set
+# (data/demo/standin), runs the service against them for a few cycles as the local endpoint and
+# prints a summary of what each cycle synchronised. `--quick` runs one cycle. Everything lives in
+# a folder under /tmp that the run keeps, with the full log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -12,7 +14,7 @@ build="${TALVERY_DEMO_BUILD:-$repo/build-demo}"
 
 if [[ "${TALVERY_DEMO_SKIP_SETUP:-}" != 1 ]]; then bash scripts/setup.sh; fi
 if [[ ! -f "$build/build.ninja" ]]; then cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; fi
-cmake --build "$build" -j"$(nproc)" --target talvery-sync talvery-cloud-standin
+cmake --build "$build" -j"$(nproc)" --target talvery-sync talvery-cloud-standin talvery-demo
 
 pgbin=/usr/lib/postgresql/15/bin
 [[ -x "$pgbin/initdb" ]] || pgbin=$(pg_config --bindir)
@@ -33,7 +35,6 @@ cleanup() {
   if [[ -f "$work/pg/data/postmaster.pid" ]]; then
     run_pg "$pgbin/pg_ctl" -D "$work/pg/data" -m fast -w stop >/dev/null 2>&1 || true
   fi
-  rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -56,6 +57,7 @@ salt=$(od -An -N26 -tx1 /dev/urandom | tr -d ' \n')
 echo "== PostgreSQL in $work/pg"
 mkdir -p "$work/pg"
 printf '%s\n' "$fallback" >"$work/pg/pwfile"
+chmod 700 "$work/pg"
 if [[ $(id -u) -eq 0 ]]; then chown -R "$pguser" "$work/pg"; fi
 run_pg "$pgbin/initdb" -D "$work/pg/data" -U postgres --auth=scram-sha-256 \
   --pwfile="$work/pg/pwfile" -E UTF8 --locale=C.UTF-8 >"$work/pg/initdb.log" 2>&1 ||
@@ -73,23 +75,31 @@ for attempt in 1 2 3 4 5; do
   if ((attempt == 5)); then cat "$work/pg/server.log"; exit 1; fi
 done
 
-export PGPASSWORD="$fallback"
-psql_site() { psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pgport" -U postgres "$@"; }
-psql_site -d postgres -c "CREATE DATABASE site"
-psql_site -d site -f src/service/schema/base_site_schema.sql >/dev/null
-psql_site -d site <<'SQL'
-INSERT INTO empresa (idt, cnpj, razao_social, nome, cidade, estado)
-  VALUES (1, '12.345.678/0001-95', 'Posto Demonstração Ltda', 'Posto Demo', 'Curitiba', 'PR');
-INSERT INTO fechacaixa (dtmov, fechado, matricula, idt, integracaoweb)
-  VALUES (current_date, 'N', '1', 0, 'N');
-INSERT INTO pedido (valortotal, hsmov, situ, cupom, turno, pdv, dtem, integracaoweb, formapg)
-  VALUES (150.00, '08:15:00', 'F', 101, 1, '1', current_date, 'N', 'DINHEIRO'),
-         (89.90, '08:42:00', 'F', 102, 1, '1', current_date, 'N', 'CARTAO');
+# The service gives the role postgres the password it derives on its first connect; the demo's
+# own helper reads the sites as a superuser role of its own, which the service leaves alone.
+observer_password="demo-$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
+PGPASSWORD="$fallback" psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pgport" -U postgres -d postgres \
+  -v pw="$observer_password" <<'SQL'
+CREATE ROLE talvery_demo SUPERUSER LOGIN PASSWORD :'pw';
 SQL
-unset PGPASSWORD
+export PGUSER=talvery_demo PGPASSWORD="$observer_password"
+demo_tool="$build/tools/demo/talvery-demo"
+# The running site first, as a site adds the new database after its own.
+sites=(operando)
+for dir in data/demo/sites/*/; do
+  name=$(basename "$dir")
+  [[ "$name" == operando ]] || sites+=("$name")
+done
+for name in "${sites[@]}"; do
+  echo "== site $name from data/demo/sites/$name"
+  psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pgport" -d postgres \
+    -c "CREATE DATABASE site_$name OWNER postgres"
+  "$demo_tool" site --host 127.0.0.1 --port "$pgport" --db "site_$name" --pasta "data/demo/sites/$name"
+done
 
 echo "== cloud stand-in"
-"$build/src/standin/talvery-cloud-standin" --demo >"$work/standin.url" 2>"$work/standin.err" &
+"$build/src/standin/talvery-cloud-standin" --demo --record "$work/standin-record.jsonl" \
+  >"$work/standin.url" 2>"$work/standin.err" &
 standin_pid=$!
 # Under a loaded machine the stand-in may take a while to print its address.
 for _ in $(seq 300); do [[ -s "$work/standin.url" ]] && break; sleep 0.1; done
@@ -99,7 +109,9 @@ echo "   $cloud"
 
 root="$work/root"
 mkdir -p "$root/etc/talvery"
-printf 'POSTGRES:127.0.0.1:%s:site\n' "$pgport" >"$root/etc/talvery/VINTORAWEB.INI"
+for name in "${sites[@]}"; do
+  printf 'POSTGRES:127.0.0.1:%s:site_%s\n' "$pgport" "$name"
+done >"$root/etc/talvery/VINTORAWEB.INI"
 printf '[SERVIDOR]\nURL=%s\nSERVICO=LOCAL\n' "$cloud" >"$root/etc/talvery/IP.INI"
 # The public-IP echo page of the device inventory is the stand-in's too: the demo talks to
 # nothing beyond the loopback.
@@ -110,14 +122,44 @@ printf '[SERVIDOR]\nURL=%s\nSERVICO=LOCAL\n' "$cloud" >"$root/etc/talvery/IP.INI
 mkdir -p "$root/opt/talvery" "$root/var/lib/talvery/tmp"
 cp "$build/src/app/talvery-sync" "$root/opt/talvery/VintoraWebService.exe"
 
+# Each cycle is one start of the program, so that each site's tables can be photographed
+# between cycles; the summary compares the photos.
+mkdir -p "$work/fotos"
+photograph() {
+  for name in "${sites[@]}"; do
+    "$demo_tool" foto --host 127.0.0.1 --port "$pgport" --db "site_$name" --saida "$work/fotos/$name.$1.json"
+  done
+}
 echo "== talvery-sync, $cycles cycle(s) against the local endpoint"
+photograph 0
 status=0
-"$root/opt/talvery/VintoraWebService.exe" --raiz "$root" --ciclos "$cycles" || status=$?
+for ((n = 1; n <= cycles; n++)); do
+  # The server's notices on a new site's first connect (every list entry runs) go to stderr.
+  "$root/opt/talvery/VintoraWebService.exe" --raiz "$root" --ciclos 1 2>>"$work/talvery-sync.stderr" ||
+    { status=$?; break; }
+  photograph "$n"
+done
 
-echo "== log"
-log=$(find "$root/var/log/talvery/Vintora" -name 'LogVintoraWeb*.txt' | sort)
-[[ -n "$log" ]] && cat $log
-if [[ $status -ne 0 ]]; then echo "talvery-sync ended with $status"; exit "$status"; fi
-grep -q "Fim Volta Para a Thread" $log || { echo "no full cycle in the log"; exit 1; }
-grep -q "Atualizando SCANNTECH" $log || { echo "the login's partner steps did not run"; exit 1; }
-echo "== demo finished: $cycles cycle(s)"
+# The stand-in writes its record when it stops.
+kill "$standin_pid"
+wait "$standin_pid" 2>/dev/null || true
+standin_pid=""
+
+site_args=()
+for name in "${sites[@]}"; do site_args+=(--site "$name=POSTGRES:127.0.0.1:$pgport:site_$name"); done
+echo "== summary"
+"$demo_tool" resumo --registro "$work/standin-record.jsonl" --log "$root/var/log/talvery" \
+  --fotos "$work/fotos" "${site_args[@]}"
+echo "   run folder (kept): $work"
+
+mapfile -t logs < <(find "$root/var/log/talvery/Vintora" -name 'LogVintoraWeb*.txt' | sort)
+if [[ $status -ne 0 ]]; then
+  tail -n 20 "$work/talvery-sync.stderr"
+  echo "talvery-sync ended with $status"
+  exit "$status"
+fi
+((${#logs[@]} > 0)) || { echo "no log written"; exit 1; }
+done_cycles=$(cat "${logs[@]}" | grep -c "Fim Volta Para a Thread" || true)
+((done_cycles == cycles)) || { echo "$done_cycles of $cycles cycles ended in the log"; exit 1; }
+if grep -h "não disponível" "${logs[@]}"; then echo "a step of the cycle is not available"; exit 1; fi
+echo "== demo finished: $cycles cycle(s) over ${#sites[@]} sites"

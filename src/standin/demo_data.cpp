@@ -50,7 +50,8 @@ Handler respostaPorMembro(const json::Value& arquivo) {
     auto t = std::make_shared<Tabela>();
     t->membro = arquivo.find(kPorMembro)->text();
     if (const json::Value* r = arquivo.find("replies")) {
-        for (const auto& [valor, corpo] : r->members()) t->respostas.emplace_back(valor, json::write(corpo));
+        for (const auto& [valor, corpo] : r->members())
+            t->respostas.emplace_back(valor, json::write(corpo));
     }
     const json::Value* padrao = arquivo.find("default");
     t->padrao = padrao ? json::write(*padrao) : std::string(kListaVazia);
@@ -70,6 +71,18 @@ Handler respostaPorMembro(const json::Value& arquivo) {
 }
 
 }  // namespace
+
+Handler routeFileHandler(const std::filesystem::path& file) {
+    json::Value corpo;
+    try {
+        corpo = json::parse(lerArquivo(file));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    if (corpo.isObject() && corpo.find(kPorMembro) != nullptr) return respostaPorMembro(corpo);
+    const Reply resposta = Reply::json(json::write(corpo));
+    return [resposta](const ReceivedRequest&) { return resposta; };
+}
 
 int serveDataSet(CloudStandin& standin, const std::filesystem::path& dir) {
     if (!std::filesystem::is_directory(dir)) {
@@ -93,18 +106,7 @@ int serveDataSet(CloudStandin& standin, const std::filesystem::path& dir) {
         std::filesystem::path caminho;
         for (++partes; partes != rel.end(); ++partes) caminho /= *partes;
         caminho.replace_extension();
-        const std::string texto = lerArquivo(arquivo);
-        json::Value corpo;
-        try {
-            corpo = json::parse(texto);
-        } catch (const std::exception& e) {
-            throw std::runtime_error(arquivo.string() + ": " + e.what());
-        }
-        if (corpo.isObject() && corpo.find(kPorMembro) != nullptr) {
-            standin.route(metodo, caminho.generic_string(), respostaPorMembro(corpo));
-        } else {
-            standin.route(metodo, caminho.generic_string(), Reply::json(json::write(corpo)));
-        }
+        standin.route(metodo, caminho.generic_string(), routeFileHandler(arquivo));
         ++instaladas;
     }
     return instaladas;

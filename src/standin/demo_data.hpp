@@ -16,6 +16,10 @@ namespace talvery::standin {
 // Returns the number of routes installed.
 int serveDataSet(CloudStandin& standin, const std::filesystem::path& dir);
 
+// The handler one route file installs (see serveDataSet), for a test that wraps a route of
+// the data set. Throws std::runtime_error naming the file when it is not valid JSON.
+Handler routeFileHandler(const std::filesystem::path& file);
+
 // Writes every request received so far as JSON lines: method, path, query and body.
 void writeRecord(const CloudStandin& standin, const std::filesystem::path& file);
 

@@ -23,9 +23,8 @@ void DemoDataSetTest::SetUp() {
     for (const std::string& nome : demo::sitesDoConjunto(pastaSites())) {
         // Built once per test program; each test gets its own copy.
         const std::string modelo = "talvery_demo_" + nome;
-        cluster().ensureTemplate(modelo, [&](db::Connection& conn) {
-            demo::montarSite(conn, pastaSites() / nome);
-        });
+        cluster().ensureTemplate(
+            modelo, [&](db::Connection& conn) { demo::montarSite(conn, pastaSites() / nome); });
         const std::string banco = dbname_ + "_" + nome;
         parametros_[nome] = cluster().createDatabase(banco, modelo);
         // Opened before any cycle: the first connect gives the role postgres the password the
@@ -40,8 +39,8 @@ void DemoDataSetTest::SetUp() {
         const db::ConnectionParams& p = parametros_.at(nome);
         lista += "POSTGRES:" + p.host + ":" + p.port + ":" + p.dbname + "\n";
     }
-    service::test::writeFile(
-        service::Paths(raiz.path()).conf() / service::kConnectionListFileName, lista);
+    service::test::writeFile(service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
+                             lista);
 }
 
 void DemoDataSetTest::TearDown() {

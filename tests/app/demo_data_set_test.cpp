@@ -1,39 +1,206 @@
 // The demo's data set through the running program: both sites, three cycles, and the effects
-// each cycle left in the sites' tables, the stand-in's record and the log.
+// each cycle left in the sites' tables, the stand-in's record and the log; then one product
+// download answered 500, the restart that follows and the cycle after it.
 #include "app/demo_data_set.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "service/process_end.hpp"
+#include "standin/demo_data.hpp"
 
 namespace talvery::app::test {
 namespace {
 
+namespace fs = std::filesystem;
+using standin::Reply;
 using sync::test::ocorrencias;
+
+// The sent flags of the running site that stay "N": the till still open, and the till held
+// back by its NFC-e still waiting for the tax authority, with that sale and that NFC-e.
+const std::map<std::string, std::size_t> kRetidasNoFim = {
+    {"fechacaixa.integracaoweb", 2}, {"nfce.nfc_fl_vintoraweb", 1}, {"pedido.integracaoweb", 1}};
+
+std::map<std::string, std::size_t> pendentes(const demo::Foto& foto) {
+    std::map<std::string, std::size_t> n;
+    for (const auto& [tabela, t] : foto.tabelas) {
+        for (const auto& [coluna, valores] : t.flags) {
+            for (const auto& [_, v] : valores) {
+                if (v == "N") ++n[tabela + "." + coluna];
+            }
+        }
+    }
+    return n;
+}
+
+// Rows per table of a site, by a plain count.
+std::map<std::string, long long> contagens(db::Connection& conn) {
+    std::map<std::string, long long> n;
+    const db::Result tabelas = conn.exec(
+        "select relname from pg_class c join pg_namespace s on s.oid = c.relnamespace"
+        " where s.nspname = 'public' and c.relkind = 'r'");
+    for (int i = 0; i < tabelas.rows(); ++i) {
+        const std::string t = tabelas.getText(i, 0);
+        n[t] = conn.exec("select count(*) from public." + conn.escapeIdentifier(t)).getInt64(0, 0);
+    }
+    return n;
+}
+
+std::string larguraCodigo(db::Connection& conn) {
+    return conn
+        .exec(
+            "select character_maximum_length from information_schema.columns"
+            " where table_name = 'clientes' and column_name = 'cli_cod_a'")
+        .getText(0, 0);
+}
 
 class DemoRun : public DemoDataSetTest {};
 
 TEST_F(DemoRun, ThreeCyclesOverBothSites) {
-    for (int n = 1; n <= 3; ++n) {
-        ASSERT_EQ(ciclo(), EXIT_SUCCESS) << "cycle " << n << "\n" << logText();
-        ASSERT_FALSE(fim.has_value()) << "cycle " << n << "\n" << logText();
-    }
+    std::map<std::string, std::map<std::string, long long>> antes;
+    for (const std::string& s : sites()) antes[s] = contagens(site(s));
+    ASSERT_EQ(ciclo(), EXIT_SUCCESS) << logText();
+    std::map<std::string, std::map<std::string, long long>> depois;
+    for (const std::string& s : sites()) depois[s] = contagens(site(s));
+    for (int n = 2; n <= 3; ++n) ASSERT_EQ(ciclo(), EXIT_SUCCESS) << "cycle " << n;
+    ASSERT_FALSE(fim.has_value());
+
     const std::string log = logText();
     EXPECT_EQ(ocorrencias(log, "Fim Volta Para a Thread"), 3u);
-    // Each site logged in on each cycle.
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/TOKEN"), 6u);
     EXPECT_EQ(ocorrencias(log, "não disponível"), 0u);
     for (const std::string& segredo : segredos()) {
         EXPECT_EQ(ocorrencias(log, segredo), 0u) << segredo;
     }
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
-    // Each database keeps its own customer-code width in the same run.
-    EXPECT_EQ(valor(kSiteOperando, "select character_maximum_length from information_schema.columns"
-                                   " where table_name = 'clientes' and column_name = 'cli_cod_a'"),
-              "6");
-    EXPECT_EQ(valor(kSiteNovo, "select character_maximum_length from information_schema.columns"
-                               " where table_name = 'clientes' and column_name = 'cli_cod_a'"),
-              "5");
+    // Each site logged in on each cycle.
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/TOKEN"), 6u);
+
+    // Every pending row of the running site went up but the held-back till's.
+    const auto fotos = sitesComFotos();
+    ASSERT_EQ(fotos.front().nome, kSiteOperando);
+    EXPECT_EQ(pendentes(fotos.front().fotos.back()), kRetidasNoFim);
+    EXPECT_EQ(valor(kSiteOperando,
+                    "select string_agg(cai_cd_caixa || ':' || integracaoweb ||"
+                    " ':' || coalesce(idt::text, '-'), ',' order by cai_cd_caixa)"
+                    " from fechacaixa"),
+              "1:N:601,2:S:602,3:N:603");
+    EXPECT_EQ(valor(kSiteOperando,
+                    "select string_agg(codi, ',' order by codi) from pedido"
+                    " where integracaoweb = 'N'"),
+              "00000095");
+    EXPECT_EQ(ocorrencias(log,
+                          "Fechamento de Caixa não enviado - Vendas pendentes = 1 - Pdv: 001"
+                          " - Data: 05/04/2026 - Turno: 3"),
+              3u);
+
+    // Each database formats to its own customer-code width in the same run.
+    EXPECT_EQ(larguraCodigo(site(kSiteOperando)), "6");
+    EXPECT_EQ(larguraCodigo(site(kSiteNovo)), "5");
+    EXPECT_EQ(ocorrencias(log, "FormataTamanhoCampoCliente"), 6u);
+    for (const auto& [nome, largura] : {std::pair{kSiteOperando, 6}, std::pair{kSiteNovo, 5}}) {
+        EXPECT_EQ(valor(nome, "select count(*) from clientes where length(cli_cod_a) <> " +
+                                  std::to_string(largura)),
+                  "0")
+            << nome;
+    }
+
+    // The summary's first cycle agrees with the tables and the record.
+    const auto resumo = this->resumo();
+    for (const std::string& s : sites()) {
+        const demo::CicloSite& primeiro = resumo.at(s).front();
+        for (const auto& [tabela, n] : depois[s]) {
+            const auto it = primeiro.baixadas.find(tabela);
+            const long long saldo = it == primeiro.baixadas.end()
+                                        ? 0
+                                        : static_cast<long long>(it->second.inseridas) -
+                                              static_cast<long long>(it->second.excluidas);
+            EXPECT_EQ(saldo, n - antes[s][tabela]) << s << " " << tabela;
+        }
+        EXPECT_TRUE(primeiro.relatosErro.empty()) << s;
+        EXPECT_EQ(primeiro.linhasErro, 0u) << s;
+        EXPECT_EQ(resumo.at(s).size(), 3u) << s;
+    }
+    const demo::CicloSite& operando = resumo.at(std::string(kSiteOperando)).front();
+    EXPECT_EQ(operando.retidas, (std::map<std::string, std::size_t>{{"fechacaixa.integracaoweb", 2},
+                                                                    {"nfce.nfc_fl_vintoraweb", 1},
+                                                                    {"pedido.integracaoweb", 1}}));
+    // Four sales went up, each accepted under its cloud identifier.
+    EXPECT_EQ(operando.enviadas.at("TALVERY_PDV/VENDA_INCLUIR_NOVO"), 4u);
+    EXPECT_EQ(operando.aceitas.at("pedido.integracaoweb"), 4u);
+    EXPECT_EQ(valor(kSiteOperando,
+                    "select count(*) from pedido where ven_cd_venda > 0"
+                    " and codi <> '00000091'"),
+              "4");
+    // Nothing of the running site is left to send after the first two cycles.
+    EXPECT_EQ(resumo.at(std::string(kSiteOperando)).back().totalEnviadas(), 0u);
+    EXPECT_EQ(resumo.at(std::string(kSiteOperando)).back().totalAceitas(), 0u);
+}
+
+class DemoRestart : public DemoDataSetTest {};
+
+// The walk's product list of the data set with one product more, new to both sites; its
+// download is answered 500 (the client's retries included) until the program is restarted.
+TEST_F(DemoRestart, AProductAnswered500IsReportedOnceAndArrivesAfterTheRestart) {
+    constexpr int kProduto = 777;
+    const fs::path lista = pastaStandin() / "POST/TALVERY_PDV/PRODUTO_CONSULTAR.json";
+    json::Value produtos = fs::exists(lista) ? json::parse(sync::test::lerArquivo(lista))
+                                             : json::parse(R"({"RET":0,"OBJ":[]})");
+    produtos.find("OBJ")->push(json::parse(R"({"pro_cd_produto":777,"pro_ds_referencia":"000777",)"
+                                           R"("pro_ds_md5":"7d1f5c0e2b4a69833d21f0c5e7a9b777"})"));
+    standin.routine("TALVERY_PDV", "PRODUTO_CONSULTAR", Reply::json(json::write(produtos)));
+    const fs::path registros = pastaStandin() / "POST/PRODUTO/CONSULTAR_PDV.json";
+    const standin::Handler doConjunto =
+        fs::exists(registros)
+            ? standin::routeFileHandler(registros)
+            : [](const standin::ReceivedRequest&) { return Reply::json(R"({"RET":0,"OBJ":{}})"); };
+    auto recusar = std::make_shared<std::atomic<bool>>(true);
+    standin.routine("PRODUTO", "CONSULTAR_PDV", [=](const standin::ReceivedRequest& r) {
+        const json::Value pedido = json::parse(r.body);
+        const json::Value* id = pedido.find("pro_cd_produto");
+        if (id == nullptr || id->text() != std::to_string(kProduto)) return doConjunto(r);
+        if (*recusar) {
+            return Reply::json(R"({"RET":1,"DET":"Erro interno ao consultar o produto"})", 500);
+        }
+        return Reply::json(
+            R"({"RET":0,"OBJ":{"pro_cd_produto":777,"pro_ds_referencia":"000777",)"
+            R"("pro_ds_produto":"AGUA MINERAL 500ML","pro_ds_resumido":"AGUA MINERAL 500ML",)"
+            R"("pro_fl_tipo":"P","pro_ds_unidade_medida_venda":"UN","pun_vl_preco_venda":3.5,)"
+            R"("pro_ds_ncm":"22011000","pun_fl_ativo":"S",)"
+            R"("pro_ds_md5":"7d1f5c0e2b4a69833d21f0c5e7a9b777"}})");
+    });
+    criar();
+
+    // The running site's walk meets the 500: the record rolls back, the error log reports it
+    // and ends the process, so the new site does not run in that cycle.
+    EXPECT_THROW(cicloNestaThread(), service::ProcessEnded);
+    ASSERT_TRUE(fim.has_value());
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
+    EXPECT_NE(standin.received("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR")[0].body.find(
+                  "Erro interno ao consultar o produto"),
+              std::string::npos);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/TOKEN"), 1u);
+    EXPECT_EQ(valor(kSiteOperando, "select count(*) from produtos where idt = 777"), "0");
+
+    // The service manager starts the program again; its next cycle completes over both sites.
+    *recusar = false;
+    const std::size_t relatos = standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR");
+    ASSERT_EQ(ciclo(), EXIT_SUCCESS) << logText();
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), relatos);
+    for (const std::string_view s : {kSiteOperando, kSiteNovo}) {
+        EXPECT_EQ(valor(s, "select codpro || ':' || pro_ds_md5 from produtos where idt = 777"),
+                  "00777:7d1f5c0e2b4a69833d21f0c5e7a9b777")
+            << s;
+    }
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ constexpr std::string_view kLogin = "TALVERY_PDV/TOKEN";
 constexpr std::string_view kRelatoErro = "TALVERY_PDV/ERRO_PDV_INCLUIR";
 
 // The sent flags of the site's tables, by their names.
-constexpr const char* kPadraoFlag = "(integracaoweb|vintoraweb|_fl_enviado|_fl_integracao)";
+constexpr const char* kPadraoFlag =
+    "(integracaoweb|vintoraweb|_fl_enviado|_fl_integracao|^enviado$)";
 
 // The tables of the public schema with their key (the primary key, else the first unique
 // index on plain columns) and their sent flags.
@@ -62,11 +63,10 @@ bool envio(const Chamada& c) {
     if (c.metodo != "POST" || c.caminho == kRelatoErro) return false;
     if (c.caminho.find("RESET_REGISTROS") != std::string::npos) return false;
     static constexpr std::array<std::string_view, 10> kVerbos = {
-        "INCLUIR", "ALTERAR", "EXCLUIR", "ATUALIZ", "FECHAR", "TRANSFERENCIA",
-        "REGISTRO", "PRE_PAGO", "AVALIACAO", "CONFIRMA"};
-    return std::any_of(kVerbos.begin(), kVerbos.end(), [&](std::string_view v) {
-        return c.caminho.find(v) != std::string::npos;
-    });
+        "INCLUIR",       "ALTERAR",  "EXCLUIR",  "ATUALIZ",   "FECHAR",
+        "TRANSFERENCIA", "REGISTRO", "PRE_PAGO", "AVALIACAO", "CONFIRMA"};
+    return std::any_of(kVerbos.begin(), kVerbos.end(),
+                       [&](std::string_view v) { return c.caminho.find(v) != std::string::npos; });
 }
 
 // The records a packet carries: an array's items, a packet object's "OBJ" list, else one.
@@ -300,8 +300,8 @@ void contarLinhasErro(const std::string& log, CicloSite& ciclo) {
     std::stringstream in(log);
     for (std::string linha; std::getline(in, linha);) {
         for (const std::string& relato : ciclo.relatosErro) {
-            if (!relato.empty() && linha.find(relato.substr(0, relato.find('\n'))) !=
-                                       std::string::npos) {
+            if (!relato.empty() &&
+                linha.find(relato.substr(0, relato.find('\n'))) != std::string::npos) {
                 ++ciclo.linhasErro;
                 break;
             }
@@ -350,9 +350,12 @@ std::string textoResumo(const std::vector<SiteRun>& sites,
                 << "; error reports " << c.relatosErro.size() << ", error-log lines "
                 << c.linhasErro << "\n";
             if (i != 0) continue;
-            for (const auto& [rotina, n] : c.enviadas) out << "  sent      " << rotina << ": " << n << "\n";
-            for (const auto& [flag, n] : c.aceitas) out << "  accepted  " << flag << ": " << n << "\n";
-            for (const auto& [flag, n] : c.retidas) out << "  held back " << flag << ": " << n << "\n";
+            for (const auto& [rotina, n] : c.enviadas)
+                out << "  sent      " << rotina << ": " << n << "\n";
+            for (const auto& [flag, n] : c.aceitas)
+                out << "  accepted  " << flag << ": " << n << "\n";
+            for (const auto& [flag, n] : c.retidas)
+                out << "  held back " << flag << ": " << n << "\n";
             for (const auto& [tabela, m] : c.baixadas) {
                 out << "  applied   " << tabela << ": +" << m.inseridas << " ~" << m.alteradas
                     << " -" << m.excluidas << "\n";

@@ -110,7 +110,10 @@ class CycleTest : public talvery::test::DatabaseTest {
     }
 
     app::Aplicacao& criar() {
-        app.emplace(raiz.path(), service::ProcessEnd([this](int code) { fim = code; }));
+        app.emplace(raiz.path(), service::ProcessEnd([this](int code) {
+            fim = code;
+            ++fins;
+        }));
         app->dmp().TerminarOutros = [](std::string_view) {};
         app->dmp().JsonConnection1.sleeper = [](std::chrono::milliseconds) {};
         // The test program is not the installed executable the update check expects.
@@ -165,6 +168,7 @@ class CycleTest : public talvery::test::DatabaseTest {
     standin::CloudStandin standin;
     std::optional<app::Aplicacao> app;
     std::optional<int> fim;
+    int fins = 0;  // the process ends asked for, over every program this test created
 };
 
 }  // namespace talvery::sync::test

@@ -12,9 +12,11 @@ INSERT INTO fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, matricula, idt, fech
   (2, '2026-04-05', '2', '001', '00001', 602, 'S', 'N', '2026-04-05 14:00:00', '2026-04-05 22:00:00'),
   (3, '2026-04-05', '3', '001', '00001', 603, 'S', 'N', '2026-04-05 22:00:00', '2026-04-06 06:00:00');
 
+-- The NFC-e and NF-e issuers are registered; the SAT issuer installed this week is not yet.
 INSERT INTO ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo, idt) VALUES
   (10, 'NFC', 'NFCE', 'NFCE', 'NFCE', 765),
-  (11, 'SAT', 'SAT001', 'SAT', 'SAT', 766);
+  (12, 'NFE', 'NFE', 'NFE', 'NFE', 767),
+  (11, 'SAT', 'SAT001', 'SAT', 'SAT', null);
 
 INSERT INTO pedido (codi, ven_ds_modelo, idecf, cupom, dtem, turno, pdv, vendedor, integracaoweb,
                     ven_fl_pedido_finalizado, valortotal, hsmov, ven_ts_venda, clie) VALUES
@@ -68,3 +70,14 @@ INSERT INTO pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cl
                       pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb)
   VALUES (7, '2026-04-06 10:00', 50, 10, '2026-04-06', '1', '001', 'N');
 INSERT INTO venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) VALUES ('00000101', 5);
+-- A sale invoiced on an NF-e (model 55) whose note the back office issued: the cycle asks
+-- the note's status and finishes the sale once the note is authorised.
+INSERT INTO pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, vendedor, integracaoweb,
+                    ven_fl_pedido_finalizado, ven_cd_nota_saida, valortotal, hsmov, ven_ts_venda,
+                    clie)
+  VALUES ('00000104', '55', '104', '2026-04-06', '1', '001', '00001', 'N', 'N', 900, 599.00,
+          '09:40:00', '2026-04-06 09:40:00', '000010');
+INSERT INTO itemped (vei_cd_itemped, pedido, codpec, quant, preco, valitem)
+  VALUES (1041, '00000104', '00101', 100, 5.99, 599.00);
+INSERT INTO formaspagrecebida (id, nomeforma, valor, pedido, codpra)
+  VALUES (1041, 'DINHEIRO', 599.00, '00000104', '001');
