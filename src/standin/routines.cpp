@@ -162,9 +162,20 @@ constexpr std::string_view kRecursosVazios[] = {
     "CBS_IBS/PDV",
     "PARAMETROS_SEFAZ/{uf}",
     "TRIBUTO_CFOP/PDV/{unidadeNegocio}",
-    "FUNCIONARIO_CARGO/GRUPOS_VINCULADOS",
-    "FUNCIONARIO_VINCULO_PDV/VINCULO_PDV",
     "PRAZO_FIDELIDADE",
+};
+
+// Resources the cycle reads in the column-and-row form, answered with their columns and no
+// rows: the employee's download reads both parts and fails on a reply without them.
+struct Colunas {
+    std::string_view recurso;
+    std::string_view colunas;
+};
+constexpr Colunas kRecursosSemLinhas[] = {
+    {"FUNCIONARIO_CARGO/GRUPOS_VINCULADOS",
+     R"("FCG_CD_FUNCIONARIO_CARGO_GRUPO","FCG_CD_PRODUTO_GRUPO")"},
+    {"FUNCIONARIO_VINCULO_PDV/VINCULO_PDV",
+     R"("FPV_CD_FUNCIONARIO_PDV","FPV_CD_FUNCIONARIO","FPV_CD_PDV")"},
 };
 
 // Packets the cloud takes without a word: the error report, and the uploads the steps of a
@@ -272,6 +283,10 @@ void installCloudRoutines(CloudStandin& standin) {
     }
     for (const std::string_view recurso : kRecursosVazios) {
         standin.route("GET", std::string(recurso), Reply::json(std::string(kListaVazia)));
+    }
+    for (const Colunas& c : kRecursosSemLinhas) {
+        standin.route("GET", std::string(c.recurso),
+                      Reply::json(R"({"CAM":[)" + std::string(c.colunas) + R"(],"DAD":[]})"));
     }
     for (const std::string_view recurso : kRecursosAceitos) {
         standin.route("POST", std::string(recurso), Reply::json("{}"));

@@ -25,9 +25,12 @@ using standin::Reply;
 using sync::test::ocorrencias;
 
 // The sent flags of the running site that stay "N": the till still open, and the till held
-// back by its NFC-e still waiting for the tax authority, with that sale and that NFC-e.
-const std::map<std::string, std::size_t> kRetidasNoFim = {
-    {"fechacaixa.integracaoweb", 2}, {"nfce.nfc_fl_vintoraweb", 1}, {"pedido.integracaoweb", 1}};
+// back by its NFC-e still waiting for the tax authority, with that sale and that NFC-e; and the
+// cloud's scheduled price change, reported only once a till has applied it.
+const std::map<std::string, std::size_t> kRetidasNoFim = {{"fechacaixa.integracaoweb", 2},
+                                                          {"nfce.nfc_fl_vintoraweb", 1},
+                                                          {"pedido.integracaoweb", 1},
+                                                          {"preco_programado.vintoraweb", 1}};
 
 std::map<std::string, std::size_t> pendentes(const demo::Foto& foto) {
     std::map<std::string, std::size_t> n;
@@ -164,6 +167,12 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
                     " ':' || coalesce(idt::text, '-'), ',' order by cai_cd_caixa)"
                     " from fechacaixa"),
               "1:N:601,2:S:602,3:N:603");
+    // The site's own price change went up under the cloud's number; the cloud's change waits
+    // for a till to apply it.
+    EXPECT_EQ(valor(kSiteOperando,
+                    "select string_agg(coalesce(idt::text, '-') || ':' || situ || ':' ||"
+                    " vintoraweb, ',' order by controle) from preco_programado"),
+              "1:S:S,900:N:N");
     EXPECT_EQ(valor(kSiteOperando,
                     "select string_agg(codi, ',' order by codi) from pedido"
                     " where integracaoweb = 'N'"),

@@ -89,5 +89,35 @@ TEST_F(FuncionarioCicloTest, ACycleStoresANewEmployeeWithItsListsAndSendsAChange
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
 }
 
+TEST_F(FuncionarioCicloTest, TheStandinsDefaultsAreEmptyListsThatClearTheRolesGroupsAndLinks) {
+    aplicarListas();
+    // Stored before: a group of role 3 and a link of employee 5 the cloud no longer lists.
+    conn_.exec(
+        "insert into funcionario_cargo_grupo (fcg_cd_funcionario_cargo_grupo, "
+        "fcg_cd_funcionario_cargo, fcg_cd_produto_grupo) values (10, '3', 100)");
+    conn_.exec(
+        "insert into funcionario_vinculo_pdv (fpv_cd_funcionario_pdv, fpv_cd_funcionario, "
+        "fpv_cd_pdv) values (1, 5, 11)");
+    standin.routine("TALVERY_PDV", "FUNCIONARIO_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"FUN_CD_FUNCIONARIO":5,)"
+                                R"("FUN_DS_REFERENCIA":"0005","FUN_DS_MD5":"m5"}]})"));
+    standin.routine("TALVERY_PDV", "CONSULTAR_ITEM_PDV",
+                    Reply::json(R"({"RET":0,"OBJ":{"FUN_CD_FUNCIONARIO":5,)"
+                                R"("FUN_DS_FUNCIONARIO":"Ana","FUN_DS_REFERENCIA":"0005",)"
+                                R"("FUN_CD_CARGO":"3","FUN_FL_ATIVO":"S","FUN_DS_MD5":"m5"}})"));
+    // The role, its groups and the links come from the stand-in's own defaults.
+    criar();
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value()) << logText();
+    EXPECT_EQ(scalar("select nome || ':' || fun_ds_md5 from funcionarios where idt = 5"), "Ana:m5");
+    EXPECT_EQ(scalar("select count(*) from funcionario_cargo_grupo"), "0");
+    EXPECT_EQ(scalar("select count(*) from funcionario_vinculo_pdv"), "0");
+    EXPECT_EQ(standin.count("GET", "FUNCIONARIO_CARGO/GRUPOS_VINCULADOS"), 1u);
+    EXPECT_EQ(standin.count("GET", "FUNCIONARIO_VINCULO_PDV/VINCULO_PDV"), 1u);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << logText();
+}
+
 }  // namespace
 }  // namespace talvery::sync::test

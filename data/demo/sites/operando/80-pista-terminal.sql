@@ -44,10 +44,11 @@ INSERT INTO operacoes (controle, operacao, funcionario, data_hora, valor, movime
                        integracaoweb)
   VALUES (1, 'SANGRIA', '00001', '2026-04-06 10:30', 200, '2026-04-06', '1', '001', 'N');
 
--- A price change made at the site for tomorrow morning.
-INSERT INTO preco_programado (controle, codpro, preco_previsto, data_prevista, hora_prevista,
+-- A price change made at the site for tomorrow morning, numbered by the table's sequence as the
+-- site's programs number it: the cloud's scheduled changes take the next numbers.
+INSERT INTO preco_programado (codpro, preco_previsto, data_prevista, hora_prevista,
                               tipo_previsao, situ, vintoraweb)
-  VALUES (1, '00102', 5.20, '2026-04-07', '06:00:00', 'A', 'S', 'N');
+  VALUES ('00102', 5.20, '2026-04-07', '06:00:00', 'A', 'S', 'N');
 
 -- A driver of the customer registered at the till, with the password he types at the pump.
 INSERT INTO cliente_motorista (idt, nome, cpf, codigo_cliente, clm_ds_senha, clm_ds_integracaoweb)
