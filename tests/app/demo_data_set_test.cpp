@@ -29,8 +29,7 @@ using sync::test::ocorrencias;
 // cloud's scheduled price change, reported only once a till has applied it.
 const std::map<std::string, std::size_t> kRetidasNoFim = {{"fechacaixa.integracaoweb", 2},
                                                           {"nfce.nfc_fl_vintoraweb", 1},
-                                                          {"pedido.integracaoweb", 1},
-                                                          {"preco_programado.vintoraweb", 1}};
+                                                          {"pedido.integracaoweb", 1}};
 
 std::map<std::string, std::size_t> pendentes(const demo::Foto& foto) {
     std::map<std::string, std::size_t> n;
