@@ -35,6 +35,14 @@ std::size_t skipBlanks(std::string_view s, std::size_t i) {
     return i;
 }
 
+// Where a string token may open at or after `i`: the next quote or backslash. Everything
+// before it is copied or skipped as it is, which keeps long packets from being walked
+// character by character.
+std::size_t nextQuoteCandidate(std::string_view s, std::size_t i) {
+    const std::size_t next = s.find_first_of("\"\\", i);
+    return next == std::string_view::npos ? s.size() : next;
+}
+
 // The quote a string token opens with at `i`: "\"" in plain JSON, "\\\"" inside another JSON
 // string; empty when none opens there.
 std::string_view quoteAt(std::string_view s, std::size_t i) {
@@ -201,7 +209,18 @@ std::optional<std::size_t> maskDad(std::string_view s, std::size_t i, std::strin
 }  // namespace
 
 bool isCredentialName(std::string_view name) {
-    const std::string lower = text::lowerAscii(name);
+    // Every member name of every logged packet comes here: a short one is lowered on the stack.
+    constexpr std::size_t kShortName = 64;
+    std::array<char, kShortName> buffer{};
+    std::string longName;
+    std::string_view lower;
+    if (name.size() <= buffer.size()) {
+        for (std::size_t k = 0; k < name.size(); ++k) buffer[k] = text::lowerAscii(name[k]);
+        lower = std::string_view(buffer.data(), name.size());
+    } else {
+        longName = text::lowerAscii(name);
+        lower = longName;
+    }
     for (const auto part : kCredentialParts) {
         if (lower.find(part) != std::string::npos) return true;
     }
@@ -224,7 +243,9 @@ std::string maskJson(std::string_view s) {
     while (i < s.size()) {
         const std::string_view quote = quoteAt(s, i);
         if (quote.empty()) {
-            out += s[i++];
+            const std::size_t next = nextQuoteCandidate(s, i + 1);
+            out.append(s.substr(i, next - i));
+            i = next;
             continue;
         }
         const auto end = stringEnd(s, i, quote);
@@ -238,7 +259,12 @@ std::string maskJson(std::string_view s) {
             // A string value may hold JSON of its own (an error report, a stored packet).
             if (quote == kPlainQuote) {
                 out += quote;
-                out += maskJson(name);
+                // Without a quote inside, no member can open in it: it stays as it is.
+                if (nextQuoteCandidate(name, 0) == name.size()) {
+                    out += name;
+                } else {
+                    out += maskJson(name);
+                }
                 out += quote;
             } else {
                 out.append(s.substr(i, *end - i));
@@ -294,7 +320,7 @@ std::string removeMembers(std::string_view text, std::initializer_list<std::stri
             }
         }
         if (!memberEnd) {
-            ++i;
+            i = nextQuoteCandidate(out, i + 1);
             continue;
         }
         std::size_t begin = i;
