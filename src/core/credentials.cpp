@@ -43,6 +43,16 @@ std::size_t nextQuoteCandidate(std::string_view s, std::size_t i) {
     return next == std::string_view::npos ? s.size() : next;
 }
 
+bool containsIgnoringCase(std::string_view s, std::string_view word) {
+    if (word.empty()) return true;
+    const char first[] = {text::lowerAscii(word.front()), text::upperAscii(word.front()), '\0'};
+    for (std::size_t at = s.find_first_of(first); at != std::string_view::npos;
+         at = s.find_first_of(first, at + 1)) {
+        if (text::equalsIgnoreCase(s.substr(at, word.size()), word)) return true;
+    }
+    return false;
+}
+
 // The quote a string token opens with at `i`: "\"" in plain JSON, "\\\"" inside another JSON
 // string; empty when none opens there.
 std::string_view quoteAt(std::string_view s, std::size_t i) {
@@ -221,8 +231,11 @@ bool isCredentialName(std::string_view name) {
         longName = text::lowerAscii(name);
         lower = longName;
     }
-    for (const auto part : kCredentialParts) {
-        if (lower.find(part) != std::string::npos) return true;
+    // One pass over the name, trying the parts only where their first letter stands.
+    for (std::size_t k = 0; k < lower.size(); ++k) {
+        for (const auto part : kCredentialParts) {
+            if (lower[k] == part.front() && lower.substr(k).starts_with(part)) return true;
+        }
     }
     for (const auto secret : kNamedSecrets) {
         if (lower == secret) return true;
@@ -301,6 +314,10 @@ std::string maskJson(std::string_view s) {
 
 std::string removeMembers(std::string_view text, std::initializer_list<std::string_view> names) {
     std::string out(text);
+    // A member can be named so only where the name stands in the text; most texts hold none.
+    bool anyNamed = false;
+    for (const auto n : names) anyNamed = anyNamed || containsIgnoringCase(out, n);
+    if (!anyNamed) return out;
     std::size_t i = 0;
     while (i < out.size()) {
         const std::string_view quote = quoteAt(out, i);
