@@ -14,6 +14,13 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kCredentialParts = {"senha",  "password", "secret",
                                                               "token",  "ativacao", "certificado"};
+// The letters a credential part begins with.
+constexpr auto kPartStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const auto part : kCredentialParts)
+        starts[static_cast<unsigned char>(part.front())] = true;
+    return starts;
+}();
 constexpr std::string_view kPin = "pin";
 // Secrets whose names fit no pattern: the SAT and fiscal-module activation and request keys,
 // the technical-responsible hash, the fingerprint template.
@@ -39,16 +46,18 @@ std::size_t skipBlanks(std::string_view s, std::size_t i) {
 // before it is copied or skipped as it is, which keeps long packets from being walked
 // character by character.
 std::size_t nextQuoteCandidate(std::string_view s, std::size_t i) {
-    const std::size_t next = s.find_first_of("\"\\", i);
-    return next == std::string_view::npos ? s.size() : next;
+    while (i < s.size() && s[i] != '"' && s[i] != '\\') ++i;
+    return i;
 }
 
 bool containsIgnoringCase(std::string_view s, std::string_view word) {
     if (word.empty()) return true;
-    const char first[] = {text::lowerAscii(word.front()), text::upperAscii(word.front()), '\0'};
-    for (std::size_t at = s.find_first_of(first); at != std::string_view::npos;
-         at = s.find_first_of(first, at + 1)) {
-        if (text::equalsIgnoreCase(s.substr(at, word.size()), word)) return true;
+    const char first = text::lowerAscii(word.front());
+    for (std::size_t at = 0; at + word.size() <= s.size(); ++at) {
+        if (text::lowerAscii(s[at]) == first &&
+            text::equalsIgnoreCase(s.substr(at, word.size()), word)) {
+            return true;
+        }
     }
     return false;
 }
@@ -233,6 +242,7 @@ bool isCredentialName(std::string_view name) {
     }
     // One pass over the name, trying the parts only where their first letter stands.
     for (std::size_t k = 0; k < lower.size(); ++k) {
+        if (!kPartStarts[static_cast<unsigned char>(lower[k])]) continue;
         for (const auto part : kCredentialParts) {
             if (lower[k] == part.front() && lower.substr(k).starts_with(part)) return true;
         }
