@@ -14,12 +14,13 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kCredentialParts = {"senha",  "password", "secret",
                                                               "token",  "ativacao", "certificado"};
-// The letters a credential part begins with.
-constexpr auto kPartStarts = [] {
-    std::array<bool, 256> starts{};
-    for (const auto part : kCredentialParts)
-        starts[static_cast<unsigned char>(part.front())] = true;
-    return starts;
+// For each letter, the credential parts (one bit each) that begin with it.
+constexpr auto kPartsStartingWith = [] {
+    std::array<unsigned, 256> parts{};
+    for (std::size_t n = 0; n < kCredentialParts.size(); ++n) {
+        parts[static_cast<unsigned char>(kCredentialParts[n].front())] |= 1u << n;
+    }
+    return parts;
 }();
 constexpr std::string_view kPin = "pin";
 // Secrets whose names fit no pattern: the SAT and fiscal-module activation and request keys,
@@ -36,6 +37,17 @@ constexpr std::string_view kNestedQuote = "\\\"";
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// Called for every character of every logged text: kept here, where it can be inlined.
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `s` holds `quote` at `i`, compared character by character (quotes are one or two).
+bool quoteStandsAt(std::string_view s, std::size_t i, std::string_view quote) {
+    if (i > s.size() || s.size() - i < quote.size()) return false;
+    for (std::size_t c = 0; c < quote.size(); ++c) {
+        if (s[i + c] != quote[c]) return false;
+    }
+    return true;
+}
 
 std::size_t skipBlanks(std::string_view s, std::size_t i) {
     while (i < s.size() && isBlank(s[i])) ++i;
@@ -52,10 +64,9 @@ std::size_t nextQuoteCandidate(std::string_view s, std::size_t i) {
 
 bool containsIgnoringCase(std::string_view s, std::string_view word) {
     if (word.empty()) return true;
-    const char first = text::lowerAscii(word.front());
+    const char first = lowered(word.front());
     for (std::size_t at = 0; at + word.size() <= s.size(); ++at) {
-        if (text::lowerAscii(s[at]) == first &&
-            text::equalsIgnoreCase(s.substr(at, word.size()), word)) {
+        if (lowered(s[at]) == first && text::equalsIgnoreCase(s.substr(at, word.size()), word)) {
             return true;
         }
     }
@@ -65,8 +76,8 @@ bool containsIgnoringCase(std::string_view s, std::string_view word) {
 // The quote a string token opens with at `i`: "\"" in plain JSON, "\\\"" inside another JSON
 // string; empty when none opens there.
 std::string_view quoteAt(std::string_view s, std::size_t i) {
-    if (s.substr(i, kNestedQuote.size()) == kNestedQuote) return kNestedQuote;
-    if (s.substr(i, kPlainQuote.size()) == kPlainQuote) return kPlainQuote;
+    if (quoteStandsAt(s, i, kNestedQuote)) return kNestedQuote;
+    if (quoteStandsAt(s, i, kPlainQuote)) return kPlainQuote;
     return {};
 }
 
@@ -74,7 +85,7 @@ std::string_view quoteAt(std::string_view s, std::size_t i) {
 // when it does not end. Inside another string every character of the inner JSON is one outer
 // character or one outer escape.
 std::optional<std::size_t> stringEnd(std::string_view s, std::size_t i, std::string_view quote) {
-    if (s.substr(i, quote.size()) != quote) return std::nullopt;
+    if (!quoteStandsAt(s, i, quote)) return std::nullopt;
     i += quote.size();
     const bool nested = quote.size() > 1;
     bool escaped = false;
@@ -112,14 +123,14 @@ std::size_t bareEnd(std::string_view s, std::size_t i) {
 // The end of any value starting at `i`: a string, a scalar, or a whole object or array.
 std::optional<std::size_t> valueEnd(std::string_view s, std::size_t i, std::string_view quote) {
     if (i >= s.size()) return std::nullopt;
-    if (s.substr(i, quote.size()) == quote) return stringEnd(s, i, quote);
+    if (quoteStandsAt(s, i, quote)) return stringEnd(s, i, quote);
     if (s[i] != '{' && s[i] != '[') {
         const std::size_t end = bareEnd(s, i);
         return end == i ? std::nullopt : std::optional(end);
     }
     int depth = 0;
     while (i < s.size()) {
-        if (s.substr(i, quote.size()) == quote) {
+        if (quoteStandsAt(s, i, quote)) {
             const auto end = stringEnd(s, i, quote);
             if (!end) return std::nullopt;
             i = *end;
@@ -145,7 +156,7 @@ std::optional<std::size_t> maskScalar(std::string_view s, std::size_t i, std::st
                                       std::string& out) {
     if (i >= s.size()) return std::nullopt;
     std::size_t end = 0;
-    if (s.substr(i, quote.size()) == quote) {
+    if (quoteStandsAt(s, i, quote)) {
         end = stringEnd(s, i, quote).value_or(s.size());  // unterminated: masked to the end
     } else if (s[i] == '{' || s[i] == '[') {
         return std::nullopt;  // objects and arrays are walked member by member
@@ -168,7 +179,7 @@ std::vector<bool> camColumns(std::string_view s, std::size_t i, std::string_view
     while (i < s.size() && s[i] != ']') {
         const auto end = valueEnd(s, i, quote);
         if (!end) return {};
-        credential.push_back(s.substr(i, quote.size()) == quote &&
+        credential.push_back(quoteStandsAt(s, i, quote) &&
                              isCredentialName(contentOf(s, i, *end, quote)));
         i = skipBlanks(s, *end);
         if (i < s.size() && s[i] == ',') i = skipBlanks(s, i + 1);
@@ -234,7 +245,7 @@ bool isCredentialName(std::string_view name) {
     std::string longName;
     std::string_view lower;
     if (name.size() <= buffer.size()) {
-        for (std::size_t k = 0; k < name.size(); ++k) buffer[k] = text::lowerAscii(name[k]);
+        for (std::size_t k = 0; k < name.size(); ++k) buffer[k] = lowered(name[k]);
         lower = std::string_view(buffer.data(), name.size());
     } else {
         longName = text::lowerAscii(name);
@@ -242,9 +253,11 @@ bool isCredentialName(std::string_view name) {
     }
     // One pass over the name, trying the parts only where their first letter stands.
     for (std::size_t k = 0; k < lower.size(); ++k) {
-        if (!kPartStarts[static_cast<unsigned char>(lower[k])]) continue;
-        for (const auto part : kCredentialParts) {
-            if (lower[k] == part.front() && lower.substr(k).starts_with(part)) return true;
+        const unsigned candidates = kPartsStartingWith[static_cast<unsigned char>(lower[k])];
+        if (candidates == 0) continue;
+        const std::string_view rest = lower.substr(k);
+        for (std::size_t n = 0; n < kCredentialParts.size(); ++n) {
+            if ((candidates & (1u << n)) != 0 && rest.starts_with(kCredentialParts[n])) return true;
         }
     }
     for (const auto secret : kNamedSecrets) {
