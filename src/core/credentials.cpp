@@ -62,6 +62,7 @@ std::size_t nextQuoteCandidate(std::string_view s, std::size_t i) {
     return i;
 }
 
+// Whether `word` stands anywhere in `s`, in any case.
 bool containsIgnoringCase(std::string_view s, std::string_view word) {
     if (word.empty()) return true;
     const char first = lowered(word.front());

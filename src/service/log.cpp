@@ -81,8 +81,6 @@ void cleanFolder(const Log& log, const fs::path& folder, std::string_view name) 
     }
 }
 
-}  // namespace
-
 // `value` in at least `width` digits, zeros in front; every log line stamps seven of them.
 void appendPadded(std::string& out, long value, int width) {
     std::array<char, kStampLength> digits{};
@@ -91,6 +89,8 @@ void appendPadded(std::string& out, long value, int width) {
     if (value >= 0 && length < width) out.append(static_cast<std::size_t>(width - length), '0');
     out.append(digits.data(), end);
 }
+
+}  // namespace
 
 std::string logLine(LocalTime when, std::string_view message) {
     const Civil c = civil(when);
