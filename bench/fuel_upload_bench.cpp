@@ -28,7 +28,7 @@ namespace talvery::bench {
 
 namespace {
 
-const int kRows = sized(10'000, 50);
+const std::size_t kRows = static_cast<std::size_t>(sized(10'000, 50));
 constexpr const char* kRoute = "TALVERY_PDV/INCLUIR_ABASTECIMENTO_PENDENTE";
 
 struct Sessao {

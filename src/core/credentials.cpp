@@ -14,6 +14,14 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kCredentialParts = {"senha",  "password", "secret",
                                                               "token",  "ativacao", "certificado"};
+// For each letter, the credential parts (one bit each) that begin with it.
+constexpr auto kPartsStartingWith = [] {
+    std::array<unsigned, 256> parts{};
+    for (std::size_t n = 0; n < kCredentialParts.size(); ++n) {
+        parts[static_cast<unsigned char>(kCredentialParts[n].front())] |= 1u << n;
+    }
+    return parts;
+}();
 constexpr std::string_view kPin = "pin";
 // Secrets whose names fit no pattern: the SAT and fiscal-module activation and request keys,
 // the technical-responsible hash, the fingerprint template.
@@ -29,17 +37,48 @@ constexpr std::string_view kNestedQuote = "\\\"";
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// Called for every character of every logged text: kept here, where it can be inlined.
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `s` holds `quote` at `i`, compared character by character (quotes are one or two).
+bool quoteStandsAt(std::string_view s, std::size_t i, std::string_view quote) {
+    if (i > s.size() || s.size() - i < quote.size()) return false;
+    for (std::size_t c = 0; c < quote.size(); ++c) {
+        if (s[i + c] != quote[c]) return false;
+    }
+    return true;
+}
 
 std::size_t skipBlanks(std::string_view s, std::size_t i) {
     while (i < s.size() && isBlank(s[i])) ++i;
     return i;
 }
 
+// Where a string token may open at or after `i`: the next quote or backslash. Everything
+// before it is copied or skipped as it is, which keeps long packets from being walked
+// character by character.
+std::size_t nextQuoteCandidate(std::string_view s, std::size_t i) {
+    while (i < s.size() && s[i] != '"' && s[i] != '\\') ++i;
+    return i;
+}
+
+// Whether `word` stands anywhere in `s`, in any case.
+bool containsIgnoringCase(std::string_view s, std::string_view word) {
+    if (word.empty()) return true;
+    const char first = lowered(word.front());
+    for (std::size_t at = 0; at + word.size() <= s.size(); ++at) {
+        if (lowered(s[at]) == first && text::equalsIgnoreCase(s.substr(at, word.size()), word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The quote a string token opens with at `i`: "\"" in plain JSON, "\\\"" inside another JSON
 // string; empty when none opens there.
 std::string_view quoteAt(std::string_view s, std::size_t i) {
-    if (s.substr(i, kNestedQuote.size()) == kNestedQuote) return kNestedQuote;
-    if (s.substr(i, kPlainQuote.size()) == kPlainQuote) return kPlainQuote;
+    if (quoteStandsAt(s, i, kNestedQuote)) return kNestedQuote;
+    if (quoteStandsAt(s, i, kPlainQuote)) return kPlainQuote;
     return {};
 }
 
@@ -47,7 +86,7 @@ std::string_view quoteAt(std::string_view s, std::size_t i) {
 // when it does not end. Inside another string every character of the inner JSON is one outer
 // character or one outer escape.
 std::optional<std::size_t> stringEnd(std::string_view s, std::size_t i, std::string_view quote) {
-    if (s.substr(i, quote.size()) != quote) return std::nullopt;
+    if (!quoteStandsAt(s, i, quote)) return std::nullopt;
     i += quote.size();
     const bool nested = quote.size() > 1;
     bool escaped = false;
@@ -85,14 +124,14 @@ std::size_t bareEnd(std::string_view s, std::size_t i) {
 // The end of any value starting at `i`: a string, a scalar, or a whole object or array.
 std::optional<std::size_t> valueEnd(std::string_view s, std::size_t i, std::string_view quote) {
     if (i >= s.size()) return std::nullopt;
-    if (s.substr(i, quote.size()) == quote) return stringEnd(s, i, quote);
+    if (quoteStandsAt(s, i, quote)) return stringEnd(s, i, quote);
     if (s[i] != '{' && s[i] != '[') {
         const std::size_t end = bareEnd(s, i);
         return end == i ? std::nullopt : std::optional(end);
     }
     int depth = 0;
     while (i < s.size()) {
-        if (s.substr(i, quote.size()) == quote) {
+        if (quoteStandsAt(s, i, quote)) {
             const auto end = stringEnd(s, i, quote);
             if (!end) return std::nullopt;
             i = *end;
@@ -118,7 +157,7 @@ std::optional<std::size_t> maskScalar(std::string_view s, std::size_t i, std::st
                                       std::string& out) {
     if (i >= s.size()) return std::nullopt;
     std::size_t end = 0;
-    if (s.substr(i, quote.size()) == quote) {
+    if (quoteStandsAt(s, i, quote)) {
         end = stringEnd(s, i, quote).value_or(s.size());  // unterminated: masked to the end
     } else if (s[i] == '{' || s[i] == '[') {
         return std::nullopt;  // objects and arrays are walked member by member
@@ -141,7 +180,7 @@ std::vector<bool> camColumns(std::string_view s, std::size_t i, std::string_view
     while (i < s.size() && s[i] != ']') {
         const auto end = valueEnd(s, i, quote);
         if (!end) return {};
-        credential.push_back(s.substr(i, quote.size()) == quote &&
+        credential.push_back(quoteStandsAt(s, i, quote) &&
                              isCredentialName(contentOf(s, i, *end, quote)));
         i = skipBlanks(s, *end);
         if (i < s.size() && s[i] == ',') i = skipBlanks(s, i + 1);
@@ -201,9 +240,26 @@ std::optional<std::size_t> maskDad(std::string_view s, std::size_t i, std::strin
 }  // namespace
 
 bool isCredentialName(std::string_view name) {
-    const std::string lower = text::lowerAscii(name);
-    for (const auto part : kCredentialParts) {
-        if (lower.find(part) != std::string::npos) return true;
+    // Every member name of every logged packet comes here: a short one is lowered on the stack.
+    constexpr std::size_t kShortName = 64;
+    std::array<char, kShortName> buffer{};
+    std::string longName;
+    std::string_view lower;
+    if (name.size() <= buffer.size()) {
+        for (std::size_t k = 0; k < name.size(); ++k) buffer[k] = lowered(name[k]);
+        lower = std::string_view(buffer.data(), name.size());
+    } else {
+        longName = text::lowerAscii(name);
+        lower = longName;
+    }
+    // One pass over the name, trying the parts only where their first letter stands.
+    for (std::size_t k = 0; k < lower.size(); ++k) {
+        const unsigned candidates = kPartsStartingWith[static_cast<unsigned char>(lower[k])];
+        if (candidates == 0) continue;
+        const std::string_view rest = lower.substr(k);
+        for (std::size_t n = 0; n < kCredentialParts.size(); ++n) {
+            if ((candidates & (1u << n)) != 0 && rest.starts_with(kCredentialParts[n])) return true;
+        }
     }
     for (const auto secret : kNamedSecrets) {
         if (lower == secret) return true;
@@ -224,7 +280,9 @@ std::string maskJson(std::string_view s) {
     while (i < s.size()) {
         const std::string_view quote = quoteAt(s, i);
         if (quote.empty()) {
-            out += s[i++];
+            const std::size_t next = nextQuoteCandidate(s, i + 1);
+            out.append(s.substr(i, next - i));
+            i = next;
             continue;
         }
         const auto end = stringEnd(s, i, quote);
@@ -238,7 +296,12 @@ std::string maskJson(std::string_view s) {
             // A string value may hold JSON of its own (an error report, a stored packet).
             if (quote == kPlainQuote) {
                 out += quote;
-                out += maskJson(name);
+                // Without a quote inside, no member can open in it: it stays as it is.
+                if (nextQuoteCandidate(name, 0) == name.size()) {
+                    out += name;
+                } else {
+                    out += maskJson(name);
+                }
                 out += quote;
             } else {
                 out.append(s.substr(i, *end - i));
@@ -275,6 +338,10 @@ std::string maskJson(std::string_view s) {
 
 std::string removeMembers(std::string_view text, std::initializer_list<std::string_view> names) {
     std::string out(text);
+    // A member can be named so only where the name stands in the text; most texts hold none.
+    bool anyNamed = false;
+    for (const auto n : names) anyNamed = anyNamed || containsIgnoringCase(out, n);
+    if (!anyNamed) return out;
     std::size_t i = 0;
     while (i < out.size()) {
         const std::string_view quote = quoteAt(out, i);
@@ -294,7 +361,7 @@ std::string removeMembers(std::string_view text, std::initializer_list<std::stri
             }
         }
         if (!memberEnd) {
-            ++i;
+            i = nextQuoteCandidate(out, i + 1);
             continue;
         }
         std::size_t begin = i;

@@ -71,9 +71,12 @@ Value Value::number(std::int64_t n) { return numberLiteral(std::to_string(n)); }
 Value Value::number(double d) {
     if (!std::isfinite(d)) throw ConversionError("Invalid floating point number for JSON");
     constexpr int kSignificantDigits = 15;
+    // printf's %.15g, as to_chars promises, but without its per-call cost and never with the
+    // process locale's decimal comma.
     char buf[40];
-    int len = std::snprintf(buf, sizeof buf, "%.*g", kSignificantDigits, d);
-    return numberLiteral(std::string(buf, static_cast<std::size_t>(len)));
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, kSignificantDigits).ptr;
+    return numberLiteral(std::string(buf, end));
 }
 
 Value Value::string(std::string s) {

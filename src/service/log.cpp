@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -80,14 +81,34 @@ void cleanFolder(const Log& log, const fs::path& folder, std::string_view name) 
     }
 }
 
+// `value` in at least `width` digits, zeros in front; every log line stamps seven of them.
+void appendPadded(std::string& out, long value, int width) {
+    std::array<char, kStampLength> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto length = static_cast<int>(end - digits.data());
+    if (value >= 0 && length < width) out.append(static_cast<std::size_t>(width - length), '0');
+    out.append(digits.data(), end);
+}
+
 }  // namespace
 
 std::string logLine(LocalTime when, std::string_view message) {
     const Civil c = civil(when);
-    std::array<char, kStampLength> stamp{};
-    std::snprintf(stamp.data(), stamp.size(), "%d-%02u-%02u %02ld:%02ld:%02ld.%03ld ", c.year,
-                  c.month, c.day, c.hour, c.minute, c.second, c.millisecond);
-    std::string line = stamp.data();
+    // "%d-%02u-%02u %02ld:%02ld:%02ld.%03ld ": each field with its width and what follows it.
+    const std::array<std::pair<long, int>, 7> fields = {{{c.year, 1},
+                                                         {c.month, 2},
+                                                         {c.day, 2},
+                                                         {c.hour, 2},
+                                                         {c.minute, 2},
+                                                         {c.second, 2},
+                                                         {c.millisecond, 3}}};
+    constexpr std::string_view kAfter = "-- ::. ";
+    std::string line;
+    line.reserve(kStampLength + message.size() + std::string_view(kLineEnd).size());
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        appendPadded(line, fields[k].first, fields[k].second);
+        line += kAfter[k];
+    }
     line.append(message);
     line.append(kLineEnd);
     return line;
@@ -106,11 +127,12 @@ fs::path dayFolder(const fs::path& root, LocalTime when) {
     return root / year.data() / twoDigits(c.month) / twoDigits(c.day);
 }
 
-Log::Log(Paths paths, LocalClock clock) : paths_(std::move(paths)), clock_(std::move(clock)) {}
+Log::Log(Paths paths, LocalClock clock)
+    : paths_(std::move(paths)), clock_(std::move(clock)), raiz_(paths_.log() / kLogName) {}
 
 Log::~Log() { fecharHora(); }
 
-fs::path Log::root() const { return paths_.log() / kLogName; }
+fs::path Log::root() const { return raiz_; }
 
 fs::path Log::NomeArquivoLog() const {
     const LocalTime when = clock_();
@@ -175,8 +197,13 @@ void Log::logRetorno(std::string_view txt) noexcept {
         const std::string message = MascararCredenciais(txt);
         std::lock_guard lock(mutex_);
         const LocalTime when = clock_();
-        const fs::path folder = dayFolder(root(), when);
-        const int fd = abrirHora(folder, folder / hourlyFileName(when));
+        const auto hora = floor<hours>(when);
+        if (hora != horaCaminhos_ || pastaHora_.empty()) {
+            pastaHora_ = dayFolder(raiz_, when);
+            caminhoHora_ = pastaHora_ / hourlyFileName(when);
+            horaCaminhos_ = hora;
+        }
+        const int fd = abrirHora(pastaHora_, caminhoHora_);
         if (fd < 0) return;
         writeLine(fd, logLine(when, message));
     } catch (...) {

@@ -77,7 +77,13 @@ class Log {
 
     Paths paths_;
     LocalClock clock_;
+    const std::filesystem::path raiz_;
     std::mutex mutex_;
+    // The folder and file of the hour last written to: built once an hour, not once a line.
+    // Guarded by mutex_.
+    LocalTime horaCaminhos_{};
+    std::filesystem::path pastaHora_;
+    std::filesystem::path caminhoHora_;
     std::filesystem::path arquivoHora_;
     int fdHora_ = -1;
     std::atomic<bool> integrandoVendas_{false};

@@ -37,6 +37,21 @@ void TratarPacoteJSONObject(json::Value& obj) {
     members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
 }
 
+bool PacoteSemTextoVazio(const json::Value& packet) {
+    if (packet.isArray()) {
+        for (const auto& item : packet.items()) {
+            if (!PacoteSemTextoVazio(item)) return false;
+        }
+        return true;
+    }
+    if (!packet.isObject()) return true;
+    for (const auto& m : packet.members()) {
+        if (m.value.isString() && m.value.raw().empty()) return false;
+        if (m.value.isContainer() && !PacoteSemTextoVazio(m.value)) return false;
+    }
+    return true;
+}
+
 std::string TratarPacote(std::string_view packet) {
     if (packet == "{}" || packet == "[]") return std::string(packet);
     auto parsed = json::tryParse(packet);

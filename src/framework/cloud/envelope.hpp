@@ -58,6 +58,10 @@ HeaderList requestHeaders(const HeaderContext& ctx);
 std::string TratarPacote(std::string_view packet);
 void TratarPacoteJSONObject(json::Value& obj);
 void TratarPacoteJSONArray(json::Value& arr);
+// Whether no object member of the packet, at any depth, holds an empty text: then the
+// clean-up gives back the packet's transport form unchanged, and its text need not be read
+// again to be sent.
+bool PacoteSemTextoVazio(const json::Value& packet);
 
 // ---- The reply envelope ----------------------------------------------------------------
 

@@ -130,11 +130,12 @@ bool TJsonConnection::Request(http::Request& RestRequest) {
 }
 
 bool TJsonConnection::Requisitar(const std::string& Pacote, const std::string& Rotina,
-                                 const std::string& Funcao, std::string& Retorno) {
+                                 const std::string& Funcao, std::string& Retorno,
+                                 bool PacoteTratado) {
     http::Request req(http::Method::Post, std::string(kPacketPathTemplate));
     req.addParam(http::ParamKind::UrlSegment, std::string(kUrlSegmentRotina), Rotina);
     req.addParam(http::ParamKind::UrlSegment, std::string(kUrlSegmentFuncao), Funcao);
-    req.setBody(TratarPacote(Pacote), std::string(kJsonContentType));
+    req.setBody(PacoteTratado ? Pacote : TratarPacote(Pacote), std::string(kJsonContentType));
     req.accept = kJsonContentType;
     const bool result = Request(req);
     Retorno = req.response ? req.response->content : std::string();

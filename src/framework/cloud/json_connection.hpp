@@ -99,9 +99,10 @@ class TJsonConnection {
     // `response` holds the last reply afterwards.
     bool Request(http::Request& RestRequest);
     // Packet call: POST "{rotina}/{funcao}" with the cleaned packet; `Retorno` gets the reply
-    // text, or the empty text when there is none.
+    // text, or the empty text when there is none. `PacoteTratado`: the caller knows the packet
+    // is already what the clean-up would give (PacoteSemTextoVazio), and it goes as it is.
     bool Requisitar(const std::string& Pacote, const std::string& Rotina, const std::string& Funcao,
-                    std::string& Retorno);
+                    std::string& Retorno, bool PacoteTratado = false);
     // Resource call: cleans the first body parameter, then runs Request.
     bool Requisitar(http::Request& RestRequest);
 

@@ -8,4 +8,9 @@ bool TPacoteJson::Enviar(bool /*CursorOcupado*/) {
     return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno);
 }
 
+bool TPacoteJson::EnviarTratado() {
+    if (JsonConnection == nullptr) throw Error(std::string(kMsgSemJsonConnection) + Name);
+    return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno, true);
+}
+
 }  // namespace talvery::cloud

@@ -26,6 +26,9 @@ class TPacoteJson {
     // Posts the cleaned packet to "{rotina}/{funcao}" through the connection; the result is
     // the reply's evaluation. `CursorOcupado` changes nothing (there is no cursor here).
     bool Enviar(bool CursorOcupado = true);
+    // Enviar for a packet its sender wrote from a value without empty texts
+    // (PacoteSemTextoVazio): the clean-up would give it back unchanged, so it is not read again.
+    bool EnviarTratado();
 };
 
 }  // namespace talvery::cloud

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,8 +27,15 @@ class EntityRegistry {
     // The process's registry, filled at start-up.
     static EntityRegistry& global();
 
+    // Changes whenever the registry gains a class, and is never the same for two registries
+    // of one process: what was worked out from its contents stays valid while it stays.
+    std::uint64_t version() const noexcept { return version_; }
+
   private:
+    static std::uint64_t nextVersion() noexcept;
+
     std::map<std::string, const EntityClass*, std::less<>> classes_;
+    std::uint64_t version_ = nextVersion();
 };
 
 }  // namespace talvery::persistence

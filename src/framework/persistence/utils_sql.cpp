@@ -1,6 +1,11 @@
 // Class-word translation of statements, word by word.
 #include "framework/persistence/utils_sql.hpp"
 
+#include <cstdint>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
 #include "core/text.hpp"
 #include "framework/persistence/local_context.hpp"
 
@@ -27,6 +32,52 @@ bool looksLikeClassWord(std::string_view word) {
         anyLower = anyLower || lower(c);
     }
     return anyLower;
+}
+
+// Warnings about unregistered class words given on this thread: a translation that gave
+// one is not remembered, so the next run of that text warns again.
+thread_local std::size_t avisosClasse = 0;
+
+// Statement texts already translated, by registry, registry version, form and text. The
+// steps run a few hundred fixed texts, most of them once per row; a text with values written
+// into it would make the list grow without end, so it is emptied when it gets this long.
+constexpr std::size_t kMaxTraducoes = 4096;
+
+class Traducoes {
+  public:
+    std::optional<std::string> find(const std::string& chave) const {
+        const std::shared_lock lock(mutex_);
+        const auto it = textos_.find(chave);
+        if (it == textos_.end()) return std::nullopt;
+        return it->second;
+    }
+    void add(std::string chave, const std::string& sql) {
+        const std::unique_lock lock(mutex_);
+        if (textos_.size() >= kMaxTraducoes) textos_.clear();
+        textos_.emplace(std::move(chave), sql);
+    }
+
+  private:
+    mutable std::shared_mutex mutex_;
+    std::unordered_map<std::string, std::string> textos_;
+};
+
+Traducoes& traducoes() {
+    static Traducoes cache;
+    return cache;
+}
+
+std::string chaveTraducao(std::string_view pSqlClasse, bool pUpdate,
+                          const EntityRegistry& registry) {
+    const auto endereco = reinterpret_cast<std::uintptr_t>(&registry);
+    const std::uint64_t versao = registry.version();
+    std::string chave;
+    chave.reserve(sizeof endereco + sizeof versao + 1 + pSqlClasse.size());
+    chave.append(reinterpret_cast<const char*>(&endereco), sizeof endereco);
+    chave.append(reinterpret_cast<const char*>(&versao), sizeof versao);
+    chave += pUpdate ? 'U' : 'S';
+    chave.append(pSqlClasse);
+    return chave;
 }
 
 }  // namespace
@@ -62,6 +113,7 @@ std::optional<std::string> UtilsSQL::BuscaCampoBD(std::string_view pCampoClasse,
         // A misspelt or unregistered class would reach the database as it is and fail there,
         // or worse, run against a table of that name; the log says which word it was.
         if (looksLikeClassWord(classPart)) {
+            ++avisosClasse;
             LocalContext::log(std::string(kMsgClasseNaoRegistrada) + qualified);
         }
         return std::nullopt;
@@ -98,6 +150,16 @@ std::optional<std::string> UtilsSQL::BuscaCampoBD(std::string_view pCampoClasse,
 
 std::string UtilsSQL::ConverteClasseToSQL(std::string_view pSqlClasse, bool pUpdate,
                                           const EntityRegistry& registry) {
+    std::string chave = chaveTraducao(pSqlClasse, pUpdate, registry);
+    if (auto sql = traducoes().find(chave)) return std::move(*sql);
+    const std::size_t avisosAntes = avisosClasse;
+    std::string sql = TraduzTexto(pSqlClasse, pUpdate, registry);
+    if (avisosClasse == avisosAntes) traducoes().add(std::move(chave), sql);
+    return sql;
+}
+
+std::string UtilsSQL::TraduzTexto(std::string_view pSqlClasse, bool pUpdate,
+                                  const EntityRegistry& registry) {
     std::string source(pSqlClasse);
     source += kBlank;
     std::string out;

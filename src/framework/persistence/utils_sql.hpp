@@ -21,8 +21,10 @@ class UtilsSQL {
     UtilsSQL() = delete;  // used through the class
 
     // Every word (ended by a blank) that begins with "T" and names a registered class is
-    // replaced; a class word that names none stays and is logged (kMsgClasseNaoRegistrada); `pUpdate` gives bare columns instead of table-qualified ones. Words inside a
-    // quoted literal stay as they are.
+    // replaced; a class word that names none stays and is logged (kMsgClasseNaoRegistrada);
+    // `pUpdate` gives bare columns instead of table-qualified ones. Words inside a quoted literal
+    // stay as they are. Most texts run once per row: each translation is remembered (thread-safe)
+    // while the registry stays as it was, except one that logged.
     static std::string ConverteClasseToSQL(
         std::string_view pSqlClasse, bool pUpdate,
         const EntityRegistry& registry = EntityRegistry::global());
@@ -38,6 +40,11 @@ class UtilsSQL {
         std::string_view pNomeObjeto, const EntityRegistry& registry = EntityRegistry::global());
     static std::unique_ptr<TGenericEntity> Instanciar(
         const EntityClass& pClasse, const EntityRegistry& registry = EntityRegistry::global());
+
+  private:
+    // ConverteClasseToSQL without its memory of texts already translated.
+    static std::string TraduzTexto(std::string_view pSqlClasse, bool pUpdate,
+                                   const EntityRegistry& registry);
 };
 
 }  // namespace talvery::persistence

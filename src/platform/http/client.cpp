@@ -112,15 +112,15 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     // No "Expect: 100-continue" round trip before larger bodies.
     headers.append("Expect:");
 
-    std::string payload;
-    bool hasPayload = false;
+    // The body is sent from where it lies; only a form is built here.
+    std::string form;
+    const std::string* payload = nullptr;
     if (const Param* body = request.firstBody()) {
-        payload = body->value;
-        hasPayload = true;
+        payload = &body->value;
         if (!body->contentType.empty()) headers.append("Content-Type: " + body->contentType);
     } else if (bodyGoesAsForm(request)) {
-        payload = encodedFields(request);
-        hasPayload = true;
+        form = encodedFields(request);
+        payload = &form;
         headers.append("Content-Type: " + std::string(kFormContentType));
     }
 
@@ -141,17 +141,19 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     if (request.method != Method::Get) {
         easy_.setOption(CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
     }
-    if (hasPayload) {
-        easy_.setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload.size()));
-        easy_.setOption(CURLOPT_POSTFIELDS, payload.c_str());
+    if (payload != nullptr) {
+        easy_.setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload->size()));
+        easy_.setOption(CURLOPT_POSTFIELDS, payload->c_str());
     }
 
-    const std::string where = " (" + std::string(methodName(request.method)) + " " + url + ")";
+    const auto where = [&] {
+        return " (" + std::string(methodName(request.method)) + " " + url + ")";
+    };
     const CURLcode code = easy_.tryPerform();
     if (code != CURLE_OK) {
         const std::string detail =
             errorText_[0] != '\0' ? errorText_.data() : curl_easy_strerror(code);
-        const std::string what = detail + where;
+        const std::string what = detail + where();
         if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY) {
             throw DnsError(what, code);
         }
@@ -181,7 +183,7 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     try {
         decoded = decodeContent(std::move(transfer.body), contentEncoding);
     } catch (const DecodingError& e) {
-        throw DecodingError(e.what() + where, e.curlCode());
+        throw DecodingError(e.what() + where(), e.curlCode());
     }
     response.content = toUtf8(std::move(decoded), charsetOf(response.contentType));
     return response;

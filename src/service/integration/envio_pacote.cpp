@@ -9,6 +9,7 @@
 
 #include "core/credentials.hpp"
 #include "core/text.hpp"
+#include "framework/cloud/envelope.hpp"
 
 namespace talvery::service::TwsTalvery {
 
@@ -27,6 +28,9 @@ std::string MascararPacote(std::string_view t) { return credentials::maskJson(t)
 bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
                     std::string_view Funcao, json::Value& Dados, bool vFreeDados, bool vlog) {
     std::string pacote = json::write(Dados);
+    // Written here from the value: when the clean-up has nothing to remove, the text goes out
+    // as it is instead of being read back and written again.
+    const bool tratado = cloud::PacoteSemTextoVazio(Dados);
     if (vFreeDados) Dados = json::Value();
     if (vlog) {
         dmp.logRetorno("Envia Pacote" + std::string(kLinha) + "Rotina:" + std::string(rotina) +
@@ -36,7 +40,7 @@ bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
     pj.Rotina = std::string(rotina);
     pj.Funcao = std::string(Funcao);
     pj.Pacote = std::move(pacote);
-    const bool ok = pj.Enviar(true);
+    const bool ok = tratado ? pj.EnviarTratado() : pj.Enviar(true);
     if (vlog) dmp.logRetorno("Retorno" + std::string(kLinha) + MascararPacote(pj.retorno));
     return ok;
 }

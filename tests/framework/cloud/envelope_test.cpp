@@ -1,7 +1,9 @@
 // Packet clean-up, headers, reply evaluation and the wire side of server questions.
+#include "framework/cloud/envelope.hpp"
+
 #include <gtest/gtest.h>
 
-#include "framework/cloud/envelope.hpp"
+#include "json/json.hpp"
 
 namespace talvery::cloud {
 namespace {
@@ -24,6 +26,32 @@ TEST(TratarPacote, WritesSlashesAndAccentsEscaped) {
 
 TEST(TratarPacote, KeepsNumbersBooleansAndSpacing) {
     EXPECT_EQ(TratarPacote(R"( { "V" : 12.50 , "B" : true, "L":[ "", 1 ] } )"), R"({"V":12.50,"B":true,"L":["",1]})");
+}
+
+// A packet written from a value with no empty text in any member is what the clean-up gives
+// back, byte for byte, so it can be sent without being read again; with one, it is not.
+TEST(TratarPacote, LeavesAPacketWithoutEmptyTextsAsItsValueWroteIt) {
+    const auto parsed = [](std::string_view text) { return *json::tryParse(text); };
+    json::Value raw = json::Value::object();
+    raw.add("BYTES", json::Value::string("a\xc3\x28\xed\xa0\x80\x7f\x01z"));
+    raw.add("ASTRAL", json::Value::string("\xf0\x9f\x98\x80"));
+    raw.add("N", json::Value::numberLiteral("12.50"));
+    const json::Value clean[] = {
+        raw,
+        parsed(R"({"DATA":"05\/03\/2026","NOME":"Jos\u00E9","V":1E-7,"B":false,"Z":null})"),
+        parsed(R"({"L":["",1,[{"A":"x"}]],"":1,"D":2,"D":3,"E":{},"F":[]})"),
+        parsed(R"([{"A":1},"",[[]]])"),
+        parsed(R"({"T":"\"\\\b\f\n\r\t\u001F"})"),
+    };
+    for (const auto& v : clean) {
+        const std::string text = json::write(v);
+        EXPECT_TRUE(PacoteSemTextoVazio(v)) << text;
+        EXPECT_EQ(TratarPacote(text), text);
+    }
+    for (const char* text : {R"({"A":""})", R"([1,{"B":""}])", R"({"C":{"D":[{"E":""}]}})"}) {
+        EXPECT_FALSE(PacoteSemTextoVazio(parsed(text))) << text;
+        EXPECT_NE(TratarPacote(text), text);
+    }
 }
 
 struct EvalCase {

@@ -154,5 +154,27 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownWordCase{"InsideALiteralNothingIsLooked", "select 'TNaoExiste' from cidades", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Translations are remembered per text: one that warned warns at every run, and a class
+// registered later is found by the very text that missed it before.
+TEST(ConverteClasseToSqlTest, RememberedTranslationsFollowTheRegistry) {
+    std::vector<std::string> log;
+    db::Connection none;
+    persistence::ScopedLocalContext context(none,
+                                            [&](std::string_view line) { log.emplace_back(line); });
+    EntityRegistry reg;
+    const std::string sql = "select * from TCidade where TCidade.cid_ds_uf = $1";
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(UtilsSQL::ConverteClasseToSQL(sql, false, reg), sql + " ");
+    EXPECT_EQ(log.size(), 4u);
+    model::registerCompanyEntities(reg);
+    log.clear();
+    for (bool update : {false, true, false}) {
+        EXPECT_EQ(UtilsSQL::ConverteClasseToSQL(sql, update, reg),
+                  update ? "select * from CIDADES  where UF  = $1 "
+                         : "select * from CIDADES  where CIDADES.UF  = $1 ");
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace talvery::testing
