@@ -175,8 +175,14 @@ void Log::logRetorno(std::string_view txt) noexcept {
         const std::string message = MascararCredenciais(txt);
         std::lock_guard lock(mutex_);
         const LocalTime when = clock_();
-        const fs::path folder = dayFolder(root(), when);
-        const int fd = abrirHora(folder, folder / hourlyFileName(when));
+        // The hour's folder and file name are worked out once per hour, not once per line.
+        const auto hora = floor<hours>(when);
+        if (caminhoHora_.empty() || hora != horaCaminho_) {
+            pastaHora_ = dayFolder(root(), when);
+            caminhoHora_ = pastaHora_ / hourlyFileName(when);
+            horaCaminho_ = hora;
+        }
+        const int fd = abrirHora(pastaHora_, caminhoHora_);
         if (fd < 0) return;
         writeLine(fd, logLine(when, message));
     } catch (...) {

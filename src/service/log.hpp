@@ -80,6 +80,10 @@ class Log {
     std::mutex mutex_;
     std::filesystem::path arquivoHora_;
     int fdHora_ = -1;
+    // The folder and file of the hour `horaCaminho_`, the last one a line was written in.
+    LocalTime horaCaminho_{};
+    std::filesystem::path pastaHora_;
+    std::filesystem::path caminhoHora_;
     std::atomic<bool> integrandoVendas_{false};
     std::function<void(const std::string&)> janelaVendas_;
 };
