@@ -3,8 +3,8 @@
 // holding 20 000 other customers and 5 000 products; against plain libcurl posts of the same
 // requests with a hand-written reading of the replies and raw libpq doing the same reads and
 // writes in one transaction per customer, in the same run, on the tests' throw-away cluster.
-// Each side runs without and with indexes on CLIENTES.IDT, CLIENTES.CLI_COD_A and
-// PRODUTOS.CODPRO. Goal: at least 0.7 of the reference rate.
+// Each side runs without and with the site schema's indexes on CLIENTES.IDT, CLIENTES.CLI_COD_A
+// and PRODUTOS.CODPRO. Goal: at least 0.7 of the reference rate.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <libpq-fe.h>
@@ -220,13 +220,8 @@ struct Sessao {
             "clientes_produtos, preco_especial_individual, centro_custo_cliente, "
             "cliente_veiculo_motorista, cliente_embarcacao, cliente_veiculo_produto, "
             "cliente_centro_custo");
-        if (comIndices) {
-            conn.exec("create index if not exists clientes_idt on clientes (idt)");
-            conn.exec("create index if not exists clientes_cli_cod_a on clientes (cli_cod_a)");
-            conn.exec("create index if not exists produtos_codpro on produtos (codpro)");
-        } else {
-            conn.exec("drop index if exists clientes_idt, clientes_cli_cod_a, produtos_codpro");
-        }
+        schemaIndexes(conn, {"idx_clientes_idt", "idx_clientes_cli_cod_a", "idx_produtos_codpro"},
+                      comIndices);
         conn.exec("vacuum analyze clientes");
         conn.exec("vacuum analyze produtos");
     }

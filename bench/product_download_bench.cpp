@@ -3,8 +3,8 @@
 // stock corrections run), through the step against the cloud stand-in and the tests' cluster.
 // The reference side fetches the same replies with plain libcurl and runs the same statements,
 // in the same order, as raw libpq prepared statements, its rows prepared before the clock
-// starts (it parses no reply). Each side runs without and with the indexes that the per-product
-// reads would use. Ours includes its log: statements to a counting sink, packet and reply to the
+// starts (it parses no reply). Each side runs without and with the site schema's indexes of the
+// per-product reads. Ours includes its log: statements to a counting sink, packet and reply to the
 // hourly file, as the service writes them. The goal is at least 0.7 of the reference rate.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_size.hpp"
@@ -74,29 +76,19 @@ std::string reply(int p) {
     return r + "]}";
 }
 
-const char* const kIndexes[] = {
-    "create index if not exists produtos_codpro_bench on produtos (codpro)",
-    "create index if not exists itemped_codpec_bench on itemped (codpec)",
-    "create index if not exists pedido_codi_bench on pedido (codi)",
-    "create index if not exists grupos_idt_bench on grupos (idt)",
-    "create index if not exists produto_cbarra_codproduto_bench on produto_cbarra (codproduto)",
-    "create index if not exists produtos_insumos_composto_bench on produtos_insumos "
-    "(codpro_composto)",
-    "create index if not exists produto_complementos_produto_bench on produto_complementos "
-    "(pcm_cd_produto)",
-    "create index if not exists produto_observacoes_produto_bench on "
-    "produto_observacoes_preparo (pop_cd_produto)",
-    "create index if not exists produto_aliq_efetiva_produto_bench on produto_aliq_efetiva "
-    "(pae_cd_produto)",
-    "create index if not exists tribut_icms_aliq_efetiva_regra_bench on "
-    "tribut_icms_aliq_efetiva (tia_cd_produto_tribut_icms)",
-};
-const char* const kIndexNames[] = {
-    "produtos_codpro_bench",          "itemped_codpec_bench",
-    "pedido_codi_bench",              "grupos_idt_bench",
-    "produto_cbarra_codproduto_bench", "produtos_insumos_composto_bench",
-    "produto_complementos_produto_bench", "produto_observacoes_produto_bench",
-    "produto_aliq_efetiva_produto_bench", "tribut_icms_aliq_efetiva_regra_bench",
+// The site schema's indexes of the per-product reads: the group, the unsent-quantity sum, and
+// the child lists read and deleted by product.
+const std::initializer_list<std::string_view> kIndexes = {
+    "idx_produtos_codpro",
+    "idx_itemped_codpec",
+    "idx_pedido_codi",
+    "idx_grupos_idt",
+    "idx_produto_cbarra_codproduto",
+    "idx_produtos_insumos_codpro_composto",
+    "idx_produto_complementos_pcm_cd_produto",
+    "idx_produto_observacoes_preparo_pop_cd_produto",
+    "idx_produto_aliq_efetiva_pae_cd_produto",
+    "idx_tribut_icms_aliq_efetiva_tia_cd_produto_tribut_icms",
 };
 
 const char* const kTables[] = {"produtos",       "produto_cbarra", "saldo_estoque",
@@ -142,11 +134,7 @@ struct Session {
     }
 
     void indexes(bool with) {
-        if (with) {
-            for (const char* sql : kIndexes) conn.exec(sql);
-        } else {
-            for (const char* name : kIndexNames) conn.exec(std::string("drop index if exists ") + name);
-        }
+        schemaIndexes(conn, kIndexes, with);
         for (const char* table : kTables) conn.exec(std::string("vacuum analyze ") + table);
     }
 
@@ -179,8 +167,8 @@ void checkEndState(db::Connection& conn, bool update) {
         " (select sum(qtdeat) from produtos), (select sum(sle_vl_estoque) from saldo_estoque)");
     const double stock = update ? kCloudStock - kItems : kCloudStock;
     const double balances = update ? 3 * kCloudStock - kItems : 3 * kCloudStock;
-    const double expected[] = {kProducts,         kProducts * kBarcodes, kProducts * kBalances,
-                               kProducts * kTaxRows, kProducts * stock,  kProducts * balances};
+    const double n = kProducts;
+    const double expected[] = {n, n * kBarcodes, n * kBalances, n * kTaxRows, n * stock, n * balances};
     for (int c = 0; c < 6; ++c) {
         if (r.getDouble(0, c) != expected[c]) {
             std::fprintf(stderr, "column %d: %f, expected %f\n", c, r.getDouble(0, c),

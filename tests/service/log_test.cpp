@@ -106,6 +106,21 @@ TEST_F(LogTest, AppendsToTheHourAndStartsANewFileTheNextHour) {
               "2026-04-06 10:00:00.000 tres\r\n");
 }
 
+// The same hour of the next day, and a clock set back, each write to their own hour's file.
+TEST_F(LogTest, EachLineLandsInTheFileOfItsOwnHourWhicheverWayTheClockMoves) {
+    Log log(Paths(prefix_), clock());
+    log.logRetorno("um");
+    now_ = at(2026, 4, 7, 9, 0, 0, 0);
+    log.logRetorno("dois");
+    now_ = at(2026, 4, 6, 9, 59, 0, 0);
+    log.logRetorno("tres");
+    EXPECT_EQ(readFile(root() / "2026/04/06/LogVintoraWeb2026469.txt"),
+              "2026-04-06 09:05:03.007 um\r\n"
+              "2026-04-06 09:59:00.000 tres\r\n");
+    EXPECT_EQ(readFile(root() / "2026/04/07/LogVintoraWeb2026479.txt"),
+              "2026-04-07 09:00:00.000 dois\r\n");
+}
+
 // The hour's file stays open between lines; a file removed or replaced meanwhile (by hand, by
 // another program) must not swallow the lines that follow.
 TEST_F(LogTest, ALineAfterTheFileWasRemovedOrReplacedLandsInTheFileAtItsPlace) {

@@ -62,6 +62,7 @@ struct ClassPlan {
     std::string updateSql;
     std::string deleteSql;
     std::string readSql;
+    std::string existsSql;
 };
 
 void appendPlaceholder(std::string& out, std::size_t n) {
@@ -119,7 +120,12 @@ ClassPlan buildPlan(const EntityClass& cls) {
     if (!keyCondition.empty()) plan.deleteSql += " " + keyCondition;
 
     plan.readSql = "SELECT " + plan.columnList + " FROM " + table;
-    if (!cls.keyFields().empty()) plan.readSql += " WHERE " + cls.firstKey() + " = $1";
+    plan.existsSql = "SELECT 1 FROM " + table;
+    if (!cls.keyFields().empty()) {
+        plan.readSql += " WHERE " + cls.firstKey() + " = $1";
+        plan.existsSql += " WHERE " + cls.firstKey() + " = $1";
+    }
+    plan.existsSql += " LIMIT 1";
     return plan;
 }
 
@@ -754,6 +760,13 @@ std::unique_ptr<TGenericEntity> GenericDaoEngine::Read(const EntityClass& cls,
     if (!cls.keyFields().empty()) values.emplace_back(pValue.text());
     const Query query(connection().execPrepared(plan.readSql, values));
     return desmontaObj(cls, query);
+}
+
+bool GenericDaoEngine::existe(const EntityClass& cls, const KeyText& pValue) {
+    const ClassPlan& plan = planOf(cls);
+    std::vector<db::Param> values;
+    if (!cls.keyFields().empty()) values.emplace_back(pValue.text());
+    return connection().execPrepared(plan.existsSql, values).rows() > 0;
 }
 
 std::unique_ptr<TGenericEntity> GenericDaoEngine::desmontaObj(const EntityClass& cls,

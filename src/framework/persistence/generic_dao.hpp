@@ -79,6 +79,7 @@ class GenericDaoEngine {
     static bool excluir(const EntityClass& cls, Entities list);
     static std::string GetKeyGenerateValue(const EntityClass& cls);
     static std::unique_ptr<TGenericEntity> Read(const EntityClass& cls, const KeyText& pValue);
+    static bool existe(const EntityClass& cls, const KeyText& pValue);
     static std::unique_ptr<TGenericEntity> desmontaObj(const EntityClass& cls, const Query& pQry);
     static std::unique_ptr<TGenericEntity> ReadObject(const EntityClass& cls, std::string_view pQry,
                                                       const SqlParams& params);
@@ -150,6 +151,10 @@ class TGenericDAO {
     // row); a new object when there is none. Not logged.
     static std::unique_ptr<T> Read(const KeyText& pValue) {
         return downcast(GenericDaoEngine::Read(T::staticClass(), pValue));
+    }
+    // Whether Read would find a row, without reading it. Not logged.
+    static bool existe(const KeyText& pValue) {
+        return GenericDaoEngine::existe(T::staticClass(), pValue);
     }
     // The first row of a class-word query (logged); a new object when it has no row.
     static std::unique_ptr<T> ReadObject(std::string_view pQry, const SqlParams& params = {}) {

@@ -22,10 +22,31 @@ void checkTagged(std::string_view packetText, std::string_view tag) {
     if (tag.empty()) throw EntityLoadError(std::string(kNoTag));
 }
 
+// The records of `OBJ`: each element of an array, or the object itself when it names a property.
+void loadObj(const EntityClass& cls, const packet::Loader& loader, const json::Value& obj,
+             Entities& list) {
+    if (obj.isArray()) {
+        for (const auto& element : obj.items()) {
+            if (!element.isObject()) throw TypeCastError();
+            list.push_back(cls.createInstance());
+            packet::loadMembers(loader, element, *list.back(), true);
+        }
+    } else if (obj.isObject()) {
+        auto e = cls.createInstance();
+        if (packet::loadMembers(loader, obj, *e, false)) list.push_back(std::move(e));
+    } else {
+        throw TypeCastError();
+    }
+}
+
 }  // namespace
 
 Entities loadFromJson(const EntityClass& cls, std::string_view pPacote) {
-    const json::Value packetValue = packet::parse(pPacote);
+    return loadFromJsonValue(cls, packet::parse(pPacote));
+}
+
+Entities loadFromJsonValue(const EntityClass& cls, const json::Value& packetValue) {
+    if (!packetValue.isObject()) throw TypeCastError();
     const packet::Loader loader{"TUtilsList<" + cls.qualifiedName() + ">", ReadRules::List};
     const json::Value* obj = packetValue.find("OBJ");
     const json::Value* cam = packetValue.find("CAM");
@@ -42,20 +63,14 @@ Entities loadFromJson(const EntityClass& cls, std::string_view pPacote) {
             }
         }
     }
-    if (obj) {
-        if (obj->isArray()) {
-            for (const auto& element : obj->items()) {
-                if (!element.isObject()) throw TypeCastError();
-                list.push_back(cls.createInstance());
-                packet::loadMembers(loader, element, *list.back(), true);
-            }
-        } else if (obj->isObject()) {
-            auto e = cls.createInstance();
-            if (packet::loadMembers(loader, *obj, *e, false)) list.push_back(std::move(e));
-        } else {
-            throw TypeCastError();
-        }
-    }
+    if (obj) loadObj(cls, loader, *obj, list);
+    return list;
+}
+
+Entities loadFromDataJsonValue(const EntityClass& cls, const json::Value& payload) {
+    const packet::Loader loader{"TUtilsList<" + cls.qualifiedName() + ">", ReadRules::List};
+    Entities list;
+    loadObj(cls, loader, payload, list);
     return list;
 }
 

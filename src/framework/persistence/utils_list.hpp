@@ -26,6 +26,10 @@ inline constexpr std::string_view kNoTag = "Tag a ser lida no pacote JSON não f
 using Entities = TObjectList<TGenericEntity>;
 
 Entities loadFromJson(const EntityClass& cls, std::string_view pPacote);
+// The same over a reply or a payload already parsed, for a caller that reads several members
+// of one reply: the same entities as writing the value out and loading that text.
+Entities loadFromJsonValue(const EntityClass& cls, const json::Value& packet);
+Entities loadFromDataJsonValue(const EntityClass& cls, const json::Value& payload);
 Entities loadFromDataJson(const EntityClass& cls, std::string_view pPacote);
 Entities loadFromDataJsonByTag(const EntityClass& cls, std::string_view pPacote,
                                std::string_view Tag);

@@ -1739,3 +1739,27 @@ ALTER TABLE public.promocao_beneficio ADD COLUMN IF NOT EXISTS prb_bl_desconto_p
 CREATE INDEX IF NOT EXISTS idx_tabela_preco_cliente_tpc_cd_cliente ON public.tabela_preco_cliente USING btree (tpc_cd_cliente, tpc_cd_produto_tabela)
 --@ 1487
 CREATE INDEX IF NOT EXISTS idx_creditoscliente_val_cd_vale ON public.creditoscliente USING btree (val_cd_vale)
+--@ 1488
+CREATE INDEX IF NOT EXISTS idx_clientes_idt ON public.clientes USING btree (idt)
+--@ 1489
+CREATE INDEX IF NOT EXISTS idx_clientes_cli_cod_a ON public.clientes USING btree (cli_cod_a)
+--@ 1490
+CREATE INDEX IF NOT EXISTS idx_produtos_codpro ON public.produtos USING btree (codpro)
+--@ 1491
+CREATE INDEX IF NOT EXISTS idx_itemped_codpec ON public.itemped USING btree (codpec)
+--@ 1492
+CREATE INDEX IF NOT EXISTS idx_pedido_codi ON public.pedido USING btree (codi)
+--@ 1493
+CREATE INDEX IF NOT EXISTS idx_grupos_idt ON public.grupos USING btree (idt)
+--@ 1494
+CREATE INDEX IF NOT EXISTS idx_produto_cbarra_codproduto ON public.produto_cbarra USING btree (codproduto)
+--@ 1495
+CREATE INDEX IF NOT EXISTS idx_produtos_insumos_codpro_composto ON public.produtos_insumos USING btree (codpro_composto)
+--@ 1496
+CREATE INDEX IF NOT EXISTS idx_produto_complementos_pcm_cd_produto ON public.produto_complementos USING btree (pcm_cd_produto)
+--@ 1497
+CREATE INDEX IF NOT EXISTS idx_produto_observacoes_preparo_pop_cd_produto ON public.produto_observacoes_preparo USING btree (pop_cd_produto)
+--@ 1498
+CREATE INDEX IF NOT EXISTS idx_produto_aliq_efetiva_pae_cd_produto ON public.produto_aliq_efetiva USING btree (pae_cd_produto)
+--@ 1499
+CREATE INDEX IF NOT EXISTS idx_tribut_icms_aliq_efetiva_tia_cd_produto_tribut_icms ON public.tribut_icms_aliq_efetiva USING btree (tia_cd_produto_tribut_icms)

@@ -95,7 +95,7 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
         if (baixa.preparar) baixa.preparar(registro, retorno, Tipo);
         // A row kept when the cloud removed it is there when the cloud lists the record again.
         const bool mantido = Tipo == Tmd5::_INSERT && baixa.liberar &&
-                             (*Dao::Read(registro.*baixa.chave)).*baixa.chave > 0;
+                             registro.*baixa.chave > 0 && Dao::existe(registro.*baixa.chave);
         if (Tipo == Tmd5::_INSERT && !mantido) {
             Dao::incluir(registro, false);
         } else {
@@ -107,9 +107,10 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
 
 // A child list replaced from the reply member `membro` (either form; absent: empty list):
 // `apagar` deletes the parent's stored rows, then each element of the member, given to `ligar`
-// first (the parent's key set), is inserted, in list order, in one statement.
-template <class C, class Dao = persistence::TGenericDAO<C>>
-void SubstituiLista(std::string_view retorno, std::string_view membro,
+// first (the parent's key set), is inserted, in list order, in one statement. `retorno` is the
+// reply's text, or the reply already parsed when the caller reads several of its members.
+template <class C, class Dao = persistence::TGenericDAO<C>, class Resposta>
+void SubstituiLista(const Resposta& retorno, std::string_view membro,
                     const std::function<void()>& apagar,
                     const std::function<void(C&)>& ligar = {}) {
     apagar();

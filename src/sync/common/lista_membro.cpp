@@ -18,16 +18,15 @@ persistence::list_loader::Entities listaDoMembro(const persistence::EntityClass&
     return listaDoMembro(classe, *pacote, membro);
 }
 
-// Only the member's own text is read again: the loaders take text, and the reply may be large.
+// The member is loaded where it stands in the parsed reply: no text is written or read again.
 persistence::list_loader::Entities listaDoMembro(const persistence::EntityClass& classe,
                                                  const json::Value& resposta,
                                                  std::string_view membro) {
     if (!resposta.isObject()) throw Error(std::string(cloud::kMsgPacoteInvalido));
     const json::Value* valor = resposta.find(membro);
     if (!valor || valor->isNull()) return {};
-    if (valor->isArray())
-        return persistence::list_loader::loadFromDataJson(classe, json::write(*valor));
-    return persistence::list_loader::loadFromJson(classe, json::write(*valor));
+    if (valor->isArray()) return persistence::list_loader::loadFromDataJsonValue(classe, *valor);
+    return persistence::list_loader::loadFromJsonValue(classe, *valor);
 }
 
 }  // namespace talvery::sync::detalhe

@@ -44,15 +44,14 @@ constexpr std::string_view kParametro = "cli_cd_cliente";
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
-// The reply read once. Each child list is read from its own member alone, so that a list
-// costs the parse of that member and not of the whole reply again.
+// The reply read once; each child list is loaded from its member where it stands.
 class Resposta {
   public:
     explicit Resposta(const std::string& texto) : pacote_(json::parse(texto)) {
         if (!pacote_.isObject()) throw Error("O pacote JSON é inválido.");
     }
     const json::Value& pacote() const { return pacote_; }
-    // {"<membro>": value}, or {} without the member: what the by-member reader reads.
+    // {"<membro>": value}, or {} without the member: the reply text a step of its own reads.
     std::string membro(std::string_view nome) const {
         const json::Value* v = pacote_.find(nome);
         if (v == nullptr) return "{}";
@@ -75,13 +74,13 @@ struct Cliente {
     // The list held by the reply's member, either form.
     template <class T>
     persistence::TObjectList<T> lista(std::string_view nome) const {
-        return ListaDoMembro<T>(resposta.membro(nome), nome);
+        return ListaDoMembro<T>(resposta.pacote(), nome);
     }
 };
 
 void centro_custo_cliente_atualizar(const Cliente& c) {
     SubstituiLista<model::TCentroCustoCliente>(
-        c.resposta.membro("CENTRO_CUSTO_CLIENTE"), "CENTRO_CUSTO_CLIENTE",
+        c.resposta.pacote(), "CENTRO_CUSTO_CLIENTE",
         [&] { model::TCentroCustoClienteDao::excluirListaPorCliente(c.idt); });
 }
 
@@ -111,7 +110,7 @@ void veiculo_consultar_item(const Cliente& c) {
 
 void motorista_consultar_item(const Cliente& c) {
     SubstituiLista<model::TClienteMotorista>(
-        c.resposta.membro("MOTORISTA"), "MOTORISTA",
+        c.resposta.pacote(), "MOTORISTA",
         [&] { model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo); },
         [&](model::TClienteMotorista& m) {
             m.cli_cd_codigo_motorista = m.clm_cd_cliente_motorista;
@@ -127,7 +126,7 @@ void motorista_biometria_atualizar(const Cliente& c) {
     model::TBiometriaDao::excluirListaPorCliente(c.idt);
     const json::Value* motorista = c.resposta.pacote().find("MOTORISTA");
     if (motorista == nullptr || !motorista->isObject()) return;
-    const auto digitais = ListaDoMembro<model::TBiometria>(json::write(*motorista), "BIOMETRIA");
+    const auto digitais = ListaDoMembro<model::TBiometria>(*motorista, "BIOMETRIA");
     // A record the cloud moved from another person is replaced wherever it was.
     model::TBiometriaDao::excluir(digitais);
     model::TBiometriaDao::incluir(digitais, false);
@@ -181,7 +180,7 @@ void cliente_produto_consultar_item(const Cliente& c) {
 
 void cliente_centro_custo_consultar_item(const Cliente& c) {
     SubstituiLista<model::TClienteCentroCusto>(
-        c.resposta.membro("CLIENTE_CENTRO_CUSTO"), "CLIENTE_CENTRO_CUSTO",
+        c.resposta.pacote(), "CLIENTE_CENTRO_CUSTO",
         [&] { model::TClienteCentroCustoDao::excluirListaPorCliente(c.idt); },
         [&](model::TClienteCentroCusto& cc) { cc.ccc_cd_cliente = c.idt; });
 }

@@ -150,6 +150,15 @@ TEST_F(GenericDaoTest, ReadOfAMissingKeyGivesANewObject) {
     EXPECT_EQ(c->cid_ds_estado, "");
 }
 
+// Whether a key has its row, asked without reading it: unlogged, as Read.
+TEST_F(GenericDaoTest, ExisteAnswersForTheKeyAsReadFindsIt) {
+    conn_.exec("INSERT INTO CIDADES VALUES (7, 'Centro', 'SP', NULL)");
+    EXPECT_TRUE(TCidadeDao::existe(7));
+    EXPECT_TRUE(TCidadeDao::existe("7"));
+    EXPECT_FALSE(TCidadeDao::existe(999));
+    EXPECT_TRUE(logged.empty());
+}
+
 TEST_F(GenericDaoTest, TextsWithQuotesAreLoggedDoubledAndStoredIntact) {
     const std::string texts[] = {"copo d'água", "'; DROP TABLE CIDADES; --", "a''b", "fim'"};
     int codigo = 1;

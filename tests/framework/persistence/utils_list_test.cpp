@@ -8,6 +8,7 @@
 #include "all_types_entity.hpp"
 #include "core/datetime.hpp"
 #include "core/text.hpp"
+#include "json/json.hpp"
 #include "model/company/cidade.hpp"
 #include "model/company/tabela_progressiva_comissao_item.hpp"
 
@@ -209,6 +210,62 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ReplyTagHoldingAnArray",
                     [] { TUtilsList<TCidade>::loadFromJsonByTag(R"({"ITEM":[{}]})", "ITEM"); },
                     "Invalid class typecast"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What an entity list holds, property by property, or the failure's text.
+std::string loaded(const std::function<persistence::list_loader::Entities()>& load) {
+    std::string out;
+    try {
+        for (const auto& e : load()) out += json::write(e->AsJsonObject(false, true)) + ";";
+    } catch (const std::exception& e) {
+        out = std::string("error: ") + e.what();
+    }
+    return out;
+}
+
+struct ParsedCase {
+    const char* name;
+    const char* text;
+    bool payload;  // the payload alone (loadFromDataJson), not a whole reply
+};
+
+class ParsedValueTest : public ::testing::TestWithParam<ParsedCase> {};
+
+// A caller holding the parsed reply gets the entities, or the failure, the text would give.
+TEST_P(ParsedValueTest, LoadsWhatTheTextLoads) {
+    const auto& c = GetParam();
+    const auto& cls = TCidade::staticClass();
+    const json::Value value = json::parse(c.text);
+    if (c.payload) {
+        EXPECT_EQ(loaded([&] { return persistence::list_loader::loadFromDataJsonValue(cls, value); }),
+                  loaded([&] { return persistence::list_loader::loadFromDataJson(cls, c.text); }));
+    } else {
+        EXPECT_EQ(loaded([&] { return persistence::list_loader::loadFromJsonValue(cls, value); }),
+                  loaded([&] { return persistence::list_loader::loadFromJson(cls, c.text); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParsedValueTest,
+    ::testing::Values(
+        ParsedCase{"ObjArray",
+                   R"({"OBJ":[{"cid_cd_cidade":7,"cid_ds_cidade":"S\u00e3o \/ Jos\u00e9"},{"x":1}]})",
+                   false},
+        ParsedCase{"ObjObject", R"({"OBJ":{"cid_cd_cidade":"12","cid_ds_uf":"SP"}})", false},
+        ParsedCase{"Columnar", R"({"CAM":["CID_CD_CIDADE","cid_ds_uf"],"DAD":[[7,"SP",1],[8]]})",
+                   false},
+        ParsedCase{"ColumnarAndObj", R"({"CAM":["cid_ds_uf"],"DAD":["RJ"],"OBJ":[{"cid_cd_cidade":3}]})",
+                   false},
+        ParsedCase{"NotAnObject", "[]", false},
+        ParsedCase{"ObjNull", R"({"OBJ":null})", false},
+        ParsedCase{"ObjArrayOfNumbers", R"({"OBJ":[1]})", false},
+        ParsedCase{"BadValue", R"({"OBJ":[{"cid_cd_cidade":{"a":1}}]})", false},
+        ParsedCase{"PayloadArray", R"([{"cid_cd_cidade":7},{"cid_cd_cidade":8.0}])", true},
+        ParsedCase{"PayloadObject", R"({"cid_cd_cidade":7})", true},
+        ParsedCase{"PayloadUnmatched", R"({"x":7})", true},
+        ParsedCase{"PayloadEmptyArray", "[]", true},
+        ParsedCase{"PayloadOfNumbers", "[1,2]", true},
+        ParsedCase{"PayloadNumber", "5", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadFromDataJsonTest, ReadsAPayloadAlone) {
