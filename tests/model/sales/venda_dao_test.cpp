@@ -282,12 +282,13 @@ TEST_F(VendaDaoTest, ASaleJoinedToTwoRowsIsListedOnce) {
               (std::vector<std::string>{"60", "62"}));
 }
 
-// The lists leave on the sale table the indexes that serve these statements, and no other
-// built by them.
+// The lists leave on the sale table the indexes that serve these statements and the unsent
+// quantities' look-up by code, and no other built by them.
 TEST_F(VendaDaoTest, TheSaleTableHasTheIndexesOfThePendingList) {
     EXPECT_EQ(scalar("select string_agg(indexdef, E'\\n' order by indexdef) from pg_indexes"
                      " where tablename = 'pedido' and indexname like 'idx_pedido_%'"),
               "CREATE INDEX idx_pedido_clie ON public.pedido USING btree (clie)\n"
+              "CREATE INDEX idx_pedido_codi ON public.pedido USING btree (codi)\n"
               "CREATE INDEX idx_pedido_dtem_turno_pdv ON public.pedido USING btree"
               " (dtem, turno, pdv)\n"
               "CREATE INDEX idx_pedido_finalizado_situ ON public.pedido USING btree"
