@@ -65,16 +65,18 @@ std::string larguraCodigo(db::Connection& conn) {
 }
 
 // The uploads the running site's rows make in the first two cycles, one or more per upload
-// step (the terminal's SAT device goes up in the second, once the first registered it). The
-// nozzle multiplier's upload is not among them: when the walk brings the nozzle down first,
-// the downloaded record clears the local mark of the change.
+// step (the terminal's SAT device goes up in the second, once the first registered it).
 constexpr std::string_view kEnvios[] = {
+    "ADMINISTRADORA/CONFIGURAR_BANDEIRA_TEF",
     "ALTERA_PRECO/INCLUIR",
+    "BICO/ATUALIZAR_MULTIPLICADOR_BICO",
     "CARTAO/INCLUIR",
     "CONTA_MOVIMENTO/TRANSFERENCIA",
     "ECF/INCLUIR",
     "NOTA/INCLUIR_PDV",
     "TALVERY_PDV/ALTERAR_BICO",
+    "TALVERY_PDV/ALTERAR_CONCENTRADOR",
+    "TALVERY_PDV/ALTERAR_MEDIDOR_TANQUE",
     "TALVERY_PDV/ALTERAR_PDV_COM_SAT_EQUIPAMENTO",
     "TALVERY_PDV/ALTERAR_PDV_CONFIGURACAO",
     "TALVERY_PDV/ALTERAR_SAT_EQUIPAMENTO",
