@@ -1,6 +1,8 @@
 // The places where the running program calls its steps, as ligarPassos wires them: every entry
 // but the three that run others is replaced by a recording fake, and one cycle and one sales-only
 // run against the test cluster and the stand-in give the order of the calls.
+#include "app/cycle_order.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -109,54 +111,11 @@ TEST_F(CycleOrderTest, OneCycleCallsEveryStepInItsPlace) {
     ASSERT_EQ(umCiclo(), EXIT_SUCCESS);
     EXPECT_FALSE(fim.has_value());
 
-    const Calls esperado{
-        // The login's partner steps.
-        "AtualizaDadosScanntech", "AtualizarCodigoTickeLog",
-        // The cycle: the version mirror with its update check.
-        "AtualizaVersoesSistemas",
-        // The initial-configuration sequence.
-        "DefineTamanhoCampoCliente", "AtualizarTabelaCaixa", "AtualizarTabelaFechaBomba",
-        "AtualizaSequenciaVenda", "AtualizaSequenciaNfce", "AtualizaSequenciaAbastecimento",
-        "AtualizarTabelaCidade", "AtualizaImpostoNcm", "AtualizaANP", "AtualizaBanco",
-        "AtualizaSequenciaValeFuncionario", "AtualizaSequenciaValeCliente",
-        "AtualizaSequenciaSangria", "AtualizaSatEquipamento", "AtualizaConta",
-        "AtualizaCartaoAfericao", "AtualizaSequenciaCaixaTanqueMedida", "AtualizaMedidorTanque",
-        "EnviarFalhaIntegracao", "AtualizaConcentrador", "AtualizaPlanoContaTransacao",
-        "AtualizaTributIcmsInfComp", "AtualizaCbsIbsClasTribut",
-        "VerificaTabelaPrecoUnidadeNegocio", "ParametrosSefaz", "TributoCfop",
-        "EnviarPdvCodigoSatEquipamento", "EnviarConfigPista",
-        // The change-detection walk: its tables in order, ADM twice, ECF never.
-        novo("consultar_comanda"), novo("consultar_complementos"),
-        novo("consultar_observacoes_preparo"), novo("consultar_cupom_desconto"),
-        novo("administradora_consultar_item"), novo("plano_conta_gerencial_consultar_item"),
-        novo("centro_custo_consultar_item"), novo("estoque_consultar_item"),
-        novo("grupo_consultar_item"), novo("produto_consultar_item"), novo("pdv_consultar_item"),
-        novo("funcionario_consultar_item"), novo("prazo_consultar_item"),
-        novo("tanque_consultar_item"), novo("bico_consultar_item"),
-        novo("administradora_consultar_item"), "InlcuirAlteraPreco", "AtualizaCartoesPreco",
-        "AtualizaMotorista", novo("cliente_consultar_item"),
-        novo("premiacao_acumulada_item_consultar_item"),
-        novo("cliente_premiacao_acumulada_consultar_item"),
-        novo("premiacao_acumulada_consultar_item"), novo("tabelaPreco_consultar_item"),
-        novo("pos_consultar_item"), novo("consultar_produto_localizacao"),
-        novo("consultar_produto_localizacao_item"), novo("consultar_cfop"),
-        novo("consultar_impressora_disparo"), novo("Promocao"), novo("consultar_fidelidade"),
-        novo("consulta_fornecedor"), novo("controle_estacionamento_consultar_item"),
-        "IncluirNotaEmpenho",
-        // The printer upload, then the price changes both ways.
-        "IncluirEcf", "EnviarTrocaDePrecos", "InlcuirAlteraPreco",
-        // The rest of the cycle.
-        "GetTurno", "IncluirEmprestimo", "IncluirValeFuncionario", "IncluirVale", "EnviarPrePago",
-        "AtualizaListaNegra", "AtualizaBandeiraTef", "AtualizaMultiplicadorBico",
-        "AtualizaSenhaFuncionario", "SincronizaAbastecimento", "ConfirmarNotaSaidaEnviada",
-        "IncluiVenda(10)", "EnviarNfce", "EnviarSat(false)", "SincronizarChequeTroco",
-        "EnviarTrocaValores", "SincronizaDescontinuidade", "SincronizaSubstituicoes",
-        "SincronizaCaixaTanqueMedida", "AtualizaCartoes", "IncluirCartoes",
-        "EnviarAssinaturaFinanceiro", "CaixaAtualizaNotasPendentes", "EnviarAvaliacao",
-        "AtualizaSaldoDescontoIntegracao", "EnviaAfericao", "EnviarOperacaoesPdv",
-        "EnviaDocumentosPista", "EnviaSaqueCofre", "EnviaFechamentoCaixa", "EnviarEquipamentoSat",
-        "EnviarTrevonWeb", "EnviarConcentrador", "EnviarBicoAlteracao", "EnviarSistemaDispositivo",
-        "PrazoFidelidade"};
+    Calls esperado;
+    for (const EntradaDoCiclo& e : kOrdemDoCiclo) {
+        esperado.push_back(e.porRegistro ? novo(e.nome)
+                                         : std::string(e.nome) + std::string(e.argumentos));
+    }
     EXPECT_EQ(linhas(semArgumentos(fake.calls)), linhas(esperado));
 }
 

@@ -27,9 +27,8 @@ using sync::test::ocorrencias;
 // The sent flags of the running site that stay "N": the till still open, and the till held
 // back by its NFC-e still waiting for the tax authority, with that sale and that NFC-e; and the
 // cloud's scheduled price change, reported only once a till has applied it.
-const std::map<std::string, std::size_t> kRetidasNoFim = {{"fechacaixa.integracaoweb", 2},
-                                                          {"nfce.nfc_fl_vintoraweb", 1},
-                                                          {"pedido.integracaoweb", 1}};
+const std::map<std::string, std::size_t> kRetidasNoFim = {
+    {"fechacaixa.integracaoweb", 2}, {"nfce.nfc_fl_vintoraweb", 1}, {"pedido.integracaoweb", 1}};
 
 std::map<std::string, std::size_t> pendentes(const demo::Foto& foto) {
     std::map<std::string, std::size_t> n;
@@ -65,16 +64,18 @@ std::string larguraCodigo(db::Connection& conn) {
 }
 
 // The uploads the running site's rows make in the first two cycles, one or more per upload
-// step (the terminal's SAT device goes up in the second, once the first registered it). The
-// nozzle multiplier's upload is not among them: when the walk brings the nozzle down first,
-// the downloaded record clears the local mark of the change.
+// step (the terminal's SAT device goes up in the second, once the first registered it).
 constexpr std::string_view kEnvios[] = {
+    "ADMINISTRADORA/CONFIGURAR_BANDEIRA_TEF",
     "ALTERA_PRECO/INCLUIR",
+    "BICO/ATUALIZAR_MULTIPLICADOR_BICO",
     "CARTAO/INCLUIR",
     "CONTA_MOVIMENTO/TRANSFERENCIA",
     "ECF/INCLUIR",
     "NOTA/INCLUIR_PDV",
     "TALVERY_PDV/ALTERAR_BICO",
+    "TALVERY_PDV/ALTERAR_CONCENTRADOR",
+    "TALVERY_PDV/ALTERAR_MEDIDOR_TANQUE",
     "TALVERY_PDV/ALTERAR_PDV_COM_SAT_EQUIPAMENTO",
     "TALVERY_PDV/ALTERAR_PDV_CONFIGURACAO",
     "TALVERY_PDV/ALTERAR_SAT_EQUIPAMENTO",
@@ -209,9 +210,20 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
         EXPECT_EQ(resumo.at(s).size(), 3u) << s;
     }
     const demo::CicloSite& operando = resumo.at(std::string(kSiteOperando)).front();
+    // The terminal's SAT link waits for its device's cloud identifier, which the device upload
+    // late in the first cycle brings.
     EXPECT_EQ(operando.retidas, (std::map<std::string, std::size_t>{{"fechacaixa.integracaoweb", 2},
                                                                     {"nfce.nfc_fl_vintoraweb", 1},
+                                                                    {"pdv.pdv_bl_alterado", 1},
                                                                     {"pedido.integracaoweb", 1}}));
+    // The change marks count as uploads: the TEF brand and the nozzle's multiplier go up in the
+    // first cycle, the terminal's SAT link in the second, and none of them reads as a download.
+    EXPECT_EQ(operando.aceitas.at("administradora.bandeira_tef_configurada"), 1u);
+    EXPECT_EQ(operando.aceitas.at("bombas.bic_fl_multiplicador_atualizado"), 1u);
+    const demo::CicloSite& segundo = resumo.at(std::string(kSiteOperando))[1];
+    EXPECT_EQ(segundo.enviadas.at("TALVERY_PDV/ALTERAR_PDV_COM_SAT_EQUIPAMENTO"), 1u);
+    EXPECT_EQ(segundo.aceitas, (std::map<std::string, std::size_t>{{"pdv.pdv_bl_alterado", 1}}));
+    EXPECT_FALSE(segundo.baixadas.contains("pdv"));
     // Four sales went up, each accepted under its cloud identifier.
     EXPECT_EQ(operando.enviadas.at("TALVERY_PDV/VENDA_INCLUIR_NOVO"), 4u);
     EXPECT_EQ(operando.aceitas.at("pedido.integracaoweb"), 4u);

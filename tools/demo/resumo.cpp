@@ -22,9 +22,16 @@ namespace {
 constexpr std::string_view kLogin = "TALVERY_PDV/TOKEN";
 constexpr std::string_view kRelatoErro = "TALVERY_PDV/ERRO_PDV_INCLUIR";
 
-// The sent flags of the site's tables, by their names (texts S and N, or Booleans).
+// The sent flags of the site's tables, by their names (texts S and N, or Booleans), and the
+// change marks, which read the other way round.
 constexpr const char* kPadraoFlag =
-    "(integracaoweb|vintoraweb|_fl_enviado|_fl_integracao|^enviado$|_bl_integrad|_enviada$)";
+    "(integracaoweb|vintoraweb|_fl_enviado|_fl_integracao|^enviado$|_bl_integrad|_enviada$"
+    "|_bl_integracao$|^pdv_bl_alterado$|^bandeira_tef_configurada$"
+    "|^bic_fl_multiplicador_atualizado$)";
+// A change mark is set ("S" or true) while the change waits to be sent and cleared once the
+// cloud took it: the terminal's SAT link, the TEF brand, the nozzle's multiplier.
+constexpr std::array<std::string_view, 3> kMarcasDeAlteracao = {
+    "pdv_bl_alterado", "bandeira_tef_configurada", "bic_fl_multiplicador_atualizado"};
 
 // The tables of the public schema with their key (the primary key, else the first unique
 // index on plain columns) and their sent flags.
@@ -41,16 +48,6 @@ constexpr const char* kSqlTabelas =
     "  and a.attname ~ $1)"
     " from pg_class c join pg_namespace n on n.oid = c.relnamespace"
     " where n.nspname = 'public' and c.relkind = 'r' order by c.relname";
-
-// A flag's value as its text; a Boolean flag reads true as "S" and false as "f": a note with
-// no signature to send is false as well, so false marks nothing as held back.
-std::string valorFlag(const db::Result& r, int linha, int coluna) {
-    if (r.isNull(linha, coluna)) return "";
-    std::string v = r.getText(linha, coluna);
-    if (v == "true") return "S";
-    if (v == "false") return "f";
-    return v;
-}
 
 std::vector<std::string> separar(const std::string& texto) {
     std::vector<std::string> partes;
@@ -146,6 +143,18 @@ std::string emLinhas(std::string_view titulo, const std::vector<std::string>& it
 
 }  // namespace
 
+std::string valorFlag(std::string_view coluna, const std::string* valor) {
+    const bool verdadeiro = valor != nullptr && (*valor == "S" || *valor == "true");
+    if (std::find(kMarcasDeAlteracao.begin(), kMarcasDeAlteracao.end(), coluna) !=
+        kMarcasDeAlteracao.end()) {
+        return verdadeiro ? "N" : "S";
+    }
+    if (valor == nullptr) return "";
+    if (verdadeiro) return "S";
+    if (*valor == "false") return "f";
+    return *valor;
+}
+
 Foto fotografar(db::Connection& conn) {
     Foto foto;
     const db::Result tabelas = conn.exec(kSqlTabelas, {db::Param(std::string(kPadraoFlag))});
@@ -176,7 +185,9 @@ Foto fotografar(db::Connection& conn) {
             tabela.linhas[k] = linhas.getText(r, 1);
             for (std::size_t f = 0; f < flags.size(); ++f) {
                 const int col = static_cast<int>(f) + 2;
-                tabela.flags[flags[f]][k] = valorFlag(linhas, r, col);
+                const std::string texto = linhas.isNull(r, col) ? "" : linhas.getText(r, col);
+                tabela.flags[flags[f]][k] =
+                    valorFlag(flags[f], linhas.isNull(r, col) ? nullptr : &texto);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/database/connection.hpp"
@@ -26,6 +27,12 @@ struct TabelaFoto {
 struct Foto {
     std::map<std::string, TabelaFoto> tabelas;
 };
+
+// A flag's stored text (nullptr for null) in the photo's terms: "S" sent, "N" or "" pending,
+// "f" nothing to send (a Boolean flag that is false: a note with no signature to send), other
+// texts as stored (a removed fueling's "F"). A change mark (the terminal's SAT link, the TEF
+// brand, the nozzle's multiplier) is set while its change waits: set reads "N", else "S".
+std::string valorFlag(std::string_view coluna, const std::string* valor);
 
 Foto fotografar(db::Connection& conn);
 void gravarFoto(const Foto& foto, const std::filesystem::path& arquivo);

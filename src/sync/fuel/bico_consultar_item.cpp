@@ -6,6 +6,7 @@
 
 #include "core/error.hpp"
 #include "core/text.hpp"
+#include "framework/persistence/query.hpp"
 #include "json/json.hpp"
 #include "model/company/pdv_dao.hpp"
 #include "model/fuel/bico.hpp"
@@ -33,6 +34,11 @@ constexpr std::string_view kParametroBomba = "bom_cd_bomba";
 constexpr std::string_view kCampoBomba = "bom_ds_referencia";
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
+// The multiplier of a nozzle whose change at the pump's console waits for the multiplier upload,
+// as that upload selects it.
+constexpr std::string_view kSqlMultiplicadorPendente =
+    "select multiplicador from bombas where idt = $1 and bic_fl_multiplicador_atualizado = 'S'"
+    " and multiplicador is not null";
 
 std::string referenciaProduto(int id) { return model::TProdutoDao::Read(id)->pro_ds_referencia; }
 
@@ -112,6 +118,16 @@ void prepararBico(TBico& bico, cloud::TJsonClientDataSet& bombas) {
     bico.prazos = prazosLocais(bico.prazos);
 }
 
+// The walk runs before the multiplier upload in the cycle: a multiplier the site changed and has
+// not sent yet stays, with its mark, or the cloud's older value would replace it unsent.
+void manterMultiplicadorPendente(service::Tdmp& dmp, TBico& bico) {
+    const db::Result pendente = dmp.Conect.exec(std::string(kSqlMultiplicadorPendente),
+                                                persistence::boundValues({bico.bic_cd_bico}));
+    if (pendente.rows() == 0) return;
+    bico.bic_cd_multiplicador = pendente.getInt32(0, 0);
+    bico.bic_fl_multiplicador_atualizado = std::string(kSim);
+}
+
 }  // namespace
 
 DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& bombas) {
@@ -121,9 +137,10 @@ DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& 
         baixa.tabela = kTabela;
         baixa.chave = &TBico::bic_cd_bico;
         baixa.buscar = [&dmp](int id) { return BuscaPorId(dmp, kRotina, kFuncao, kMembroId, id); };
-        baixa.preparar = [&bombas, &links](TBico& bico, const std::string&, Tmd5) {
+        baixa.preparar = [&dmp, &bombas, &links](TBico& bico, const std::string&, Tmd5 tipo) {
             links = linksDaLista(bico);
             prepararBico(bico, bombas);
+            if (tipo == Tmd5::_UPDATE) manterMultiplicadorPendente(dmp, bico);
         };
         baixa.filhos = [&links, Tipo](const TBico& bico, const std::string&) {
             // An empty lista_pdv keeps the links already stored.

@@ -127,6 +127,42 @@ TEST_F(ForecourtDownloadTest, ARemovedNozzleGoesAndItsLinksStay) {
     EXPECT_EQ(standin_.count("POST", "TALVERY_PDV/BICO_CONSULTAR_ITEM"), 0u);
 }
 
+// The nozzle's multiplier as stored and as the cloud's record gives it: a change made at the
+// pump's console and still waiting for the multiplier upload is the site's, whatever the cloud's
+// older record says; once sent (or never marked) the cloud's value is written.
+struct CasoMultiplicador {
+    const char* nome;
+    const char* armazenado;  // multiplicador, bic_fl_multiplicador_atualizado
+    const char* esperado;
+};
+
+class NozzleMultiplier : public ForecourtDownloadTest,
+                         public ::testing::WithParamInterface<CasoMultiplicador> {};
+
+TEST_P(NozzleMultiplier, APendingLocalChangeOutlivesTheDownload) {
+    conn_.exec(kSiteBico);
+    conn_.exec(std::string("update bombas set (multiplicador, bic_fl_multiplicador_atualizado) = (") +
+               GetParam().armazenado + ") where idt = 41");
+    standin_.routine("TALVERY_PDV", "BICO_CONSULTAR_ITEM",
+                     Reply::json(bicoDaNuvem(R"("BIC_CD_MULTIPLICADOR":1,)"
+                                             R"("BIC_FL_MULTIPLICADOR_ATUALIZADO":"N")")));
+    standin_.routine("BOMBA", "CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[]})"));
+
+    EXPECT_TRUE(bico_consultar_item(h_.dmp, web_->JCDSBombas)(41, Tmd5::_UPDATE));
+
+    EXPECT_EQ(valor("select coalesce(multiplicador::text, '-') || ':' ||"
+                    " coalesce(bic_fl_multiplicador_atualizado, '-') || ':' || bic_ds_md5"
+                    " from bombas where idt = 41"),
+              GetParam().esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, NozzleMultiplier,
+                         ::testing::Values(CasoMultiplicador{"Pendente", "2, 'S'", "2:S:m41"},
+                                           CasoMultiplicador{"JaEnviado", "2, 'N'", "1:N:m41"},
+                                           CasoMultiplicador{"PendenteSemValor", "null, 'S'",
+                                                             "1:N:m41"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 class MalformedTerminalList : public ForecourtDownloadTest,
                               public ::testing::WithParamInterface<const char*> {};
 

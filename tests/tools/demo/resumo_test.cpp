@@ -97,6 +97,35 @@ INSTANTIATE_TEST_SUITE_P(
                   0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+struct CasoFlag {
+    const char* coluna;
+    const char* valor;  // nullptr for null
+    const char* esperado;
+};
+
+class Flags : public ::testing::TestWithParam<CasoFlag> {};
+
+TEST_P(Flags, ReadInTheSenseOfTheUpload) {
+    const std::string valor = GetParam().valor ? GetParam().valor : "";
+    EXPECT_EQ(valorFlag(GetParam().coluna, GetParam().valor ? &valor : nullptr),
+              GetParam().esperado);
+}
+
+// Sent flags read as stored (a Boolean as S or f); the change marks the other way round, so a
+// cleared mark counts as accepted and a mark still set as held back.
+INSTANTIATE_TEST_SUITE_P(Casos, Flags,
+                         ::testing::Values(CasoFlag{"integracaoweb", "S", "S"},
+                                           CasoFlag{"integracaoweb", "N", "N"},
+                                           CasoFlag{"integracaoweb", nullptr, ""},
+                                           CasoFlag{"vintoraweb", "F", "F"},
+                                           CasoFlag{"vda_bl_integrada", "true", "S"},
+                                           CasoFlag{"not_bl_assinatura_enviada", "false", "f"},
+                                           CasoFlag{"pdv_bl_alterado", "true", "N"},
+                                           CasoFlag{"pdv_bl_alterado", "false", "S"},
+                                           CasoFlag{"pdv_bl_alterado", nullptr, "S"},
+                                           CasoFlag{"bandeira_tef_configurada", "S", "N"},
+                                           CasoFlag{"bic_fl_multiplicador_atualizado", "N", "S"}));
+
 // Two sites, two cycles, the second site's first run reporting an error: each run's calls and
 // log lines go to the site whose connect line opened it.
 TEST(Resumo, SplitsTheRecordAndTheLogIntoEachSitesCycles) {

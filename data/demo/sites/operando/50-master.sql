@@ -34,6 +34,10 @@ INSERT INTO prazos (idt, codpra, nompra, pra_ds_md5) VALUES
 
 INSERT INTO administradora (idt, codadm, nomadm, bandeira_tef, adm_ds_md5)
   VALUES (7, '007', 'VISA', 'VISA', '6a2d8c9f0e1b2ad4e6c7d8e9f0a1b2c3');
+-- The TEF brand the site's card terminal was configured with, still to be sent; the record itself
+-- is as the cloud has it.
+INSERT INTO administradora (idt, codadm, nomadm, bandeira_tef, bandeira_tef_configurada, adm_ds_md5)
+  VALUES (8, '008', 'MASTERCARD', 'MASTERCARD', 'S', '3c9e1a7b5d2f4e6a8b0c1d3e5f7a9b2c');
 
 INSERT INTO tanques (idt, codtan, codpro, qtdeat, capacidade, codlmc, tan_ds_md5)
   VALUES (1, '01', '00101', 7200, 15000, '1', '7b3e9d0a1f2c3be5f7d8e9f0a1b2c3d4');

@@ -34,6 +34,8 @@ INSERT INTO pedido (codi, ven_ds_modelo, idecf, cupom, dtem, turno, pdv, vendedo
   ('00000095', '65', 10, '95', '2026-04-05', '3', '001', '00001', 'N', 'S', 23.96, '23:30:00',
    '2026-04-05 23:30:00', null);
 UPDATE pedido SET ven_cd_venda = 9091 WHERE codi = '00000091';
+-- The first sale of shift 1 filled a fueling order the cloud issued to a fleet customer.
+UPDATE pedido SET voa_cd_ordem_abastecimento = '7001' WHERE codi = '00000101';
 
 INSERT INTO itemped (vei_cd_itemped, pedido, codpec, quant, preco, valitem) VALUES
   (1011, '00000101', '00101', 5, 5.99, 29.95),

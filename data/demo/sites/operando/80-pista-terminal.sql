@@ -24,13 +24,16 @@ INSERT INTO descontinuidade_encerrante (id_descontinuidade, numero_bico, dee_fl_
 INSERT INTO caixa_tanque_medida (ctm_cd_caixa_tanque_medida, ctm_vl_escritural, ctm_vl_digitada,
                                  ctm_ds_tanque_referencia, ctm_cd_caixa)
   VALUES (1, 7200, 7185, '01', 2);
--- The concentrator and the tank gauge, installed and not yet registered.
-INSERT INTO concentrador (con_cd_codigo_local, con_cd_concentrador, con_cd_tempo_retorno,
-                          con_fl_integracaoweb)
-  VALUES (1, 0, 5, 'N');
+-- A concentrator and a tank gauge installed and not yet registered, and one of each the cloud
+-- knows whose settings changed at the site.
+INSERT INTO concentrador (con_cd_codigo_local, con_cd_concentrador, con_cd_idt, con_ds_ip,
+                          con_cd_tempo_retorno, con_fl_integracaoweb)
+  VALUES (1, 0, null, null, 5, 'N'),
+         (2, 71, 71, '10.0.0.21', 8, 'N');
 INSERT INTO medidor_tanque (med_cd_medidor, med_ds_ip, med_ds_usuario, med_ds_senha, med_cd_idt,
                             med_fl_integracaoweb)
-  VALUES (1, '10.0.0.9', 'adm', 'demo-segredo-medidor', null, 'N');
+  VALUES (1, '10.0.0.9', 'adm', 'demo-segredo-medidor', null, 'N'),
+         (2, '10.0.0.19', 'adm', 'demo-segredo-medidor-loja', 72, 'N');
 -- The pump's last communication failure.
 INSERT INTO falha_integracao_bomba (fib_cd_bico, fib_ts_ultima_falha)
   VALUES (1, '2026-04-06 05:40:00');
