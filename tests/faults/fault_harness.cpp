@@ -112,7 +112,7 @@ struct Envio {
     long long deslocamentoId;
     // Inserts the pending rows of references $1 to $2 (empty: the rows of another kind).
     const char* semente;
-    // (reference, marked) of the rows of references $1 to $2.
+    // (reference, marked, cloud identifier stored or null) of the rows of references $1 to $2.
     const char* estado;
 };
 
@@ -134,7 +134,7 @@ const std::vector<Envio>& envios() {
          "insert into sangria_caixa (controle, dtmov, turno, codpdv, operador, dinheiro,"
          " integracaoweb) select g, '2025-05-23', '1', '01', '700', 10, 'N'"
          " from generate_series($1::int, $2::int) g",
-         "select controle::bigint, integracaoweb = 'S' from sangria_caixa"
+         "select controle::bigint, integracaoweb = 'S', null::bigint from sangria_caixa"
          " where controle between $1 and $2"},
         {"supplies",
          "TALVERY_PDV",
@@ -147,7 +147,7 @@ const std::vector<Envio>& envios() {
          "insert into suprimento (controle, dtmov, turno, codpdv, operador, dinheiro,"
          " integracaoweb) select g, '2025-05-23', '1', '01', '700', 10, 'N'"
          " from generate_series($1::int, $2::int) g",
-         "select controle::bigint, integracaoweb = 'S' from suprimento"
+         "select controle::bigint, integracaoweb = 'S', null::bigint from suprimento"
          " where controle between $1 and $2"},
         {"expenses",
          "TALVERY_PDV",
@@ -160,7 +160,7 @@ const std::vector<Envio>& envios() {
          "insert into despesa_pista (controle, dtmov, turno, pdv, matricula, valor,"
          " integracaoweb) select g, '2025-05-23', '1', '01', '700', 10, 'N'"
          " from generate_series($1::int, $2::int) g",
-         "select controle::bigint, integracaoweb = 'S' from despesa_pista"
+         "select controle::bigint, integracaoweb = 'S', null::bigint from despesa_pista"
          " where controle between $1 and $2"},
         {"sales",
          "TALVERY_PDV",
@@ -181,7 +181,8 @@ const std::vector<Envio>& envios() {
          "insert into formaspagrecebida (nomeforma, valor, pedido, codpra)"
          " select 'DINHEIRO', 10, lpad(g::text, 8, '0'), '001'"
          " from generate_series($1::int, $2::int) g",
-         "select codi::bigint, integracaoweb = 'S' from pedido where codi ~ '^[0-9]{8}$'"
+         "select codi::bigint, integracaoweb = 'S', ven_cd_venda::bigint from pedido where codi ~ "
+         "'^[0-9]{8}$'"
          " and codi::bigint between $1 and $2"},
         {"fuelings",
          "TALVERY_PDV",
@@ -194,7 +195,8 @@ const std::vector<Envio>& envios() {
          "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
          " string_full, data, hora) select g, '02', '01', '00017', 10, 50, 5, 'F;' || g,"
          " '2025-05-23', '08:30:00' from generate_series($1::int, $2::int) g",
-         "select controle::bigint, coalesce(vintoraweb, 'N') = 'S' from abastecimentos"
+         "select controle::bigint, coalesce(vintoraweb, 'N') = 'S', null::bigint from "
+         "abastecimentos"
          " where controle between $1 and $2"},
         {"till registrations",
          "TALVERY_PDV",
@@ -213,7 +215,7 @@ const std::vector<Envio>& envios() {
          " ven_fl_pedido_finalizado, valortotal, hsmov) select 'T' || lpad((g - 5000000)::text,"
          " 7, '0'), '02', '0', date '2024-01-01' + (g - 5000000), '1', '01', 'S', 'S', 0,"
          " '10:00:00' from generate_series($1::int, $2::int) g",
-         "select cai_cd_caixa::bigint, idt is not null from fechacaixa"
+         "select cai_cd_caixa::bigint, idt is not null, idt::bigint from fechacaixa"
          " where cai_cd_caixa between $1 and $2"},
         {"till closings",
          "TALVERY_PDV",
@@ -224,7 +226,7 @@ const std::vector<Envio>& envios() {
          "",
          0,
          "",
-         "select cai_cd_caixa::bigint + 1000000, integracaoweb = 'S' from fechacaixa"
+         "select cai_cd_caixa::bigint + 1000000, integracaoweb = 'S', null::bigint from fechacaixa"
          " where cai_cd_caixa between $1::bigint - 1000000 and $2::bigint - 1000000"},
         {"value exchanges",
          "TALVERY_PDV",
@@ -241,7 +243,8 @@ const std::vector<Envio>& envios() {
          " trv_fl_status, trv_ts_inclusao, trv_fl_integracaoweb) select g, 'TV' || g, 40, 3,"
          " 12, 10, 10, 0, 10, 0, 0, 0, 0, 0, 10, 'N', '2025-05-23 10:00:00', 'N'"
          " from generate_series($1::int, $2::int) g",
-         "select trv_cd_troca_valores::bigint, trv_fl_integracaoweb = 'S' from troca_valores"
+         "select trv_cd_troca_valores::bigint, trv_fl_integracaoweb = 'S', trv_cd_idt::bigint"
+         " from troca_valores"
          " where trv_cd_troca_valores between $1 and $2"},
         {"change cheques",
          "TALVERY_PDV",
@@ -254,7 +257,7 @@ const std::vector<Envio>& envios() {
          "insert into cheque_troco_caixa (ctv_cd_cheque_troco_caixa, ctv_cd_cheque,"
          " ctv_cd_caixa, ctv_fl_integracao_web, ctv_ts_evento) select g, g, 601, 'N',"
          " '2025-05-23 10:00:00' from generate_series($1::int, $2::int) g",
-         "select ctv_cd_cheque_troco_caixa::bigint, ctv_fl_integracao_web = 'S'"
+         "select ctv_cd_cheque_troco_caixa::bigint, ctv_fl_integracao_web = 'S', null::bigint"
          " from cheque_troco_caixa where ctv_cd_cheque_troco_caixa between $1 and $2"},
         {"loans",
          "NOTA",
@@ -267,7 +270,7 @@ const std::vector<Envio>& envios() {
          "insert into financeiro (codi, valor, movto, turno, pdv, matricula, not_fl_tipo,"
          " not_fl_enviado) select g, 150, '2025-05-23', '1', '01', '700', 'E', 'N'"
          " from generate_series($1::int, $2::int) g",
-         "select codi::bigint, not_fl_enviado = 'S' from financeiro"
+         "select codi::bigint, not_fl_enviado = 'S', null::bigint from financeiro"
          " where codi between $1 and $2"},
         {"employee vouchers",
          "TALVERY_PDV",
@@ -281,7 +284,7 @@ const std::vector<Envio>& envios() {
          " vlf_funcionario_gerador, vlf_data, vlf_valor, vlf_descricao, vlf_pdv, vlf_turno,"
          " vlf_integracaoweb) select g, g, '700', '700', '2025-05-23', 30, 'Adiantamento',"
          " '01', '1', 'N' from generate_series($1::int, $2::int) g",
-         "select vlf_numero::bigint, vlf_integracaoweb = 'S' from vale_funcionario"
+         "select vlf_numero::bigint, vlf_integracaoweb = 'S', null::bigint from vale_funcionario"
          " where vlf_numero between $1 and $2"},
         {"customer vouchers",
          "TALVERY_PDV",
@@ -295,7 +298,7 @@ const std::vector<Envio>& envios() {
          " val_cd_sequencia, val_cd_unidade_negocio, movtogerado, turnogerado, pdvgerado,"
          " funcgerado) select g, 10, 'P', 'N', g, 1, '2025-05-23', '1', '01', '700'"
          " from generate_series($1::int, $2::int) g",
-         "select numero_vale::bigint, integracaoweb = 'S' from creditoscliente"
+         "select numero_vale::bigint, integracaoweb = 'S', val_cd_vale::bigint from creditoscliente"
          " where numero_vale between $1 and $2"},
     };
     return lista;
@@ -636,7 +639,7 @@ class FaultHarness : public CycleTest {
         for (const Envio& e : envios()) {
             n += std::stoi(scalar("select count(*) from (" +
                                   comFaixa(e.estado, e.primeiro, ultimo(e)) +
-                                  ") e (ref, marcada) where not e.marcada"));
+                                  ") e (ref, marcada, id) where not e.marcada"));
         }
         return n;
     }
@@ -760,10 +763,10 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     int perdidas = 0, marcadasSemAceite = 0, apagadas = 0, duplicadas = 0, presas = 0;
     for (const Envio& e : envios()) {
         const auto r =
-            conn_.exec("select g, e.marcada from generate_series(" + std::to_string(e.primeiro) +
-                       "::bigint, " + std::to_string(ultimo(e)) + "::bigint) g left join (" +
-                       comFaixa(e.estado, e.primeiro, ultimo(e)) +
-                       ") e (ref, marcada) on e.ref = g order by g");
+            conn_.exec("select g, e.marcada, e.id from generate_series(" +
+                       std::to_string(e.primeiro) + "::bigint, " + std::to_string(ultimo(e)) +
+                       "::bigint) g left join (" + comFaixa(e.estado, e.primeiro, ultimo(e)) +
+                       ") e (ref, marcada, id) on e.ref = g order by g");
         auto& linha = porEnvio[e.nome];
         for (int i = 0; i < r.rows(); ++i) {
             const long long ref = r.getInt64(i, 0);
@@ -776,7 +779,14 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
             if (aceitas > 0) ++linha[1];
             if (marcada) ++linha[2];
             if (aceitas == 0 && (marcada || ausente)) ++figuras[k][0], ++perdidas;
-            if (aceitas == 0 && marcada) ++figuras[k][1], ++marcadasSemAceite;
+            // Marked without any acceptance, or under an identifier the cloud never gave it.
+            const bool outroId =
+                marcada && !r.isNull(i, 2) && r.getInt64(i, 2) != ref + e.deslocamentoId;
+            if (outroId) {
+                std::printf("marked under another identifier: %s %lld as %lld\n", e.nome, ref,
+                            static_cast<long long>(r.getInt64(i, 2)));
+            }
+            if ((aceitas == 0 && marcada) || outroId) ++figuras[k][1], ++marcadasSemAceite;
             if (ausente) ++figuras[k][2], ++apagadas;
             if (aceitas > 1) {
                 const std::size_t p =
@@ -797,6 +807,13 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     }
     int total = 0;
     for (const Envio& e : envios()) total += linhasDe(e);
+    // The sales' items and payments travel inside their packets and stay as they were.
+    const Envio& vendas = envios()[3];
+    const std::string dasVendas = " where pedido ~ '^[0-9]{8}$' and pedido::bigint between " +
+                                  std::to_string(vendas.primeiro) + " and " +
+                                  std::to_string(ultimo(vendas));
+    const int itens = std::stoi(scalar("select count(*) from itemped" + dasVendas));
+    const int pagamentos = std::stoi(scalar("select count(*) from formaspagrecebida" + dasVendas));
     std::printf("%-32s %8s %6s %5s %6s %7s %10s %10s %5s\n", "fault", "injected", "rows", "lost",
                 "marked", "deleted", "duplicates", "acc. lost", "stuck");
     int aceitesPerdidos = 0;
@@ -824,6 +841,10 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
         const std::string log = logText() + lerArquivo(raiz.path() / "servico.out");
         std::fwrite(log.data(), 1, log.size(), stdout);
     }
+    std::printf("sale items kept %d of %d, payments kept %d of %d\n", itens, linhasDe(vendas),
+                pagamentos, linhasDe(vendas));
+    EXPECT_EQ(itens, linhasDe(vendas));
+    EXPECT_EQ(pagamentos, linhasDe(vendas));
     EXPECT_EQ(perdidas, 0);
     EXPECT_EQ(marcadasSemAceite, 0);
     EXPECT_EQ(apagadas, 0);
