@@ -511,7 +511,7 @@ class FaultHarness : public CycleTest {
             for (std::size_t i = 0; i < lista.size(); ++i) {
                 if (!quais[i]) continue;
                 const long long ref = lista[i].referencia;
-                ++aceitas_[ref];
+                if (++aceitas_[ref] == 1) ++aceitosUmaVez_[envio->nome];
                 ultimoAceite_.push_back(ref);
                 if (perda) perdaDe_[ref] = *perda;
             }
@@ -533,7 +533,15 @@ class FaultHarness : public CycleTest {
         for (std::size_t k = 0; k < kFalhas; ++k) {
             if (cota[k] > 0) abertas.push_back(static_cast<Falha>(k));
         }
-        if (abertas.empty() || std::bernoulli_distribution(0.5)(rng_)) {
+        // Every other request fails, and every one once the faults left to this kind would
+        // outlast its records never yet accepted: none of its faults is left over.
+        long long restantes = 0;
+        for (const int c : cota) restantes += c;
+        const long long pacotesPendentes = (linhasDe(*envio) - aceitosUmaVez_[envio->nome] +
+                                            static_cast<long long>(lista.size()) - 1) /
+                                           static_cast<long long>(lista.size());
+        const double chance = restantes >= pacotesPendentes ? 1.0 : 0.5;
+        if (abertas.empty() || !std::bernoulli_distribution(chance)(rng_)) {
             return aceitar(todos, std::nullopt);
         }
         const Falha f =
@@ -710,6 +718,7 @@ class FaultHarness : public CycleTest {
     std::map<long long, Falha> ultima_;
     std::map<long long, Falha> perdaDe_;  // the last fault that lost an acceptance of the row
     std::map<std::string, int> parciais_;
+    std::map<std::string, long long> aceitosUmaVez_;         // records accepted at least once
     std::map<std::string, std::array<int, kFalhas>> cotas_;  // faults still to inject
     std::map<std::string, int> pacotes_;
     std::map<std::string, std::size_t> maiorPacote_;
