@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -304,6 +305,13 @@ const std::vector<Envio>& envios() {
     return lista;
 }
 
+const Envio& envioDaFuncao(std::string_view funcao) {
+    for (const Envio& e : envios()) {
+        if (e.funcao == funcao) return e;
+    }
+    throw std::logic_error("no upload kind for " + std::string(funcao));
+}
+
 // A record of an upload packet: its reference, and the text its reference member carried.
 struct Registro {
     long long referencia = 0;
@@ -466,7 +474,7 @@ class FaultHarness : public CycleTest {
     // The customer vouchers the cloud holds, as the reconciliation asks for them.
     Reply valesGerados() {
         std::lock_guard lock(mutex_);
-        const Envio& vales = envios().back();
+        const Envio& vales = envioDaFuncao("INCLUIR_VALE");
         json::Value lista = json::Value::array();
         for (long long ref = vales.primeiro; ref <= ultimo(vales); ++ref) {
             if (!aceitas_.count(ref)) continue;
@@ -817,7 +825,7 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     int total = 0;
     for (const Envio& e : envios()) total += linhasDe(e);
     // The sales' items and payments travel inside their packets and stay as they were.
-    const Envio& vendas = envios()[3];
+    const Envio& vendas = envioDaFuncao("VENDA_INCLUIR_NOVO");
     const std::string dasVendas = " where pedido ~ '^[0-9]{8}$' and pedido::bigint between " +
                                   std::to_string(vendas.primeiro) + " and " +
                                   std::to_string(ultimo(vendas));
