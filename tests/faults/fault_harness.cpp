@@ -536,6 +536,8 @@ class FaultHarness : public CycleTest {
             marcar(Falha::Burst5xx);
             return Reply::json(R"({"RET":0})", 500 + 2 * (2 - rajada_) + (rajada_ == 0 ? 1 : 0));
         }
+        // The request of a service already killed: the fault is spent on nobody.
+        if (morto_) return aceitar(todos, std::nullopt);
         auto& cota = cotas_[envio->nome];
         std::vector<Falha> abertas;
         for (std::size_t k = 0; k < kFalhas; ++k) {
@@ -660,6 +662,15 @@ class FaultHarness : public CycleTest {
         return n;
     }
 
+    // Pending rows once the database answers again, a restart under way given time to end.
+    int pendentesDepois() {
+        for (int tentativa = 0;; ++tentativa) {
+            if (auto n = pendentesAgora()) return *n;
+            if (tentativa == 100) return pendentes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
     // Pending rows, or nothing while the database cannot tell (a restart under way).
     std::optional<int> pendentesAgora() {
         try {
@@ -762,7 +773,7 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     const auto comeco = std::chrono::steady_clock::now();
     const int limiteExecucoes = static_cast<int>(kFalhas) * alvo_ * 3 + 20;
     int execucoes = 0;
-    while (execucoes < limiteExecucoes && pendentes() > 0) {
+    while (execucoes < limiteExecucoes && pendentesDepois() > 0) {
         umaExecucao();
         ++execucoes;
     }
@@ -772,7 +783,7 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
             .count();
 
     // The site's rows against the cloud's record.
-    reconectar();
+    pendentesDepois();
     std::lock_guard lock(mutex_);
     // lost, marked, deleted, duplicates, stuck; per fault kind (the last that hit the row)
     std::array<std::array<int, 5>, kFalhas + 1> figuras{};
