@@ -534,7 +534,7 @@ class FaultHarness : public CycleTest {
         if (rajada_ > 0) {
             --rajada_;
             marcar(Falha::Burst5xx);
-            return Reply::json(R"({"RET":0})", 500 + 2 * (2 - rajada_) + (rajada_ == 0 ? 1 : 0));
+            return Reply::json(R"({"RET":0})", rajada_ == 1 ? 502 : 503);
         }
         // The request of a service already killed: the fault is spent on nobody.
         if (morto_) return aceitar(todos, std::nullopt);
