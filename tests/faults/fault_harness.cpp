@@ -1,11 +1,13 @@
-// Drives the cash document uploads of the running program through broken replies, killed
-// service processes and a restarted database many times, and counts what the cloud and the
-// site database say afterwards: rows lost, marked without acceptance, deleted, sent twice.
+// Drives the uploads of the running program (cash documents, sales with their items and
+// payments, fuelings, till registrations and closings, value exchanges, change cheques, loans,
+// vouchers) through broken replies, killed service processes and a restarted database many
+// times, and counts what the cloud and the site database say afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -13,13 +15,16 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "json/json.hpp"
+#include "service/host/servico_thread.hpp"
 #include "service/process_end.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
@@ -41,8 +46,9 @@ enum class Falha : std::size_t {
     Burst5xx,  // this and the next two requests answered 500, 502, 503
     Slow,      // accepted, the reply later than the client waits
     Refused,   // {"RET":1}
+    Partial,   // some of the packet's records accepted, the others left out or without identifier
     KillBeforeReply,
-    KillAfterAccept,     // accepted, then the service killed before it marks
+    KillAfterAccept,     // accepted, the service killed a moment after the reply left
     RestartAfterAccept,  // accepted, then PostgreSQL restarted before the service marks
     Count
 };
@@ -54,16 +60,26 @@ constexpr std::array<const char*, kFalhas> kNomes = {"CloseBeforeReading",
                                                      "BrokenGzip",
                                                      "NotJson",
                                                      "5xx burst",
-                                                     "slow reply",
+                                                     "slow reply past time-out",
                                                      "RET 1 refusal",
+                                                     "partial acceptance",
                                                      "kill -9 before reply",
                                                      "kill -9 after accept",
                                                      "PostgreSQL restart after accept"};
 
-// Faults after which the cloud holds the row but the service cannot know it.
+// Faults after which the cloud holds the records but the service may not know it.
 bool perdeAceite(Falha f) {
     return f == Falha::Slow || f == Falha::KillAfterAccept || f == Falha::RestartAfterAccept;
 }
+
+// The client's read time-out in the service's child process (its shortest, whole seconds), and
+// the slow reply beyond it. The restart of the cluster runs before its reply leaves and takes a
+// fifth of that; a restart that took longer would only lose an acceptance already counted lost.
+constexpr int kTempoLeituraSegundos = 1;
+constexpr std::chrono::milliseconds kAtrasoLento{kTempoLeituraSegundos * 1000 + 300};
+// Cycles one start of the service runs at most, as the running program does before it
+// restarts itself.
+constexpr int kCiclosPorInicio = service::host::kCiclosPorProcesso;
 
 int faultsPerKind() {
     if (const char* v = std::getenv("TALVERY_FAULTS")) return std::max(1, std::atoi(v));
@@ -74,25 +90,325 @@ std::uint32_t seed() {
     return static_cast<std::uint32_t>(std::random_device{}());
 }
 
-// The three cash documents, each its own range of references (`controle`).
-struct Documento {
-    const char* tabela;
-    const char* pdvColuna;
-    const char* operadorColuna;
-    const char* valorColuna;
-    int primeiro;
+// How an accepted record shows in the cloud's reply.
+enum class Forma {
+    Ret0,        // {"RET":0}
+    Vendas,      // the packet's sales listed back, each with its cloud identifier
+    IdNoObjeto,  // {"RET":0,"OBJ":{<membro>:<id>}}
+    IdNoTopo,    // {"RET":0,<membro>:<id>}
 };
-constexpr std::array<Documento, 3> kDocumentos = {{
-    {"sangria_caixa", "codpdv", "operador", "dinheiro", 1},
-    {"suprimento", "codpdv", "operador", "dinheiro", 1000000},
-    {"despesa_pista", "pdv", "matricula", "valor", 2000000},
-}};
+
+// One upload kind: its route, where a packet names its records, how the cloud accepts them,
+// how its pending rows are seeded and how the site database shows them. Each kind keeps its
+// own range of references from `primeiro`; the cloud identifier of a record is its reference
+// plus `deslocamentoId`.
+struct Envio {
+    const char* nome;
+    const char* rotina;
+    const char* funcao;
+    long long primeiro;
+    std::vector<const char*> membros;  // the reference's member in a record of the packet
+    Forma forma;
+    const char* membroId;
+    long long deslocamentoId;
+    // Inserts the pending rows of references $1 to $2 (empty: the rows of another kind).
+    const char* semente;
+    // (reference, marked, cloud identifier stored or null) of the rows of references $1 to $2.
+    const char* estado;
+};
+
+constexpr long long kDeslocamentoFechamento = 1000000;
+
+// The open, registered till 601 of 23 May 2025 carries the cash documents, the sales, the
+// loans, the vouchers and the change cheques; the tills to register are one per day from
+// 1 January 2024, each with a sale already sent (what makes a till due for registration).
+const std::vector<Envio>& envios() {
+    static const std::vector<Envio> lista = {
+        {"withdrawals",
+         "TALVERY_PDV",
+         "INCLUIR_CAIXA_RETIRADA",
+         1,
+         {"CRE_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into sangria_caixa (controle, dtmov, turno, codpdv, operador, dinheiro,"
+         " integracaoweb) select g, '2025-05-23', '1', '01', '700', 10, 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select controle::bigint, integracaoweb = 'S', null::bigint from sangria_caixa"
+         " where controle between $1 and $2"},
+        {"supplies",
+         "TALVERY_PDV",
+         "INCLUIR_CAIXA_MOVIMENTO",
+         1000000,
+         {"CMO_CD_ID"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into suprimento (controle, dtmov, turno, codpdv, operador, dinheiro,"
+         " integracaoweb) select g, '2025-05-23', '1', '01', '700', 10, 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select controle::bigint, integracaoweb = 'S', null::bigint from suprimento"
+         " where controle between $1 and $2"},
+        {"expenses",
+         "TALVERY_PDV",
+         "INCLUIR_CAIXA_MOVIMENTO",
+         2000000,
+         {"CMO_CD_ID"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into despesa_pista (controle, dtmov, turno, pdv, matricula, valor,"
+         " integracaoweb) select g, '2025-05-23', '1', '01', '700', 10, 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select controle::bigint, integracaoweb = 'S', null::bigint from despesa_pista"
+         " where controle between $1 and $2"},
+        {"sales",
+         "TALVERY_PDV",
+         "VENDA_INCLUIR_NOVO",
+         3000000,
+         {"VEN_DS_REFERENCIA"},
+         Forma::Vendas,
+         "VEN_CD_VENDA",
+         0,
+         "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+         " ven_fl_pedido_finalizado, valortotal, formapg, hsmov, ven_ts_venda)"
+         " select lpad(g::text, 8, '0'), '02', '0', '2025-05-23', '1', '01', 'N', 'S', 10,"
+         " '001', '10:00:00', timestamp '2025-05-23 10:00:00' + (g - $1::int) * interval"
+         " '1 second' from generate_series($1::int, $2::int) g;"
+         "insert into itemped (vei_cd_itemped, pedido, codpec, quant, preco, valitem)"
+         " select g, lpad(g::text, 8, '0'), '00001', 1, 10, 10"
+         " from generate_series($1::int, $2::int) g;"
+         "insert into formaspagrecebida (nomeforma, valor, pedido, codpra)"
+         " select 'DINHEIRO', 10, lpad(g::text, 8, '0'), '001'"
+         " from generate_series($1::int, $2::int) g",
+         "select codi::bigint, integracaoweb = 'S', ven_cd_venda::bigint from pedido where codi ~ "
+         "'^[0-9]{8}$'"
+         " and codi::bigint between $1 and $2"},
+        {"fuelings",
+         "TALVERY_PDV",
+         "INCLUIR_ABASTECIMENTO_PENDENTE",
+         4000000,
+         {"ABT_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
+         " string_full, data, hora) select g, '02', '01', '00017', 10, 50, 5, 'F;' || g,"
+         " '2025-05-23', '08:30:00' from generate_series($1::int, $2::int) g",
+         "select controle::bigint, coalesce(vintoraweb, 'N') = 'S', null::bigint from "
+         "abastecimentos"
+         " where controle between $1 and $2"},
+        {"till registrations",
+         "TALVERY_PDV",
+         "CAIXA_INCLUIR",
+         5000000,
+         {"CAI_DT_MOVIMENTO"},
+         Forma::IdNoObjeto,
+         "CAI_CD_CAIXA",
+         kDeslocamentoFechamento,
+         "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, fechado, integracaoweb,"
+         " matricula, cai_ts_abertura, cai_ts_fechamento) select g, date '2024-01-01' +"
+         " (g - 5000000), '1', '01', 'S', 'N', '700', date '2024-01-01' + (g - 5000000) +"
+         " time '06:00', date '2024-01-01' + (g - 5000000) + time '14:00'"
+         " from generate_series($1::int, $2::int) g;"
+         "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+         " ven_fl_pedido_finalizado, valortotal, hsmov) select 'T' || lpad((g - 5000000)::text,"
+         " 7, '0'), '02', '0', date '2024-01-01' + (g - 5000000), '1', '01', 'S', 'S', 0,"
+         " '10:00:00' from generate_series($1::int, $2::int) g",
+         "select cai_cd_caixa::bigint, idt is not null, idt::bigint from fechacaixa"
+         " where cai_cd_caixa between $1 and $2"},
+        {"till closings",
+         "TALVERY_PDV",
+         "CAIXA_FECHAR",
+         6000000,
+         {"CAI_CD_CAIXA"},
+         Forma::Ret0,
+         "",
+         0,
+         "",
+         "select cai_cd_caixa::bigint + 1000000, integracaoweb = 'S', null::bigint from fechacaixa"
+         " where cai_cd_caixa between $1::bigint - 1000000 and $2::bigint - 1000000"},
+        {"value exchanges",
+         "TALVERY_PDV",
+         "INCLUIR_TROCA_VALORES",
+         7000000,
+         {"TRV_CD_TROCA_VALORES"},
+         Forma::IdNoObjeto,
+         "trv_cd_troca_valores",
+         0,
+         "insert into troca_valores (trv_cd_troca_valores, trv_ds_documento, trv_cd_cliente,"
+         " trv_cd_funcionario, trv_cd_caixa_funcionario, trv_vl_entrada, trv_vl_saida,"
+         " trv_vl_e_cheque, trv_vl_e_dinheiro, trv_vl_e_carta_frete, trv_vl_e_vale,"
+         " trv_vl_s_servico, trv_vl_s_cheque_troco, trv_vl_s_vale, trv_vl_s_dinheiro,"
+         " trv_fl_status, trv_ts_inclusao, trv_fl_integracaoweb) select g, 'TV' || g, 40, 3,"
+         " 12, 10, 10, 0, 10, 0, 0, 0, 0, 0, 10, 'N', '2025-05-23 10:00:00', 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select trv_cd_troca_valores::bigint, trv_fl_integracaoweb = 'S', trv_cd_idt::bigint"
+         " from troca_valores"
+         " where trv_cd_troca_valores between $1 and $2"},
+        {"change cheques",
+         "TALVERY_PDV",
+         "INCLUIR_CAIXA_CHEQUE_TROCO",
+         8000000,
+         {"CTV_CD_CHEQUE_TROCO_CAIXA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into cheque_troco_caixa (ctv_cd_cheque_troco_caixa, ctv_cd_cheque,"
+         " ctv_cd_caixa, ctv_fl_integracao_web, ctv_ts_evento) select g, g, 601, 'N',"
+         " '2025-05-23 10:00:00' from generate_series($1::int, $2::int) g",
+         "select ctv_cd_cheque_troco_caixa::bigint, ctv_fl_integracao_web = 'S', null::bigint"
+         " from cheque_troco_caixa where ctv_cd_cheque_troco_caixa between $1 and $2"},
+        {"loans",
+         "NOTA",
+         "INCLUIR_PDV",
+         9000000,
+         {"NOT_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into financeiro (codi, valor, movto, turno, pdv, matricula, not_fl_tipo,"
+         " not_fl_enviado) select g, 150, '2025-05-23', '1', '01', '700', 'E', 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select codi::bigint, not_fl_enviado = 'S', null::bigint from financeiro"
+         " where codi between $1 and $2"},
+        {"employee vouchers",
+         "TALVERY_PDV",
+         "INCLUIR_VALE_FUNCIONARIO",
+         10000000,
+         {"FUC_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into vale_funcionario (vlf_codigo, vlf_numero, vlf_funcionario,"
+         " vlf_funcionario_gerador, vlf_data, vlf_valor, vlf_descricao, vlf_pdv, vlf_turno,"
+         " vlf_integracaoweb) select g, g, '700', '700', '2025-05-23', 30, 'Adiantamento',"
+         " '01', '1', 'N' from generate_series($1::int, $2::int) g",
+         "select vlf_numero::bigint, vlf_integracaoweb = 'S', null::bigint from vale_funcionario"
+         " where vlf_numero between $1 and $2"},
+        {"customer vouchers",
+         "TALVERY_PDV",
+         "INCLUIR_VALE",
+         11000000,
+         {"VAL_CD_REFERENCIA"},
+         Forma::IdNoTopo,
+         "VAL_CD_VALE",
+         0,
+         "insert into creditoscliente (numero_vale, valor, val_fl_tipo, integracaoweb,"
+         " val_cd_sequencia, val_cd_unidade_negocio, movtogerado, turnogerado, pdvgerado,"
+         " funcgerado) select g, 10, 'P', 'N', g, 1, '2025-05-23', '1', '01', '700'"
+         " from generate_series($1::int, $2::int) g",
+         "select numero_vale::bigint, integracaoweb = 'S', val_cd_vale::bigint from creditoscliente"
+         " where numero_vale between $1 and $2"},
+    };
+    return lista;
+}
+
+const Envio& envioDaFuncao(std::string_view funcao) {
+    for (const Envio& e : envios()) {
+        if (e.funcao == funcao) return e;
+    }
+    throw std::logic_error("no upload kind for " + std::string(funcao));
+}
+
+// A record of an upload packet: its reference, and the text its reference member carried.
+struct Registro {
+    long long referencia = 0;
+    std::string texto;
+};
+
+// A till's date (dd/mm/yyyy) as its reference: the days since 1 January 2024.
+long long referenciaData(const std::string& data, long long primeiro) {
+    if (data.size() != 10) return 0;
+    using namespace std::chrono;
+    const year_month_day dia{year(std::stoi(data.substr(6, 4))),
+                             month(static_cast<unsigned>(std::stoi(data.substr(3, 2)))),
+                             day(static_cast<unsigned>(std::stoi(data.substr(0, 2))))};
+    const sys_days inicio = year{2024} / January / 1;
+    return primeiro + (sys_days(dia) - inicio).count();
+}
+
+// The references a packet of the kind carries: one per record, the sales packet an array.
+std::vector<Registro> registros(const Envio& envio, const std::string& corpo) {
+    std::vector<Registro> lista;
+    const json::Value v = json::parse(corpo);
+    const auto ler = [&](const json::Value& item) {
+        const json::Value* raiz = &item;
+        if (const json::Value* troca = item.find("TROCA")) raiz = troca;
+        for (const char* membro : envio.membros) {
+            const json::Value* m = raiz->findIgnoreCase(membro);
+            if (!m) continue;
+            const std::string texto = m->text();
+            const long long ref = std::string_view(membro) == "CAI_DT_MOVIMENTO"
+                                      ? referenciaData(texto, envio.primeiro)
+                                      : std::stoll(texto);
+            lista.push_back({ref, texto});
+            return;
+        }
+    };
+    if (v.isArray()) {
+        for (const json::Value& item : v.items()) ler(item);
+    } else {
+        ler(v);
+    }
+    return lista;
+}
+
+// The reply that accepts `aceitos` (indexes into `registros`) and nothing else.
+std::string respostaAceite(const Envio& envio, const std::vector<Registro>& lista,
+                           const std::vector<bool>& aceitos, std::mt19937& rng) {
+    const auto id = [&](std::size_t i) { return lista[i].referencia + envio.deslocamentoId; };
+    json::Value resposta = json::Value::object();
+    resposta.add("RET", json::Value::number(std::int64_t{0}));
+    switch (envio.forma) {
+        case Forma::Ret0:
+            break;
+        case Forma::Vendas: {
+            json::Value vendas = json::Value::array();
+            for (std::size_t i = 0; i < lista.size(); ++i) {
+                // A sale left out of the reply, or listed without an identifier.
+                if (!aceitos[i] && std::bernoulli_distribution(0.5)(rng)) continue;
+                json::Value venda = json::Value::object();
+                venda.add("VEN_DS_REFERENCIA", json::Value::string(lista[i].texto));
+                venda.add("VEN_CD_VENDA",
+                          json::Value::number(std::int64_t{aceitos[i] ? id(i) : 0}));
+                venda.add("VEN_FL_CANCELADA", json::Value::string("N"));
+                vendas.push(std::move(venda));
+            }
+            resposta.add("OBJ", std::move(vendas));
+            break;
+        }
+        case Forma::IdNoObjeto: {
+            json::Value obj = json::Value::object();
+            if (!lista.empty() && aceitos[0]) {
+                obj.add(envio.membroId, json::Value::number(std::int64_t{id(0)}));
+            }
+            resposta.add("OBJ", std::move(obj));
+            break;
+        }
+        case Forma::IdNoTopo:
+            if (!lista.empty() && aceitos[0]) {
+                resposta.add(envio.membroId, json::Value::number(std::int64_t{id(0)}));
+            }
+            break;
+    }
+    return json::write(resposta);
+}
+
+// Only where a reply can accept less than it was sent: some sales of a packet, or a record
+// without its cloud identifier.
+bool aceitaParte(const Envio& envio) {
+    return envio.forma == Forma::Vendas || envio.forma == Forma::IdNoObjeto;
+}
 
 class FaultHarness : public CycleTest {
   protected:
     void SetUp() override {
         CycleTest::SetUp();
         aplicarListas();
+        // The columns the site's other programs add, which the sales steps read.
+        conn_.exec(std::string(schema::siteAdditions()));
         // A login of the harness's own: the cycle gives the role postgres a password of its
         // own, and a restart cuts every session.
         conn_.exec("create role talvery_harness superuser login password 'harness'");
@@ -102,12 +418,17 @@ class FaultHarness : public CycleTest {
         conn_.exec(
             "insert into pdv (idt, codpdv) values (31, '01');"
             "insert into funcionarios (idt, matr) values (70, '700');"
+            "insert into produtos (codpro, idt) values ('00001', 301);"
+            "insert into prazos (codpra, idt, tpprazo) values ('001', 901, 'DINHEIRO');"
             "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt, fechado,"
-            " integracaoweb, matricula) values (1, '2025-05-23', '1', '01', 601, 'N', 'N',"
-            " '700')");
+            " integracaoweb, matricula, cai_ts_abertura) values (1, '2025-05-23', '1', '01',"
+            " 601, 'N', 'N', '700', '2025-05-23 06:00:00')");
     }
 
     void TearDown() override {
+        for (std::thread& t : assassinos_) {
+            if (t.joinable()) t.join();
+        }
         reconectar();
         CycleTest::TearDown();
     }
@@ -121,54 +442,127 @@ class FaultHarness : public CycleTest {
         }
     }
 
-    void semear(int linhas) {
-        for (const Documento& d : kDocumentos) {
-            conn_.exec(std::string("insert into ") + d.tabela + " (controle, dtmov, turno, " +
-                       d.pdvColuna + ", " + d.operadorColuna + ", " + d.valorColuna +
-                       ", integracaoweb) select g, '2025-05-23', '1', '01', '700', 10, 'N'"
-                       " from generate_series(" +
-                       std::to_string(d.primeiro) + ", " + std::to_string(d.primeiro + linhas - 1) +
-                       ") g");
+    static std::string comFaixa(std::string sql, long long de, long long ate) {
+        for (const auto& [marca, valor] :
+             {std::pair<std::string, long long>{"$1", de}, {"$2", ate}}) {
+            for (auto p = sql.find(marca); p != std::string::npos; p = sql.find(marca, p)) {
+                sql.replace(p, marca.size(), std::to_string(valor));
+            }
+        }
+        return sql;
+    }
+
+    // The sales go several to a packet, so their faults need more of them.
+    int linhasDe(const Envio& e) const { return e.forma == Forma::Vendas ? 4 * linhas_ : linhas_; }
+    long long ultimo(const Envio& e) const { return e.primeiro + linhasDe(e) - 1; }
+
+    void semear() {
+        for (const Envio& e : envios()) {
+            if (*e.semente) conn_.exec(comFaixa(e.semente, e.primeiro, ultimo(e)));
         }
     }
 
-    // The reference of an upload packet: its `controle`, which the ranges keep apart.
-    static int referencia(const std::string& corpo) {
-        const json::Value v = json::parse(corpo);
-        for (const char* membro :
-             {"cre_cd_referencia", "CRE_CD_REFERENCIA", "cmo_cd_id", "CMO_CD_ID"}) {
-            if (const json::Value* m = v.find(membro)) return std::stoi(m->text());
+    const Envio* envioDe(long long ref, const std::string& funcao) const {
+        for (const Envio& e : envios()) {
+            if (e.funcao == funcao && ref >= e.primeiro && ref <= ultimo(e)) {
+                return &e;
+            }
         }
-        return 0;
+        return nullptr;
     }
 
-    Reply responder(const standin::ReceivedRequest& pedido) {
+    // The customer vouchers the cloud holds, as the reconciliation asks for them.
+    Reply valesGerados() {
         std::lock_guard lock(mutex_);
-        const int ref = referencia(pedido.body);
-        const Reply aceite = Reply::json(R"({"RET":0})");
+        const Envio& vales = envioDaFuncao("INCLUIR_VALE");
+        json::Value lista = json::Value::array();
+        for (long long ref = vales.primeiro; ref <= ultimo(vales); ++ref) {
+            if (!aceitas_.count(ref)) continue;
+            json::Value v = json::Value::object();
+            v.add("val_cd_vale", json::Value::number(std::int64_t{ref}));
+            v.add("val_vl_vale", json::Value::number(std::int64_t{10}));
+            v.add("val_fl_tipo", json::Value::string("P"));
+            v.add("val_cd_unidade_negocio", json::Value::number(std::int64_t{1}));
+            v.add("val_cd_sequencia", json::Value::number(std::int64_t{ref}));
+            v.add("numero", json::Value::number(std::int64_t{ref}));
+            lista.push(std::move(v));
+        }
+        json::Value resposta = json::Value::object();
+        resposta.add("RET", json::Value::number(std::int64_t{0}));
+        resposta.add("OBJ", std::move(lista));
+        return Reply::json(json::write(resposta));
+    }
+
+    Reply responder(const std::string& funcao, const standin::ReceivedRequest& pedido) {
+        std::lock_guard lock(mutex_);
+        std::vector<Registro> lista;
+        const Envio* envio = nullptr;
+        for (const Envio& e : envios()) {
+            if (e.funcao != funcao) continue;
+            lista = registros(e, pedido.body);
+            if (!lista.empty()) break;
+        }
+        if (!lista.empty()) envio = envioDe(lista.front().referencia, funcao);
+        if (envio == nullptr) return Reply::json(R"({"RET":0})");
+        ++pacotes_[envio->nome];
+        maiorPacote_[envio->nome] = std::max(maiorPacote_[envio->nome], lista.size());
+
+        std::vector<bool> todos(lista.size(), true);
+        const auto aceitar = [&](const std::vector<bool>& quais, std::optional<Falha> perda) {
+            // A request still in flight when the service was killed: its acceptance is lost.
+            if (morto_ && !perda) {
+                perda = Falha::KillAfterAccept;
+                aceitesPerdidos_[static_cast<std::size_t>(*perda)] +=
+                    std::count(quais.begin(), quais.end(), true);
+            }
+            ultimoAceite_.clear();
+            for (std::size_t i = 0; i < lista.size(); ++i) {
+                if (!quais[i]) continue;
+                const long long ref = lista[i].referencia;
+                if (++aceitas_[ref] == 1) ++aceitosUmaVez_[envio->nome];
+                ultimoAceite_.push_back(ref);
+                if (perda) perdaDe_[ref] = *perda;
+            }
+            return Reply::json(respostaAceite(*envio, lista, quais, rng_));
+        };
+        const auto marcar = [&](Falha f) {
+            for (const Registro& r : lista) {
+                ultima_[r.referencia] = f;
+                atingidas_[static_cast<std::size_t>(f)].insert(r.referencia);
+            }
+        };
         if (rajada_ > 0) {
             --rajada_;
-            ultima_[ref] = Falha::Burst5xx;
-            return Reply::json(R"({"RET":0})", 500 + 2 * (2 - rajada_) + (rajada_ == 0 ? 1 : 0));
+            marcar(Falha::Burst5xx);
+            return Reply::json(R"({"RET":0})", rajada_ == 1 ? 502 : 503);
         }
+        // The request of a service already killed: the fault is spent on nobody.
+        if (morto_) return aceitar(todos, std::nullopt);
+        auto& cota = cotas_[envio->nome];
         std::vector<Falha> abertas;
         for (std::size_t k = 0; k < kFalhas; ++k) {
-            if (injetadas_[k] < alvo_) abertas.push_back(static_cast<Falha>(k));
+            if (cota[k] > 0) abertas.push_back(static_cast<Falha>(k));
         }
-        if (abertas.empty() || std::bernoulli_distribution(0.5)(rng_)) {
-            ++aceitas_[ref];
-            return aceite;
+        // Every other request fails, and every one once the faults left to this kind would
+        // outlast its records never yet accepted: none of its faults is left over.
+        long long restantes = 0;
+        for (const int c : cota) restantes += c;
+        const long long pacotesPendentes = (linhasDe(*envio) - aceitosUmaVez_[envio->nome] +
+                                            static_cast<long long>(lista.size()) - 1) /
+                                           static_cast<long long>(lista.size());
+        const double chance = restantes >= pacotesPendentes ? 1.0 : 0.5;
+        if (abertas.empty() || !std::bernoulli_distribution(chance)(rng_)) {
+            return aceitar(todos, std::nullopt);
         }
         const Falha f =
             abertas[std::uniform_int_distribution<std::size_t>(0, abertas.size() - 1)(rng_)];
         ++injetadas_[static_cast<std::size_t>(f)];
-        ultima_[ref] = f;
-        atingidas_[static_cast<std::size_t>(f)].insert(ref);
-        if (perdeAceite(f)) {
-            ++aceitas_[ref];
-            ++aceitesPerdidos_[static_cast<std::size_t>(f)];
-            perdaDe_[ref] = f;
+        --cota[static_cast<std::size_t>(f)];
+        marcar(f);
+        if (perdeAceite(f) && f != Falha::KillAfterAccept) {
+            aceitesPerdidos_[static_cast<std::size_t>(f)] += lista.size();
         }
+        const Reply aceite = Reply::json(R"({"RET":0})");
         switch (f) {
             case Falha::CloseBeforeReading:
                 return Reply(aceite).failing(Fault::CloseBeforeReading);
@@ -186,26 +580,109 @@ class FaultHarness : public CycleTest {
                 rajada_ = 2;
                 return Reply::json(R"({"RET":0})", 500);
             case Falha::Slow:
-                return Reply(aceite).delayed(std::chrono::milliseconds(1300));
+                return aceitar(todos, f).delayed(kAtrasoLento);
             case Falha::Refused:
                 return Reply::json(R"({"RET":1,"MSG":"Recusado"})");
+            case Falha::Partial: {
+                // At least one record of a packet of several is accepted, never all of them.
+                std::vector<bool> alguns(lista.size(), false);
+                if (lista.size() > 1) {
+                    for (std::size_t i = 0; i < lista.size(); ++i) {
+                        alguns[i] = std::bernoulli_distribution(0.5)(rng_);
+                    }
+                    alguns[std::uniform_int_distribution<std::size_t>(0, lista.size() - 1)(rng_)] =
+                        true;
+                    alguns[std::uniform_int_distribution<std::size_t>(0, lista.size() - 1)(rng_)] =
+                        false;
+                }
+                ++parciais_[envio->nome];
+                return aceitar(alguns, std::nullopt);
+            }
             case Falha::KillBeforeReply:
                 ::kill(servico_.load(), SIGKILL);
+                morto_ = true;
                 return Reply::json(R"({"RET":1})", 500);
-            case Falha::KillAfterAccept:
-                ::kill(servico_.load(), SIGKILL);
-                return aceite;
-            case Falha::RestartAfterAccept:
+            case Falha::KillAfterAccept: {
+                // The kill lands a moment after the reply left: while the service reads it,
+                // judges it or commits the mark.
+                // Whatever acceptance is then on its way is the one the kill may lose: this
+                // packet's, or the next one's when the service already marked this one.
+                const pid_t alvo = servico_.load();
+                const auto espera =
+                    std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1000)(rng_));
+                assassinos_.emplace_back([this, alvo, espera] {
+                    std::this_thread::sleep_for(espera);
+                    std::lock_guard trava(mutex_);
+                    if (servico_.load() != alvo) return;
+                    ::kill(alvo, SIGKILL);
+                    morto_ = true;
+                    const auto k = static_cast<std::size_t>(Falha::KillAfterAccept);
+                    for (const long long ref : ultimoAceite_) {
+                        perdaDe_[ref] = Falha::KillAfterAccept;
+                        ++aceitesPerdidos_[k];
+                    }
+                });
+                return aceitar(todos, std::nullopt);
+            }
+            case Falha::RestartAfterAccept: {
+                const auto antes = std::chrono::steady_clock::now();
                 cluster().restart();
-                return aceite;
+                reinicioMaisLongo_ = std::max(reinicioMaisLongo_,
+                                              std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - antes));
+                return aceitar(todos, f);
+            }
             case Falha::Count:
                 break;
         }
-        return aceite;
+        return aceitar(todos, std::nullopt);
+    }
+
+    // The faults of every kind dealt out over the upload kinds that can take them, in turn
+    // from a seeded start, so that the steps late in the cycle get theirs too.
+    void distribuirCotas() {
+        std::size_t vez = std::uniform_int_distribution<std::size_t>(0, envios().size() - 1)(rng_);
+        for (std::size_t k = 0; k < kFalhas; ++k) {
+            std::vector<const Envio*> aptos;
+            for (const Envio& e : envios()) {
+                if (static_cast<Falha>(k) != Falha::Partial || aceitaParte(e)) aptos.push_back(&e);
+            }
+            for (int i = 0; i < alvo_; ++i) ++cotas_[aptos[vez++ % aptos.size()]->nome][k];
+        }
+    }
+
+    int pendentes() {
+        reconectar();
+        int n = 0;
+        for (const Envio& e : envios()) {
+            n += std::stoi(scalar("select count(*) from (" +
+                                  comFaixa(e.estado, e.primeiro, ultimo(e)) +
+                                  ") e (ref, marcada, id) where not e.marcada"));
+        }
+        return n;
+    }
+
+    // Pending rows once the database answers again, a restart under way given time to end.
+    int pendentesDepois() {
+        for (int tentativa = 0;; ++tentativa) {
+            if (auto n = pendentesAgora()) return *n;
+            if (tentativa == 100) return pendentes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    // Pending rows, or nothing while the database cannot tell (a restart under way).
+    std::optional<int> pendentesAgora() {
+        try {
+            return pendentes();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
 
     // One start of the service as the service manager makes it: this program in its service
-    // role, one cycle, waited for at most a minute.
+    // role, which runs cycles until it ends; stopped once nothing is pending, killed when it
+    // hangs for a minute.
     void umaExecucao() {
         const std::string raizTexto = raiz.path().string();
         const std::string saida = (raiz.path() / "servico.out").string();
@@ -218,94 +695,153 @@ class FaultHarness : public CycleTest {
             ::_exit(127);
         }
         ASSERT_GT(pid, 0);
-        servico_ = pid;
+        {
+            std::lock_guard lock(mutex_);
+            servico_ = pid;
+            morto_ = false;
+        }
         int status = 0;
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto inicio = std::chrono::steady_clock::now();
+        auto proximaConsulta = inicio;
         while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > limite) {
+            const auto agora = std::chrono::steady_clock::now();
+            if (agora > inicio + std::chrono::seconds(60)) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
                 ++travadas_;
                 break;
+            }
+            if (agora >= proximaConsulta) {
+                proximaConsulta = agora + std::chrono::milliseconds(200);
+                if (pendentesAgora() == 0) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, &status, 0);
+                    break;
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         servico_ = 0;
     }
 
-    int pendentes() {
-        reconectar();
-        int n = 0;
-        for (const Documento& d : kDocumentos) {
-            n += std::stoi(scalar(std::string("select count(*) from ") + d.tabela +
-                                  " where integracaoweb = 'N'"));
-        }
-        return n;
-    }
-
     db::ConnectionParams harness_;
     std::mutex mutex_;
     std::mt19937 rng_;
     int alvo_ = 0;
+    int linhas_ = 0;
     int rajada_ = 0;
     std::array<int, kFalhas> injetadas_{};
     std::array<int, kFalhas> aceitesPerdidos_{};
-    std::array<std::set<int>, kFalhas> atingidas_{};
-    std::map<int, int> aceitas_;
-    std::map<int, Falha> ultima_;
-    std::map<int, Falha> perdaDe_;  // the last fault that lost an acceptance of the row
+    std::array<std::set<long long>, kFalhas> atingidas_{};
+    std::map<long long, int> aceitas_;
+    std::map<long long, Falha> ultima_;
+    std::map<long long, Falha> perdaDe_;  // the last fault that lost an acceptance of the row
+    std::map<std::string, int> parciais_;
+    std::map<std::string, long long> aceitosUmaVez_;         // records accepted at least once
+    std::map<std::string, std::array<int, kFalhas>> cotas_;  // faults still to inject
+    std::map<std::string, int> pacotes_;
+    std::map<std::string, std::size_t> maiorPacote_;
     std::atomic<pid_t> servico_{0};
+    bool morto_ = false;  // the running start was killed after an acceptance
+    std::chrono::milliseconds reinicioMaisLongo_{0};
+    std::vector<long long> ultimoAceite_;  // the records the latest accepting reply accepted
+    std::vector<std::thread> assassinos_;  // the kills that follow an acceptance
     int travadas_ = 0;
 };
 
-TEST_F(FaultHarness, TheCashDocumentsLoseNothingUnderFaults) {
+TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     const std::uint32_t semente = seed();
     alvo_ = faultsPerKind();
     rng_.seed(semente);
     std::printf("fault harness: seed %u (TALVERY_FAULTS_SEED), %d faults per kind\n", semente,
                 alvo_);
-    const int linhas = static_cast<int>(kFalhas) * alvo_ * 2 / 3 + 5;
-    semear(linhas);
-    standin.routine("TALVERY_PDV", "INCLUIR_CAIXA_RETIRADA",
-                    [this](const standin::ReceivedRequest& r) { return responder(r); });
-    standin.routine("TALVERY_PDV", "INCLUIR_CAIXA_MOVIMENTO",
-                    [this](const standin::ReceivedRequest& r) { return responder(r); });
+    const int kinds = static_cast<int>(envios().size());
+    // Twice the faults an upload kind takes: a fault hits every other request.
+    linhas_ = static_cast<int>(kFalhas) * alvo_ * 2 / kinds + 5;
+    semear();
+    distribuirCotas();
+    std::set<std::pair<std::string, std::string>> rotas;
+    for (const Envio& e : envios()) rotas.insert({e.rotina, e.funcao});
+    for (const auto& [rotina, funcao] : rotas) {
+        standin.routine(rotina, funcao, [this, f = funcao](const standin::ReceivedRequest& r) {
+            return responder(f, r);
+        });
+    }
+    standin.routine("VALE", "CONSULTAR_GERADO",
+                    [this](const standin::ReceivedRequest&) { return valesGerados(); });
 
+    const auto comeco = std::chrono::steady_clock::now();
     const int limiteExecucoes = static_cast<int>(kFalhas) * alvo_ * 3 + 20;
     int execucoes = 0;
-    while (execucoes < limiteExecucoes && pendentes() > 0) {
+    while (execucoes < limiteExecucoes && pendentesDepois() > 0) {
         umaExecucao();
         ++execucoes;
     }
+    for (std::thread& t : assassinos_) t.join();
+    const auto segundos =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - comeco)
+            .count();
 
     // The site's rows against the cloud's record.
-    reconectar();
-    std::array<std::array<int, 5>, kFalhas + 1> figuras{};  // lost, marked, deleted, dup, stuck
+    pendentesDepois();
+    std::lock_guard lock(mutex_);
+    // lost, marked, deleted, duplicates, stuck; per fault kind (the last that hit the row)
+    std::array<std::array<int, 5>, kFalhas + 1> figuras{};
+    std::map<std::string, std::array<int, 6>> porEnvio;  // rows, accepted, marked, dup, stuck
     int perdidas = 0, marcadasSemAceite = 0, apagadas = 0, duplicadas = 0, presas = 0;
-    for (const Documento& d : kDocumentos) {
+    for (const Envio& e : envios()) {
         const auto r =
-            conn_.exec(std::string("select g, t.integracaoweb from generate_series(") +
-                       std::to_string(d.primeiro) + ", " + std::to_string(d.primeiro + linhas - 1) +
-                       ") g left join " + d.tabela + " t on t.controle = g order by g");
+            conn_.exec("select g, e.marcada, e.id from generate_series(" +
+                       std::to_string(e.primeiro) + "::bigint, " + std::to_string(ultimo(e)) +
+                       "::bigint) g left join (" + comFaixa(e.estado, e.primeiro, ultimo(e)) +
+                       ") e (ref, marcada, id) on e.ref = g order by g");
+        auto& linha = porEnvio[e.nome];
         for (int i = 0; i < r.rows(); ++i) {
-            const int ref = r.getInt32(i, 0);
+            const long long ref = r.getInt64(i, 0);
             const bool ausente = r.isNull(i, 1);
-            const bool marcada = !ausente && r.getText(i, 1) == "S";
+            const bool marcada = !ausente && r.getBool(i, 1);
             const int aceitas = aceitas_.count(ref) ? aceitas_[ref] : 0;
             const std::size_t k =
                 ultima_.count(ref) ? static_cast<std::size_t>(ultima_[ref]) : kFalhas;
+            ++linha[0];
+            if (aceitas > 0) ++linha[1];
+            if (marcada) ++linha[2];
             if (aceitas == 0 && (marcada || ausente)) ++figuras[k][0], ++perdidas;
-            if (aceitas == 0 && marcada) ++figuras[k][1], ++marcadasSemAceite;
+            // Marked without any acceptance, or under an identifier the cloud never gave it.
+            const bool outroId =
+                marcada && !r.isNull(i, 2) && r.getInt64(i, 2) != ref + e.deslocamentoId;
+            if (outroId) {
+                std::printf("marked under another identifier: %s %lld as %lld\n", e.nome, ref,
+                            static_cast<long long>(r.getInt64(i, 2)));
+            }
+            if ((aceitas == 0 && marcada) || outroId) ++figuras[k][1], ++marcadasSemAceite;
             if (ausente) ++figuras[k][2], ++apagadas;
             if (aceitas > 1) {
                 const std::size_t p =
                     perdaDe_.count(ref) ? static_cast<std::size_t>(perdaDe_[ref]) : kFalhas;
+                if (p == kFalhas) {
+                    std::printf(
+                        "duplicate without a lost acceptance: %s %lld accepted %d times,"
+                        " last fault %s\n",
+                        e.nome, ref, aceitas, k == kFalhas ? "none" : kNomes[k]);
+                }
                 figuras[p][3] += aceitas - 1;
                 duplicadas += aceitas - 1;
+                linha[3] += aceitas - 1;
             }
-            if (!ausente && !marcada) ++figuras[k][4], ++presas;
+            if (!ausente && !marcada) ++figuras[k][4], ++presas, ++linha[4];
         }
+        linha[5] = parciais_[e.nome];
     }
+    int total = 0;
+    for (const Envio& e : envios()) total += linhasDe(e);
+    // The sales' items and payments travel inside their packets and stay as they were.
+    const Envio& vendas = envioDaFuncao("VENDA_INCLUIR_NOVO");
+    const std::string dasVendas = " where pedido ~ '^[0-9]{8}$' and pedido::bigint between " +
+                                  std::to_string(vendas.primeiro) + " and " +
+                                  std::to_string(ultimo(vendas));
+    const int itens = std::stoi(scalar("select count(*) from itemped" + dasVendas));
+    const int pagamentos = std::stoi(scalar("select count(*) from formaspagrecebida" + dasVendas));
     std::printf("%-32s %8s %6s %5s %6s %7s %10s %10s %5s\n", "fault", "injected", "rows", "lost",
                 "marked", "deleted", "duplicates", "acc. lost", "stuck");
     int aceitesPerdidos = 0;
@@ -317,32 +853,51 @@ TEST_F(FaultHarness, TheCashDocumentsLoseNothingUnderFaults) {
                     nenhuma ? 0 : atingidas_[k].size(), figuras[k][0], figuras[k][1], figuras[k][2],
                     figuras[k][3], nenhuma ? 0 : aceitesPerdidos_[k], figuras[k][4]);
     }
-    std::printf("rows %d, service starts %d (bound %d), hung starts %d\n",
-                linhas * static_cast<int>(kDocumentos.size()), execucoes, limiteExecucoes,
-                travadas_);
+    std::printf("\n%-20s %6s %8s %6s %10s %5s %8s %8s %8s\n", "upload", "rows", "accepted",
+                "marked", "duplicates", "stuck", "partial", "packets", "largest");
+    for (const Envio& e : envios()) {
+        const auto& l = porEnvio[e.nome];
+        std::printf("%-20s %6d %8d %6d %10d %5d %8d %8d %8zu\n", e.nome, l[0], l[1], l[2], l[3],
+                    l[4], l[5], pacotes_[e.nome], maiorPacote_[e.nome]);
+    }
+    std::printf(
+        "rows %d, service starts %d (bound %d), hung starts %d, longest restart %lld ms, %lld s\n",
+        total, execucoes, limiteExecucoes, travadas_,
+        static_cast<long long>(reinicioMaisLongo_.count()), static_cast<long long>(segundos));
 
+    if (std::getenv("TALVERY_FAULTS_LOG")) {
+        const std::string log = logText() + lerArquivo(raiz.path() / "servico.out");
+        std::fwrite(log.data(), 1, log.size(), stdout);
+    }
+    std::printf("sale items kept %d of %d, payments kept %d of %d\n", itens, linhasDe(vendas),
+                pagamentos, linhasDe(vendas));
+    EXPECT_EQ(itens, linhasDe(vendas));
+    EXPECT_EQ(pagamentos, linhasDe(vendas));
     EXPECT_EQ(perdidas, 0);
     EXPECT_EQ(marcadasSemAceite, 0);
     EXPECT_EQ(apagadas, 0);
     EXPECT_LE(duplicadas, aceitesPerdidos);
-    EXPECT_EQ(presas, 0) << "rows still pending at the cycle bound";
+    EXPECT_EQ(presas, 0) << "rows still pending at the start bound";
     for (std::size_t k = 0; k < kFalhas; ++k) EXPECT_GT(injetadas_[k], 0) << kNomes[k];
 }
 
-// The service role: the running program over the root, one cycle; the exit as main's.
+// The service role: the running program over the root, its cycles run one after the other as
+// the scheduler hands them to the main thread, without the scheduler's waits between them; the
+// exit as main's.
 int servico(const char* raiz) {
     try {
         app::Aplicacao app{std::filesystem::path(raiz)};
         app.dmp().TerminarOutros = [](std::string_view) {};
         app.dmp().JsonConnection1.sleeper = [](std::chrono::milliseconds) {};
+        app.dmp().JsonConnection1.ReadTimeout = kTempoLeituraSegundos;
         app.atualizador().caminhoEmExecucao = [&app] {
             return service::executavelInstalado(app.dmp().paths());
         };
-        service::host::LinhaComando linha;
-        linha.modo = service::host::ModoInicio::servico;
-        linha.raiz = raiz;
-        linha.ciclos = 1;
-        return app::executarModo(app, linha);
+        app.lerConfiguracaoServico();
+        service::host::TServicoThread agendador(app.colaboradores(), app.fimCiclo(),
+                                                [](const std::function<void()>& t) { t(); });
+        for (int ciclo = 0; ciclo < kCiclosPorInicio; ++ciclo) agendador.Executa();
+        return EXIT_SUCCESS;
     } catch (const service::ProcessEnded& fim) {
         return fim.exitCode;
     } catch (const std::exception& erro) {
