@@ -120,8 +120,10 @@ struct Envio {
 constexpr long long kDeslocamentoFechamento = 1000000;
 
 // The open, registered till 601 of 23 May 2025 carries the cash documents, the sales, the
-// loans, the vouchers and the change cheques; the tills to register are one per day from
-// 1 January 2024, each with a sale already sent (what makes a till due for registration).
+// loans, the vouchers and the change cheques; the tills to register are one per day back from
+// 22 May 2025, each with a sale already sent (what makes a till due for registration). They
+// never reach the open till's day: a second till of its terminal, day and shift would join
+// every document of that day twice and send it twice.
 const std::vector<Envio>& envios() {
     static const std::vector<Envio> lista = {
         {"withdrawals",
@@ -208,13 +210,13 @@ const std::vector<Envio>& envios() {
          "CAI_CD_CAIXA",
          kDeslocamentoFechamento,
          "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, fechado, integracaoweb,"
-         " matricula, cai_ts_abertura, cai_ts_fechamento) select g, date '2024-01-01' +"
-         " (g - 5000000), '1', '01', 'S', 'N', '700', date '2024-01-01' + (g - 5000000) +"
-         " time '06:00', date '2024-01-01' + (g - 5000000) + time '14:00'"
+         " matricula, cai_ts_abertura, cai_ts_fechamento) select g, date '2025-05-22' -"
+         " (g - 5000000), '1', '01', 'S', 'N', '700', date '2025-05-22' - (g - 5000000) +"
+         " time '06:00', date '2025-05-22' - (g - 5000000) + time '14:00'"
          " from generate_series($1::int, $2::int) g;"
          "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
          " ven_fl_pedido_finalizado, valortotal, hsmov) select 'T' || lpad((g - 5000000)::text,"
-         " 7, '0'), '02', '0', date '2024-01-01' + (g - 5000000), '1', '01', 'S', 'S', 0,"
+         " 7, '0'), '02', '0', date '2025-05-22' - (g - 5000000), '1', '01', 'S', 'S', 0,"
          " '10:00:00' from generate_series($1::int, $2::int) g",
          "select cai_cd_caixa::bigint, idt is not null, idt::bigint from fechacaixa"
          " where cai_cd_caixa between $1 and $2"},
@@ -318,15 +320,15 @@ struct Registro {
     std::string texto;
 };
 
-// A till's date (dd/mm/yyyy) as its reference: the days since 1 January 2024.
+// A till's date (dd/mm/yyyy) as its reference: the days before 22 May 2025.
 long long referenciaData(const std::string& data, long long primeiro) {
     if (data.size() != 10) return 0;
     using namespace std::chrono;
     const year_month_day dia{year(std::stoi(data.substr(6, 4))),
                              month(static_cast<unsigned>(std::stoi(data.substr(3, 2)))),
                              day(static_cast<unsigned>(std::stoi(data.substr(0, 2))))};
-    const sys_days inicio = year{2024} / January / 1;
-    return primeiro + (sys_days(dia) - inicio).count();
+    const sys_days ultimoDia = year{2025} / May / 22;
+    return primeiro + (ultimoDia - sys_days(dia)).count();
 }
 
 // The references a packet of the kind carries: one per record, the sales packet an array.
@@ -759,6 +761,11 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     // Twice the faults an upload kind takes: a fault hits every other request.
     linhas_ = static_cast<int>(kFalhas) * alvo_ * 2 / kinds + 5;
     semear();
+    // One till per terminal, day and shift, as at a site: the cash documents and the sales
+    // find their till by those three.
+    ASSERT_EQ(scalar("select count(*) from (select 1 from fechacaixa group by dtmov, turno,"
+                     " codpdv having count(*) > 1) d"),
+              "0");
     distribuirCotas();
     std::set<std::pair<std::string, std::string>> rotas;
     for (const Envio& e : envios()) rotas.insert({e.rotina, e.funcao});
