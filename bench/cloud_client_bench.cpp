@@ -1,13 +1,12 @@
 // Small packet calls to the cloud stand-in over one TJsonConnection, against the same calls
 // made with plain libcurl in the same run: the client's own work should cost under 10 %.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
-#include <memory>
 #include <string>
 
 #include "bench_size.hpp"
 #include "framework/cloud/json_connection.hpp"
+#include "plain_curl.hpp"
 #include "standin/cloud_standin.hpp"
 
 namespace {
@@ -50,53 +49,17 @@ BENCHMARK(BM_PacketCall_TJsonConnection)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 // The same request by hand: one easy handle, the same headers and body, no evaluation.
-class PlainCurlCall {
-  public:
-    PlainCurlCall() : easy_(curl_easy_init(), curl_easy_cleanup) {
-        for (const char* h : {"servidorPerfil: 0", "Accept: application/json",
-                              "Content-Type: application/json", "Expect:"}) {
-            headers_ = curl_slist_append(headers_, h);
-        }
-        url_ = standin().baseUrl() + "TALVERY_PDV/STATUS_TRUST";
-    }
-    ~PlainCurlCall() { curl_slist_free_all(headers_); }
-    PlainCurlCall(const PlainCurlCall&) = delete;
-    PlainCurlCall& operator=(const PlainCurlCall&) = delete;
-
-    bool operator()() {
-        body_.clear();
-        curl_easy_setopt(easy_.get(), CURLOPT_URL, url_.c_str());
-        curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_);
-        curl_easy_setopt(easy_.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
-        curl_easy_setopt(easy_.get(), CURLOPT_POSTFIELDS, kSentPacket);
-        curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, &body_);
-        curl_easy_setopt(easy_.get(), CURLOPT_NOSIGNAL, 1L);
-        const bool ok = curl_easy_perform(easy_.get()) == CURLE_OK;
-        benchmark::DoNotOptimize(body_);
-        return ok;
-    }
-
-  private:
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_;
-    curl_slist* headers_ = nullptr;
-    std::string url_;
-    std::string body_;
-};
-
 void BM_PacketCall_PlainCurl(benchmark::State& state) {
-    PlainCurlCall call;
+    talvery::bench::PlainCurl curl;
+    const std::string url = standin().baseUrl() + "TALVERY_PDV/STATUS_TRUST";
+    const std::string packet = kSentPacket;
     for (auto _ : state) {
-        if (!call()) {
+        if (!curl.post(url, packet)) {
             state.SkipWithError("curl failed");
             break;
         }
+        benchmark::DoNotOptimize(curl.reply());
     }
     state.counters["calls/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -6,7 +6,6 @@
 // Each side runs without and with the site schema's indexes on CLIENTES.IDT, CLIENTES.CLI_COD_A
 // and PRODUTOS.CODPRO. Goal: at least 0.7 of the reference rate.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
 
@@ -22,6 +21,7 @@
 #include "app/aplicacao.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
+#include "plain_curl.hpp"
 #include "raw_libpq.hpp"
 #include "service/data_modules/dm_web.hpp"
 #include "service/dm_principal.hpp"
@@ -247,11 +247,6 @@ struct Sessao {
 Sessao& sessao() {
     static Sessao s;
     return s;
-}
-
-size_t coletar(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
 }
 
 using Valores = std::vector<std::optional<std::string>>;
@@ -511,20 +506,8 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
     Sessao& s = sessao();
     PGconn* pg = s.conn.get();
     prepararReferencia(pg);
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
-    curl_slist* headers = nullptr;
-    for (const char* h : {"servidorPerfil: 0", "Accept: application/json",
-                          "Content-Type: application/json", "Expect:"}) {
-        headers = curl_slist_append(headers, h);
-    }
+    PlainCurl curl;
     const std::string url = s.standin.baseUrl() + kRota;
-    std::string corpo;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, coletar);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &corpo);
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
     for (auto _ : state) {
         state.PauseTiming();
         s.preparar(state.range(0) != 0);
@@ -532,13 +515,11 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         const auto inicio = std::chrono::steady_clock::now();
         for (int id = kPrimeiroId; id < kPrimeiroId + kClientes; ++id) {
             const std::string pedido = "{\"CLI_CD_CLIENTE\":" + std::to_string(id) + "}";
-            corpo.clear();
-            curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, pedido.c_str());
-            if (curl_easy_perform(easy.get()) != CURLE_OK) {
+            if (!curl.post(url, pedido)) {
                 state.SkipWithError("curl failed");
                 break;
             }
-            gravarReferencia(pg, corpo);
+            gravarReferencia(pg, curl.reply());
         }
         const double segundos =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
@@ -546,7 +527,6 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         state.counters["clientes_por_s"] = kClientes / segundos;
         if (!s.completo()) state.SkipWithError("not every customer stored");
     }
-    curl_slist_free_all(headers);
     deallocate(pg, {"le_cliente",
                     "largura",
                     "existe",

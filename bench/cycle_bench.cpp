@@ -4,7 +4,6 @@
 // CPU of one idle cycle (the cycle's thread, and the database server's processes) as a share of
 // the 30 s period; and the resident size after 5 and after 50 idle cycles.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -17,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -26,6 +24,7 @@
 
 #include "app/aplicacao.hpp"
 #include "bench_size.hpp"
+#include "plain_curl.hpp"
 #include "raw_libpq.hpp"
 #include "service/connections.hpp"
 #include "service/host/servico_thread.hpp"
@@ -279,11 +278,6 @@ Sessao& sessao() {
     return s;
 }
 
-size_t coletar(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 double desde(std::chrono::steady_clock::time_point inicio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
@@ -295,18 +289,7 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
     prepare(pg, "venda",
             "update pedido set integracaoweb = 'S', ven_cd_venda = $1::int where codi = $2");
     prepare(pg, "nfce", "update nfce set nfc_fl_vintoraweb = 'S' where nfc_cd_pedido = $1");
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
-    curl_slist* headers = nullptr;
-    for (const char* h : {"servidorPerfil: 0", "Accept: application/json",
-                          "Content-Type: application/json", "Expect:"}) {
-        headers = curl_slist_append(headers, h);
-    }
-    std::string resposta;
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, coletar);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &resposta);
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    PlainCurl curl;
     for (auto _ : state) {
         state.PauseTiming();
         s.reabrir();
@@ -316,11 +299,8 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         // fueling by the controle its packet starts with, a sale with its NFC-e.
         int venda = 0;
         for (const Pedido& p : s.pedidos) {
-            resposta.clear();
             const std::string url = s.standin.baseUrl() + p.path;
-            curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-            curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, p.body.c_str());
-            if (curl_easy_perform(easy.get()) != CURLE_OK) {
+            if (!curl.post(url, p.body)) {
                 state.SkipWithError("curl failed");
                 break;
             }
@@ -351,7 +331,6 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         state.counters["requests"] = double(s.pedidos.size());
         if (s.pendentes() != 0) state.SkipWithError("not every row confirmed");
     }
-    curl_slist_free_all(headers);
     deallocate(pg, {"abastecimento", "venda", "nfce"});
 }
 

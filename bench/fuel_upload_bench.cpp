@@ -4,7 +4,6 @@
 // confirmations, in the same run, on the tests' throw-away cluster. Goal: at least 0.7 of the
 // reference rate.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
 
@@ -18,6 +17,7 @@
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/fuel/registry.hpp"
+#include "plain_curl.hpp"
 #include "raw_libpq.hpp"
 #include "service/dm_principal.hpp"
 #include "site_database.hpp"
@@ -101,38 +101,19 @@ Sessao& sessao() {
     return s;
 }
 
-size_t coletar(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 void BM_Referencia_CurlELibpq(benchmark::State& state) {
     Sessao& s = sessao();
     PGconn* pg = s.conn.get();
     prepare(pg, "confirma", "update abastecimentos set vintoraweb = 'S' where controle = $1");
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
-    curl_slist* headers = nullptr;
-    for (const char* h : {"servidorPerfil: 0", "Accept: application/json",
-                          "Content-Type: application/json", "Expect:"}) {
-        headers = curl_slist_append(headers, h);
-    }
+    PlainCurl curl;
     const std::string url = s.standin.baseUrl() + kRoute;
-    std::string resposta;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, coletar);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &resposta);
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
     for (auto _ : state) {
         state.PauseTiming();
         s.reabrir();
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         for (const std::string& corpo : s.corpos) {
-            resposta.clear();
-            curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, corpo.c_str());
-            if (curl_easy_perform(easy.get()) != CURLE_OK) {
+            if (!curl.post(url, corpo)) {
                 state.SkipWithError("curl failed");
                 break;
             }
@@ -150,7 +131,6 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         state.counters["rows_per_s"] = kRows / segundos;
         if (s.enviados() != kRows) state.SkipWithError("not every row confirmed");
     }
-    curl_slist_free_all(headers);
     deallocate(pg, {"confirma"});
 }
 

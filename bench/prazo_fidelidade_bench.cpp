@@ -3,7 +3,6 @@
 // transaction with their log lines), against plain libcurl GETs of the same 21 replies plus raw
 // libpq inserting the same 1 000 rows in one transaction, in the same run, on the tests' cluster.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
 
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_curl.hpp"
 #include "raw_libpq.hpp"
 #include "service/dm_principal.hpp"
 #include "service/integration/depara.hpp"
@@ -150,11 +150,6 @@ Sessao& sessao() {
     return s;
 }
 
-size_t coletar(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 void exec(PGconn* pg, const char* sql) {
     PGresult* r = PQexec(pg, sql);
     check(r, sql);
@@ -167,24 +162,12 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
     prepare(pg, "insere",
             std::string("insert into integracao_prazo (") + kColunas +
                 ") values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)");
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
-    curl_slist* headers = nullptr;
-    for (const char* h : {"servidorPerfil: 0", "Accept: application/json"}) {
-        headers = curl_slist_append(headers, h);
-    }
-    std::string resposta;
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, coletar);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &resposta);
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    PlainCurl curl({"servidorPerfil: 0", "Accept: application/json"});
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         for (const std::string& rota : s.rotas) {
-            resposta.clear();
             const std::string url = s.standin.baseUrl() + rota;
-            curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-            if (curl_easy_perform(easy.get()) != CURLE_OK || resposta.empty()) {
+            if (!curl.get(url) || curl.reply().empty()) {
                 state.SkipWithError("curl failed");
                 break;
             }
@@ -199,7 +182,6 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         state.counters["items_per_s"] = kLinhas / segundos;
         if (s.gravadas() != kLinhas) state.SkipWithError("not every row written");
     }
-    curl_slist_free_all(headers);
     deallocate(pg, {"insere"});
 }
 

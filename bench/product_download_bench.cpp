@@ -7,7 +7,6 @@
 // per-product reads. Ours includes its log: statements to a counting sink, packet and reply to the
 // hourly file, as the service writes them. The goal is at least 0.7 of the reference rate.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
 
@@ -27,6 +26,7 @@
 #include "framework/persistence/registry.hpp"
 #include "json/json.hpp"
 #include "model/products/produto.hpp"
+#include "plain_curl.hpp"
 #include "raw_libpq.hpp"
 #include "site_database.hpp"
 #include "standin/cloud_standin.hpp"
@@ -217,48 +217,25 @@ void BM_Ours(benchmark::State& state) {
     }
 }
 
-size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 // The product request by hand: one easy handle, the headers the client sends, the reply kept.
-class PlainCurl {
+class ProductFetch {
   public:
-    PlainCurl() : easy_(curl_easy_init(), curl_easy_cleanup) {
-        for (const char* h : {"Accept: application/json", "Content-Type: application/json",
-                              "Authorization: Bearer t", "Expect:"}) {
-            headers_ = curl_slist_append(headers_, h);
-        }
-        url_ = session().standin.baseUrl() + "PRODUTO/CONSULTAR_PDV";
-    }
-    ~PlainCurl() { curl_slist_free_all(headers_); }
-    PlainCurl(const PlainCurl&) = delete;
-    PlainCurl& operator=(const PlainCurl&) = delete;
+    ProductFetch() : url_(session().standin.baseUrl() + "PRODUTO/CONSULTAR_PDV") {}
 
     const std::string& fetch(int product) {
-        body_.clear();
         request_ = R"({"pro_cd_produto":)" + std::to_string(product) + "}";
-        curl_easy_setopt(easy_.get(), CURLOPT_URL, url_.c_str());
-        curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_);
-        curl_easy_setopt(easy_.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
-        curl_easy_setopt(easy_.get(), CURLOPT_POSTFIELDS, request_.c_str());
-        curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, &body_);
-        curl_easy_setopt(easy_.get(), CURLOPT_NOSIGNAL, 1L);
-        if (curl_easy_perform(easy_.get()) != CURLE_OK || body_.empty()) {
+        if (!curl_.post(url_, request_) || curl_.reply().empty()) {
             std::fprintf(stderr, "curl failed for product %d\n", product);
             std::abort();
         }
-        return body_;
+        return curl_.reply();
     }
 
   private:
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_;
-    curl_slist* headers_ = nullptr;
+    PlainCurl curl_{{"Accept: application/json", "Content-Type: application/json",
+                     "Authorization: Bearer t", "Expect:"}};
     std::string url_;
     std::string request_;
-    std::string body_;
 };
 
 // One product's rows as the reference side writes them, taken from a run of ours.
@@ -392,7 +369,7 @@ Valores flat(const std::vector<Valores>& rows) {
 }
 
 // The statements of the step, in its order, for one product.
-void reference(PGconn* pg, PlainCurl& curl, const Rows& r, int p, bool update) {
+void reference(PGconn* pg, ProductFetch& curl, const Rows& r, int p, bool update) {
     const std::string c = code(p), id = std::to_string(p);
     PQclear(PQexec(pg, "BEGIN ISOLATION LEVEL READ COMMITTED"));
     benchmark::DoNotOptimize(curl.fetch(p));
@@ -448,7 +425,7 @@ void BM_Reference(benchmark::State& state) {
     const std::vector<Rows> rows = referenceRows();
     PGconn* pg = s.conn.get();
     prepareReference(pg);
-    PlainCurl curl;
+    ProductFetch curl;
     for (auto _ : state) {
         if (!update) s.emptyProducts();
         const double seconds = timed([&] {

@@ -5,7 +5,6 @@
 // replayed through raw libpq. Counters: sales per second, round trips per sale, and statements
 // per sale (ours counted by the server, the floor's by its loop). Goal: at most 1.5x the floor.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
 
@@ -20,6 +19,7 @@
 #include "bench_size.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
+#include "plain_curl.hpp"
 #include "raw_libpq.hpp"
 #include "service/dm_principal.hpp"
 #include "service/schema/script_lists.hpp"
@@ -153,11 +153,6 @@ Sessao& sessao() {
     return s;
 }
 
-size_t coletar(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 void contadores(benchmark::State& state, double segundos, double idas, double comandos) {
     state.SetIterationTime(segundos);
     state.counters["sales_per_s"] = kSales / segundos;
@@ -168,29 +163,15 @@ void contadores(benchmark::State& state, double segundos, double idas, double co
 void BM_Piso_CurlELibpq(benchmark::State& state) {
     Sessao& s = sessao();
     PGconn* pg = s.conn.get();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
-    curl_slist* headers = nullptr;
-    for (const char* h : {"servidorPerfil: 0", "Accept: application/json",
-                          "Content-Type: application/json", "Expect:"}) {
-        headers = curl_slist_append(headers, h);
-    }
-    std::string resposta;
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, coletar);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &resposta);
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    PlainCurl curl;
     for (auto _ : state) {
         state.PauseTiming();
         s.reabrir();
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         for (const Request& r : s.requests) {
-            resposta.clear();
             const std::string url = s.standin.baseUrl() + r.path;
-            curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-            curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, r.body.c_str());
-            if (curl_easy_perform(easy.get()) != CURLE_OK) {
+            if (!curl.post(url, r.body)) {
                 state.SkipWithError("curl failed");
                 break;
             }
@@ -205,7 +186,6 @@ void BM_Piso_CurlELibpq(benchmark::State& state) {
         contadores(state, segundos, static_cast<double>(s.requests.size()),
                    static_cast<double>(s.sql.size()));
     }
-    curl_slist_free_all(headers);
 }
 
 void BM_IncluiVenda(benchmark::State& state) {
