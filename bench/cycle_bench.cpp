@@ -221,19 +221,7 @@ struct Sessao {
             "insert into nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status, nfc_fl_vintoraweb)"
             " select lpad(i::text, 8, '0'), i, 'A', 'N' from generate_series(1, " +
             v + ") i");
-        // Seeding only: the duplicate check of every insert would scan the table each time.
-        conn.exec("ALTER TABLE abastecimentos DISABLE TRIGGER USER");
-        conn.exec(
-            "insert into abastecimentos (controle, pu, litros, total, codcb, hora, data,"
-            " datafiscal, encerrante, ei, idfrentista, string_full, bomba, tanque, codpro,"
-            " codprooriginal, codpdv, turno, vintoraweb, abt_vl_preco_cadastro, abt_ds_placa)"
-            " select g, 5.79, 20 + g % 30, (20 + g % 30) * 5.79, 'B' || (g % 12), '14:30:00',"
-            " '2025-03-10', '2025-03-10', 100000 + g * 25.5, 100000 + g * 25.5 - 20, '0007',"
-            " 'BICO' || g || ';000123;20,000;5,790', lpad((g % 12)::text, 2, '0'), '01',"
-            " '00012', '00012', '001', g % 3 + 1, 'N', 5.79, 'ABC1D23'"
-            " from generate_series(1, $1) g",
-            {std::to_string(kAbastecimentos)});
-        conn.exec("ALTER TABLE abastecimentos ENABLE TRIGGER USER");
+        seedPendingFuelings(conn, kAbastecimentos);
         analisar();
     }
     void analisar() {

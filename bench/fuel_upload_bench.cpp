@@ -35,19 +35,7 @@ struct Sessao {
     Sessao() {
         model::registerFuelEntities(persistence::EntityRegistry::global());
         conn = siteDatabase("fuel_upload_bench");
-        // Seeding only: the duplicate check of every insert would scan the table each time.
-        conn.exec("ALTER TABLE abastecimentos DISABLE TRIGGER USER");
-        conn.exec(
-            "insert into abastecimentos (controle, pu, litros, total, codcb, hora, data,"
-            " datafiscal, encerrante, ei, idfrentista, string_full, bomba, tanque, codpro,"
-            " codprooriginal, codpdv, turno, vintoraweb, abt_vl_preco_cadastro, abt_ds_placa)"
-            " select g, 5.79, 20 + g % 30, (20 + g % 30) * 5.79, 'B' || (g % 12), '14:30:00',"
-            " '2025-03-10', '2025-03-10', 100000 + g * 25.5, 100000 + g * 25.5 - 20, '0007',"
-            " 'BICO' || g || ';000123;20,000;5,790', lpad((g % 12)::text, 2, '0'), '01',"
-            " '00012', '00012', '001', g % 3 + 1, 'N', 5.79, 'ABC1D23'"
-            " from generate_series(1, $1) g",
-            {std::to_string(kRows)});
-        conn.exec("ALTER TABLE abastecimentos ENABLE TRIGGER USER");
+        seedPendingFuelings(conn, kRows);
         conn.exec("VACUUM ANALYZE abastecimentos");
         standin.routine("TALVERY_PDV", "INCLUIR_ABASTECIMENTO_PENDENTE",
                         standin::Reply::json(R"({"RET":0})"));
