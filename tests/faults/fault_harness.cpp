@@ -50,6 +50,7 @@ enum class Falha : std::size_t {
     Partial,   // some of the packet's records accepted, the others left out or without identifier
     KillBeforeReply,
     KillAfterAccept,     // accepted, the service killed a moment after the reply left
+    KillLater,           // accepted, the service killed up to a few rows or a selection later
     RestartAfterAccept,  // accepted, then PostgreSQL restarted before the service marks
     Count
 };
@@ -66,12 +67,17 @@ constexpr std::array<const char*, kFalhas> kNomes = {"CloseBeforeReading",
                                                      "partial acceptance",
                                                      "kill -9 before reply",
                                                      "kill -9 after accept",
+                                                     "kill -9 rows later",
                                                      "PostgreSQL restart after accept"};
 
 // Faults after which the cloud holds the records but the service may not know it.
 bool perdeAceite(Falha f) {
-    return f == Falha::Slow || f == Falha::KillAfterAccept || f == Falha::RestartAfterAccept;
+    return f == Falha::Slow || f == Falha::KillAfterAccept || f == Falha::KillLater ||
+           f == Falha::RestartAfterAccept;
 }
+
+// A kill that the stand-in schedules on an accepting reply, rather than one before it.
+bool mataDepois(Falha f) { return f == Falha::KillAfterAccept || f == Falha::KillLater; }
 
 // The client's read time-out in the service's child process (its shortest, whole seconds), and
 // the slow reply beyond it. The restart of the cluster runs before its reply leaves and takes a
@@ -81,6 +87,10 @@ constexpr std::chrono::milliseconds kAtrasoLento{kTempoLeituraSegundos * 1000 + 
 // Cycles one start of the service runs at most, as the running program does before it
 // restarts itself.
 constexpr int kCiclosPorInicio = service::host::kCiclosPorProcesso;
+// How long after an accepting reply a kill lands: within the reading, judging and marking of
+// it, or later, between the following rows, in the next step's selection or its request.
+constexpr std::chrono::microseconds kMorteLogo{1000};
+constexpr std::chrono::microseconds kMorteMaisTarde{50000};
 
 int faultsPerKind() {
     if (const char* v = std::getenv("TALVERY_FAULTS")) return std::max(1, std::atoi(v));
@@ -849,7 +859,7 @@ class FaultHarness : public CycleTest {
         const auto aceitar = [&](const std::vector<bool>& quais, std::optional<Falha> perda) {
             // A request still in flight when the service was killed: its acceptance is lost.
             if (morto_ && !perda) {
-                perda = Falha::KillAfterAccept;
+                perda = mortePor_;
                 aceitesPerdidos_[static_cast<std::size_t>(*perda)] +=
                     std::count(quais.begin(), quais.end(), true);
             }
@@ -857,7 +867,16 @@ class FaultHarness : public CycleTest {
             for (std::size_t i = 0; i < lista.size(); ++i) {
                 if (!quais[i]) continue;
                 const long long ref = lista[i].referencia;
-                if (++aceitas_[ref] == 1) ++aceitosUmaVez_[envio->nome];
+                if (++aceitas_[ref] == 1) {
+                    ++aceitosUmaVez_[envio->nome];
+                } else if (const auto p = perdaDe_.find(ref); p != perdaDe_.end()) {
+                    // Sent again because the previous acceptance was lost.
+                    ++duplicadasPor_[static_cast<std::size_t>(p->second)];
+                    perdaDe_.erase(p);
+                } else {
+                    std::printf("duplicate without a lost acceptance: %s %lld\n", envio->nome, ref);
+                    ++duplicadasSemPerda_;
+                }
                 ultimoAceite_.push_back(ref);
                 if (perda) perdaDe_[ref] = *perda;
             }
@@ -897,7 +916,7 @@ class FaultHarness : public CycleTest {
         ++injetadas_[static_cast<std::size_t>(f)];
         --cota[static_cast<std::size_t>(f)];
         marcar(f);
-        if (perdeAceite(f) && f != Falha::KillAfterAccept) {
+        if (perdeAceite(f) && !mataDepois(f)) {
             aceitesPerdidos_[static_cast<std::size_t>(f)] += lista.size();
         }
         const Reply aceite = Reply::json(R"({"RET":0})");
@@ -939,25 +958,29 @@ class FaultHarness : public CycleTest {
             case Falha::KillBeforeReply:
                 ::kill(servico_.load(), SIGKILL);
                 morto_ = true;
+                mortePor_ = f;
                 return Reply::json(R"({"RET":1})", 500);
-            case Falha::KillAfterAccept: {
-                // The kill lands a moment after the reply left: while the service reads it,
-                // judges it or commits the mark.
-                // Whatever acceptance is then on its way is the one the kill may lose: this
-                // packet's, or the next one's when the service already marked this one.
+            case Falha::KillAfterAccept:
+            case Falha::KillLater: {
+                // The kill lands after the reply left: soon, while the service reads it, judges
+                // it or commits the mark; or later, between rows, in a selection or in the
+                // next request. Whatever acceptance is then on its way is the one the kill may
+                // lose: this packet's, or the latest one's when the service already marked
+                // this one.
                 const pid_t alvo = servico_.load();
-                const auto espera =
-                    std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1000)(rng_));
-                assassinos_.emplace_back([this, alvo, espera] {
+                const auto ate = f == Falha::KillAfterAccept ? kMorteLogo : kMorteMaisTarde;
+                const auto espera = std::chrono::microseconds(
+                    std::uniform_int_distribution<long long>(0, ate.count())(rng_));
+                assassinos_.emplace_back([this, alvo, espera, f] {
                     std::this_thread::sleep_for(espera);
                     std::lock_guard trava(mutex_);
                     if (servico_.load() != alvo) return;
                     ::kill(alvo, SIGKILL);
                     morto_ = true;
-                    const auto k = static_cast<std::size_t>(Falha::KillAfterAccept);
+                    mortePor_ = f;
                     for (const long long ref : ultimoAceite_) {
-                        perdaDe_[ref] = Falha::KillAfterAccept;
-                        ++aceitesPerdidos_[k];
+                        perdaDe_[ref] = f;
+                        ++aceitesPerdidos_[static_cast<std::size_t>(f)];
                     }
                 });
                 return aceitar(todos, std::nullopt);
@@ -1073,14 +1096,18 @@ class FaultHarness : public CycleTest {
     std::array<std::set<long long>, kFalhas> atingidas_{};
     std::map<long long, int> aceitas_;
     std::map<long long, Falha> ultima_;
-    std::map<long long, Falha> perdaDe_;  // the last fault that lost an acceptance of the row
+    // The fault that lost the row's latest acceptance, until the row is accepted again.
+    std::map<long long, Falha> perdaDe_;
+    std::array<int, kFalhas> duplicadasPor_{};  // acceptances again after one lost by the fault
+    int duplicadasSemPerda_ = 0;
     std::map<std::string, int> parciais_;
     std::map<std::string, long long> aceitosUmaVez_;         // records accepted at least once
     std::map<std::string, std::array<int, kFalhas>> cotas_;  // faults still to inject
     std::map<std::string, int> pacotes_;
     std::map<std::string, std::size_t> maiorPacote_;
     std::atomic<pid_t> servico_{0};
-    bool morto_ = false;  // the running start was killed after an acceptance
+    bool morto_ = false;                       // the running start was killed after an acceptance
+    Falha mortePor_ = Falha::KillAfterAccept;  // the fault that killed it
     std::chrono::milliseconds reinicioMaisLongo_{0};
     std::vector<long long> ultimoAceite_;  // the records the latest accepting reply accepted
     std::vector<std::thread> assassinos_;  // the kills that follow an acceptance
@@ -1163,15 +1190,6 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
             // Gone without the acceptance that removes it.
             if (ausente && (!e.apagaAoAceitar || aceitas == 0)) ++figuras[k][2], ++apagadas;
             if (aceitas > 1) {
-                const std::size_t p =
-                    perdaDe_.count(ref) ? static_cast<std::size_t>(perdaDe_[ref]) : kFalhas;
-                if (p == kFalhas) {
-                    std::printf(
-                        "duplicate without a lost acceptance: %s %lld accepted %d times,"
-                        " last fault %s\n",
-                        e.nome, ref, aceitas, k == kFalhas ? "none" : kNomes[k]);
-                }
-                figuras[p][3] += aceitas - 1;
                 duplicadas += aceitas - 1;
                 linha[3] += aceitas - 1;
             }
@@ -1197,7 +1215,8 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
         std::printf("%-32s %8d %6zu %5d %6d %7d %10d %10d %5d\n",
                     nenhuma ? "(no fault)" : kNomes[k], nenhuma ? 0 : injetadas_[k],
                     nenhuma ? 0 : atingidas_[k].size(), figuras[k][0], figuras[k][1], figuras[k][2],
-                    figuras[k][3], nenhuma ? 0 : aceitesPerdidos_[k], figuras[k][4]);
+                    nenhuma ? duplicadasSemPerda_ : duplicadasPor_[k],
+                    nenhuma ? 0 : aceitesPerdidos_[k], figuras[k][4]);
     }
     std::printf("\n%-26s %6s %8s %6s %10s %5s %8s %8s %8s\n", "upload", "rows", "accepted",
                 "marked", "duplicates", "stuck", "partial", "packets", "largest");
@@ -1223,6 +1242,11 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     EXPECT_EQ(marcadasSemAceite, 0);
     EXPECT_EQ(apagadas, 0);
     EXPECT_LE(duplicadas, aceitesPerdidos);
+    // Each acceptance again follows one the fault lost, never more than it lost.
+    EXPECT_EQ(duplicadasSemPerda_, 0);
+    for (std::size_t k = 0; k < kFalhas; ++k) {
+        EXPECT_LE(duplicadasPor_[k], aceitesPerdidos_[k]) << kNomes[k];
+    }
     EXPECT_EQ(presas, 0) << "rows still pending at the start bound";
     for (std::size_t k = 0; k < kFalhas; ++k) EXPECT_GT(injetadas_[k], 0) << kNomes[k];
 }
