@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "json/json.hpp"
@@ -895,6 +896,7 @@ class FaultHarness : public CycleTest {
         }
         // The request of a service already killed: the fault is spent on nobody.
         if (morto_) return aceitar(todos, std::nullopt);
+        if (aceitosUmaVez_[envio->nome] < linhasDe(*envio)) adotarCotas(*envio);
         auto& cota = cotas_[envio->nome];
         std::vector<Falha> abertas;
         for (std::size_t k = 0; k < kFalhas; ++k) {
@@ -1009,6 +1011,21 @@ class FaultHarness : public CycleTest {
                 if (static_cast<Falha>(k) != Falha::Partial || aceitaParte(e)) aptos.push_back(&e);
             }
             for (int i = 0; i < alvo_; ++i) ++cotas_[aptos[vez++ % aptos.size()]->nome][k];
+        }
+    }
+
+    // The faults left to kinds whose records were all accepted pass to `envio`, which still has
+    // some never accepted: a kind whose one packet takes every pending row (the withdrawal
+    // removals, SAT receipts) can be done before its faults are.
+    void adotarCotas(const Envio& envio) {
+        auto& para = cotas_[envio.nome];
+        for (const Envio& outro : envios()) {
+            if (&outro == &envio || aceitosUmaVez_[outro.nome] < linhasDe(outro)) continue;
+            auto& de = cotas_[outro.nome];
+            for (std::size_t k = 0; k < kFalhas; ++k) {
+                if (static_cast<Falha>(k) == Falha::Partial && !aceitaParte(envio)) continue;
+                para[k] += std::exchange(de[k], 0);
+            }
         }
     }
 
