@@ -1,7 +1,8 @@
-// Drives the uploads of the running program (cash documents, sales with their items and
-// payments, fuelings, till registrations and closings, value exchanges, change cheques, loans,
-// vouchers) through broken replies, killed service processes and a restarted database many
-// times, and counts what the cloud and the site database say afterwards.
+// Drives every upload of the running program that names its rows (tills, cash documents, sales
+// with their follow-ups and fiscal documents, fuelings and forecourt equipment, vouchers, loans,
+// cheques, cards, terminal keys and operations) through broken replies, killed service
+// processes and a restarted database many times, and counts what the cloud and the site
+// database say afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "json/json.hpp"
@@ -49,6 +51,7 @@ enum class Falha : std::size_t {
     Partial,   // some of the packet's records accepted, the others left out or without identifier
     KillBeforeReply,
     KillAfterAccept,     // accepted, the service killed a moment after the reply left
+    KillLater,           // accepted, the service killed up to a few rows or a selection later
     RestartAfterAccept,  // accepted, then PostgreSQL restarted before the service marks
     Count
 };
@@ -65,12 +68,17 @@ constexpr std::array<const char*, kFalhas> kNomes = {"CloseBeforeReading",
                                                      "partial acceptance",
                                                      "kill -9 before reply",
                                                      "kill -9 after accept",
+                                                     "kill -9 rows later",
                                                      "PostgreSQL restart after accept"};
 
 // Faults after which the cloud holds the records but the service may not know it.
 bool perdeAceite(Falha f) {
-    return f == Falha::Slow || f == Falha::KillAfterAccept || f == Falha::RestartAfterAccept;
+    return f == Falha::Slow || f == Falha::KillAfterAccept || f == Falha::KillLater ||
+           f == Falha::RestartAfterAccept;
 }
+
+// A kill that the stand-in schedules on an accepting reply, rather than one before it.
+bool mataDepois(Falha f) { return f == Falha::KillAfterAccept || f == Falha::KillLater; }
 
 // The client's read time-out in the service's child process (its shortest, whole seconds), and
 // the slow reply beyond it. The restart of the cluster runs before its reply leaves and takes a
@@ -80,6 +88,10 @@ constexpr std::chrono::milliseconds kAtrasoLento{kTempoLeituraSegundos * 1000 + 
 // Cycles one start of the service runs at most, as the running program does before it
 // restarts itself.
 constexpr int kCiclosPorInicio = service::host::kCiclosPorProcesso;
+// How long after an accepting reply a kill lands: within the reading, judging and marking of
+// it, or later, between the following rows, in the next step's selection or its request.
+constexpr std::chrono::microseconds kMorteLogo{1000};
+constexpr std::chrono::microseconds kMorteMaisTarde{50000};
 
 int faultsPerKind() {
     if (const char* v = std::getenv("TALVERY_FAULTS")) return std::max(1, std::atoi(v));
@@ -112,12 +124,27 @@ struct Envio {
     const char* membroId;
     long long deslocamentoId;
     // Inserts the pending rows of references $1 to $2 (empty: the rows of another kind).
-    const char* semente;
+    std::string semente;
     // (reference, marked, cloud identifier stored or null) of the rows of references $1 to $2.
     const char* estado;
+    // The member of a packet's item that holds the record, where it is not the item itself.
+    const char* raiz = "";
+    // An accepted row leaves the table instead of being marked: gone counts as marked.
+    bool apagaAoAceitar = false;
 };
 
 constexpr long long kDeslocamentoFechamento = 1000000;
+
+// The sales of model `modelo` the cloud already holds, references $1 to $2 as both their code
+// and their cloud identifier: what the fiscal documents and the follow-ups of sales go up after.
+std::string vendasAceitas(const char* modelo) {
+    return std::string(
+               "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+               " ven_fl_pedido_finalizado, valortotal, hsmov, ven_cd_venda) select g::text, '") +
+           modelo +
+           "', '0', '2025-05-23', '1', '01', 'S', 'S', 10, '10:00:00', g"
+           " from generate_series($1::int, $2::int) g;";
+}
 
 // The open, registered till 601 of 23 May 2025 carries the cash documents, the sales, the
 // loans, the vouchers and the change cheques; the tills to register are one per day back from
@@ -248,7 +275,8 @@ const std::vector<Envio>& envios() {
          " from generate_series($1::int, $2::int) g",
          "select trv_cd_troca_valores::bigint, trv_fl_integracaoweb = 'S', trv_cd_idt::bigint"
          " from troca_valores"
-         " where trv_cd_troca_valores between $1 and $2"},
+         " where trv_cd_troca_valores between $1 and $2",
+         "TROCA"},
         {"change cheques",
          "TALVERY_PDV",
          "INCLUIR_CAIXA_CHEQUE_TROCO",
@@ -303,6 +331,320 @@ const std::vector<Envio>& envios() {
          " from generate_series($1::int, $2::int) g",
          "select numero_vale::bigint, integracaoweb = 'S', val_cd_vale::bigint from creditoscliente"
          " where numero_vale between $1 and $2"},
+        {"till movements",
+         "TALVERY_PDV",
+         "INCLUIR_CAIXA_MOVIMENTO",
+         12000000,
+         {"CMO_CD_ID"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into caixa_movimento (cmo_cd_controle, cmo_ds_historico, cmo_cd_plano_conta,"
+         " cmo_ds_integracaoweb, cmo_ds_turno, cmo_ds_pdv, cmo_dt_movimento, cmo_vl_valor,"
+         " cmo_ds_operador, cmo_fl_tipo) select g, 'Troco', 1, 'N', '1', '01', '2025-05-23', 10,"
+         " '700', 'C' from generate_series($1::int, $2::int) g",
+         "select cmo_cd_controle::bigint, cmo_ds_integracaoweb = 'S', null::bigint"
+         " from caixa_movimento where cmo_cd_controle between $1 and $2"},
+        {"withdrawal removals",
+         "TALVERY_PDV",
+         "EXCLUIR_CAIXA_RETIRADA",
+         13000000,
+         {"CRE_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into sangria_exclusao (controle, dtmov, turno, codpdv, operador, dinheiro,"
+         " integracaoweb) select g, '2025-05-23', 1, '01', '700', 10, 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select controle::bigint, integracaoweb = 'S', null::bigint from sangria_exclusao"
+         " where controle between $1 and $2"},
+        {"safe withdrawals",
+         "CONTA_MOVIMENTO",
+         "TRANSFERENCIA",
+         14000000,
+         {"comDsDocumento"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into saque_cofre (saq_cd_saque_cofre, saq_ts_saque, saq_ds_ref_saque,"
+         " saq_vl_saque, saq_ds_integracaoweb) select g, '2025-05-23 11:00:00', g::text, 100,"
+         " 'N' from generate_series($1::int, $2::int) g",
+         "select saq_cd_saque_cofre::bigint, saq_ds_integracaoweb = 'S', null::bigint"
+         " from saque_cofre where saq_cd_saque_cofre between $1 and $2"},
+        {"card receipts",
+         "CARTAO",
+         "INCLUIR",
+         15000000,
+         {"CAR_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into cartes (controle, movto, pdv, turno, matricula, valor, car_fl_enviado,"
+         " car_bl_lancamento_avulso) select g, '2025-05-23', '01', 1, '700', 25, 'N', true"
+         " from generate_series($1::int, $2::int) g",
+         "select controle::bigint, car_fl_enviado = 'S', null::bigint from cartes"
+         " where controle between $1 and $2"},
+        // The fiscal documents and the follow-ups of sales the cloud already holds, each sale
+        // with its own code and cloud identifier, both the reference.
+        {"NFC-e",
+         "TALVERY_PDV",
+         "INCLUIR_NFCE",
+         16000000,
+         {"NFC_CD_NUMERO"},
+         Forma::Ret0,
+         "",
+         0,
+         vendasAceitas("65") +
+             "insert into nfce (nfc_cd_pedido, nfc_ds_chave, nfc_cd_nota, nfc_ds_xml, "
+             "nfc_fl_status,"
+             " nfc_dt_recibo, nfc_fl_vintoraweb, nfc_cd_serie) select g::text, 'CH' || g, g,"
+             " '<NFe/>', 'A', '2025-05-23', 'N', 1 from generate_series($1::int, $2::int) g",
+         "select nfc_cd_nota::bigint, nfc_fl_vintoraweb = 'S', null::bigint from nfce"
+         " where nfc_cd_nota between $1 and $2"},
+        {"SAT",
+         "TALVERY_PDV",
+         "INCLUIR_SAT",
+         17000000,
+         {"SAT_CD_NUMERO"},
+         Forma::Ret0,
+         "",
+         0,
+         vendasAceitas("59") +
+             "insert into sat (sat_ds_pedido, sat_tx_xml, sat_dt_recibo, sat_fl_status, "
+             "sat_ds_chave,"
+             " sat_cd_numero, sat_fl_vintoraweb, sat_cd_numero_serie) select g::text, '<CFe/>',"
+             " '2025-05-23', 'A', 'CFe' || g, g, 'N', 1 from generate_series($1::int, $2::int) g",
+         "select sat_cd_numero::bigint, sat_fl_vintoraweb = 'S', null::bigint from sat"
+         " where sat_cd_numero between $1 and $2"},
+        {"card changes",
+         "TALVERY_PDV",
+         "ATUALIZA_CARTOES_DA_VENDA",
+         18000000,
+         {"VEN_CD_VENDA"},
+         Forma::Ret0,
+         "",
+         0,
+         vendasAceitas("02") +
+             "insert into cartes (controle, docu, movto, pdv, turno, matricula, valor,"
+             " car_fl_enviado) select g, g::text, '2025-05-23', '01', 1, '700', 10, 'N'"
+             " from generate_series($1::int, $2::int) g",
+         "select p.ven_cd_venda::bigint, c.car_fl_enviado = 'S', null::bigint from pedido p"
+         " join cartes c on c.docu = p.codi where p.ven_cd_venda between $1 and $2"},
+        {"note signatures",
+         "TALVERY_PDV",
+         "INCLUIR_ASSINATURA_FINANCEIRO",
+         19000000,
+         {"ven_cd_venda"},
+         Forma::Ret0,
+         "",
+         0,
+         vendasAceitas("02") +
+             "insert into financeiro (codi, docu, valor, movto, turno, pdv, matricula, "
+             "not_fl_enviado,"
+             " nota_base64, not_bl_assinatura_enviada) select g, g::text, 10, '2025-05-23', '1', "
+             "'01',"
+             " '700', 'S', 'bm90YQ==', false from generate_series($1::int, $2::int) g",
+         "select codi::bigint, not_bl_assinatura_enviada, null::bigint from financeiro"
+         " where codi between $1 and $2"},
+        {"ratings",
+         "TALVERY_PDV",
+         "AVALIACAO",
+         20000000,
+         {"vdaCdVenda"},
+         Forma::Ret0,
+         "",
+         0,
+         vendasAceitas("02") +
+             "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao, vda_bl_integrada)"
+             " select g::text, 5, false from generate_series($1::int, $2::int) g",
+         "select vda_ds_pedido::bigint, vda_bl_integrada, vda_cd_venda::bigint from venda_avaliacao"
+         " where vda_ds_pedido ~ '^[0-9]{8}$' and vda_ds_pedido::bigint between $1 and $2",
+         "avaliacao"},
+        {"pre-paid credits",
+         "TALVERY_PDV",
+         "PRE_PAGO",
+         21000000,
+         {"preCdVenda"},
+         Forma::Ret0,
+         "",
+         0,
+         vendasAceitas("02") +
+             "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, "
+             "pre_cd_cliente,"
+             " pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb, pre_ds_pedido)"
+             " select g, '2025-05-23 10:00:00', 50, 40, '2025-05-23', '1', '01', 'N', g::text"
+             " from generate_series($1::int, $2::int) g",
+         "select pre_cd_pre_pago::bigint, pre_ds_integracaoweb = 'S', null::bigint from pre_pago"
+         " where pre_cd_pre_pago between $1 and $2",
+         "prePago"},
+        // The forecourt's equipment and events, of the pump '02' and the tank '01'.
+        {"calibrations",
+         "TALVERY_PDV",
+         "INCLUIR_AFERICAO",
+         22000000,
+         {"AFE_CD_ID"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
+         " string_full, data, hora, imprimiu, vintoraweb, encerrante) select g, '02', '01',"
+         " '00017', 20, 100, 5, 'A;' || g, '2025-05-23', '08:30:00', 'A', 'S', 1000"
+         " from generate_series($1::int, $2::int) g;"
+         "insert into afericao (afe_cd_id, afe_cd_abastecimento, afe_vl_encerrante, afe_vl_litros,"
+         " afe_vl_quantidade_aferida, afe_ds_operador, afe_ds_codbomba, afe_dt_datafiscal,"
+         " afe_dt_datamovimento, afe_ds_pdv, afe_ds_turno, afe_fl_enviado) select g, g, 1000, 20,"
+         " 2.5, '700', '02', '2025-05-23', '2025-05-23', '01', '1', 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select afe_cd_id::bigint, afe_fl_enviado = 'S', null::bigint from afericao"
+         " where afe_cd_id between $1 and $2"},
+        {"tank measures",
+         "TALVERY_PDV",
+         "INCLUIR_CAIXA_TANQUE_MEDIDA",
+         23000000,
+         {"CTM_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into caixa_tanque_medida (ctm_cd_caixa_tanque_medida, ctm_vl_escritural,"
+         " ctm_vl_digitada, ctm_ds_tanque_referencia, ctm_cd_caixa, ctm_fl_enviado) select g, 10,"
+         " 9, '01', 1, 'N' from generate_series($1::int, $2::int) g",
+         "select ctm_cd_caixa_tanque_medida::bigint, ctm_fl_enviado = 'S', null::bigint"
+         " from caixa_tanque_medida where ctm_cd_caixa_tanque_medida between $1 and $2"},
+        {"pump substitutions",
+         "TALVERY_PDV",
+         "INCLUIR_BOMBA_SUBSTITUICAO",
+         24000000,
+         {"BOI_CD_NUMERO"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into bombas_substituicao (id_bombas_substituicao, codbom, encerrante_antes,"
+         " encerrante_depois, data, hora, motivo, nome_interventor, enviado) select g, '02', 100,"
+         " 0, '2025-05-23', '09:00:00', 'Troca', 'Tecnico', 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select id_bombas_substituicao::bigint, enviado = 'S', null::bigint"
+         " from bombas_substituicao where id_bombas_substituicao between $1 and $2"},
+        {"nozzle multipliers",
+         "BICO",
+         "ATUALIZAR_MULTIPLICADOR_BICO",
+         25000000,
+         {"BIC_CD_BICO"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into bombas (idt, codbom, codpro, multiplicador, bic_fl_multiplicador_atualizado,"
+         " bic_fl_integracaoweb) select g, g::text, '00017', 2, 'S', 'S'"
+         " from generate_series($1::int, $2::int) g",
+         "select idt::bigint, bic_fl_multiplicador_atualizado = 'N', null::bigint from bombas"
+         " where idt between $1 and $2"},
+        {"nozzle changes",
+         "TALVERY_PDV",
+         "ALTERAR_BICO",
+         26000000,
+         {"BIC_CD_BICO"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into bombas (idt, codbom, codpro, bic_cd_concentrador,"
+         " bic_fl_multiplicador_atualizado, bic_fl_integracaoweb) select g, g::text, '00017', 1,"
+         " 'N', 'N' from generate_series($1::int, $2::int) g",
+         "select idt::bigint, bic_fl_integracaoweb = 'S', null::bigint from bombas"
+         " where idt between $1 and $2"},
+        {"concentrator changes",
+         "TALVERY_PDV",
+         "ALTERAR_CONCENTRADOR",
+         27000000,
+         {"CON_CD_IDT"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into concentrador (con_cd_codigo_local, con_cd_concentrador, con_cd_idt,"
+         " con_cd_tempo_retorno, con_fl_integracaoweb) select g, g, g, 5, 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select con_cd_idt::bigint, con_fl_integracaoweb = 'S', null::bigint from concentrador"
+         " where con_cd_idt between $1 and $2"},
+        {"tank gauge changes",
+         "TALVERY_PDV",
+         "ALTERAR_MEDIDOR_TANQUE",
+         28000000,
+         {"MED_CD_IDT"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into medidor_tanque (med_cd_medidor, med_cd_idt, med_fl_integracaoweb)"
+         " select g, g, 'N' from generate_series($1::int, $2::int) g",
+         "select med_cd_idt::bigint, med_fl_integracaoweb = 'S', null::bigint from medidor_tanque"
+         " where med_cd_idt between $1 and $2"},
+        {"nozzle failures",
+         "TALVERY_PDV",
+         "INCLUIR_NOTIFICACAO_FALHA_INTEGRACAO_BOMBA",
+         29000000,
+         {"FIB_CD_BICO"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into falha_integracao_bomba (fib_cd_falha_integracao, fib_cd_bico,"
+         " fib_ts_ultima_falha, fib_fl_integracao) select g, g, '2025-05-23 07:00:00', 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select fib_cd_bico::bigint, fib_fl_integracao = 'S', null::bigint"
+         " from falha_integracao_bomba where fib_cd_bico between $1 and $2"},
+        // The terminal '01''s configuration keys and operation log.
+        {"config key registrations",
+         "TALVERY_PDV",
+         "INCLUIR_PDV_CONFIGURACAO",
+         30000000,
+         {"PDC_CD_CONTROLE"},
+         Forma::IdNoObjeto,
+         "pdc_cd_pdv_configuracao",
+         0,
+         "insert into configpista (controle, codpdv, chave_configuracao, valor_configuracao,"
+         " tipo, grupo, integracaoweb) select g, '01', 'CHAVE_' || g, 'S', 'B', 'GERAL', 'S'"
+         " from generate_series($1::int, $2::int) g",
+         "select controle::bigint, pdc_cd_pdv_configuracao is not null,"
+         " pdc_cd_pdv_configuracao::bigint from configpista where controle between $1 and $2"},
+        {"config key changes",
+         "TALVERY_PDV",
+         "ALTERAR_PDV_CONFIGURACAO",
+         31000000,
+         {"PDC_CD_CONTROLE"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into configpista (controle, codpdv, chave_configuracao, valor_configuracao,"
+         " tipo, grupo, pdc_cd_pdv_configuracao, integracaoweb) select g, '01', 'CHAVE_' || g,"
+         " 'N', 'B', 'GERAL', g, 'N' from generate_series($1::int, $2::int) g",
+         "select controle::bigint, integracaoweb = 'S', null::bigint from configpista"
+         " where controle between $1 and $2"},
+        // A key whose name the terminals cannot use: flagged, sent once more, then removed.
+        {"invalid config keys",
+         "TALVERY_PDV",
+         "ALTERAR_PDV_CONFIGURACAO",
+         32000000,
+         {"PDC_CD_CONTROLE"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into configpista (controle, codpdv, chave_configuracao, valor_configuracao,"
+         " tipo, grupo, pdc_cd_pdv_configuracao, integracaoweb) select g, '01', 'CHAVE-' || g,"
+         " 'N', 'B', 'GERAL', g, 'S' from generate_series($1::int, $2::int) g",
+         "select controle::bigint, false, null::bigint from configpista"
+         " where controle between $1 and $2",
+         "",
+         true},
+        {"terminal operations",
+         "TALVERY_PDV",
+         "INCLUIR_OPERACOES",
+         33000000,
+         {"CONTROLE"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into operacoes (controle, operacao, funcionario, data_hora, valor, qtde,"
+         " movimento, turno, usuario, integracaoweb) select g, 'SANGRIA', '700',"
+         " '2025-05-23 10:00:00', 10, 1, '2025-05-23', '1', '01', 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select controle::bigint, integracaoweb = 'S', null::bigint from operacoes"
+         " where controle between $1 and $2"},
     };
     return lista;
 }
@@ -336,8 +678,8 @@ std::vector<Registro> registros(const Envio& envio, const std::string& corpo) {
     std::vector<Registro> lista;
     const json::Value v = json::parse(corpo);
     const auto ler = [&](const json::Value& item) {
-        const json::Value* raiz = &item;
-        if (const json::Value* troca = item.find("TROCA")) raiz = troca;
+        const json::Value* raiz = *envio.raiz ? item.find(envio.raiz) : &item;
+        if (!raiz) return;
         for (const char* membro : envio.membros) {
             const json::Value* m = raiz->findIgnoreCase(membro);
             if (!m) continue;
@@ -421,6 +763,11 @@ class FaultHarness : public CycleTest {
             "insert into pdv (idt, codpdv) values (31, '01');"
             "insert into funcionarios (idt, matr) values (70, '700');"
             "insert into produtos (codpro, idt) values ('00001', 301);"
+            "insert into tanques (codtan, idt) values ('01', 51);"
+            // The one account safe withdrawals leave from, and the safe they go to.
+            "insert into conta (con_cd_conta, con_ds_conta, con_ds_referencia,"
+            " con_bl_transf_saque, con_cd_conta_dest_saque) values (1, 'Caixa', '001', true, 2),"
+            " (2, 'Cofre', '002', false, null);"
             "insert into prazos (codpra, idt, tpprazo) values ('001', 901, 'DINHEIRO');"
             "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt, fechado,"
             " integracaoweb, matricula, cai_ts_abertura) values (1, '2025-05-23', '1', '01',"
@@ -460,7 +807,7 @@ class FaultHarness : public CycleTest {
 
     void semear() {
         for (const Envio& e : envios()) {
-            if (*e.semente) conn_.exec(comFaixa(e.semente, e.primeiro, ultimo(e)));
+            if (!e.semente.empty()) conn_.exec(comFaixa(e.semente, e.primeiro, ultimo(e)));
         }
     }
 
@@ -513,7 +860,7 @@ class FaultHarness : public CycleTest {
         const auto aceitar = [&](const std::vector<bool>& quais, std::optional<Falha> perda) {
             // A request still in flight when the service was killed: its acceptance is lost.
             if (morto_ && !perda) {
-                perda = Falha::KillAfterAccept;
+                perda = mortePor_;
                 aceitesPerdidos_[static_cast<std::size_t>(*perda)] +=
                     std::count(quais.begin(), quais.end(), true);
             }
@@ -521,7 +868,16 @@ class FaultHarness : public CycleTest {
             for (std::size_t i = 0; i < lista.size(); ++i) {
                 if (!quais[i]) continue;
                 const long long ref = lista[i].referencia;
-                if (++aceitas_[ref] == 1) ++aceitosUmaVez_[envio->nome];
+                if (++aceitas_[ref] == 1) {
+                    ++aceitosUmaVez_[envio->nome];
+                } else if (const auto p = perdaDe_.find(ref); p != perdaDe_.end()) {
+                    // Sent again because the previous acceptance was lost.
+                    ++duplicadasPor_[static_cast<std::size_t>(p->second)];
+                    perdaDe_.erase(p);
+                } else {
+                    std::printf("duplicate without a lost acceptance: %s %lld\n", envio->nome, ref);
+                    ++duplicadasSemPerda_;
+                }
                 ultimoAceite_.push_back(ref);
                 if (perda) perdaDe_[ref] = *perda;
             }
@@ -540,6 +896,7 @@ class FaultHarness : public CycleTest {
         }
         // The request of a service already killed: the fault is spent on nobody.
         if (morto_) return aceitar(todos, std::nullopt);
+        if (aceitosUmaVez_[envio->nome] < linhasDe(*envio)) adotarCotas(*envio);
         auto& cota = cotas_[envio->nome];
         std::vector<Falha> abertas;
         for (std::size_t k = 0; k < kFalhas; ++k) {
@@ -561,7 +918,7 @@ class FaultHarness : public CycleTest {
         ++injetadas_[static_cast<std::size_t>(f)];
         --cota[static_cast<std::size_t>(f)];
         marcar(f);
-        if (perdeAceite(f) && f != Falha::KillAfterAccept) {
+        if (perdeAceite(f) && !mataDepois(f)) {
             aceitesPerdidos_[static_cast<std::size_t>(f)] += lista.size();
         }
         const Reply aceite = Reply::json(R"({"RET":0})");
@@ -603,25 +960,29 @@ class FaultHarness : public CycleTest {
             case Falha::KillBeforeReply:
                 ::kill(servico_.load(), SIGKILL);
                 morto_ = true;
+                mortePor_ = f;
                 return Reply::json(R"({"RET":1})", 500);
-            case Falha::KillAfterAccept: {
-                // The kill lands a moment after the reply left: while the service reads it,
-                // judges it or commits the mark.
-                // Whatever acceptance is then on its way is the one the kill may lose: this
-                // packet's, or the next one's when the service already marked this one.
+            case Falha::KillAfterAccept:
+            case Falha::KillLater: {
+                // The kill lands after the reply left: soon, while the service reads it, judges
+                // it or commits the mark; or later, between rows, in a selection or in the
+                // next request. Whatever acceptance is then on its way is the one the kill may
+                // lose: this packet's, or the latest one's when the service already marked
+                // this one.
                 const pid_t alvo = servico_.load();
-                const auto espera =
-                    std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1000)(rng_));
-                assassinos_.emplace_back([this, alvo, espera] {
+                const auto ate = f == Falha::KillAfterAccept ? kMorteLogo : kMorteMaisTarde;
+                const auto espera = std::chrono::microseconds(
+                    std::uniform_int_distribution<long long>(0, ate.count())(rng_));
+                assassinos_.emplace_back([this, alvo, espera, f] {
                     std::this_thread::sleep_for(espera);
                     std::lock_guard trava(mutex_);
                     if (servico_.load() != alvo) return;
                     ::kill(alvo, SIGKILL);
                     morto_ = true;
-                    const auto k = static_cast<std::size_t>(Falha::KillAfterAccept);
+                    mortePor_ = f;
                     for (const long long ref : ultimoAceite_) {
-                        perdaDe_[ref] = Falha::KillAfterAccept;
-                        ++aceitesPerdidos_[k];
+                        perdaDe_[ref] = f;
+                        ++aceitesPerdidos_[static_cast<std::size_t>(f)];
                     }
                 });
                 return aceitar(todos, std::nullopt);
@@ -650,6 +1011,21 @@ class FaultHarness : public CycleTest {
                 if (static_cast<Falha>(k) != Falha::Partial || aceitaParte(e)) aptos.push_back(&e);
             }
             for (int i = 0; i < alvo_; ++i) ++cotas_[aptos[vez++ % aptos.size()]->nome][k];
+        }
+    }
+
+    // The faults left to kinds whose records were all accepted pass to `envio`, which still has
+    // some never accepted: a kind whose one packet takes every pending row (the withdrawal
+    // removals, SAT receipts) can be done before its faults are.
+    void adotarCotas(const Envio& envio) {
+        auto& para = cotas_[envio.nome];
+        for (const Envio& outro : envios()) {
+            if (&outro == &envio || aceitosUmaVez_[outro.nome] < linhasDe(outro)) continue;
+            auto& de = cotas_[outro.nome];
+            for (std::size_t k = 0; k < kFalhas; ++k) {
+                if (static_cast<Falha>(k) == Falha::Partial && !aceitaParte(envio)) continue;
+                para[k] += std::exchange(de[k], 0);
+            }
         }
     }
 
@@ -737,14 +1113,18 @@ class FaultHarness : public CycleTest {
     std::array<std::set<long long>, kFalhas> atingidas_{};
     std::map<long long, int> aceitas_;
     std::map<long long, Falha> ultima_;
-    std::map<long long, Falha> perdaDe_;  // the last fault that lost an acceptance of the row
+    // The fault that lost the row's latest acceptance, until the row is accepted again.
+    std::map<long long, Falha> perdaDe_;
+    std::array<int, kFalhas> duplicadasPor_{};  // acceptances again after one lost by the fault
+    int duplicadasSemPerda_ = 0;
     std::map<std::string, int> parciais_;
     std::map<std::string, long long> aceitosUmaVez_;         // records accepted at least once
     std::map<std::string, std::array<int, kFalhas>> cotas_;  // faults still to inject
     std::map<std::string, int> pacotes_;
     std::map<std::string, std::size_t> maiorPacote_;
     std::atomic<pid_t> servico_{0};
-    bool morto_ = false;  // the running start was killed after an acceptance
+    bool morto_ = false;                       // the running start was killed after an acceptance
+    Falha mortePor_ = Falha::KillAfterAccept;  // the fault that killed it
     std::chrono::milliseconds reinicioMaisLongo_{0};
     std::vector<long long> ultimoAceite_;  // the records the latest accepting reply accepted
     std::vector<std::thread> assassinos_;  // the kills that follow an acceptance
@@ -806,7 +1186,7 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
         for (int i = 0; i < r.rows(); ++i) {
             const long long ref = r.getInt64(i, 0);
             const bool ausente = r.isNull(i, 1);
-            const bool marcada = !ausente && r.getBool(i, 1);
+            const bool marcada = ausente ? e.apagaAoAceitar : r.getBool(i, 1);
             const int aceitas = aceitas_.count(ref) ? aceitas_[ref] : 0;
             const std::size_t k =
                 ultima_.count(ref) ? static_cast<std::size_t>(ultima_[ref]) : kFalhas;
@@ -815,24 +1195,18 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
             if (marcada) ++linha[2];
             if (aceitas == 0 && (marcada || ausente)) ++figuras[k][0], ++perdidas;
             // Marked without any acceptance, or under an identifier the cloud never gave it.
-            const bool outroId =
-                marcada && !r.isNull(i, 2) && r.getInt64(i, 2) != ref + e.deslocamentoId;
+            const bool outroId = marcada && !ausente && !r.isNull(i, 2) &&
+                                 r.getInt64(i, 2) != ref + e.deslocamentoId;
             if (outroId) {
                 std::printf("marked under another identifier: %s %lld as %lld\n", e.nome, ref,
                             static_cast<long long>(r.getInt64(i, 2)));
             }
-            if ((aceitas == 0 && marcada) || outroId) ++figuras[k][1], ++marcadasSemAceite;
-            if (ausente) ++figuras[k][2], ++apagadas;
+            if ((aceitas == 0 && marcada && !ausente) || outroId) {
+                ++figuras[k][1], ++marcadasSemAceite;
+            }
+            // Gone without the acceptance that removes it.
+            if (ausente && (!e.apagaAoAceitar || aceitas == 0)) ++figuras[k][2], ++apagadas;
             if (aceitas > 1) {
-                const std::size_t p =
-                    perdaDe_.count(ref) ? static_cast<std::size_t>(perdaDe_[ref]) : kFalhas;
-                if (p == kFalhas) {
-                    std::printf(
-                        "duplicate without a lost acceptance: %s %lld accepted %d times,"
-                        " last fault %s\n",
-                        e.nome, ref, aceitas, k == kFalhas ? "none" : kNomes[k]);
-                }
-                figuras[p][3] += aceitas - 1;
                 duplicadas += aceitas - 1;
                 linha[3] += aceitas - 1;
             }
@@ -858,13 +1232,14 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
         std::printf("%-32s %8d %6zu %5d %6d %7d %10d %10d %5d\n",
                     nenhuma ? "(no fault)" : kNomes[k], nenhuma ? 0 : injetadas_[k],
                     nenhuma ? 0 : atingidas_[k].size(), figuras[k][0], figuras[k][1], figuras[k][2],
-                    figuras[k][3], nenhuma ? 0 : aceitesPerdidos_[k], figuras[k][4]);
+                    nenhuma ? duplicadasSemPerda_ : duplicadasPor_[k],
+                    nenhuma ? 0 : aceitesPerdidos_[k], figuras[k][4]);
     }
-    std::printf("\n%-20s %6s %8s %6s %10s %5s %8s %8s %8s\n", "upload", "rows", "accepted",
+    std::printf("\n%-26s %6s %8s %6s %10s %5s %8s %8s %8s\n", "upload", "rows", "accepted",
                 "marked", "duplicates", "stuck", "partial", "packets", "largest");
     for (const Envio& e : envios()) {
         const auto& l = porEnvio[e.nome];
-        std::printf("%-20s %6d %8d %6d %10d %5d %8d %8d %8zu\n", e.nome, l[0], l[1], l[2], l[3],
+        std::printf("%-26s %6d %8d %6d %10d %5d %8d %8d %8zu\n", e.nome, l[0], l[1], l[2], l[3],
                     l[4], l[5], pacotes_[e.nome], maiorPacote_[e.nome]);
     }
     std::printf(
@@ -884,6 +1259,11 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     EXPECT_EQ(marcadasSemAceite, 0);
     EXPECT_EQ(apagadas, 0);
     EXPECT_LE(duplicadas, aceitesPerdidos);
+    // Each acceptance again follows one the fault lost, never more than it lost.
+    EXPECT_EQ(duplicadasSemPerda_, 0);
+    for (std::size_t k = 0; k < kFalhas; ++k) {
+        EXPECT_LE(duplicadasPor_[k], aceitesPerdidos_[k]) << kNomes[k];
+    }
     EXPECT_EQ(presas, 0) << "rows still pending at the start bound";
     for (std::size_t k = 0; k < kFalhas; ++k) EXPECT_GT(injetadas_[k], 0) << kNomes[k];
 }

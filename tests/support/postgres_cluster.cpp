@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -34,6 +36,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDefaultBinDir = "/usr/lib/postgresql/15/bin";
+// The range a cluster's port is drawn from begins here and ends below the ephemeral ports.
+constexpr int kLowestClusterPort = 20000;
+constexpr int kPortAttempts = 200;
 constexpr const char* kTempTemplate = "/tmp/talvery-pg-XXXXXX";
 // Tried in this order when the tests run as root; `postgres` comes with the server package.
 constexpr std::array kUnprivilegedUsers{"postgres", "nobody"};
@@ -126,22 +131,51 @@ std::string randomPassword() {
     return password;
 }
 
-// A loopback port nobody listens on right now; start() retries when someone takes it first.
+// The first port the kernel hands out on its own (to bind(0) and to every outgoing
+// connection); a cluster's port lies below it.
+int firstEphemeralPort() {
+    constexpr int kLinuxDefault = 32768;
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 0;
+    return range >> low && low > kLowestClusterPort + 1 ? low : kLinuxDefault;
+}
+
+// A loopback port nobody listens on right now, below the ports the kernel picks itself: while
+// a cluster restarts, its port is free, and an ephemeral pick (another test's cluster, any
+// process's outgoing connection) could take it and keep the server from coming back. The
+// port's lock file, held while this process lives, keeps two test runs on one machine from
+// choosing the same one. start() retries when someone takes it first.
 std::string freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) fail("socket failed");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof(addr);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    static std::mutex mutex;
+    static std::vector<int> held;  // the lock files of the ports this process chose
+    std::lock_guard lock(mutex);
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(kLowestClusterPort, firstEphemeralPort() - 1);
+    for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+        const int port = pick(device);
+        const std::string lockFile = "/tmp/talvery-pg-port-" + std::to_string(port) + ".lock";
+        const int lockFd = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (lockFd < 0) continue;
+        if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            close(lockFd);
+            continue;
+        }
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) fail("socket failed");
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<std::uint16_t>(port));
+        const bool livre = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
         close(fd);
-        fail("cannot find a free port");
+        if (!livre) {
+            close(lockFd);
+            continue;
+        }
+        held.push_back(lockFd);
+        return std::to_string(port);
     }
-    close(fd);
-    return std::to_string(ntohs(addr.sin_port));
+    fail("cannot find a free port");
 }
 
 // A helper process that waits until the owner is gone, however it ended, then stops the
