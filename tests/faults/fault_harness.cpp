@@ -1,8 +1,8 @@
 // Drives every upload of the running program that names its rows (tills, cash documents, sales
 // with their follow-ups and fiscal documents, fuelings and forecourt equipment, vouchers, loans,
-// cheques, cards, terminal keys and operations) through broken replies, killed service
-// processes and a restarted database many times, and counts what the cloud and the site
-// database say afterwards.
+// cheques, cards, terminal keys and operations, fiscal issuers, price changes, employees,
+// drivers, devices) through broken replies, killed service processes and a restarted database
+// many times, and counts what the cloud and the site database say afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -104,10 +105,11 @@ std::uint32_t seed() {
 
 // How an accepted record shows in the cloud's reply.
 enum class Forma {
-    Ret0,        // {"RET":0}
-    Vendas,      // the packet's sales listed back, each with its cloud identifier
-    IdNoObjeto,  // {"RET":0,"OBJ":{<membro>:<id>}}
-    IdNoTopo,    // {"RET":0,<membro>:<id>}
+    Ret0,         // {"RET":0}
+    Vendas,       // the packet's sales listed back, each with its cloud identifier
+    IdNoObjeto,   // {"RET":0,"OBJ":{<membro>:<id>}}
+    IdNoTopo,     // {"RET":0,<membro>:<id>}
+    SemVeiculos,  // {"RET":0,"VEICULO":[],"VEICULO_MOTORISTA":[]}
 };
 
 // One upload kind: its route, where a packet names its records, how the cloud accepts them,
@@ -131,6 +133,8 @@ struct Envio {
     const char* raiz = "";
     // An accepted row leaves the table instead of being marked: gone counts as marked.
     bool apagaAoAceitar = false;
+    // A reply without the identifier (IdNoTopo) accepts nothing, so it can accept part.
+    bool semIdRecusa = false;
 };
 
 constexpr long long kDeslocamentoFechamento = 1000000;
@@ -645,6 +649,178 @@ const std::vector<Envio>& envios() {
          " from generate_series($1::int, $2::int) g",
          "select controle::bigint, integracaoweb = 'S', null::bigint from operacoes"
          " where controle between $1 and $2"},
+        // New forecourt equipment, registered one per run under the identifier the cloud
+        // gives back. The gauge's packet leaves its local key out: its database name, unique
+        // here, is what the cloud sees of it.
+        {"concentrator registrations",
+         "TALVERY_PDV",
+         "INCLUIR_CONCENTRADOR",
+         34000000,
+         {"codigo_concentrador"},
+         Forma::IdNoObjeto,
+         "CON_CD_CONCENTRADOR",
+         0,
+         "insert into concentrador (con_cd_codigo_local, con_cd_concentrador,"
+         " con_cd_tempo_retorno, con_fl_integracaoweb) select g, 0, 5, 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select con_cd_codigo_local::bigint, con_cd_idt is not null, con_cd_idt::bigint"
+         " from concentrador where con_cd_codigo_local between $1 and $2"},
+        {"tank gauge registrations",
+         "TALVERY_PDV",
+         "INCLUIR_MEDIDOR_TANQUE",
+         35000000,
+         {"med_ds_nome_base"},
+         Forma::IdNoObjeto,
+         "MED_CD_MEDIDOR",
+         0,
+         "insert into medidor_tanque (med_cd_medidor, med_ds_nome_base, med_fl_integracaoweb)"
+         " select g, g::text, 'N' from generate_series($1::int, $2::int) g",
+         "select med_cd_medidor::bigint, med_cd_idt is not null, med_cd_idt::bigint"
+         " from medidor_tanque where med_cd_medidor between $1 and $2"},
+        // The fiscal issuers the sales name by their cloud identifier.
+        {"fiscal printers",
+         "ECF",
+         "INCLUIR",
+         36000000,
+         {"ECF_CD_REFERENCIA"},
+         Forma::IdNoObjeto,
+         "ecf_cd_ecf",
+         0,
+         "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo) select g, '001',"
+         " 'S' || g, 'MARCA', 'MODELO' from generate_series($1::int, $2::int) g",
+         "select idecf::bigint, coalesce(idt, 0) > 0, nullif(idt, 0)::bigint from ecf"
+         " where idecf between $1 and $2"},
+        {"SAT devices",
+         "TALVERY_PDV",
+         "INCLUIR_SAT_EQUIPAMENTO",
+         37000000,
+         {"sae_cd_referencia"},
+         Forma::IdNoObjeto,
+         "sae_cd_sat_equipamento",
+         0,
+         "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento,"
+         " sae_fl_integracaoweb, sae_cd_idt) select g, 'SAT ' || g, 'S', 0"
+         " from generate_series($1::int, $2::int) g",
+         "select sae_cd_sat_equipamento::bigint, coalesce(sae_cd_idt, 0) > 0,"
+         " nullif(sae_cd_idt, 0)::bigint from sat_equipamento"
+         " where sae_cd_sat_equipamento between $1 and $2"},
+        {"SAT device changes",
+         "TALVERY_PDV",
+         "ALTERAR_SAT_EQUIPAMENTO",
+         44000000,
+         {"sae_cd_referencia"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento,"
+         " sae_fl_integracaoweb, sae_cd_idt) select g, 'SAT ' || g, 'N', g"
+         " from generate_series($1::int, $2::int) g",
+         "select sae_cd_sat_equipamento::bigint, sae_fl_integracaoweb = 'S', null::bigint"
+         " from sat_equipamento where sae_cd_sat_equipamento between $1 and $2"},
+        // Terminals whose SAT device changed, all using the first registered device above.
+        {"terminal SAT devices",
+         "TALVERY_PDV",
+         "ALTERAR_PDV_COM_SAT_EQUIPAMENTO",
+         45000000,
+         {"pdv_cd_pdv"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into pdv (idt, pdv_cd_sat_equipamento, pdv_bl_alterado) select g, 44000000,"
+         " true from generate_series($1::int, $2::int) g",
+         "select idt::bigint, not pdv_bl_alterado, null::bigint from pdv"
+         " where idt between $1 and $2"},
+        // A scheduled price change of one product of its own, a day apart, so that each group
+        // the step sends names one reference.
+        {"price changes",
+         "ALTERA_PRECO",
+         "INCLUIR",
+         38000000,
+         {"APP_CD_PRODUTO"},
+         Forma::IdNoObjeto,
+         "alp_cd_altera_preco",
+         0,
+         "insert into produtos (codpro, idt, nompro, valvenda) select 'P' || lpad((g -"
+         " $1::int)::text, 4, '0'), g, 'Produto', 5 from generate_series($1::int, $2::int) g;"
+         "insert into preco_programado (codpro, preco_previsto, situ, data_prevista,"
+         " hora_prevista, tipo_previsao) select 'P' || lpad((g - $1::int)::text, 4, '0'), 6,"
+         " 'N', date '2025-06-01' + (g - $1::int), '06:00', 'A'"
+         " from generate_series($1::int, $2::int) g",
+         "select p.idt::bigint, coalesce(pp.idt, 0) > 0, nullif(pp.idt, 0)::bigint"
+         " from preco_programado pp join produtos p on p.codpro = pp.codpro"
+         " where p.idt between $1 and $2"},
+        {"TEF brands",
+         "ADMINISTRADORA",
+         "CONFIGURAR_BANDEIRA_TEF",
+         39000000,
+         {"ADM_CD_ADMINISTRADORA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into administradora (idt, codadm, nomadm, bandeira_tef,"
+         " bandeira_tef_configurada) select g, g::text, 'Cartao', 'VISA', 'S'"
+         " from generate_series($1::int, $2::int) g",
+         "select idt::bigint, bandeira_tef_configurada = 'N', null::bigint from administradora"
+         " where idt between $1 and $2"},
+        {"passwords",
+         "TALVERY_PDV",
+         "ATUALIZA_SENHA_FUNCIONARIO",
+         40000000,
+         {"fup_cd_funcionario"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into funcionarios (idt, matr, nome, senha, inativo, fun_ds_integracaoweb)"
+         " select g, g::text, 'Frentista', 'x', 'N', 'N' from generate_series($1::int, $2::int) g",
+         "select idt::bigint, fun_ds_integracaoweb = 'S', null::bigint from funcionarios"
+         " where idt between $1 and $2"},
+        {"drivers",
+         "TALVERY_PDV",
+         "ATUALIZA_CPF_MOTORISTA",
+         41000000,
+         {"clm_cd_cliente_motorista"},
+         Forma::SemVeiculos,
+         "",
+         0,
+         "insert into cliente_motorista (idt, nome, cpf, codigo_cliente, clm_ds_integracaoweb)"
+         " select g, 'Motorista', lpad(g::text, 11, '0'), '999', 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select idt::bigint, clm_ds_integracaoweb = 'S', null::bigint from cliente_motorista"
+         " where idt between $1 and $2"},
+        {"meter discontinuities",
+         "TALVERY_PDV",
+         "INCLUIR_DESCONTINUIDADE_ENCERRANTE",
+         42000000,
+         {"DEE_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into descontinuidade_encerrante (id_descontinuidade, numero_bomba, numero_bico,"
+         " data, hora, motivo, encerrante_inicial, encerrante_final, dee_fl_enviado) select g,"
+         " '02', '01', '2025-05-23', '07:00:00', 'Queda', 100, 90, 'N'"
+         " from generate_series($1::int, $2::int) g",
+         "select id_descontinuidade::bigint, dee_fl_enviado = 'S', null::bigint"
+         " from descontinuidade_encerrante where id_descontinuidade between $1 and $2"},
+        // Devices of the site's other programs, each named by a unique device name: the body
+        // carries no local key. The installation's own row is sent again every hour by design
+        // and is not counted.
+        {"device inventory",
+         "TALVERY_PDV",
+         "REGISTRO_SISTEMA_DISPOSITIVO",
+         43000000,
+         {"sidDsDispositivoNome"},
+         Forma::IdNoTopo,
+         "SID_CD_SISTEMA_DISPOSITIVO",
+         0,
+         "insert into sistema_dispositivo (sid_cd_codigo, sid_ds_sistema, sid_ds_dispositivo_mac,"
+         " sid_ds_dispositivo_nome, sid_bl_integracao) select g, 'Pista', 'MAC' || g, g::text,"
+         " false from generate_series($1::int, $2::int) g",
+         "select sid_cd_codigo::bigint, coalesce(sid_bl_integracao, false),"
+         " sid_cd_sistema_dispositivo::bigint from sistema_dispositivo"
+         " where sid_cd_codigo between $1 and $2",
+         "dispositivoSistema",
+         false,
+         true},
     };
     return lista;
 }
@@ -684,9 +860,13 @@ std::vector<Registro> registros(const Envio& envio, const std::string& corpo) {
             const json::Value* m = raiz->findIgnoreCase(membro);
             if (!m) continue;
             const std::string texto = m->text();
-            const long long ref = std::string_view(membro) == "CAI_DT_MOVIMENTO"
-                                      ? referenciaData(texto, envio.primeiro)
-                                      : std::stoll(texto);
+            long long ref = 0;
+            if (std::string_view(membro) == "CAI_DT_MOVIMENTO") {
+                ref = referenciaData(texto, envio.primeiro);
+            } else if (std::from_chars(texto.data(), texto.data() + texto.size(), ref).ptr !=
+                       texto.data() + texto.size()) {
+                return;  // a record no row of the harness made (the installation's own device)
+            }
             lista.push_back({ref, texto});
             return;
         }
@@ -736,6 +916,10 @@ std::string respostaAceite(const Envio& envio, const std::vector<Registro>& list
                 resposta.add(envio.membroId, json::Value::number(std::int64_t{id(0)}));
             }
             break;
+        case Forma::SemVeiculos:
+            resposta.add("VEICULO", json::Value::array());
+            resposta.add("VEICULO_MOTORISTA", json::Value::array());
+            break;
     }
     return json::write(resposta);
 }
@@ -743,7 +927,8 @@ std::string respostaAceite(const Envio& envio, const std::vector<Registro>& list
 // Only where a reply can accept less than it was sent: some sales of a packet, or a record
 // without its cloud identifier.
 bool aceitaParte(const Envio& envio) {
-    return envio.forma == Forma::Vendas || envio.forma == Forma::IdNoObjeto;
+    return envio.forma == Forma::Vendas || envio.forma == Forma::IdNoObjeto ||
+           (envio.forma == Forma::IdNoTopo && envio.semIdRecusa);
 }
 
 class FaultHarness : public CycleTest {
