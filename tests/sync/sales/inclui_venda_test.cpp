@@ -181,7 +181,8 @@ const RespostaFalha kRespostas[] = {
     {"Refusal", Reply::json(R"({"RET":1,"DET":"recusada"})"), "1 - Integrando venda: 00000001"},
     {"Transport", Reply::json("").failing(Fault::CloseWithoutReply),
      "-----> Falha na venda: 00000001"},
-    {"Unavailable", Reply::text("Service Unavailable", 503), "-----> Retorno na venda: 00000001: "},
+    {"Unavailable", Reply::text("Service Unavailable", 503),
+     "-----> Retorno na venda: 00000001: "},
     {"NotJson", Reply::json(R"({"RET":0,"OBJ":[]})").failing(Fault::NotJson),
      "1 - Integrando venda: 00000001"},
 };
@@ -193,11 +194,10 @@ TEST_P(SalePacketReply, ConfirmsNoSaleMarksNoDocumentAndDeletesNoRating) {
     h_.dmp.log().iniciarIntegracaoVendas();
     vendas(1, 1);
     vendas(2, 2, "02", "'X'");
-    conn_.exec(
-        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
-        " ('00000001', 4), ('00000002', 5);"
-        "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
-        " doa_cd_tipo_documento, doa_bl_integrado) values (1, 1, 2, false), (2, 2, 2, false)");
+    conn_.exec("insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
+               " ('00000001', 4), ('00000002', 5);"
+               "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+               " doa_cd_tipo_documento, doa_bl_integrado) values (1, 1, 2, false), (2, 2, 2, false)");
     standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO", GetParam().resposta);
 
     IncluiVenda(h_.dmp)(10);
