@@ -1,6 +1,7 @@
 // The NFC-e statements in class words; the sale's code always travels bound.
 #include "model/fiscal/nfce_dao.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/persistence/local_context.hpp"
@@ -18,6 +19,10 @@ constexpr std::string_view kPendentes =
     " and ( ( TNfce.nfc_fl_status = 'A' and TVenda.ven_cd_venda is not null"
     " and TVenda.ven_fl_tipo = 'S' ) or TNfce.nfc_fl_status = 'I' )";
 
+// A reply lists a packet's few sales; a cloud listing more still stays far below the
+// statement's parameter limit, one statement per this many codes.
+constexpr std::size_t kCodigosPorConsulta = 1000;
+
 }  // namespace
 
 TNfceDao::List TNfceDao::ConsultarNfcePendentes() {
@@ -30,6 +35,23 @@ TNfceDao::List TNfceDao::ConsultarNfcePendentes() {
 std::unique_ptr<TNfce> TNfceDao::ConsultarNfcePendente(std::string_view codigoPedido) {
     static const std::string sql = std::string(kPendentes) + " and TVenda.ven_ds_referencia = $1";
     return ReadObject(sql, {codigoPedido});
+}
+
+TNfceDao::List TNfceDao::ConsultarNfcePendentes(const std::vector<std::string>& codigosPedido) {
+    List lista;
+    for (std::size_t inicio = 0; inicio < codigosPedido.size(); inicio += kCodigosPorConsulta) {
+        const std::size_t fim = std::min(codigosPedido.size(), inicio + kCodigosPorConsulta);
+        std::string sql = std::string(kPendentes) + " and TVenda.ven_ds_referencia in (";
+        persistence::SqlParams params;
+        params.reserve(fim - inicio);
+        for (std::size_t i = inicio; i < fim; ++i) {
+            if (!params.empty()) sql += ", ";
+            params.emplace_back(codigosPedido[i]);
+            sql += "$" + std::to_string(params.size());
+        }
+        for (auto& nfce : readList(sql + ")", params)) lista.push_back(std::move(nfce));
+    }
+    return lista;
 }
 
 void TNfceDao::ConfirmaNfceEnviada(const TNfce& pNfce) {

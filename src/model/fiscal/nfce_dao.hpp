@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/fiscal/nfce.hpp"
@@ -18,6 +20,9 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
     // The pending document of the sale of that code, by the same rule and without a limit; an
     // object whose nfc_ds_pedido is empty when there is none.
     static std::unique_ptr<TNfce> ConsultarNfcePendente(std::string_view codigoPedido);
+    // The pending documents of the sales of those codes, by the same rule, in one statement
+    // (none for an empty list); in no particular order.
+    static List ConsultarNfcePendentes(const std::vector<std::string>& codigosPedido);
     // Sets the sent flag of the document of pNfce's sale; logged before it runs. A row that has
     // gone meanwhile changes nothing.
     static void ConfirmaNfceEnviada(const TNfce& pNfce);

@@ -10,9 +10,6 @@
 #include "core/text.hpp"
 #include "framework/cloud/json_connection.hpp"
 #include "framework/persistence/query.hpp"
-#include "model/company/funcionario_dao.hpp"
-#include "model/company/sistema_registro_dao.hpp"
-#include "model/customers/cliente_bean_dao.hpp"
 #include "model/fiscal/ecf_dao.hpp"
 #include "model/fiscal/nfce_dao.hpp"
 #include "model/fiscal/sat_dao.hpp"
@@ -24,8 +21,8 @@
 #include "model/sales/venda_kit_dao.hpp"
 #include "model/sales/venda_motorista_dao.hpp"
 #include "model/sales/venda_valor_dao.hpp"
-#include "model/tills/caixa_dao.hpp"
 #include "service/integration/envio_pacote.hpp"
+#include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/itens_venda.hpp"
 #include "sync/sales/linhas_json.hpp"
 #include "sync/sales/pagamentos_venda.hpp"
@@ -60,14 +57,14 @@ void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TS
         case TModeloVenda::teNfe:
         case TModeloVenda::te2D:
         case TModeloVenda::teRPS: {
-            const auto ecf = model::TEcfDao::readEcf(modelo);
-            if (ecf->ecf_cd_referencia == 0) {
+            const EmissorDoModelo ecf = emissorDoModelo(modelo);
+            if (ecf.ecf_cd_referencia == 0) {
                 // Kept for the issuer registration, which runs before the sales in the cycle
                 // the restart begins.
                 model::TEcfDao::incluirEcf(modelo);
                 dmp.logErroRetorno(kCadastrandoEcf);
             }
-            venda.ven_cd_ecf = ecf->ecf_cd_ecf;
+            venda.ven_cd_ecf = ecf.ecf_cd_ecf;
             return;
         }
         case TModeloVenda::teSat:
@@ -78,15 +75,14 @@ void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TS
                 }
                 if (venda.ven_cd_ecf <= 0) {
                     venda.ecf_cd_referencia =
-                        model::TEcfDao::readSerie(std::to_string(sat->sat_cd_numero_serie))
-                            ->ecf_cd_referencia;
+                        referenciaDaSerie(std::to_string(sat->sat_cd_numero_serie));
                 }
             }
             break;
         case TModeloVenda::teEcf:
             break;
     }
-    venda.ven_cd_ecf = model::TEcfDao::readReferencia(venda.ecf_cd_referencia)->ecf_cd_ecf;
+    venda.ven_cd_ecf = cdEcfDaReferencia(venda.ecf_cd_referencia);
 }
 
 // An electronic document's number stands in for a missing coupon number.
@@ -149,13 +145,9 @@ json::Value getJsonVenda(service::Tdmp& dmp, model::TVenda& pVenda,
     std::unique_ptr<model::TSat> sat;
     emissor(dmp, pVenda, sat);
     cupom(pVenda, sat);
-    pVenda.ven_cd_caixa = model::TCaixaDao::readReferencia(pVenda.ven_dt_movimento,
-                                                           pVenda.ven_ds_pdv, pVenda.ven_ds_turno)
-                              ->cai_cd_caixa;
-    pVenda.ven_cd_cliente =
-        model::TClienteBeanDao::RetornaClienteObj(pVenda.cli_ds_referencia)->cli_cd_cliente;
-    pVenda.ven_cd_funcionario =
-        model::TFuncionarioDao::ReadReferencia(pVenda.fun_ds_referencia)->fun_cd_funcionario;
+    pVenda.ven_cd_caixa = cdCaixa(pVenda.ven_dt_movimento, pVenda.ven_ds_pdv, pVenda.ven_ds_turno);
+    pVenda.ven_cd_cliente = cdCliente(pVenda.cli_ds_referencia);
+    pVenda.ven_cd_funcionario = cdFuncionario(pVenda.fun_ds_referencia);
     // The cloud gives the sale its identifier; one kept locally is never sent back.
     pVenda.ven_cd_venda = 0;
     ordemAbastecimento(dmp, pVenda);
@@ -222,10 +214,10 @@ void InsereVendaEndereco(json::Value& vVenda, const model::TVenda& pVenda) {
 }
 
 void InsereSistemaRegistro(json::Value& vVenda, const model::TVenda& pVenda) {
-    const auto registro = model::TSistemaRegistroDao::readPorPedido(pVenda.ven_cd_registro);
-    if (registro->ven_ds_registro_app.empty()) return;
-    vVenda.add("ven_ds_registro_app", json::Value::string(registro->ven_ds_registro_app));
-    vVenda.add("ven_ds_registro_versao", json::Value::string(registro->ven_ds_registro_versao));
+    SistemaDaVenda registro = sistemaDaVenda(pVenda.ven_cd_registro);
+    if (registro.app.empty()) return;
+    vVenda.add("ven_ds_registro_app", json::Value::string(std::move(registro.app)));
+    vVenda.add("ven_ds_registro_versao", json::Value::string(std::move(registro.versao)));
 }
 
 void addJsonArrayVendaValor(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {

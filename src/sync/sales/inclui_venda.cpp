@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/fiscal/documentos_fiscais.hpp"
+#include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/documento_venda.hpp"
 
 namespace talvery::sync {
@@ -36,13 +40,36 @@ struct VendaAceita {
     TVenda::Integer ven_cd_venda = 0;
 };
 
+// A sale of the open packet, as the pending list read it: a reply naming it needs no read.
+struct VendaDoPacote {
+    std::string codigo;  // PEDIDO.CODI
+    std::string uuid;    // PEDIDO.ven_ds_uuid
+};
+
 void logVendas(service::Tdmp& dmp, const std::string& linha) {
     dmp.log().LogIntegracaoVendas(linha);
 }
 
+// The code of the sale with that uuid, and the uuid of the sale with that code: from the packet
+// when it holds the sale, otherwise from its row.
+std::string codigoDoUuid(const std::vector<VendaDoPacote>& pacote, const std::string& uuid) {
+    for (const VendaDoPacote& v : pacote) {
+        if (v.uuid == uuid) return v.codigo;
+    }
+    return TVendaDao::ReadUuid(uuid)->ven_ds_referencia;
+}
+
+std::string uuidDoCodigo(const std::vector<VendaDoPacote>& pacote, const std::string& codigo) {
+    for (const VendaDoPacote& v : pacote) {
+        if (v.codigo == codigo) return v.uuid;
+    }
+    return TVendaDao::Read(codigo)->ven_ds_uuid;
+}
+
 // Marks one sale of the reply sent: its ratings gone when it was cancelled, its row, and the
 // signed document of a pre-paid sale. A record without a cloud identifier accepts nothing.
-bool ConfirmaVenda(const TVenda& retornada, VendaAceita& aceita) {
+bool ConfirmaVenda(const TVenda& retornada, const std::vector<VendaDoPacote>& pacote,
+                   VendaAceita& aceita) {
     // Without a cloud identifier the record accepts nothing; the confirmation logs it.
     if (retornada.ven_cd_venda < 1) {
         TVendaDao::ConfirmaVendaEnviada(retornada);
@@ -52,10 +79,10 @@ bool ConfirmaVenda(const TVenda& retornada, VendaAceita& aceita) {
     std::string uuid;
     if (TVendaDao::ReferenciaUuid(referencia)) {
         uuid = referencia;
-        aceita.codigo = TVendaDao::ReadUuid(referencia)->ven_ds_referencia;
+        aceita.codigo = codigoDoUuid(pacote, referencia);
     } else {
         aceita.codigo = referencia;
-        uuid = TVendaDao::Read(referencia)->ven_ds_uuid;
+        uuid = uuidDoCodigo(pacote, referencia);
     }
     aceita.ven_cd_venda = retornada.ven_cd_venda;
     // The ratings are the sale's by its code, also when it travelled under its uuid.
@@ -68,19 +95,30 @@ bool ConfirmaVenda(const TVenda& retornada, VendaAceita& aceita) {
 }
 
 // Every sale of the reply is confirmed before the first NFC-e goes: an NFC-e failure ends the
-// process, and sales of the reply left unconfirmed would be sent again as duplicates.
-void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno) {
+// process, and sales of the reply left unconfirmed would be sent again as duplicates. The
+// pending NFC-e of the confirmed sales are then read in one statement and sent in reply order.
+void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno,
+                      const std::vector<VendaDoPacote>& pacote) {
     const auto retornadas = persistence::TUtilsList<TVenda>::loadFromJson(retorno);
     std::vector<VendaAceita> aceitas;
     for (const auto& retornada : retornadas) {
         VendaAceita aceita;
-        if (ConfirmaVenda(*retornada, aceita)) aceitas.push_back(std::move(aceita));
+        if (ConfirmaVenda(*retornada, pacote, aceita)) aceitas.push_back(std::move(aceita));
+    }
+    std::vector<std::string> codigos;
+    for (const VendaAceita& aceita : aceitas) {
+        if (!aceita.codigo.empty()) codigos.push_back(aceita.codigo);
+    }
+    std::map<std::string, std::unique_ptr<model::TNfce>, std::less<>> nfces;
+    for (auto& nfce : model::TNfceDao::ConsultarNfcePendentes(codigos)) {
+        nfces.try_emplace(nfce->nfc_ds_pedido, std::move(nfce));
     }
     for (const VendaAceita& aceita : aceitas) {
-        if (aceita.codigo.empty()) continue;
-        const auto nfce = model::TNfceDao::ConsultarNfcePendente(aceita.codigo);
-        if (nfce->nfc_ds_pedido.empty()) continue;
-        IntegraNfceVenda(dmp, *nfce, [id = aceita.ven_cd_venda] { return id; });
+        const auto nfce = nfces.find(aceita.codigo);
+        if (nfce == nfces.end()) continue;
+        IntegraNfceVenda(dmp, *nfce->second, [id = aceita.ven_cd_venda] { return id; });
+        // A sale the reply lists twice has its document sent once.
+        nfces.erase(nfce);
     }
 }
 
@@ -89,9 +127,11 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
     if (pendentes.empty()) return;
     // An empty EMPRESA reads as a record with every setting off.
     const auto empresa = service::TEmpresaDao::Read(0);
+    const CadastrosDoEnvio cadastros;
     logVendas(dmp, "Vendas pendentes para processamento: " + std::to_string(pendentes.size()));
 
     json::Value pacote = json::Value::array();
+    std::vector<VendaDoPacote> vendasDoPacote;
     std::size_t adicionadas = 0;
     int noPacote = 0;
     int passo = 1;
@@ -101,6 +141,7 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
         try {
             json::Value documento = MontaDocumentoVenda(dmp, *venda, *empresa);
             pacote.push(std::move(documento));
+            vendasDoPacote.push_back({codigo, venda->ven_ds_uuid});
             ++noPacote;
             ++adicionadas;
             logVendas(dmp, std::to_string(adicionadas) + " - Integrando venda: " + codigo);
@@ -115,9 +156,10 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
             if (retorno.find('{') == std::string::npos) {
                 logVendas(dmp, "-----> Retorno na venda: " + codigo + ": " + retorno);
             } else if (RespostaAceita(sucesso, retorno)) {
-                ConfirmaResposta(dmp, retorno);
+                ConfirmaResposta(dmp, retorno, vendasDoPacote);
             }
             pacote = json::Value::array();
+            vendasDoPacote.clear();
             noPacote = 0;
             if (adicionadas > kLimiteVendasPorChamada) return;
         } catch (const std::exception& erro) {
@@ -125,7 +167,10 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
             logVendas(dmp, "-----> Falha na venda: " + codigo);
             noPacote = 0;
             // A failed send or reply took the packet with it; a failed build left it whole.
-            if (!pacote.isArray()) pacote = json::Value::array();
+            if (!pacote.isArray()) {
+                pacote = json::Value::array();
+                vendasDoPacote.clear();
+            }
         }
     }
 }

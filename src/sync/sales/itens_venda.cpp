@@ -6,15 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "model/company/funcionario_dao.hpp"
 #include "model/fuel/abastecimento_dao.hpp"
 #include "model/fuel/bico.hpp"
 #include "model/fuel/tanque_dao.hpp"
-#include "model/products/produto_dao.hpp"
 #include "model/sales/venda_item_dao.hpp"
 #include "model/sales/venda_item_restaurante_dao.hpp"
 #include "model/sales/venda_item_variavel_dao.hpp"
 #include "model/sales/venda_item_voucher_dao.hpp"
+#include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/linhas_json.hpp"
 
 namespace talvery::sync {
@@ -29,14 +28,6 @@ constexpr std::array<std::string_view, 8> kChavesImpostos{
     "VEI_VL_PR_COFINS",      "VEI_VL_COFINS"};
 
 constexpr std::string_view kChaveCodigoExterno = "VIV_DS_CODIGO_EXTERNO";
-
-int funcionario(std::string_view matricula) {
-    return model::TFuncionarioDao::ReadReferencia(matricula)->fun_cd_funcionario;
-}
-
-int produto(std::string_view codigo) {
-    return model::TProdutoDao::ReadReferencia(codigo)->pro_cd_produto;
-}
 
 // Adds `chave` as the text of `linhas` (objects) and logs it, when there are rows.
 void addTextoDoArray(service::Tdmp& dmp, json::Value& item, std::string_view chave,
@@ -113,7 +104,7 @@ void setAbastecimento(service::Tdmp& dmp, json::Value& pVendaItem,
         return;
     }
     model::TAbastecimento& a = *abastecimento;
-    if (!a.fun_ds_referencia.empty()) a.abt_cd_funcionario = funcionario(a.fun_ds_referencia);
+    if (!a.fun_ds_referencia.empty()) a.abt_cd_funcionario = cdFuncionario(a.fun_ds_referencia);
     a.abt_cd_bico = model::TBicoDao::ReadReferencia(a.bic_ds_referencia)->bic_cd_bico;
     a.abt_cd_tanque = model::TTanqueDao::readReferencia(a.tan_ds_referencia)->tan_cd_tanque;
     a.abt_bl_violado = model::TAbastecimentoDao::isViolado(a);
@@ -127,12 +118,12 @@ json::Value getJsonArrayItens(service::Tdmp& dmp, const model::TVenda& pVenda) {
     const auto impostosPreenchidos =
         model::TVendaItemDao::valoresImpostosPreenchidos(pVenda.ven_ds_referencia);
     for (auto& item : lista) {
-        item->vei_cd_produto = produto(item->pro_ds_referencia);
+        item->vei_cd_produto = cdProduto(item->pro_ds_referencia);
         if (!item->vei_ds_referencia_kit.empty()) {
-            item->vei_cd_produto_kit = produto(item->vei_ds_referencia_kit);
+            item->vei_cd_produto_kit = cdProduto(item->vei_ds_referencia_kit);
         }
         if (!item->vei_ds_funcionario.empty()) {
-            item->vei_cd_funcionario = funcionario(item->vei_ds_funcionario);
+            item->vei_cd_funcionario = cdFuncionario(item->vei_ds_funcionario);
         }
         CalculaDescontoAcrescimoItem(*item);
         json::Value o = item->AsJsonObject();

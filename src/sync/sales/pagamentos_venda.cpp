@@ -9,11 +9,11 @@
 #include "core/text.hpp"
 #include "framework/persistence/query.hpp"
 #include "model/fiscal/documentos_assinados_dao.hpp"
-#include "model/prices/prazo_dao.hpp"
 #include "model/sales/venda_pagamentos_dao.hpp"
 #include "model/sales/venda_prazo_dao.hpp"
 #include "service/integration/depara.hpp"
 #include "service/utils/utils.hpp"
+#include "sync/sales/cadastros_envio.hpp"
 
 namespace talvery::sync {
 
@@ -376,13 +376,12 @@ void InsereVendaPrazoDinheiro(json::Value& vVenda, const model::TVenda& pVenda, 
             resgatado = 0;
         }
         pago += forma->vep_vl_venda_prazo;
-        forma->vep_cd_prazo =
-            model::TPrazoDao::readReferencia(forma->pra_ds_referencia)->pra_cd_prazo;
+        forma->vep_cd_prazo = cdPrazo(forma->pra_ds_referencia);
         vep.push(forma->AsJsonObject());
     }
     if (pVenda.ven_vl_venda - pago >= kMeioCentavo && !pCartaFrete) {
         model::TVendaPrazo restante;
-        restante.vep_cd_prazo = model::TPrazoDao::readReferencia(kPrazoRestante)->pra_cd_prazo;
+        restante.vep_cd_prazo = cdPrazo(kPrazoRestante);
         restante.vep_vl_venda_prazo = pVenda.ven_vl_venda - pago;
         vep.push(restante.AsJsonObject());
     }

@@ -157,6 +157,16 @@ TEST_F(DocumentosFiscaisTest, ThePendingDocumentOfOneSale) {
     EXPECT_EQ(logged("= '12''4'").size(), 1u);
 }
 
+TEST_F(DocumentosFiscaisTest, ThePendingDocumentsOfSeveralSalesComeInOneStatement) {
+    fixture();
+    const std::vector<std::string> pedidos{"1", "2", "4", "6", "99", "12'4", "1' or '1'='1"};
+    auto encontrados = codigos(TNfceDao::ConsultarNfcePendentes(pedidos), &TNfce::nfc_ds_pedido);
+    std::sort(encontrados.begin(), encontrados.end());
+    EXPECT_EQ(encontrados, (std::vector<std::string>{"1", "12'4", "4"}));
+    EXPECT_EQ(logged("in ('1', '2', '4', '6', '99', '12''4', '1'' or ''1''=''1')").size(), 1u);
+    EXPECT_TRUE(TNfceDao::ConsultarNfcePendentes({}).empty());
+}
+
 TEST_F(DocumentosFiscaisTest, ADocumentExistsWhateverItsStatusAndFlag) {
     fixture();
     for (const auto& d : kDocumentos) {

@@ -17,6 +17,7 @@
 #include "service/empresa/empresa_dao.hpp"
 #include "service/process_end.hpp"
 #include "sync/common/step_fixture.hpp"
+#include "sync/sales/cadastros_envio.hpp"
 
 namespace talvery::sync::test {
 namespace {
@@ -241,6 +242,37 @@ TEST_F(DocumentoTest, ASaleRowsArrayGoesToTheLogOnlyWithRows) {
     EXPECT_EQ(contaLog("VENDA_VALOR:[{\"VVL_CD_VENDA_VALOR\":1"), 1u);
     EXPECT_EQ(contaLog("VENDA_CUPOM:[{"), 1u);
     EXPECT_EQ(contaLog("VENDA_KIT:"), 0u);
+}
+
+// The reads of the master rows a document looks up by code, as the log shows them.
+constexpr std::string_view kLeiturasDeCadastro[] = {"where FECHACAIXA.TURNO  =",
+                                                    "WHERE CLIENTES.cli_cod_a  =",
+                                                    "WHERE FUNCIONARIOS.MATR  =",
+                                                    "where ECF.ECFSERIE  =",
+                                                    "where ECF.IDECF  =",
+                                                    "where PRAZOS.CODPRA  =",
+                                                    "where SISTEMA_REGISTRO.sre_cd_registro  =",
+                                                    "WHERE PRODUTOS.CODPRO  ="};
+
+// Under one upload's memo every document is the one built without it, and a second pass over
+// the same sales reads none of their master rows again.
+TEST_F(DocumentoTest, UnderOneUploadsMemoNoMasterRowIsReadTwice) {
+    const auto leituras = [this] {
+        std::size_t n = 0;
+        for (const std::string_view trecho : kLeiturasDeCadastro) n += contaLog(trecho);
+        return n;
+    };
+    const CadastrosDoEnvio memoria;
+    std::size_t primeiraPassada = 0;
+    for (int passada = 1; passada <= 2; ++passada) {
+        for (const DocumentoCase& c : casos()) {
+            SCOPED_TRACE(std::string(c.name) + " pass " + std::to_string(passada));
+            EXPECT_EQ(enviado(c.codigo, c.integraPorPdv), json::write(json::parse(c.esperado)));
+        }
+        if (passada == 1) primeiraPassada = leituras();
+    }
+    EXPECT_GT(primeiraPassada, 0u);
+    EXPECT_EQ(leituras(), primeiraPassada);
 }
 
 // The first sale of a model without its pseudo-series row creates the row and reports it once

@@ -113,6 +113,32 @@ TEST_F(VendasTest, AUuidReferenceConfirmsByUuidAndSendsThatSalesNfce) {
     EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "S");
 }
 
+// Each reply names sale 3 by its uuid, also the first, whose packet holds only sale 1: the sale
+// is found by its row, confirmed, and its NFC-e goes once, though the reply of the second packet
+// names it again; the packets' own sales stay pending.
+TEST_F(VendasTest, AReplyNamingASaleOutsideItsPacketConfirmsThatSaleAndSendsItsNfceOnce) {
+    vendas(1, 3, "65");
+    for (int i = 1; i <= 3; ++i) nfce(codigo(i));
+    const std::string registro =
+        R"({"VEN_DS_REFERENCIA":")" + uuid(3) + R"(","VEN_CD_VENDA":903,"VEN_FL_CANCELADA":"N"})";
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     Reply::json(R"({"RET":0,"OBJ":[)" + registro + "," + registro + "]}"));
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(valor("select string_agg(codi || ':' || integracaoweb || ':' ||"
+                    " coalesce(ven_cd_venda::text, '-'), ',' order by codi) from pedido"),
+              "00000001:N:-,00000002:N:-,00000003:S:903");
+    const auto nfces = standin_.received("POST", "TALVERY_PDV/INCLUIR_NFCE");
+    ASSERT_EQ(nfces.size(), 1u);
+    EXPECT_NE(nfces[0].body.find(R"("NFC_DS_PEDIDO":"00000003")"), std::string::npos)
+        << nfces[0].body;
+    EXPECT_EQ(valor("select string_agg(nfc_cd_pedido || ':' || nfc_fl_vintoraweb, ','"
+                    " order by nfc_cd_pedido) from nfce"),
+              "00000001:N,00000002:N,00000003:S");
+}
+
 TEST_F(VendasTest, ARefusedNfceLeavesItsSaleConfirmed) {
     vendas(1, 1, "65");
     nfce("00000001");
