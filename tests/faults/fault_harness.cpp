@@ -22,6 +22,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -150,6 +151,19 @@ std::string vendasAceitas(const char* modelo) {
            " from generate_series($1::int, $2::int) g;";
 }
 
+// Fuelings of the pump '02', open (no `letra`) or split ("F"), merged ("U") or deleted ("E") at
+// the site: their state and sent flag both hold the letter until the cloud took the removal.
+std::string abastecimentos(std::string_view letra) {
+    const std::string l = letra.empty() ? "null" : "'" + std::string(letra) + "'";
+    return "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
+           " string_full, data, hora, imprimiu, vintoraweb) select g, '02', '01', '00017', 10,"
+           " 50, 5, 'F;' || g, '2025-05-23', '08:30:00', " +
+           l + ", " + l + " from generate_series($1::int, $2::int) g";
+}
+constexpr const char* kEstadoAbastecimentos =
+    "select controle::bigint, coalesce(vintoraweb, 'N') = 'S', null::bigint from abastecimentos"
+    " where controle between $1 and $2";
+
 // The open, registered till 601 of 23 May 2025 carries the cash documents, the sales, the
 // loans, the vouchers and the change cheques; the tills to register are one per day back from
 // 22 May 2025, each with a sale already sent (what makes a till due for registration). They
@@ -226,12 +240,38 @@ const std::vector<Envio>& envios() {
          Forma::Ret0,
          "",
          0,
-         "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
-         " string_full, data, hora) select g, '02', '01', '00017', 10, 50, 5, 'F;' || g,"
-         " '2025-05-23', '08:30:00' from generate_series($1::int, $2::int) g",
-         "select controle::bigint, coalesce(vintoraweb, 'N') = 'S', null::bigint from "
-         "abastecimentos"
-         " where controle between $1 and $2"},
+         abastecimentos(""),
+         kEstadoAbastecimentos},
+        {"fueling splits",
+         "TALVERY_PDV",
+         "EXCLUIR_ABASTECIMENTO_PENDENTE",
+         46000000,
+         {"ABT_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         abastecimentos("F"),
+         kEstadoAbastecimentos},
+        {"fueling merges",
+         "TALVERY_PDV",
+         "EXCLUIR_ABASTECIMENTO_PENDENTE",
+         47000000,
+         {"ABT_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         abastecimentos("U"),
+         kEstadoAbastecimentos},
+        {"fueling deletions",
+         "TALVERY_PDV",
+         "EXCLUIR_ABASTECIMENTO_PENDENTE",
+         48000000,
+         {"ABT_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         abastecimentos("E"),
+         kEstadoAbastecimentos},
         {"till registrations",
          "TALVERY_PDV",
          "CAIXA_INCLUIR",
