@@ -789,6 +789,21 @@ const std::vector<Envio>& envios() {
          "select p.idt::bigint, coalesce(pp.idt, 0) > 0, nullif(pp.idt, 0)::bigint"
          " from preco_programado pp join produtos p on p.codpro = pp.codpro"
          " where p.idt between $1 and $2"},
+        // Scheduled changes the site carried out, each of its own cloud identifier: all go in
+        // one packet as one text member listing the identifiers.
+        {"price change confirmations",
+         "TALVERY_PDV",
+         "ATUALIZA_ALTERA_PRECO",
+         49000000,
+         {"ALTERACAO"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into preco_programado (idt, situ, vintoraweb, autorizada, preco_previsto,"
+         " data_prevista, hora_prevista, tipo_previsao) select g, 'S', 'N', 'S', 6,"
+         " '2025-05-01', '06:00', 'A' from generate_series($1::int, $2::int) g",
+         "select idt::bigint, vintoraweb = 'S', null::bigint from preco_programado"
+         " where idt between $1 and $2"},
         {"TEF brands",
          "ADMINISTRADORA",
          "CONFIGURAR_BANDEIRA_TEF",
@@ -900,14 +915,23 @@ std::vector<Registro> registros(const Envio& envio, const std::string& corpo) {
             const json::Value* m = raiz->findIgnoreCase(membro);
             if (!m) continue;
             const std::string texto = m->text();
-            long long ref = 0;
             if (std::string_view(membro) == "CAI_DT_MOVIMENTO") {
-                ref = referenciaData(texto, envio.primeiro);
-            } else if (std::from_chars(texto.data(), texto.data() + texto.size(), ref).ptr !=
-                       texto.data() + texto.size()) {
-                return;  // a record no row of the harness made (the installation's own device)
+                lista.push_back({referenciaData(texto, envio.primeiro), texto});
+                return;
             }
-            lista.push_back({ref, texto});
+            // A text of several references, comma separated, is a record each.
+            std::vector<Registro> deste;
+            for (std::size_t de = 0; de <= texto.size();) {
+                const std::size_t ate = std::min(texto.find(',', de), texto.size());
+                long long ref = 0;
+                const char* fim = texto.data() + ate;
+                if (std::from_chars(texto.data() + de, fim, ref).ptr != fim || ate == de) {
+                    return;  // a record no row of the harness made (the installation's own device)
+                }
+                deste.push_back({ref, texto.substr(de, ate - de)});
+                de = ate + 1;
+            }
+            lista.insert(lista.end(), deste.begin(), deste.end());
             return;
         }
     };
