@@ -1,8 +1,9 @@
-// Drives every upload of the running program that names its rows (tills, cash documents, sales
-// with their follow-ups and fiscal documents, fuelings and forecourt equipment, vouchers, loans,
-// cheques, cards, terminal keys and operations, fiscal issuers, price changes, employees,
-// drivers, devices) through broken replies, killed service processes and a restarted database
-// many times, and counts what the cloud and the site database say afterwards.
+// Drives every upload of the running program that names its rows (tills and their pending-note
+// counts, cash documents, sales with their follow-ups and fiscal documents, fuelings and their
+// removals, forecourt equipment, vouchers, loans, cheques, cards, terminal keys and operations,
+// fiscal issuers, price changes and their confirmations, employees, drivers, devices) through
+// broken replies, killed service processes and a restarted database many times, and counts
+// what the cloud and the site database say afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -302,6 +303,33 @@ const std::vector<Envio>& envios() {
          "",
          "select cai_cd_caixa::bigint + 1000000, integracaoweb = 'S', null::bigint from fechacaixa"
          " where cai_cd_caixa between $1::bigint - 1000000 and $2::bigint - 1000000"},
+        // Registered, closed tills of shift 2, one per day back from 22 May 2025, each with
+        // one NFC-e still unsent (in contingency, which no upload takes): the count of 1 each
+        // tells the cloud is stored once it took it. Their cloud identifier is the reference.
+        {"till pending-note counts",
+         "TALVERY_PDV",
+         "CAIXA_ATUALIZAR_NOTAS_PENDENTES",
+         50000000,
+         {"CAI_CD_CAIXA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into fechacaixa (cai_cd_caixa, idt, dtmov, turno, codpdv, fechado,"
+         " integracaoweb, matricula, cai_ts_abertura, cai_ts_fechamento,"
+         " cai_cd_notas_pendentes) select g, g, date '2025-05-22' - (g - $1::int), '2', '01',"
+         " 'S', 'S', '700', date '2025-05-22' - (g - $1::int) + time '14:00',"
+         " date '2025-05-22' - (g - $1::int) + time '22:00', 0"
+         " from generate_series($1::int, $2::int) g;"
+         "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+         " ven_fl_pedido_finalizado, valortotal, hsmov, ven_cd_venda) select 'N' ||"
+         " lpad((g - $1::int)::text, 7, '0'), '65', '0', date '2025-05-22' - (g - $1::int), '2',"
+         " '01', 'S', 'S', 10, '15:00:00', g from generate_series($1::int, $2::int) g;"
+         "insert into nfce (nfc_cd_pedido, nfc_ds_chave, nfc_cd_nota, nfc_ds_xml, nfc_fl_status,"
+         " nfc_dt_recibo, nfc_fl_vintoraweb, nfc_cd_serie) select 'N' || lpad((g -"
+         " $1::int)::text, 7, '0'), 'CH' || g, g, '<NFe/>', 'O', '2025-05-22', 'N', 2"
+         " from generate_series($1::int, $2::int) g",
+         "select idt::bigint, cai_cd_notas_pendentes = 1, null::bigint from fechacaixa"
+         " where idt between $1 and $2"},
         {"value exchanges",
          "TALVERY_PDV",
          "INCLUIR_TROCA_VALORES",
