@@ -1,8 +1,9 @@
-// Drives every upload of the running program that names its rows (tills, cash documents, sales
-// with their follow-ups and fiscal documents, fuelings and forecourt equipment, vouchers, loans,
-// cheques, cards, terminal keys and operations, fiscal issuers, price changes, employees,
-// drivers, devices) through broken replies, killed service processes and a restarted database
-// many times, and counts what the cloud and the site database say afterwards.
+// Drives every upload of the running program that names its rows (tills and their pending-note
+// counts, cash documents, sales with their follow-ups and fiscal documents, fuelings and their
+// removals, forecourt equipment, vouchers, loans, cheques, cards, terminal keys and operations,
+// fiscal issuers, price changes and their confirmations, employees, drivers, devices) through
+// broken replies, killed service processes and a restarted database many times, and counts
+// what the cloud and the site database say afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -150,6 +152,19 @@ std::string vendasAceitas(const char* modelo) {
            " from generate_series($1::int, $2::int) g;";
 }
 
+// Fuelings of the pump '02', open (no `letra`) or split ("F"), merged ("U") or deleted ("E") at
+// the site: their state and sent flag both hold the letter until the cloud took the removal.
+std::string abastecimentos(std::string_view letra) {
+    const std::string l = letra.empty() ? "null" : "'" + std::string(letra) + "'";
+    return "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
+           " string_full, data, hora, imprimiu, vintoraweb) select g, '02', '01', '00017', 10,"
+           " 50, 5, 'F;' || g, '2025-05-23', '08:30:00', " +
+           l + ", " + l + " from generate_series($1::int, $2::int) g";
+}
+constexpr const char* kEstadoAbastecimentos =
+    "select controle::bigint, coalesce(vintoraweb, 'N') = 'S', null::bigint from abastecimentos"
+    " where controle between $1 and $2";
+
 // The open, registered till 601 of 23 May 2025 carries the cash documents, the sales, the
 // loans, the vouchers and the change cheques; the tills to register are one per day back from
 // 22 May 2025, each with a sale already sent (what makes a till due for registration). They
@@ -226,12 +241,38 @@ const std::vector<Envio>& envios() {
          Forma::Ret0,
          "",
          0,
-         "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
-         " string_full, data, hora) select g, '02', '01', '00017', 10, 50, 5, 'F;' || g,"
-         " '2025-05-23', '08:30:00' from generate_series($1::int, $2::int) g",
-         "select controle::bigint, coalesce(vintoraweb, 'N') = 'S', null::bigint from "
-         "abastecimentos"
-         " where controle between $1 and $2"},
+         abastecimentos(""),
+         kEstadoAbastecimentos},
+        {"fueling splits",
+         "TALVERY_PDV",
+         "EXCLUIR_ABASTECIMENTO_PENDENTE",
+         46000000,
+         {"ABT_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         abastecimentos("F"),
+         kEstadoAbastecimentos},
+        {"fueling merges",
+         "TALVERY_PDV",
+         "EXCLUIR_ABASTECIMENTO_PENDENTE",
+         47000000,
+         {"ABT_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         abastecimentos("U"),
+         kEstadoAbastecimentos},
+        {"fueling deletions",
+         "TALVERY_PDV",
+         "EXCLUIR_ABASTECIMENTO_PENDENTE",
+         48000000,
+         {"ABT_CD_REFERENCIA"},
+         Forma::Ret0,
+         "",
+         0,
+         abastecimentos("E"),
+         kEstadoAbastecimentos},
         {"till registrations",
          "TALVERY_PDV",
          "CAIXA_INCLUIR",
@@ -262,6 +303,33 @@ const std::vector<Envio>& envios() {
          "",
          "select cai_cd_caixa::bigint + 1000000, integracaoweb = 'S', null::bigint from fechacaixa"
          " where cai_cd_caixa between $1::bigint - 1000000 and $2::bigint - 1000000"},
+        // Registered, closed tills of shift 2, one per day back from 22 May 2025, each with
+        // one NFC-e still unsent (in contingency, which no upload takes): the count of 1 each
+        // tells the cloud is stored once it took it. Their cloud identifier is the reference.
+        {"till pending-note counts",
+         "TALVERY_PDV",
+         "CAIXA_ATUALIZAR_NOTAS_PENDENTES",
+         50000000,
+         {"CAI_CD_CAIXA"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into fechacaixa (cai_cd_caixa, idt, dtmov, turno, codpdv, fechado,"
+         " integracaoweb, matricula, cai_ts_abertura, cai_ts_fechamento,"
+         " cai_cd_notas_pendentes) select g, g, date '2025-05-22' - (g - $1::int), '2', '01',"
+         " 'S', 'S', '700', date '2025-05-22' - (g - $1::int) + time '14:00',"
+         " date '2025-05-22' - (g - $1::int) + time '22:00', 0"
+         " from generate_series($1::int, $2::int) g;"
+         "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+         " ven_fl_pedido_finalizado, valortotal, hsmov, ven_cd_venda) select 'N' ||"
+         " lpad((g - $1::int)::text, 7, '0'), '65', '0', date '2025-05-22' - (g - $1::int), '2',"
+         " '01', 'S', 'S', 10, '15:00:00', g from generate_series($1::int, $2::int) g;"
+         "insert into nfce (nfc_cd_pedido, nfc_ds_chave, nfc_cd_nota, nfc_ds_xml, nfc_fl_status,"
+         " nfc_dt_recibo, nfc_fl_vintoraweb, nfc_cd_serie) select 'N' || lpad((g -"
+         " $1::int)::text, 7, '0'), 'CH' || g, g, '<NFe/>', 'O', '2025-05-22', 'N', 2"
+         " from generate_series($1::int, $2::int) g",
+         "select idt::bigint, cai_cd_notas_pendentes = 1, null::bigint from fechacaixa"
+         " where idt between $1 and $2"},
         {"value exchanges",
          "TALVERY_PDV",
          "INCLUIR_TROCA_VALORES",
@@ -749,6 +817,21 @@ const std::vector<Envio>& envios() {
          "select p.idt::bigint, coalesce(pp.idt, 0) > 0, nullif(pp.idt, 0)::bigint"
          " from preco_programado pp join produtos p on p.codpro = pp.codpro"
          " where p.idt between $1 and $2"},
+        // Scheduled changes the site carried out, each of its own cloud identifier: all go in
+        // one packet as one text member listing the identifiers.
+        {"price change confirmations",
+         "TALVERY_PDV",
+         "ATUALIZA_ALTERA_PRECO",
+         49000000,
+         {"ALTERACAO"},
+         Forma::Ret0,
+         "",
+         0,
+         "insert into preco_programado (idt, situ, vintoraweb, autorizada, preco_previsto,"
+         " data_prevista, hora_prevista, tipo_previsao) select g, 'S', 'N', 'S', 6,"
+         " '2025-05-01', '06:00', 'A' from generate_series($1::int, $2::int) g",
+         "select idt::bigint, vintoraweb = 'S', null::bigint from preco_programado"
+         " where idt between $1 and $2"},
         {"TEF brands",
          "ADMINISTRADORA",
          "CONFIGURAR_BANDEIRA_TEF",
@@ -860,14 +943,23 @@ std::vector<Registro> registros(const Envio& envio, const std::string& corpo) {
             const json::Value* m = raiz->findIgnoreCase(membro);
             if (!m) continue;
             const std::string texto = m->text();
-            long long ref = 0;
             if (std::string_view(membro) == "CAI_DT_MOVIMENTO") {
-                ref = referenciaData(texto, envio.primeiro);
-            } else if (std::from_chars(texto.data(), texto.data() + texto.size(), ref).ptr !=
-                       texto.data() + texto.size()) {
-                return;  // a record no row of the harness made (the installation's own device)
+                lista.push_back({referenciaData(texto, envio.primeiro), texto});
+                return;
             }
-            lista.push_back({ref, texto});
+            // A text of several references, comma separated, is a record each.
+            std::vector<Registro> deste;
+            for (std::size_t de = 0; de <= texto.size();) {
+                const std::size_t ate = std::min(texto.find(',', de), texto.size());
+                long long ref = 0;
+                const char* fim = texto.data() + ate;
+                if (std::from_chars(texto.data() + de, fim, ref).ptr != fim || ate == de) {
+                    return;  // a record no row of the harness made (the installation's own device)
+                }
+                deste.push_back({ref, texto.substr(de, ate - de)});
+                de = ate + 1;
+            }
+            lista.insert(lista.end(), deste.begin(), deste.end());
             return;
         }
     };
