@@ -65,11 +65,13 @@ std::size_t nextQuoteCandidate(std::string_view s, std::size_t i) {
 // Whether `word` stands anywhere in `s`, in any case.
 bool containsIgnoringCase(std::string_view s, std::string_view word) {
     if (word.empty()) return true;
+    // The first two letters before the whole word: a text holds many of its first letters.
     const char first = lowered(word.front());
+    const bool two = word.size() > 1;
+    const char second = two ? lowered(word[1]) : '\0';
     for (std::size_t at = 0; at + word.size() <= s.size(); ++at) {
-        if (lowered(s[at]) == first && text::equalsIgnoreCase(s.substr(at, word.size()), word)) {
-            return true;
-        }
+        if (lowered(s[at]) != first || (two && lowered(s[at + 1]) != second)) continue;
+        if (text::equalsIgnoreCase(s.substr(at, word.size()), word)) return true;
     }
     return false;
 }
@@ -89,6 +91,16 @@ std::optional<std::size_t> stringEnd(std::string_view s, std::size_t i, std::str
     if (!quoteStandsAt(s, i, quote)) return std::nullopt;
     i += quote.size();
     const bool nested = quote.size() > 1;
+    if (!nested) {
+        // Plain JSON, the form of nearly every logged text: a backslash takes the next
+        // character with it.
+        while (i < s.size()) {
+            const char c = s[i++];
+            if (c == '"') return i;
+            if (c == '\\' && i++ >= s.size()) return std::nullopt;
+        }
+        return std::nullopt;
+    }
     bool escaped = false;
     while (i < s.size()) {
         char inner = s[i];
@@ -258,7 +270,12 @@ bool isCredentialName(std::string_view name) {
         if (candidates == 0) continue;
         const std::string_view rest = lower.substr(k);
         for (std::size_t n = 0; n < kCredentialParts.size(); ++n) {
-            if ((candidates & (1u << n)) != 0 && rest.starts_with(kCredentialParts[n])) return true;
+            // The second letter first: most names hold a part's first letter, few its second.
+            const std::string_view part = kCredentialParts[n];
+            if ((candidates & (1u << n)) != 0 && rest.size() >= part.size() &&
+                rest[1] == part[1] && rest.starts_with(part)) {
+                return true;
+            }
         }
     }
     for (const auto secret : kNamedSecrets) {

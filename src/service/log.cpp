@@ -171,16 +171,21 @@ void Log::fecharHora() noexcept {
     arquivoHora_.clear();
 }
 
-int Log::abrirHora(const fs::path& folder, const fs::path& file) noexcept {
-    if (fdHora_ >= 0 && file == arquivoHora_) {
-        // A file deleted or moved away while open (by hand, by a cleanup) would swallow the
-        // lines that follow: write to a new one at the same place instead.
+int Log::abrirHora(const fs::path& folder, const fs::path& file, LocalTime when) noexcept {
+    if (fdHora_ >= 0 && file.native() == arquivoHora_.native()) {
+        // A file deleted while open (by hand, by a cleanup) would swallow the lines that
+        // follow: the open file tells at once, without walking the path. A file moved away
+        // still has its link; the path is looked up again after a second of the log's clock
+        // (the lines meanwhile go on in the moved file), not for every line.
         struct stat aberto {};
-        struct stat atual {};
-        if (::fstat(fdHora_, &aberto) == 0 && aberto.st_nlink > 0 &&
-            ::stat(file.c_str(), &atual) == 0 && atual.st_ino == aberto.st_ino &&
-            atual.st_dev == aberto.st_dev) {
-            return fdHora_;
+        if (::fstat(fdHora_, &aberto) == 0 && aberto.st_nlink > 0) {
+            if (when >= caminhoVistoEm_ && when - caminhoVistoEm_ < kReverCaminho) return fdHora_;
+            struct stat atual {};
+            if (::stat(file.c_str(), &atual) == 0 && atual.st_ino == aberto.st_ino &&
+                atual.st_dev == aberto.st_dev) {
+                caminhoVistoEm_ = when;
+                return fdHora_;
+            }
         }
     }
     fecharHora();
@@ -188,7 +193,10 @@ int Log::abrirHora(const fs::path& folder, const fs::path& file) noexcept {
     fs::create_directories(folder, ec);
     if (ec) return -1;
     fdHora_ = openForAppend(file);
-    if (fdHora_ >= 0) arquivoHora_ = file;
+    if (fdHora_ >= 0) {
+        arquivoHora_ = file;
+        caminhoVistoEm_ = when;
+    }
     return fdHora_;
 }
 
@@ -203,7 +211,7 @@ void Log::logRetorno(std::string_view txt) noexcept {
             caminhoHora_ = pastaHora_ / hourlyFileName(when);
             horaCaminhos_ = hora;
         }
-        const int fd = abrirHora(pastaHora_, caminhoHora_);
+        const int fd = abrirHora(pastaHora_, caminhoHora_, when);
         if (fd < 0) return;
         writeLine(fd, logLine(when, message));
     } catch (...) {

@@ -72,7 +72,8 @@ class Log {
     // The hourly file stays open while its hour lasts: a cycle writes tens of thousands of
     // lines, and opening the file and checking its folders for each one cost more than the
     // line itself. -1 while none is open; guarded by mutex_.
-    int abrirHora(const std::filesystem::path& folder, const std::filesystem::path& file) noexcept;
+    int abrirHora(const std::filesystem::path& folder, const std::filesystem::path& file,
+                  LocalTime when) noexcept;
     void fecharHora() noexcept;
 
     Paths paths_;
@@ -86,6 +87,9 @@ class Log {
     std::filesystem::path caminhoHora_;
     std::filesystem::path arquivoHora_;
     int fdHora_ = -1;
+    // When the open file was last found at its path; a line this long after looks again.
+    static constexpr std::chrono::seconds kReverCaminho{1};
+    LocalTime caminhoVistoEm_{};
     std::atomic<bool> integrandoVendas_{false};
     std::function<void(const std::string&)> janelaVendas_;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/database/errors.hpp"
 #include "support/database_test.hpp"
@@ -24,10 +26,29 @@ struct SettingCase {
 TEST_F(ConnectionTest, EverySessionAsksForDayFirstDatesStandardStringsAndUtf8) {
     const SettingCase cases[] = {{"DateStyle", "ISO, DMY"},
                                  {"standard_conforming_strings", "on"},
-                                 {"client_encoding", "UTF8"}};
+                                 {"client_encoding", "UTF8"},
+                                 {"client_min_messages", "warning"}};
     for (const auto& c : cases) {
         EXPECT_EQ(conn_.exec(std::string("SHOW ") + c.name).getText(0, 0), c.expected) << c.name;
     }
+}
+
+// The site's triggers raise a notice per row; the session receives warnings only, also after a
+// DISCARD ALL put the server's defaults back.
+TEST_F(ConnectionTest, NoticesStayOnTheServerAndWarningsStillArrive) {
+    std::vector<std::string> received;
+    PQsetNoticeReceiver(
+        conn_.get(),
+        [](void* sink, const PGresult* r) {
+            static_cast<std::vector<std::string>*>(sink)->push_back(
+                PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        },
+        &received);
+    const std::string raise = "DO $$ BEGIN RAISE NOTICE 'aviso'; RAISE WARNING 'alerta'; END $$";
+    conn_.exec(raise);
+    conn_.exec("DISCARD ALL");
+    conn_.execPrepared(raise, {});
+    EXPECT_EQ(received, (std::vector<std::string>{"alerta", "alerta"}));
 }
 
 // A pooler or another tool may run DISCARD ALL (or RESET ALL) on the session: the settings go

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"SimilarNameIsMaskedNotCut", R"({"USU_DS_SENHA2":"p","USU_DS_LOGINX":"a"})",
                  R"({"USU_DS_SENHA2":"*****","USU_DS_LOGINX":"a"})"},
         MaskCase{"UnterminatedIsMasked", R"({"USU_DS_SENHA":"p)", R"({"USU_DS_SENHA":"*****")"},
+        MaskCase{"EndingInABackslashIsMasked", R"({"A":"x\\","cha_ds_senha":"p\)",
+                 R"({"A":"x\\","cha_ds_senha":"*****")"},
         MaskCase{"NoJson", "Fim Volta Para a Thread", "Fim Volta Para a Thread"},
         MaskCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -136,6 +136,29 @@ TEST_F(LogTest, ALineAfterTheFileWasRemovedOrReplacedLandsInTheFileAtItsPlace) {
     EXPECT_EQ(readFile(file), "outro\r\n2026-04-06 09:05:03.007 tres\r\n");
 }
 
+// A file moved away keeps its link: its path is looked up again a second after it was last
+// found there, or at once when the clock was set back; the lines meanwhile stay in the moved file.
+TEST_F(LogTest, ALineASecondAfterTheFileWasMovedAwayLandsInAFileAtItsPlace) {
+    Log log(Paths(prefix_), clock());
+    const fs::path file = root() / "2026/04/06/LogVintoraWeb2026469.txt";
+    const fs::path moved = root() / "guardado.txt";
+    log.logRetorno("um");
+    fs::rename(file, moved);
+    now_ += milliseconds{999};
+    log.logRetorno("dois");
+    now_ += milliseconds{1};
+    log.logRetorno("tres");
+    EXPECT_EQ(readFile(moved),
+              "2026-04-06 09:05:03.007 um\r\n"
+              "2026-04-06 09:05:04.006 dois\r\n");
+    EXPECT_EQ(readFile(file), "2026-04-06 09:05:04.007 tres\r\n");
+
+    fs::rename(file, moved);
+    now_ -= milliseconds{1};
+    log.logRetorno("quatro");
+    EXPECT_EQ(readFile(file), "2026-04-06 09:05:04.006 quatro\r\n");
+}
+
 TEST_F(LogTest, CredentialsNeverReachTheFile) {
     Log log(Paths(prefix_), clock());
     log.logRetorno(R"(Pacote: {"USU_DS_LOGIN":"joao","USU_TS_EVENTO":"1","USU_DS_SENHA":"s"})");

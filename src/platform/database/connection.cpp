@@ -14,10 +14,14 @@ namespace talvery::db {
 namespace {
 
 // Day-first literals are what the system writes; a default Linux server reads month-first.
+// The site's triggers raise a notice on every row they touch ("relation ... already exists,
+// skipping"): libpq would print each one to the service's standard error, tens of thousands a
+// cycle, and the server would send each in a packet of its own. Warnings and errors still come.
 constexpr const char* kSessionSettings =
     "SET DateStyle = 'ISO, DMY'; "
     "SET standard_conforming_strings = on; "
-    "SET client_encoding = 'UTF8'";
+    "SET client_encoding = 'UTF8'; "
+    "SET client_min_messages = warning";
 // The same settings as the server reports them back.
 constexpr std::string_view kDateStyle = "ISO, DMY";
 constexpr std::string_view kStandardConformingStrings = "on";

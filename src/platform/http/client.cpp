@@ -93,7 +93,6 @@ std::string Client::buildUrl(std::string_view baseUrl, const Request& request) {
 }
 
 Response Client::execute(std::string_view baseUrl, const Request& request) {
-    easy_.reset();
     const std::string url = buildUrl(baseUrl, request);
 
     CurlSlist headers;
@@ -124,6 +123,9 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
         headers.append("Content-Type: " + std::string(kFormContentType));
     }
 
+    // The handle is not reset between calls (a reset costs more than the options it clears):
+    // every option a call may set is set on every call, the method and body ones to their
+    // defaults where this call has none, so nothing of the call before carries over.
     Transfer transfer;
     errorText_.fill('\0');
     easy_.setOption(CURLOPT_URL, url.c_str());
@@ -138,13 +140,19 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     easy_.setOption(CURLOPT_WRITEDATA, &transfer);
     easy_.setOption(CURLOPT_HEADERFUNCTION, onHeader);
     easy_.setOption(CURLOPT_HEADERDATA, &transfer);
-    if (request.method != Method::Get) {
-        easy_.setOption(CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
-    }
     if (payload != nullptr) {
         easy_.setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload->size()));
         easy_.setOption(CURLOPT_POSTFIELDS, payload->c_str());
+    } else {
+        easy_.setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+        easy_.setOption(CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+        // After the body options, which make the handle a POST one.
+        easy_.setOption(CURLOPT_HTTPGET, 1L);
     }
+    easy_.setOption(CURLOPT_CUSTOMREQUEST,
+                    request.method == Method::Get
+                        ? static_cast<const char*>(nullptr)
+                        : std::string(methodName(request.method)).c_str());
 
     const auto where = [&] {
         return " (" + std::string(methodName(request.method)) + " " + url + ")";

@@ -36,8 +36,6 @@ class CurlEasy {
         checkOption(trySetOption(option, value), option);
     }
     CURLcode tryPerform() { return curl_easy_perform(handle_); }
-    // Clears the options but keeps the live connections and caches.
-    void reset() { curl_easy_reset(handle_); }
 
   private:
     static void checkOption(CURLcode code, CURLoption option);

@@ -32,16 +32,18 @@ bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
     // as it is instead of being read back and written again.
     const bool tratado = cloud::PacoteSemTextoVazio(Dados);
     if (vFreeDados) Dados = json::Value();
+    // The log masks every line by the one credential rule (MascararPacote's): packet and reply
+    // go to it as they are, so that each is scanned once.
     if (vlog) {
         dmp.logRetorno("Envia Pacote" + std::string(kLinha) + "Rotina:" + std::string(rotina) +
                        std::string(kLinha) + "Função:" + std::string(Funcao) + std::string(kLinha) +
-                       "Pacote:" + MascararPacote(pacote));
+                       "Pacote:" + pacote);
     }
     pj.Rotina = std::string(rotina);
     pj.Funcao = std::string(Funcao);
     pj.Pacote = std::move(pacote);
     const bool ok = tratado ? pj.EnviarTratado() : pj.Enviar(true);
-    if (vlog) dmp.logRetorno("Retorno" + std::string(kLinha) + MascararPacote(pj.retorno));
+    if (vlog) dmp.logRetorno("Retorno" + std::string(kLinha) + pj.retorno);
     return ok;
 }
 

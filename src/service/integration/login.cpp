@@ -181,7 +181,7 @@ bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
             if (sucesso(resp.status)) retornoEmpresa = resp.content;
         });
 
-    dmp.logRetorno("Retorno Empresa: " + MascararPacote(retornoEmpresa));
+    dmp.logRetorno("Retorno Empresa: " + retornoEmpresa);  // masked by the log
     carregarEmpresa(*vEmpresa, retornoEmpresa);
 
     const std::string cnpjLimpoLocal = utils::RemoveCaracteresMascara(cnpjLocal);

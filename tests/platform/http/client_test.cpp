@@ -337,6 +337,46 @@ TEST(HttpClient, ReusesOneConnectionAcrossCalls) {
     EXPECT_EQ(all[2].remotePort, all[0].remotePort);
 }
 
+// One handle serves every call: nothing of a call (method, body, headers, form) carries over to
+// the next on it.
+struct CallCase {
+    Method method;
+    const char* body;  // nullptr: none set; a POST then sends its (here empty) form
+    const char* header;
+    const char* method_seen;
+    const char* body_seen;
+};
+
+TEST(HttpClient, EachCallOnTheSameHandleSendsOnlyItsOwnMethodBodyAndHeaders) {
+    CloudStandin standin;
+    for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
+        standin.route(method, "R", Reply::json(R"({"RET":0})"));
+    }
+    const CallCase calls[] = {
+        {Method::Post, R"({"A":1})", "um", "POST", R"({"A":1})"},
+        {Method::Get, nullptr, "", "GET", ""},
+        {Method::Put, R"({"B":2})", "", "PUT", R"({"B":2})"},
+        {Method::Delete, nullptr, "dois", "DELETE", ""},
+        {Method::Post, nullptr, "", "POST", ""},
+        {Method::Get, nullptr, "", "GET", ""},
+    };
+    Client client;
+    for (const auto& c : calls) {
+        Request req(c.method, "R");
+        if (c.body != nullptr) req.setBody(c.body, "application/json");
+        if (*c.header != '\0') req.setHeader("db", c.header);
+        EXPECT_EQ(client.execute(standin.baseUrl(), req).status, 200);
+    }
+    const auto got = standin.received();
+    ASSERT_EQ(got.size(), std::size(calls));
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].method, calls[k].method_seen) << k;
+        EXPECT_EQ(got[k].body, calls[k].body_seen) << k;
+        EXPECT_EQ(got[k].header("db"), calls[k].header) << k;
+        EXPECT_EQ(got[k].remotePort, got[0].remotePort) << k;
+    }
+}
+
 // A throw-away directory with a self-signed certificate for 127.0.0.1.
 class SelfSignedCertificate {
   public:

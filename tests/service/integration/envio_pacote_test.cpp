@@ -65,6 +65,44 @@ TEST_F(EnvioPacote, CredentialsTravelInClearAndAreMaskedInTheLog) {
                            R"({"RET":0,"OBJ":{"refresh_token":"*****"}})");
 }
 
+// Every form a credential takes in a packet or a reply is masked in the log, which scans each
+// line once; what travels stays in clear.
+struct LoggedCase {
+    const char* name;
+    const char* sent;
+    const char* logged;
+};
+
+class EnvioPacoteLog : public EnvioPacote, public ::testing::WithParamInterface<LoggedCase> {};
+
+TEST_P(EnvioPacoteLog, PacketAndReplyAreLoggedMasked) {
+    standin_.routine("TALVERY_PDV", "ECO", standin::Reply::json(GetParam().sent));
+    json::Value dados = json::parse(GetParam().sent);
+    EnviaPacoteBoolean(h_.dmp, "TALVERY_PDV", "ECO", dados, true);
+    EXPECT_EQ(standin_.received("POST", "TALVERY_PDV/ECO").at(0).body, GetParam().sent);
+    const auto messages = h_.logMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Envia Pacote\r\nRotina:TALVERY_PDV\r\nFunção:ECO\r\nPacote:" +
+                               std::string(GetParam().logged));
+    EXPECT_EQ(messages[1], "Retorno\r\n" + std::string(GetParam().logged));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, EnvioPacoteLog,
+    ::testing::Values(
+        LoggedCase{"Members", R"({"RET":0,"cha_ds_senha":"s1","nfePin":1234,"valor":7})",
+                   R"({"RET":0,"cha_ds_senha":"*****","nfePin":"*****","valor":7})"},
+        LoggedCase{"LoginRemoved", R"({"USU_DS_LOGIN":"joao","USU_DS_SENHA":"s2","n":1})",
+                   R"({"n":1})"},
+        LoggedCase{"CamDadColumn",
+                   R"({"CAM":["ID","TLO_DS_SENHA"],"DAD":[[1,"s3"],[2,"s4"]]})",
+                   R"({"CAM":["ID","TLO_DS_SENHA"],"DAD":[[1,"*****"],[2,"*****"]]})"},
+        LoggedCase{"QuotedInsideAString", R"({"ERRO":"{\"senha\":\"s5\"}"})",
+                   R"({"ERRO":"{\"senha\":\"*****\"}"})"},
+        LoggedCase{"NamedSecret", R"({"psf_ds_hash_csrt":"h6","psf_ds_id":"i"})",
+                   R"({"psf_ds_hash_csrt":"*****","psf_ds_id":"i"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EnvioPacote, WithoutLogNothingIsWritten) {
     json::Value dados = pacoteComCredenciais();
     EnviaPacote(h_.dmp, "TALVERY_PDV", "USUARIO_LOCAL", dados, false, false);

@@ -235,6 +235,23 @@ TEST_P(RepresentanteTest, IntegratedOnlyWhenTheCloudTookTheData) {
 INSTANTIATE_TEST_SUITE_P(Login, RepresentanteTest, ::testing::ValuesIn(kRepresentanteCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The company's partner credentials come in its record; the log shows the record masked.
+TEST_F(LoginTest, TheCompanyRecordIsLoggedWithItsCredentialsMasked) {
+    standin.route("GET", "UNIDADE_NEGOCIO/PDV",
+                  Reply::json(R"({"unn_ds_cnpj":"12345678000195","tlo_ds_senha":"segredo-tlo",)"
+                              R"("unn_ds_cibus_token":"tok-cibus","unn_ds_nfe_pin":86429753})"));
+    ASSERT_TRUE(BuscaToken(h.dmp, DataServidor, PassosLogin{}));
+    EXPECT_EQ(h.countStartingWith(
+                  R"(Retorno Empresa: {"unn_ds_cnpj":"12345678000195","tlo_ds_senha":"*****",)"
+                  R"("unn_ds_cibus_token":"*****","unn_ds_nfe_pin":"*****"})"),
+              1u)
+        << h.logText();
+    const std::string log = h.logText();
+    for (const char* segredo : {"segredo-tlo", "tok-cibus", "86429753"}) {
+        EXPECT_EQ(log.find(segredo), std::string::npos) << segredo;
+    }
+}
+
 TEST_F(LoginTest, PartnerColumnsAbsentFromTheReplyAreNulledAndTheOthersKept) {
     conn_.exec(
         "update empresa set tlo_ds_usuario = 'posto', tlo_ds_senha = 'segredo-tlo', "
