@@ -1763,9 +1763,3 @@ CREATE INDEX IF NOT EXISTS idx_produto_observacoes_preparo_pop_cd_produto ON pub
 CREATE INDEX IF NOT EXISTS idx_produto_aliq_efetiva_pae_cd_produto ON public.produto_aliq_efetiva USING btree (pae_cd_produto)
 --@ 1499
 CREATE INDEX IF NOT EXISTS idx_tribut_icms_aliq_efetiva_tia_cd_produto_tribut_icms ON public.tribut_icms_aliq_efetiva USING btree (tia_cd_produto_tribut_icms)
---@ 1500
-CREATE INDEX IF NOT EXISTS idx_formaspagrecebida_pedido ON public.formaspagrecebida USING btree (pedido)
---@ 1501
-CREATE INDEX IF NOT EXISTS idx_cartes_docu ON public.cartes USING btree (docu)
---@ 1502
-CREATE INDEX IF NOT EXISTS idx_pedido_ven_ds_uuid ON public.pedido USING btree (((ven_ds_uuid)::text))

@@ -305,9 +305,7 @@ TEST_F(VendaDaoTest, TheSaleTableHasTheIndexesOfThePendingList) {
               "CREATE INDEX idx_pedido_ven_cd_registro ON public.pedido USING btree"
               " (ven_cd_registro)\n"
               "CREATE INDEX idx_pedido_ven_ds_modelo ON public.pedido USING btree"
-              " (ven_ds_modelo)\n"
-              "CREATE INDEX idx_pedido_ven_ds_uuid ON public.pedido USING btree"
-              " (((ven_ds_uuid)::text))");
+              " (ven_ds_modelo)");
 }
 
 // ---- the write-back of an accepted sale
