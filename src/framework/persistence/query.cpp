@@ -50,6 +50,28 @@ TDateTime Query::asDateTime(std::string_view field) const {
     return result_.getDateTime(row_, field);
 }
 
+SqlParam SqlParam::array(const std::vector<std::string>& values) {
+    std::string text = "{";
+    for (const std::string& value : values) {
+        if (text.size() > 1) text += ',';
+        text += '"';
+        for (const char c : value) {
+            if (c == '"' || c == '\\') text += '\\';
+            text += c;
+        }
+        text += '"';
+    }
+    text += '}';
+    return SqlParam(db::Param(std::move(text)), Render::Quoted);
+}
+
+SqlParam SqlParam::array(const std::vector<std::int32_t>& values) {
+    std::vector<std::string> textos;
+    textos.reserve(values.size());
+    for (const std::int32_t value : values) textos.push_back(std::to_string(value));
+    return array(textos);
+}
+
 SqlParam::SqlParam(double value) : render_(Render::Bare) {
     std::string text;
     sql::appendFloat(text, value);

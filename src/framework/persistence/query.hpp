@@ -92,6 +92,11 @@ class SqlParam {
 
     // A text bound as given and shown masked in the log.
     static SqlParam secret(std::string value);
+    // The values as one array ('{"a","b"}'), for "column = any($n)": one statement text for
+    // any number of values. Each element is quoted and escaped, so no value becomes SQL; the
+    // server reads the array as one of the column's type.
+    static SqlParam array(const std::vector<std::string>& values);
+    static SqlParam array(const std::vector<std::int32_t>& values);
 
     const db::Param& value() const noexcept { return value_; }
     Render render() const noexcept { return render_; }

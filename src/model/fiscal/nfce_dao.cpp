@@ -60,6 +60,13 @@ void TNfceDao::ConfirmaNfceEnviada(const TNfce& pNfce) {
         {pNfce.nfc_ds_pedido});
 }
 
+TNfceDao::List TNfceDao::ReadPedidos(const std::vector<std::string>& codigosPedido) {
+    return readList(
+        "select * from TNfce where TNfce.nfc_ds_pedido = any($1)"
+        " order by TNfce.nfc_ds_pedido, ctid",
+        {persistence::SqlParam::array(codigosPedido)});
+}
+
 bool TNfceDao::existeNfce(std::string_view pVenDsReferencia) {
     return !executaSql("select 1 from TNfce where TNfce.nfc_ds_pedido = $1 limit 1",
                        {pVenDsReferencia})

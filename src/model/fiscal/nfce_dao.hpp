@@ -28,6 +28,9 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
     static void ConfirmaNfceEnviada(const TNfce& pNfce);
     // True when the sale of that code has a document, whatever its status and sent flag.
     static bool existeNfce(std::string_view pVenDsReferencia);
+    // The NFC-e rows of several sales in one statement, by order code, each sale's in the
+    // table's order: a sale's first is the one Read returns.
+    static List ReadPedidos(const std::vector<std::string>& codigosPedido);
 };
 
 }  // namespace talvery::model

@@ -12,4 +12,12 @@ std::unique_ptr<TVendaCentroCusto> TVendaCentroCustoDao::readPorPedido(
         {std::string(pNrPedido)});
 }
 
+TVendaCentroCustoDao::List TVendaCentroCustoDao::readPorPedidos(
+    const std::vector<std::string>& pedidos) {
+    return readList(
+        "select *   from TVendaCentroCusto  where TVendaCentroCusto.vcc_ds_pedido = any($1)"
+        " order by TVendaCentroCusto.vcc_ds_pedido, ctid",
+        {persistence::SqlParam::array(pedidos)});
+}
+
 }  // namespace talvery::model

@@ -10,4 +10,11 @@ TVendaCupomDao::List TVendaCupomDao::getItens(std::string_view psVenda) {
                     {std::string(psVenda)});
 }
 
+TVendaCupomDao::List TVendaCupomDao::getItens(const std::vector<std::string>& pedidos) {
+    return readList(
+        "select *   from TVendaCupom  where TVendaCupom.vdc_ds_pedido = any($1)"
+        " order by TVendaCupom.vdc_ds_pedido, ctid",
+        {persistence::SqlParam::array(pedidos)});
+}
+
 }  // namespace talvery::model

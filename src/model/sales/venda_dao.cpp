@@ -187,6 +187,29 @@ double TVendaDao::VendaNaoProcessada_SaldoPrePago(std::string_view pCliDsReferen
     return q.isEmpty() ? 0 : q.asFloat("ValorTotal");
 }
 
+std::map<std::string, std::int32_t, std::less<>> TVendaDao::NotaEmpenho(
+    const std::vector<std::string>& pedidos) {
+    std::map<std::string, std::int32_t, std::less<>> notas;
+    for (persistence::Query q =
+             executaSql("select distinct on (pde_codi_pedido) pde_codi_pedido, pde_cd_nota_empenho"
+                        " from pedido_empenho where pde_codi_pedido = any($1)"
+                        " order by pde_codi_pedido, pde_cd_pedido_empenho",
+                        {persistence::SqlParam::array(pedidos)});
+         !q.eof(); q.next()) {
+        notas.emplace(q.asString("pde_codi_pedido"), q.asInteger("pde_cd_nota_empenho"));
+    }
+    return notas;
+}
+
+persistence::Query TVendaDao::NotaEmbarcacao(const std::vector<std::string>& pedidos) {
+    return executaSql(
+        "select distinct on (docu) docu, not_cd_cliente_embarcacao, not_ds_rod_sindicato,"
+        " not_ds_rod_seap, not_vl_litragem, not_vl_valor_litro, valor from financeiro"
+        " where docu = any($1) and coalesce(not_cd_cliente_embarcacao, 0) > 0"
+        " order by docu, codi",
+        {persistence::SqlParam::array(pedidos)});
+}
+
 std::int32_t TVendaDao::NotaEmpenho(std::string_view pVenDsReferencia) {
     const persistence::Query q = executaSql(
         "select pde_cd_nota_empenho from pedido_empenho where pde_codi_pedido = $1"

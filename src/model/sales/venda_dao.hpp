@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "framework/persistence/query.hpp"
@@ -45,6 +49,12 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // not_cd_cliente_embarcacao, not_ds_rod_sindicato, not_ds_rod_seap, not_vl_litragem,
     // not_vl_valor_litro and valor. No row when the sale has no boat note.
     static persistence::Query NotaEmbarcacao(std::string_view pVenDsReferencia);
+    // The two above for the sales of a packet, one statement each: the commitment note per sale
+    // code (a sale without a row has no entry), and the boat note rows with their sale's docu,
+    // one per sale, by docu.
+    static std::map<std::string, std::int32_t, std::less<>> NotaEmpenho(
+        const std::vector<std::string>& pedidos);
+    static persistence::Query NotaEmbarcacao(const std::vector<std::string>& pedidos);
 };
 
 }  // namespace talvery::model

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/sales/venda_item.hpp"
@@ -15,6 +17,9 @@ class TVendaItemDao : public persistence::TGenericDAO<TVendaItem> {
   public:
     // Every item of the sale, in the database's order; empty when it has none.
     static List getItens(std::string_view pVenDsReferencia);
+    // The items of several sales in one statement, sale by sale, each sale's in the order its
+    // own read gives them (the table's).
+    static List getItens(const std::vector<std::string>& pedidos);
     // True when the item's eight ICMS, PIS and COFINS values are all filled (zero counts as
     // filled); false for an unknown item. The upload drops those keys when this is false,
     // because a null column would otherwise be sent as 0.
@@ -24,6 +29,10 @@ class TVendaItemDao : public persistence::TGenericDAO<TVendaItem> {
     // row of that key is filled). A key not in the set answers false.
     static std::unordered_set<std::int32_t> valoresImpostosPreenchidos(
         std::string_view pVenDsReferencia);
+    // The same for the items of several sales in one statement: a key's answer does not depend
+    // on the sale, as the check looks it up in the whole table.
+    static std::unordered_set<std::int32_t> valoresImpostosPreenchidos(
+        const std::vector<std::string>& pedidos);
 };
 
 }  // namespace talvery::model

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/sales/venda_item_restaurante.hpp"
@@ -13,6 +15,9 @@ class TVendaItemRestauranteDao : public persistence::TGenericDAO<TVendaItemResta
     // One entity holding the item's table number when it is above 0; empty for an item
     // without a table (null, 0 or negative) and for an unknown item.
     static List getItens(std::int32_t piVendaItem);
+    // The same for several items in one statement, by item key; an item without a table has
+    // no entry.
+    static std::map<std::int32_t, List> getItens(const std::vector<std::int32_t>& itens);
 };
 
 }  // namespace talvery::model

@@ -9,4 +9,12 @@ TVendaItemVariavelDao::List TVendaItemVariavelDao::getItens(std::int32_t piVenda
         {piVendaItem});
 }
 
+TVendaItemVariavelDao::List TVendaItemVariavelDao::getItens(
+    const std::vector<std::int32_t>& itens) {
+    return readList(
+        "select *   from TVendaItemVariavel  where TVendaItemVariavel.viv_cd_venda_item = any($1)"
+        " order by TVendaItemVariavel.viv_cd_venda_item, ctid",
+        {persistence::SqlParam::array(itens)});
+}
+
 }  // namespace talvery::model

@@ -9,4 +9,11 @@ TVendaItemVoucherDao::List TVendaItemVoucherDao::getItens(std::int32_t piVendaIt
         {piVendaItem});
 }
 
+TVendaItemVoucherDao::List TVendaItemVoucherDao::getItens(const std::vector<std::int32_t>& itens) {
+    return readList(
+        "select *   from TVendaItemVoucher  where TVendaItemVoucher.viv_cd_venda_item = any($1)"
+        " order by TVendaItemVoucher.viv_cd_venda_item, ctid",
+        {persistence::SqlParam::array(itens)});
+}
+
 }  // namespace talvery::model

@@ -1,7 +1,11 @@
 // TVendaKitDao: the kits sold in one sale, summed from its item rows, for the sales upload.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/sales/venda_kit.hpp"
@@ -14,6 +18,10 @@ class TVendaKitDao : public persistence::TGenericDAO<TVendaKit> {
     // kit identifier, with the summed kit quantity; groups whose sum is not above 0 (or null)
     // give none. Empty when the sale has no kit.
     static List getItens(std::string_view pVenDsReferencia);
+    // The same for several sales in one statement, by sale code; a sale without a kit has no
+    // entry.
+    static std::map<std::string, List, std::less<>> getItens(
+        const std::vector<std::string>& pedidos);
 };
 
 }  // namespace talvery::model

@@ -10,4 +10,12 @@ std::unique_ptr<TVendaMotorista> TVendaMotoristaDao::readPorPedido(std::string_v
                       {std::string(pNrPedido)});
 }
 
+TVendaMotoristaDao::List TVendaMotoristaDao::readPorPedidos(
+    const std::vector<std::string>& pedidos) {
+    return readList(
+        "select *   from TVendaMotorista  where TVendaMotorista.vmo_ds_pedido = any($1)"
+        " order by TVendaMotorista.vmo_ds_pedido, ctid",
+        {persistence::SqlParam::array(pedidos)});
+}
+
 }  // namespace talvery::model

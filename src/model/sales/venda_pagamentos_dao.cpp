@@ -47,81 +47,157 @@ bool codigoNumerico(std::string_view docu) {
     return true;
 }
 
+// Each reading below exists for one sale ("= $1") and for the sales of a packet ("= any($1)",
+// the sale's column first in the order, so that each sale's rows come together in the order
+// its own reading gives them).
+struct Filtro {
+    std::string_view condicao;  // after the sale's column
+    std::string_view chave;     // "" or the sale's column and a comma, first in the order
+};
+constexpr Filtro kDaVenda{"= $1", ""};
+
+std::string sqlNotas(const Filtro& f) {
+    return std::string(
+               "select f.CLIE, f.CUPOM, f.DOCU, f.MATRICULA, f.MOVTO, f.NUMDOCTO, f.PDV, f.PRAZO,"
+               " f.TURNO, f.TIPO, f.IDCFROTA, f.FILIAL, f.FIN_CD_TIPOCF, f.nota_base64,"
+               " f.not_ds_assinatura_base64, f.ncf_ds_numero_documento,"
+               " f.not_cd_cliente_embarcacao, f.not_ds_rod_sindicato, f.not_ds_rod_seap,"
+               " c.IDT as cli_cd_cliente,"
+               " min(f.DTVC) as DTVC, min(f.CODI) as CODI,"
+               " cast(sum(f.VALOR) as numeric(18,2)) as VALOR,"
+               " cast(count(*) as integer) as QUANTIDADE_PARCELAS,"
+               " case when coalesce(f.not_cd_cliente_embarcacao, 0) > 0 then coalesce(c.IDT, 0)"
+               " else 0 end as PAG_CLIENTE"
+               " from FINANCEIRO f left join CLIENTES c on c.cli_cod_a = f.CLIE"
+               " where f.DOCU ") +
+           std::string(f.condicao) +
+           " group by f.CLIE, f.CUPOM, f.DOCU, f.MATRICULA, f.MOVTO, f.NUMDOCTO, f.PDV, f.PRAZO,"
+           " f.TURNO, f.TIPO, f.IDCFROTA, f.FILIAL, f.FIN_CD_TIPOCF, f.nota_base64,"
+           " f.not_ds_assinatura_base64, f.ncf_ds_numero_documento, f.not_cd_cliente_embarcacao,"
+           " f.not_ds_rod_sindicato, f.not_ds_rod_seap, c.IDT"
+           " order by " +
+           std::string(f.chave) + "min(f.CODI)";
+}
+
+std::string sqlCartoes(const Filtro& f) {
+    return "select c.*, f.vep_cd_parcelas, f.codpra"
+           " from CARTES c left join formaspagrecebida f on f.id = c.car_cd_venda_prazo"
+           " where c.DOCU " +
+           std::string(f.condicao) + " order by " + std::string(f.chave) + "c.CONTROLE";
+}
+
+std::string sqlCheques(const Filtro& f) {
+    return "select AGENCIA, BANCO, BOMPAR, CHEQUE, CLIENTE, CNPJ, CONTA, CUPOM, DOCU, MOVTO, OBS,"
+           " TURNO, VALOR, CONTROLE, PDV, FILIAL, CHQ_DS_CMC7"
+           " from CHEQUES where DOCU " +
+           std::string(f.condicao) + " order by " + std::string(f.chave) + "CONTROLE";
+}
+
+std::string sqlCartas(const Filtro& f) {
+    return "select c.*, coalesce(cl.IDT, 0) as CD_CLIENTE"
+           " from carta c left join CLIENTES cl on cl.cli_cod_a = c.clie"
+           " where c.docu " +
+           std::string(f.condicao) + " order by " + std::string(f.chave) + "c.codi";
+}
+
+std::string sqlVales(const Filtro& f) {
+    return "select " + std::string(f.chave) +
+           "numero_vale, valor, val_fl_tipo, val_cd_unidade_negocio"
+           " from creditoscliente where PEDIDOUSADO " +
+           std::string(f.condicao) + " order by " + std::string(f.chave) + "controle";
+}
+
+std::string sqlPrePagos(const Filtro& f) {
+    return "select " + std::string(f.chave) +
+           "f.data, p.idt, sum(f.valor) as valor"
+           " from formaspagrecebida f inner join prazos p on p.codpra = f.codpra"
+           " where f.pedido " +
+           std::string(f.condicao) + " and p.tpprazo = 'PRE' group by " + std::string(f.chave) +
+           "f.data, p.idt order by " + std::string(f.chave) + "f.data, p.idt";
+}
+
+std::string sqlChequesTroco(const Filtro& f) {
+    return "select " + std::string(f.chave) +
+           "controle, obs, bompar, valor from chequesd where docu " + std::string(f.condicao) +
+           " order by " + std::string(f.chave) + "controle";
+}
+
+std::string sqlTransferencias(const Filtro& f) {
+    return "select * from transferencia_bancaria where ven_ds_referencia " +
+           std::string(f.condicao) + " order by " + std::string(f.chave) +
+           "trb_cd_transferencia_bancaria";
+}
+
+Query doPacote(std::string (*sql)(const Filtro&), std::string_view chave,
+               const std::vector<std::string>& docus) {
+    const std::string chaveNaOrdem = std::string(chave) + ", ";
+    return abrir(sql(Filtro{"= any($1)", chaveNaOrdem}), {persistence::SqlParam::array(docus)});
+}
+
 }  // namespace
 
 Query TVendaPagamentosDao::Cds_notasGrupo(std::string_view docu) {
-    static const std::string sql =
-        "select f.CLIE, f.CUPOM, f.DOCU, f.MATRICULA, f.MOVTO, f.NUMDOCTO, f.PDV, f.PRAZO,"
-        " f.TURNO, f.TIPO, f.IDCFROTA, f.FILIAL, f.FIN_CD_TIPOCF, f.nota_base64,"
-        " f.not_ds_assinatura_base64, f.ncf_ds_numero_documento, f.not_cd_cliente_embarcacao,"
-        " f.not_ds_rod_sindicato, f.not_ds_rod_seap, c.IDT as cli_cd_cliente,"
-        " min(f.DTVC) as DTVC, min(f.CODI) as CODI,"
-        " cast(sum(f.VALOR) as numeric(18,2)) as VALOR,"
-        " cast(count(*) as integer) as QUANTIDADE_PARCELAS,"
-        " case when coalesce(f.not_cd_cliente_embarcacao, 0) > 0 then coalesce(c.IDT, 0)"
-        " else 0 end as PAG_CLIENTE"
-        " from FINANCEIRO f left join CLIENTES c on c.cli_cod_a = f.CLIE"
-        " where f.DOCU = $1"
-        " group by f.CLIE, f.CUPOM, f.DOCU, f.MATRICULA, f.MOVTO, f.NUMDOCTO, f.PDV, f.PRAZO,"
-        " f.TURNO, f.TIPO, f.IDCFROTA, f.FILIAL, f.FIN_CD_TIPOCF, f.nota_base64,"
-        " f.not_ds_assinatura_base64, f.ncf_ds_numero_documento, f.not_cd_cliente_embarcacao,"
-        " f.not_ds_rod_sindicato, f.not_ds_rod_seap, c.IDT"
-        " order by min(f.CODI)";
+    static const std::string sql = sqlNotas(kDaVenda);
     return abrir(sql, {docu});
 }
 
 Query TVendaPagamentosDao::cds_cartao(std::string_view docu) {
-    static const std::string sql =
-        "select c.*, f.vep_cd_parcelas, f.codpra"
-        " from CARTES c left join formaspagrecebida f on f.id = c.car_cd_venda_prazo"
-        " where c.DOCU = $1 order by c.CONTROLE";
+    static const std::string sql = sqlCartoes(kDaVenda);
     return abrir(sql, {docu});
 }
 
 Query TVendaPagamentosDao::cds_cheques(std::string_view docu) {
-    static const std::string sql =
-        "select AGENCIA, BANCO, BOMPAR, CHEQUE, CLIENTE, CNPJ, CONTA, CUPOM, DOCU, MOVTO, OBS,"
-        " TURNO, VALOR, CONTROLE, PDV, FILIAL, CHQ_DS_CMC7"
-        " from CHEQUES where DOCU = $1 order by CONTROLE";
+    static const std::string sql = sqlCheques(kDaVenda);
     return abrir(sql, {docu});
+}
+
+std::optional<std::int32_t> TVendaPagamentosDao::DocuDaCarta(std::string_view docu) {
+    if (!codigoNumerico(docu)) return std::nullopt;
+    return text::tryParseInt32(text::trim(docu));
 }
 
 Query TVendaPagamentosDao::cds_Carta(std::string_view docu) {
     if (!codigoNumerico(docu)) return Query();
-    static const std::string sql =
-        "select c.*, coalesce(cl.IDT, 0) as CD_CLIENTE"
-        " from carta c left join CLIENTES cl on cl.cli_cod_a = c.clie"
-        " where c.docu = cast($1 as integer) order by c.codi";
+    static const std::string sql = sqlCartas(Filtro{"= cast($1 as integer)", ""});
     return abrir(sql, {text::trim(docu)});
 }
 
 Query TVendaPagamentosDao::ValesUsados(std::string_view docu) {
-    static const std::string sql =
-        "select numero_vale, valor, val_fl_tipo, val_cd_unidade_negocio"
-        " from creditoscliente where PEDIDOUSADO = $1 order by controle";
+    static const std::string sql = sqlVales(kDaVenda);
     return abrir(sql, {docu});
 }
 
 Query TVendaPagamentosDao::PrePagos(std::string_view docu) {
-    static const std::string sql =
-        "select f.data, p.idt, sum(f.valor) as valor"
-        " from formaspagrecebida f inner join prazos p on p.codpra = f.codpra"
-        " where f.pedido = $1 and p.tpprazo = 'PRE'"
-        " group by f.data, p.idt order by f.data, p.idt";
+    static const std::string sql = sqlPrePagos(kDaVenda);
     return abrir(sql, {docu});
 }
 
 Query TVendaPagamentosDao::ChequesTroco(std::string_view docu) {
-    static const std::string sql =
-        "select controle, obs, bompar, valor from chequesd where docu = $1 order by controle";
+    static const std::string sql = sqlChequesTroco(kDaVenda);
     return abrir(sql, {docu});
 }
 
 Query TVendaPagamentosDao::Transferencias(std::string_view docu) {
-    static const std::string sql =
-        "select * from transferencia_bancaria where ven_ds_referencia = $1"
-        " order by trb_cd_transferencia_bancaria";
+    static const std::string sql = sqlTransferencias(kDaVenda);
     return abrir(sql, {docu});
+}
+
+TVendaPagamentosDao::DoPacote TVendaPagamentosDao::LerPacote(
+    const std::vector<std::string>& docus) {
+    std::vector<std::string> cartas;
+    for (const std::string& docu : docus) {
+        if (const auto numero = DocuDaCarta(docu)) cartas.push_back(std::to_string(*numero));
+    }
+    DoPacote p;
+    p.notas = doPacote(sqlNotas, "f.DOCU", docus);
+    p.cartoes = doPacote(sqlCartoes, "c.DOCU", docus);
+    p.cheques = doPacote(sqlCheques, "DOCU", docus);
+    if (!cartas.empty()) p.cartas = doPacote(sqlCartas, "c.docu", cartas);
+    p.vales = doPacote(sqlVales, "PEDIDOUSADO", docus);
+    p.prePagos = doPacote(sqlPrePagos, "f.pedido", docus);
+    p.chequesTroco = doPacote(sqlChequesTroco, "docu", docus);
+    p.transferencias = doPacote(sqlTransferencias, "ven_ds_referencia", docus);
+    return p;
 }
 
 bool TVendaPagamentosDao::PrazoPrePago(std::string_view codPra) {

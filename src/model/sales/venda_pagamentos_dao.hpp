@@ -3,8 +3,12 @@
 // and the term facts the payment objects carry. Every value is bound; nothing is logged.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/persistence/query.hpp"
 
@@ -41,6 +45,23 @@ class TVendaPagamentosDao {
     static persistence::Query ChequesTroco(std::string_view docu);
     // The sale's bank transfers (transferencia_bancaria.ven_ds_referencia).
     static persistence::Query Transferencias(std::string_view docu);
+
+    // The eight readings above for the sales of a packet, one statement each: each query holds
+    // the rows of every sale, sale by sale (by the column named beside it), each sale's rows in
+    // the order of its own reading. The letters are keyed by the sale code as a number.
+    struct DoPacote {
+        persistence::Query notas;           // DOCU
+        persistence::Query cartoes;         // DOCU
+        persistence::Query cheques;         // DOCU
+        persistence::Query cartas;          // docu, the number of DocuDaCarta
+        persistence::Query vales;           // PEDIDOUSADO
+        persistence::Query prePagos;        // pedido
+        persistence::Query chequesTroco;    // docu
+        persistence::Query transferencias;  // ven_ds_referencia
+    };
+    static DoPacote LerPacote(const std::vector<std::string>& docus);
+    // The number a freight letter keeps of the sale code; none for a code that is no number.
+    static std::optional<std::int32_t> DocuDaCarta(std::string_view docu);
 
     // True when a term of that code has the type "PRE".
     static bool PrazoPrePago(std::string_view codPra);

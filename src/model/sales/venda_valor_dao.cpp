@@ -10,4 +10,11 @@ TVendaValorDao::List TVendaValorDao::getItens(std::string_view psVenda) {
                     {std::string(psVenda)});
 }
 
+TVendaValorDao::List TVendaValorDao::getItens(const std::vector<std::string>& pedidos) {
+    return readList(
+        "select *   from TVendaValor  where TVendaValor.vvl_ds_pedido = any($1)"
+        " order by TVendaValor.vvl_ds_pedido, ctid",
+        {persistence::SqlParam::array(pedidos)});
+}
+
 }  // namespace talvery::model

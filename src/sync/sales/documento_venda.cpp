@@ -24,6 +24,7 @@
 #include "service/integration/envio_pacote.hpp"
 #include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/itens_venda.hpp"
+#include "sync/sales/leituras_pacote.hpp"
 #include "sync/sales/linhas_json.hpp"
 #include "sync/sales/pagamentos_venda.hpp"
 
@@ -89,10 +90,15 @@ void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TS
 void cupom(model::TVenda& venda, std::unique_ptr<model::TSat>& sat) {
     if (!cupomVazio(venda.ven_ds_cupom)) return;
     switch (venda.Modelo()) {
-        case TModeloVenda::teNfce:
-            venda.ven_ds_cupom =
-                std::to_string(model::TNfceDao::Read(venda.ven_ds_referencia)->nfc_cd_numero);
+        case TModeloVenda::teNfce: {
+            const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
+            std::unique_ptr<model::TNfce> propria;
+            const model::TNfce& nfce =
+                doPacoteOu(pacote ? pacote->nfce(venda.ven_ds_referencia) : nullptr, propria,
+                           [&] { return model::TNfceDao::Read(venda.ven_ds_referencia); });
+            venda.ven_ds_cupom = std::to_string(nfce.nfc_cd_numero);
             return;
+        }
         case TModeloVenda::teSat:
             if (!sat) sat = model::TSatDao::Read(venda.ven_ds_referencia);
             venda.ven_ds_cupom = std::to_string(sat->sat_cd_numero);
@@ -130,6 +136,12 @@ void ordemAbastecimento(service::Tdmp& dmp, model::TVenda& venda) {
     }
     dmp.logRetorno(std::string(kLogOrdem) + id + " não localizada no banco web");
     venda.voa_cd_ordem_abastecimento.clear();
+}
+
+// The packet's share of a reading when the active packet read the sale, else its own reading.
+const LeiturasDoPacote* pacoteDa(std::string_view codigo) {
+    const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
+    return pacote && pacote->temVenda(codigo) ? pacote : nullptr;
 }
 
 void addArray(service::Tdmp& dmp, json::Value& documento, std::string_view chave,
@@ -189,12 +201,20 @@ void InsereSatJson(json::Value& vVenda, const model::TVenda& pVenda) {
 }
 
 void InsereEmpenho(json::Value& vVenda, const model::TVenda& pVenda) {
-    const std::int32_t nota = model::TVendaDao::NotaEmpenho(pVenda.ven_ds_referencia);
+    const std::string& codigo = pVenda.ven_ds_referencia;
+    const LeiturasDoPacote* pacote = pacoteDa(codigo);
+    const std::int32_t nota =
+        pacote ? *pacote->notaEmpenho(codigo) : model::TVendaDao::NotaEmpenho(codigo);
     if (nota > 0) vVenda.add("CD_NOTA_EMPENHO", json::Value::number(std::int64_t{nota}));
 }
 
 void InsereVendaCentroCusto(json::Value& vVenda, const model::TVenda& pVenda) {
-    const auto centro = model::TVendaCentroCustoDao::readPorPedido(pVenda.ven_ds_referencia);
+    const std::string& codigo = pVenda.ven_ds_referencia;
+    const LeiturasDoPacote* pacote = pacoteDa(codigo);
+    std::unique_ptr<model::TVendaCentroCusto> propria;
+    const auto* centro = &doPacoteOu(pacote ? pacote->centroCusto(codigo) : nullptr, propria, [&] {
+        return model::TVendaCentroCustoDao::readPorPedido(codigo);
+    });
     if (centro->vcc_cd_cliente_centro_custo > 0) {
         vVenda.add("CCC_CD_CLIENTE_CENTRO_CUSTO",
                    json::Value::number(std::int64_t{centro->vcc_cd_cliente_centro_custo}));
@@ -202,14 +222,24 @@ void InsereVendaCentroCusto(json::Value& vVenda, const model::TVenda& pVenda) {
 }
 
 void InsereVendaMotorista(json::Value& vVenda, const model::TVenda& pVenda) {
-    const auto motorista = model::TVendaMotoristaDao::readPorPedido(pVenda.ven_ds_referencia);
+    const std::string& codigo = pVenda.ven_ds_referencia;
+    const LeiturasDoPacote* pacote = pacoteDa(codigo);
+    std::unique_ptr<model::TVendaMotorista> propria;
+    const auto* motorista = &doPacoteOu(pacote ? pacote->motorista(codigo) : nullptr, propria, [&] {
+        return model::TVendaMotoristaDao::readPorPedido(codigo);
+    });
     if (!motorista->vmo_ds_motorista.empty()) {
         vVenda.add("VMO_DS_MOTORISTA", json::Value::string(motorista->vmo_ds_motorista));
     }
 }
 
 void InsereVendaEndereco(json::Value& vVenda, const model::TVenda& pVenda) {
-    const auto endereco = model::TVendaEnderecoDao::readPorPedido(pVenda.ven_ds_referencia);
+    const std::string& codigo = pVenda.ven_ds_referencia;
+    const LeiturasDoPacote* pacote = pacoteDa(codigo);
+    std::unique_ptr<model::TVendaEndereco> propria;
+    const auto* endereco = &doPacoteOu(pacote ? pacote->endereco(codigo) : nullptr, propria, [&] {
+        return model::TVendaEnderecoDao::readPorPedido(codigo);
+    });
     if (!endereco->pee_ds_pedido.empty()) vVenda.add("VENDA_ENDERECO", endereco->AsJsonObject());
 }
 
@@ -221,26 +251,43 @@ void InsereSistemaRegistro(json::Value& vVenda, const model::TVenda& pVenda) {
 }
 
 void addJsonArrayVendaValor(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
-    addArray(dmp, vJson, "VENDA_VALOR", ArrayDeLinhas(model::TVendaValorDao::getItens(psVenda)));
+    const LeiturasDoPacote* pacote = pacoteDa(psVenda);
+    model::TVendaValorDao::List proprias;
+    addArray(dmp, vJson, "VENDA_VALOR",
+             ArrayDeLinhas(doPacoteOu(pacote ? pacote->valores(psVenda) : nullptr, proprias,
+                                      [&] { return model::TVendaValorDao::getItens(psVenda); })));
 }
 
 void addJsonArrayVendaCupom(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
-    addArray(dmp, vJson, "VENDA_CUPOM", ArrayDeLinhas(model::TVendaCupomDao::getItens(psVenda)));
+    const LeiturasDoPacote* pacote = pacoteDa(psVenda);
+    model::TVendaCupomDao::List proprias;
+    addArray(dmp, vJson, "VENDA_CUPOM",
+             ArrayDeLinhas(doPacoteOu(pacote ? pacote->cupons(psVenda) : nullptr, proprias,
+                                      [&] { return model::TVendaCupomDao::getItens(psVenda); })));
 }
 
 void addJsonArrayVendaKit(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
-    addArray(dmp, vJson, "VENDA_KIT", ArrayDeLinhas(model::TVendaKitDao::getItens(psVenda)));
+    const LeiturasDoPacote* pacote = pacoteDa(psVenda);
+    model::TVendaKitDao::List proprias;
+    addArray(dmp, vJson, "VENDA_KIT",
+             ArrayDeLinhas(doPacoteOu(pacote ? pacote->kits(psVenda) : nullptr, proprias,
+                                      [&] { return model::TVendaKitDao::getItens(psVenda); })));
 }
 
 void addJsonVendaAbasteceAI(json::Value& vJson, std::string_view psVenda) {
-    const auto transacao = model::TVendaAbasteceaiDao::Read(psVenda);
+    const LeiturasDoPacote* pacote = pacoteDa(psVenda);
+    std::unique_ptr<model::TVendaAbasteceai> propria;
+    const auto* transacao = &doPacoteOu(pacote ? pacote->abasteceAi(psVenda) : nullptr, propria,
+                                        [&] { return model::TVendaAbasteceaiDao::Read(psVenda); });
     if (!transacao->vab_ds_venda_referencia.empty()) {
         vJson.add("VEN_JS_ABASTECE_AI", transacao->AsJsonObject());
     }
 }
 
 void addJsonArrayVendaEmbarcacao(json::Value& vJson, std::string_view psVenda) {
-    const persistence::Query q = model::TVendaDao::NotaEmbarcacao(psVenda);
+    const LinhasDaVenda q =
+        linhasDaVenda(LeituraDaVenda::Embarcacao, psVenda,
+                      [](std::string_view c) { return model::TVendaDao::NotaEmbarcacao(c); });
     if (q.eof()) return;
     json::Value o = json::Value::object();
     o.add("VEB_CD_CLIENTE_EMBARCACAO",

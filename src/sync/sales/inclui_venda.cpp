@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "sync/fiscal/documentos_fiscais.hpp"
 #include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/documento_venda.hpp"
+#include "sync/sales/leituras_pacote.hpp"
 
 namespace talvery::sync {
 
@@ -135,10 +137,24 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
     std::size_t adicionadas = 0;
     int noPacote = 0;
     int passo = 1;
-    for (const auto& venda : pendentes) {
+    // The sub-records of the sales the open packet still takes, read at once when its first
+    // one is built.
+    std::optional<LeiturasDoPacote> leituras;
+    for (std::size_t i = 0; i < pendentes.size(); ++i) {
+        const auto& venda = pendentes[i];
         if (dmp.PararIntegracaoVendas()) return;
         const std::string codigo = venda->ven_ds_referencia;
         try {
+            if (!leituras || !leituras->temVenda(codigo)) {
+                leituras.reset();
+                const auto faltam =
+                    std::size_t(std::max(1, std::min(passo, piPacoteVendas) - noPacote));
+                std::vector<std::string> codigos;
+                for (std::size_t j = i; j < pendentes.size() && codigos.size() < faltam; ++j) {
+                    codigos.push_back(pendentes[j]->ven_ds_referencia);
+                }
+                leituras.emplace(codigos);
+            }
             json::Value documento = MontaDocumentoVenda(dmp, *venda, *empresa);
             pacote.push(std::move(documento));
             vendasDoPacote.push_back({codigo, venda->ven_ds_uuid});

@@ -14,6 +14,7 @@
 #include "model/sales/venda_item_variavel_dao.hpp"
 #include "model/sales/venda_item_voucher_dao.hpp"
 #include "sync/sales/cadastros_envio.hpp"
+#include "sync/sales/leituras_pacote.hpp"
 #include "sync/sales/linhas_json.hpp"
 
 namespace talvery::sync {
@@ -69,8 +70,13 @@ void CalculaDescontoAcrescimoItem(model::TVendaItem& pVendaItem) {
 
 void addJsonArrayItemVoucher(service::Tdmp& dmp, json::Value& vJsonVendaItem,
                              std::int32_t piVendaItem, std::string_view pCodigoExterno) {
+    const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
+    Linhas<model::TVendaItemVoucher> proprias;
+    const auto& vouchers =
+        doPacoteOu(pacote ? pacote->vouchers(piVendaItem) : nullptr, proprias,
+                   [&] { return model::TVendaItemVoucherDao::getItens(piVendaItem); });
     json::Value linhas = json::Value::array();
-    for (const auto& voucher : model::TVendaItemVoucherDao::getItens(piVendaItem)) {
+    for (const auto& voucher : vouchers) {
         json::Value o = voucher->AsJsonObject();
         // The cloud reads the sale's code after the row's own: the duplicate stays.
         if (!pCodigoExterno.empty()) {
@@ -84,14 +90,23 @@ void addJsonArrayItemVoucher(service::Tdmp& dmp, json::Value& vJsonVendaItem,
 
 void addJsonArrayItemVariavel(service::Tdmp& dmp, json::Value& vJsonVendaItem,
                               std::int32_t piVendaItem) {
-    addTextoDoArray(dmp, vJsonVendaItem, "ITEM_VARIAVEL",
-                    ArrayDeLinhas(model::TVendaItemVariavelDao::getItens(piVendaItem)));
+    const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
+    Linhas<model::TVendaItemVariavel> proprias;
+    addTextoDoArray(
+        dmp, vJsonVendaItem, "ITEM_VARIAVEL",
+        ArrayDeLinhas(doPacoteOu(pacote ? pacote->variaveis(piVendaItem) : nullptr, proprias, [&] {
+            return model::TVendaItemVariavelDao::getItens(piVendaItem);
+        })));
 }
 
 void addJsonArrayItemRestaurante(service::Tdmp& dmp, json::Value& vJsonVendaItem,
                                  std::int32_t piVendaItem) {
+    const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
+    Linhas<model::TVendaItemRestaurante> proprias;
     addTextoDoArray(dmp, vJsonVendaItem, "ITEM_RESTAURANTE",
-                    ArrayDeLinhas(model::TVendaItemRestauranteDao::getItens(piVendaItem)));
+                    ArrayDeLinhas(doPacoteOu(
+                        pacote ? pacote->restaurante(piVendaItem) : nullptr, proprias,
+                        [&] { return model::TVendaItemRestauranteDao::getItens(piVendaItem); })));
 }
 
 void setAbastecimento(service::Tdmp& dmp, json::Value& pVendaItem,
@@ -113,10 +128,15 @@ void setAbastecimento(service::Tdmp& dmp, json::Value& pVendaItem,
 
 json::Value getJsonArrayItens(service::Tdmp& dmp, const model::TVenda& pVenda) {
     json::Value itens = json::Value::array();
-    auto lista = model::TVendaItemDao::getItens(pVenda.ven_ds_referencia);
+    const std::string& codigo = pVenda.ven_ds_referencia;
+    LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
+    auto doPacote = pacote ? pacote->tomarItens(codigo) : std::nullopt;
+    auto lista = doPacote ? std::move(*doPacote) : model::TVendaItemDao::getItens(codigo);
     if (lista.empty()) return itens;
-    const auto impostosPreenchidos =
-        model::TVendaItemDao::valoresImpostosPreenchidos(pVenda.ven_ds_referencia);
+    std::unordered_set<std::int32_t> proprios;
+    const auto& impostosPreenchidos =
+        doPacote ? pacote->impostosPreenchidos()
+                 : (proprios = model::TVendaItemDao::valoresImpostosPreenchidos(codigo));
     for (auto& item : lista) {
         item->vei_cd_produto = cdProduto(item->pro_ds_referencia);
         if (!item->vei_ds_referencia_kit.empty()) {

@@ -14,6 +14,7 @@
 #include "service/integration/depara.hpp"
 #include "service/utils/utils.hpp"
 #include "sync/sales/cadastros_envio.hpp"
+#include "sync/sales/leituras_pacote.hpp"
 
 namespace talvery::sync {
 
@@ -111,8 +112,9 @@ struct Pago {
 };
 
 void notas(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, Pago& pago) {
-    for (Query q = TVendaPagamentosDao::Cds_notasGrupo(venda.ven_ds_referencia); !q.eof();
-         q.next()) {
+    for (LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::Notas, venda.ven_ds_referencia,
+                                         &TVendaPagamentosDao::Cds_notasGrupo);
+         !q.eof(); q.next()) {
         std::string prazo = q.asString("PRAZO");
         if (text::trim(prazo).empty()) prazo = venda.ven_ds_prazo;
         // A pre-paid term travels as kind P.
@@ -140,7 +142,9 @@ void notas(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, Pag
 }
 
 void cartoes(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, Pago& pago) {
-    for (Query q = TVendaPagamentosDao::cds_cartao(venda.ven_ds_referencia); !q.eof(); q.next()) {
+    for (LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::Cartoes, venda.ven_ds_referencia,
+                                         &TVendaPagamentosDao::cds_cartao);
+         !q.eof(); q.next()) {
         TPagamentoJson p = pagamento("C", q.asFloat("valor"), q.asDateTime("bompa"));
         p.pag_cd_prazo = BuscaPrazoPagamento(dmp, q.asString("codpra"), venda.ven_ds_referencia,
                                              TTipoPagamento::CARTAO);
@@ -163,7 +167,9 @@ void cartoes(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, P
 
 void cheques(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, Pago& pago) {
     PrazoDaVenda prazo(dmp, venda, TTipoPagamento::CHEQUE);
-    for (Query q = TVendaPagamentosDao::cds_cheques(venda.ven_ds_referencia); !q.eof(); q.next()) {
+    for (LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::Cheques, venda.ven_ds_referencia,
+                                         &TVendaPagamentosDao::cds_cheques);
+         !q.eof(); q.next()) {
         TPagamentoJson p = pagamento("H", q.asFloat("valor"), q.asDateTime("bompar"));
         p.pag_cd_prazo = prazo();
         p.pag_obs = q.asString("obs");
@@ -181,7 +187,9 @@ void cheques(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, P
 
 void cartas(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, Pago& pago) {
     PrazoDaVenda prazo(dmp, venda, TTipoPagamento::CARTA_FRETE);
-    for (Query q = TVendaPagamentosDao::cds_Carta(venda.ven_ds_referencia); !q.eof(); q.next()) {
+    for (LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::Cartas, venda.ven_ds_referencia,
+                                         &TVendaPagamentosDao::cds_Carta);
+         !q.eof(); q.next()) {
         TPagamentoJson p = pagamento("F", q.asFloat("valor"), q.asDateTime("dtvc"));
         p.pag_cd_prazo = prazo();
         p.pag_motorista = q.asString("motorista");
@@ -199,7 +207,8 @@ void cartas(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, Pa
 
 void vales(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, TDateTime dia,
            Pago& pago) {
-    Query q = TVendaPagamentosDao::ValesUsados(venda.ven_ds_referencia);
+    LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::Vales, venda.ven_ds_referencia,
+                                    &TVendaPagamentosDao::ValesUsados);
     if (q.eof()) return;
     int prazo =
         BuscaPrazoPagamento(dmp, venda.ven_ds_prazo, venda.ven_ds_referencia, TTipoPagamento::VALE);
@@ -218,7 +227,8 @@ void vales(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, TDa
 // The P objects, then the signed document that a sale paid with pre-paid credit carries.
 void prePagos(json::Value& vVenda, json::Value& pag, const model::TVenda& venda, TDateTime dia,
               Pago& pago) {
-    Query q = TVendaPagamentosDao::PrePagos(venda.ven_ds_referencia);
+    LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::PrePagos, venda.ven_ds_referencia,
+                                    &TVendaPagamentosDao::PrePagos);
     if (q.eof()) return;
     for (; !q.eof(); q.next()) {
         TPagamentoJson p = pagamento("P", q.asFloat("valor"), dia);
@@ -238,7 +248,9 @@ void prePagos(json::Value& vVenda, json::Value& pag, const model::TVenda& venda,
 
 // Change handed out as cheques pays nothing of the sale.
 void chequesTroco(json::Value& pag, const model::TVenda& venda) {
-    for (Query q = TVendaPagamentosDao::ChequesTroco(venda.ven_ds_referencia); !q.eof(); q.next()) {
+    for (LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::ChequesTroco, venda.ven_ds_referencia,
+                                         &TVendaPagamentosDao::ChequesTroco);
+         !q.eof(); q.next()) {
         TPagamentoJson p = pagamento("T", q.asFloat("valor"), q.asDateTime("bompar"));
         p.pag_obs = q.asString("obs");
         p.pag_cheque_nr = q.asString("controle");
@@ -247,7 +259,8 @@ void chequesTroco(json::Value& pag, const model::TVenda& venda) {
 }
 
 void transferencias(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, Pago& pago) {
-    Query q = TVendaPagamentosDao::Transferencias(venda.ven_ds_referencia);
+    LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::Transferencias, venda.ven_ds_referencia,
+                                    &TVendaPagamentosDao::Transferencias);
     if (q.eof()) return;
     const int prazo = BuscaPrazoPagamento(dmp, venda.ven_ds_prazo, venda.ven_ds_referencia,
                                           TTipoPagamento::TRANSFERENCIA);
@@ -364,8 +377,12 @@ void InsereVendaPrazoDinheiro(json::Value& vVenda, const model::TVenda& pVenda, 
     json::Value vep = json::Value::array();
     double resgatado = 0;
     double pago = vTotalPago;
-    for (const auto& forma :
-         model::TVendaPrazoDao::consultar(pVenda.ven_ds_referencia, kFormaDinheiro)) {
+    LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
+    auto doPacote = pacote ? pacote->tomarFormasDinheiro(pVenda.ven_ds_referencia) : std::nullopt;
+    const auto formas =
+        doPacote ? std::move(*doPacote)
+                 : model::TVendaPrazoDao::consultar(pVenda.ven_ds_referencia, kFormaDinheiro);
+    for (const auto& forma : formas) {
         if (forma->vep_cd_resgate > 0) {
             resgatado += forma->vep_vl_venda_prazo;
             continue;
