@@ -69,6 +69,11 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& i) {
 
 bool isUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
+        // Plain ASCII, most of any reply, needs no decoding.
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         if (!decodeUtf8(s, i)) return false;
     }
     return true;

@@ -82,12 +82,19 @@ int retCodeFromText(const std::string& text) {
     return value;
 }
 
-int Envelope::ret() const {
-    const json::Value* v = member(kRET);
+namespace {
+
+// RET of a reply object, as Envelope::ret reads it.
+int retOf(const json::Value& reply) {
+    const json::Value* v = reply.find(kRET);
     if (v == nullptr || !(v->isNumber() || v->isString()))
         throw ConversionError("'" + (v ? v->text() : std::string()) + "' is not a valid integer value");
     return retCodeFromText(v->raw());
 }
+
+}  // namespace
+
+int Envelope::ret() const { return retOf(root_); }
 
 bool RetornoSucesso(std::string_view retorno) {
     const auto envelope = Envelope::read(retorno);
@@ -106,39 +113,41 @@ namespace {
 
 // MEN and DET as the evaluation reads them: any member that exists, null giving "null",
 // and an array as its JSON text.
-std::optional<std::string> evaluationText(const Envelope& env, std::string_view key) {
-    const json::Value* v = env.member(key);
+std::optional<std::string> evaluationText(const json::Value& reply, std::string_view key) {
+    const json::Value* v = reply.find(key);
     if (v == nullptr) return std::nullopt;
     if (v->isArray()) return json::write(*v);
     return v->text();
 }
 
+const json::Value* parsedOrNull(const std::optional<json::Value>& parsed) {
+    return parsed ? &*parsed : nullptr;
+}
+
 }  // namespace
 
-ReplyEvaluation evaluateReply(int httpStatus, std::string_view body) {
+ReplyEvaluation evaluateReply(int httpStatus, std::string_view body, const json::Value* parsed) {
     const bool ok = isSuccessStatus(httpStatus);
-    auto parsed = json::tryParse(body);
+    const bool object = parsed != nullptr && parsed->isObject();
     if (ok) {
-        bool hasDetOrMen = parsed && parsed->isObject() && (parsed->has(kDET) || parsed->has(kMEN));
+        bool hasDetOrMen = object && (parsed->has(kDET) || parsed->has(kMEN));
         if (!hasDetOrMen) return {true, std::nullopt};
     }
 
-    if (!parsed || !parsed->isObject() || !parsed->has(kRET))
-        return {ok, ErrorEvent{std::string(body), httpStatus}};
+    if (!object || !parsed->has(kRET)) return {ok, ErrorEvent{std::string(body), httpStatus}};
 
-    Envelope env(std::move(*parsed));
-    const int code = env.ret();
+    const int code = retOf(*parsed);
     ReplyEvaluation out;
     switch (code) {
         case 0:
-            if (auto men = evaluationText(env, kMEN)) out.error = ErrorEvent{*men, 0};
+            if (auto men = evaluationText(*parsed, kMEN)) out.error = ErrorEvent{*men, 0};
             out.result = ok;
             break;
         case 1:
-            if (auto det = evaluationText(env, kDET)) out.error = ErrorEvent{*det, 1};
+            if (auto det = evaluationText(*parsed, kDET)) out.error = ErrorEvent{*det, 1};
             break;
         case 3:
-            if (auto men = evaluationText(env, kMEN)) out.error = ErrorEvent{*men, 3};
+            if (auto men = evaluationText(*parsed, kMEN)) out.error = ErrorEvent{*men, 3};
             break;
         default:
             break;
@@ -146,16 +155,25 @@ ReplyEvaluation evaluateReply(int httpStatus, std::string_view body) {
     return out;
 }
 
+ReplyEvaluation evaluateReply(int httpStatus, std::string_view body) {
+    return evaluateReply(httpStatus, body, parsedOrNull(json::tryParse(body)));
+}
+
 Dialogue detectDialogue(int httpStatus, std::string_view inputTypeHeader,
-                        std::string_view perguntaTagHeader, std::string_view body) {
+                        std::string_view perguntaTagHeader, const json::Value* parsed) {
     if (!isSuccessStatus(httpStatus)) return Dialogue::None;
     if (!inputTypeHeader.empty()) return Dialogue::Input;
     if (!perguntaTagHeader.empty()) return Dialogue::HeaderQuestion;
-    auto env = Envelope::read(body);
-    if (!env) return Dialogue::None;
-    if (env->present(kLIS)) return Dialogue::OptionList;
-    if (env->present(kTAG)) return Dialogue::BodyQuestion;
+    if (parsed == nullptr || !parsed->isObject()) return Dialogue::None;
+    if (parsed->has(kLIS)) return Dialogue::OptionList;
+    if (parsed->has(kTAG)) return Dialogue::BodyQuestion;
     return Dialogue::None;
+}
+
+Dialogue detectDialogue(int httpStatus, std::string_view inputTypeHeader,
+                        std::string_view perguntaTagHeader, std::string_view body) {
+    return detectDialogue(httpStatus, inputTypeHeader, perguntaTagHeader,
+                          parsedOrNull(json::tryParse(body)));
 }
 
 int questionStyleFromHeader(std::optional<std::string_view> headerValue) {

@@ -129,7 +129,9 @@ bool isSuccessStatus(int httpStatus);
 // Turns a reply that started no dialogue into the call's result and the error event.
 // A 2xx reply without a present DET or MEN (or one that is not JSON) is a plain success;
 // every other status is evaluated and then fails whatever the envelope says. A RET that
-// is not an integer raises a ConversionError.
+// is not an integer raises a ConversionError. `parsed` is the body as JSON, nullptr when
+// it is not JSON: the client reads a reply once and every rule works on that reading.
+ReplyEvaluation evaluateReply(int httpStatus, std::string_view body, const json::Value* parsed);
 ReplyEvaluation evaluateReply(int httpStatus, std::string_view body);
 
 // ---- Server-driven dialogues -----------------------------------------------------------
@@ -143,6 +145,9 @@ enum class Dialogue {
 };
 
 // Which dialogue a reply starts, tested in the fixed order; only 2xx replies start one.
+// `parsed` as for evaluateReply.
+Dialogue detectDialogue(int httpStatus, std::string_view inputTypeHeader,
+                        std::string_view perguntaTagHeader, const json::Value* parsed);
 Dialogue detectDialogue(int httpStatus, std::string_view inputTypeHeader,
                         std::string_view perguntaTagHeader, std::string_view body);
 

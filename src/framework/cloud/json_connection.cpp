@@ -126,19 +126,22 @@ void TJsonConnection::logLine(std::string_view line) const {
 }
 
 bool TJsonConnection::Request(http::Request& RestRequest) {
-    return requestWithResends(RestRequest, 0);
+    std::optional<json::Value> lido;
+    return requestWithResends(RestRequest, 0, lido);
 }
 
 bool TJsonConnection::Requisitar(const std::string& Pacote, const std::string& Rotina,
                                  const std::string& Funcao, std::string& Retorno,
-                                 bool PacoteTratado) {
+                                 bool PacoteTratado, std::optional<json::Value>* RetornoLido) {
     http::Request req(http::Method::Post, std::string(kPacketPathTemplate));
     req.addParam(http::ParamKind::UrlSegment, std::string(kUrlSegmentRotina), Rotina);
     req.addParam(http::ParamKind::UrlSegment, std::string(kUrlSegmentFuncao), Funcao);
     req.setBody(PacoteTratado ? Pacote : TratarPacote(Pacote), std::string(kJsonContentType));
     req.accept = kJsonContentType;
-    const bool result = Request(req);
+    std::optional<json::Value> lido;
+    const bool result = requestWithResends(req, 0, lido);
     Retorno = req.response ? req.response->content : std::string();
+    if (RetornoLido) *RetornoLido = std::move(lido);
     return result;
 }
 
@@ -147,47 +150,51 @@ bool TJsonConnection::Requisitar(http::Request& RestRequest) {
     return Request(RestRequest);
 }
 
-bool TJsonConnection::requestWithResends(http::Request& req, int reenvios) {
+bool TJsonConnection::requestWithResends(http::Request& req, int reenvios,
+                                         std::optional<json::Value>& lido) {
     if (Local.empty()) throw Error(std::string(kMsgSemLocal));
     if (Servidor.empty()) throw Error(std::string(kMsgSemRemoto));
 
+    lido.reset();
     ExecutarRequisicao(req);
     const http::Response& resp = *req.response;
+    lido = json::tryParse(resp.content);
+    const json::Value* corpo = lido ? &*lido : nullptr;
     bool result = false;
     if (isSuccessStatus(resp.status)) {
         switch (detectDialogue(resp.status, resp.header(kReplyInputType),
-                               resp.header(kReplyPerguntaTag), resp.content)) {
+                               resp.header(kReplyPerguntaTag), corpo)) {
             case Dialogue::Input:
-                result = TratarInput(req, reenvios);
+                result = TratarInput(req, reenvios, lido);
                 break;
             case Dialogue::HeaderQuestion:
-                result = TratarPerguntaCabecalho(req, reenvios);
+                result = TratarPerguntaCabecalho(req, reenvios, lido);
                 break;
             case Dialogue::OptionList:
-                result = TratarOpcao(req, reenvios);
+                result = TratarOpcao(req, reenvios, lido);
                 break;
             case Dialogue::BodyQuestion:
-                result = TratarPerguntaTag(req, reenvios);
+                result = TratarPerguntaTag(req, reenvios, lido);
                 break;
             case Dialogue::None:
-                result = TratarRetorno(req);
+                result = TratarRetorno(req, corpo);
                 break;
         }
     } else {
-        TratarRetorno(req);
+        TratarRetorno(req, corpo);
         result = false;
     }
     if (OnAfterRequest) OnAfterRequest(req);
     return result;
 }
 
-bool TJsonConnection::resend(http::Request& req, int reenvios) {
+bool TJsonConnection::resend(http::Request& req, int reenvios, std::optional<json::Value>& lido) {
     if (reenvios >= kMaxReenviosDialogo) {
         logLine(rotulo(req) + " reenviada " + std::to_string(reenvios) +
                 " vezes por perguntas do servidor; a chamada termina sem sucesso.");
         return false;
     }
-    return requestWithResends(req, reenvios + 1);
+    return requestWithResends(req, reenvios + 1, lido);
 }
 
 void TJsonConnection::AplicarTimeout(http::Request& req) const {
@@ -339,24 +346,26 @@ TAccessToken TJsonConnection::ObterAccessToken() {
     }
 }
 
-bool TJsonConnection::TratarRetorno(const http::Request& req) {
+bool TJsonConnection::TratarRetorno(const http::Request& req, const json::Value* lido) {
     if (req.tag == kTagSemAvaliacao) return false;
     const http::Response& resp = *req.response;
-    const ReplyEvaluation evaluation = evaluateReply(resp.status, resp.content);
+    const ReplyEvaluation evaluation = evaluateReply(resp.status, resp.content, lido);
     if (evaluation.error && OnSetErro) {
         OnSetErro(evaluation.error->mensagem, evaluation.error->retorno);
     }
     return evaluation.result;
 }
 
-bool TJsonConnection::TratarInput(http::Request& req, int reenvios) {
+bool TJsonConnection::TratarInput(http::Request& req, int reenvios,
+                                  std::optional<json::Value>& lido) {
     if (!OnSetInput) return false;
     bool confirmado = false;
     OnSetInput(req, confirmado);
-    return confirmado ? resend(req, reenvios) : false;
+    return confirmado ? resend(req, reenvios, lido) : false;
 }
 
-bool TJsonConnection::TratarPerguntaCabecalho(http::Request& req, int reenvios) {
+bool TJsonConnection::TratarPerguntaCabecalho(http::Request& req, int reenvios,
+                                              std::optional<json::Value>& lido) {
     const http::Response& resp = *req.response;
     const std::string tag = resp.header(kReplyPerguntaTag);
     std::optional<std::string> config;
@@ -366,23 +375,24 @@ bool TJsonConnection::TratarPerguntaCabecalho(http::Request& req, int reenvios) 
     const std::optional<std::string> answer = answerWord(questioner(question));
     if (!answer) return false;
     req.setHeader(tag, *answer);
-    return resend(req, reenvios);
+    return resend(req, reenvios, lido);
 }
 
-bool TJsonConnection::TratarOpcao(http::Request& req, int reenvios) {
+bool TJsonConnection::TratarOpcao(http::Request& req, int reenvios,
+                                  std::optional<json::Value>& lido) {
     if (!OnSetOpcao) return false;
     std::string pacote = ObterCorpo(req);
     bool confirmado = false;
     OnSetOpcao(pacote, req.response->content, confirmado);
     req.clearBody();
     req.setBody(std::move(pacote), std::string(kJsonContentType));
-    return confirmado ? resend(req, reenvios) : false;
+    return confirmado ? resend(req, reenvios, lido) : false;
 }
 
-bool TJsonConnection::TratarPerguntaTag(http::Request& req, int reenvios) {
-    const std::optional<Envelope> reply = Envelope::read(req.response->content);
-    if (!reply) return false;
-    const BodyQuestion asked = readBodyQuestion(*reply);
+bool TJsonConnection::TratarPerguntaTag(http::Request& req, int reenvios,
+                                        std::optional<json::Value>& lido) {
+    if (!lido || !lido->isObject()) return false;
+    const BodyQuestion asked = readBodyQuestion(Envelope(*lido));
     const Question question{std::string(kCaptionBodyQuestion), asked.pergunta, asked.style};
     const std::optional<std::string> answer = answerWord(questioner(question));
     if (!answer) return false;
@@ -392,7 +402,7 @@ bool TJsonConnection::TratarPerguntaTag(http::Request& req, int reenvios) {
     }
     req.clearBody();
     req.setBody(std::move(body), std::string(kJsonContentType));
-    return resend(req, reenvios);
+    return resend(req, reenvios, lido);
 }
 
 }  // namespace talvery::cloud

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/cloud/envelope.hpp"
 #include "framework/cloud/json_token.hpp"
+#include "json/json.hpp"
 #include "platform/http/client.hpp"
 #include "platform/http/request.hpp"
 
@@ -101,25 +103,31 @@ class TJsonConnection {
     // Packet call: POST "{rotina}/{funcao}" with the cleaned packet; `Retorno` gets the reply
     // text, or the empty text when there is none. `PacoteTratado`: the caller knows the packet
     // is already what the clean-up would give (PacoteSemTextoVazio), and it goes as it is.
+    // `RetornoLido`, when given, gets the reply as the client parsed it (nullopt when it was
+    // not JSON), so that the caller need not read the text again.
     bool Requisitar(const std::string& Pacote, const std::string& Rotina, const std::string& Funcao,
-                    std::string& Retorno, bool PacoteTratado = false);
+                    std::string& Retorno, bool PacoteTratado = false,
+                    std::optional<json::Value>* RetornoLido = nullptr);
     // Resource call: cleans the first body parameter, then runs Request.
     bool Requisitar(http::Request& RestRequest);
 
   private:
-    bool requestWithResends(http::Request& req, int reenvios);
-    bool resend(http::Request& req, int reenvios);
+    // `lido` gets the body of each reply as JSON on arrival (nullopt when it is not JSON), read
+    // once for the dialogue test, the evaluation and the caller; the last reply's stays.
+    bool requestWithResends(http::Request& req, int reenvios, std::optional<json::Value>& lido);
+    bool resend(http::Request& req, int reenvios, std::optional<json::Value>& lido);
     void ExecutarRequisicao(http::Request& req);
     void AplicarTimeout(http::Request& req) const;
     std::string ResolverBaseURL(const http::Request& req);
     void aplicarCabecalhos(http::Request& req) const;
     TAccessToken ObterAccessToken();
     void esperar(int repeticao) const;
-    bool TratarRetorno(const http::Request& req);
-    bool TratarInput(http::Request& req, int reenvios);
-    bool TratarPerguntaCabecalho(http::Request& req, int reenvios);
-    bool TratarOpcao(http::Request& req, int reenvios);
-    bool TratarPerguntaTag(http::Request& req, int reenvios);
+    bool TratarRetorno(const http::Request& req, const json::Value* lido);
+    bool TratarInput(http::Request& req, int reenvios, std::optional<json::Value>& lido);
+    bool TratarPerguntaCabecalho(http::Request& req, int reenvios,
+                                 std::optional<json::Value>& lido);
+    bool TratarOpcao(http::Request& req, int reenvios, std::optional<json::Value>& lido);
+    bool TratarPerguntaTag(http::Request& req, int reenvios, std::optional<json::Value>& lido);
     void logLine(std::string_view line) const;
 
     bool VerificadoDnsRemoto = false;

@@ -5,12 +5,12 @@ namespace talvery::cloud {
 
 bool TPacoteJson::Enviar(bool /*CursorOcupado*/) {
     if (JsonConnection == nullptr) throw Error(std::string(kMsgSemJsonConnection) + Name);
-    return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno);
+    return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno, false, &retornoLido);
 }
 
 bool TPacoteJson::EnviarTratado() {
     if (JsonConnection == nullptr) throw Error(std::string(kMsgSemJsonConnection) + Name);
-    return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno, true);
+    return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno, true, &retornoLido);
 }
 
 }  // namespace talvery::cloud

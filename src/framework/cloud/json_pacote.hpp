@@ -2,6 +2,7 @@
 // packet, call Enviar, read the reply text from `retorno`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ class TPacoteJson {
     std::string Rotina;
     std::string Funcao;
     std::string retorno;  // the reply text of the last Enviar
+    // That reply as the client parsed it; nullopt when it was not JSON.
+    std::optional<json::Value> retornoLido;
 
     // Posts the cleaned packet to "{rotina}/{funcao}" through the connection; the result is
     // the reply's evaluation. `CursorOcupado` changes nothing (there is no cursor here).

@@ -6,9 +6,11 @@
 
 namespace talvery::persistence {
 
-void TGenericEntity::loadJSONString(std::string_view pjson) {
+void TGenericEntity::loadJSONString(std::string_view pjson) { loadJSONValue(packet::parse(pjson)); }
+
+void TGenericEntity::loadJSONValue(const json::Value& packetValue) {
+    if (!packetValue.isObject()) throw TypeCastError();
     const EntityClass& cls = entityClass();
-    const json::Value packetValue = packet::parse(pjson);
     const packet::Loader loader{cls.className(), ReadRules::Entity};
     const json::Value* obj = packetValue.find("OBJ");
     const json::Value* cam = packetValue.find("CAM");

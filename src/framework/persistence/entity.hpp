@@ -41,7 +41,10 @@ class TGenericEntity {
 
     // Fills the properties the packet names (an `OBJ` object or one-element array, or `CAM`
     // with one `DAD` row) and leaves the others as they are.
-    virtual void loadJSONString(std::string_view pjson);
+    void loadJSONString(std::string_view pjson);
+    // The same from the packet already parsed (a JSON object), as a reply the client read once.
+    // A class that must change how it loads overrides this: every load goes through it.
+    virtual void loadJSONValue(const json::Value& packet);
 
     // One member per written property, in property order: upper-case names, or camel-case
     // ones with `CamelCase`; integers only above 0 unless `pValueZeroRemains`.

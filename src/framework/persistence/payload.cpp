@@ -47,9 +47,14 @@ void fill(const Loader& loader, bool leadingBlank, bool withCause, const Propert
 
 json::Value parse(std::string_view text) {
     std::optional<json::Value> v = json::tryParse(text);
-    if (!v) throw EntityLoadError(std::string(kInvalidPacket));
-    if (!v->isObject()) throw TypeCastError();
+    object(v);
     return std::move(*v);
+}
+
+const json::Value& object(const std::optional<json::Value>& parsed) {
+    if (!parsed) throw EntityLoadError(std::string(kInvalidPacket));
+    if (!parsed->isObject()) throw TypeCastError();
+    return *parsed;
 }
 
 std::vector<const Property*> columns(const EntityClass& cls, const json::Value& cam) {

@@ -2,12 +2,13 @@
 // `CAM` with `DAD` rows), shared by TGenericEntity and TUtilsList.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "json/json.hpp"
 #include "framework/persistence/json_rules.hpp"
+#include "json/json.hpp"
 
 namespace talvery::persistence {
 
@@ -29,6 +30,8 @@ inline constexpr std::string_view kIndexOutOfRange = "Argument out of range";
 // The packet as a JSON object: kInvalidPacket when it is not JSON, TypeCastError when it is
 // JSON but not an object.
 json::Value parse(std::string_view text);
+// The same checks over a reading already made (nullopt: the text was not JSON).
+const json::Value& object(const std::optional<json::Value>& parsed);
 
 // The property each `CAM` name stands for (nullptr where none); `CAM` must be an array.
 std::vector<const Property*> columns(const EntityClass& cls, const json::Value& cam);

@@ -61,20 +61,19 @@ bool semColunaValidadeNula(json::Value& packet) {
 
 }  // namespace
 
-void TCupomDesconto::loadJSONString(std::string_view pjson) {
+void TCupomDesconto::loadJSONValue(const json::Value& pacote) {
     // Anything that is not a packet object fails in the base load, with its own message.
-    auto packet = json::tryParse(pjson);
-    if (!packet || !packet->isObject()) return TGenericEntity::loadJSONString(pjson);
-    bool changed = semColunaValidadeNula(*packet);
-    if (json::Value* obj = packet->find("OBJ")) {
+    if (!pacote.isObject()) return TGenericEntity::loadJSONValue(pacote);
+    json::Value copia = pacote;
+    bool changed = semColunaValidadeNula(copia);
+    if (json::Value* obj = copia.find("OBJ")) {
         if (obj->isArray()) {
             for (auto& element : obj->items()) changed = semValidadeNula(element) || changed;
         } else {
             changed = semValidadeNula(*obj) || changed;
         }
     }
-    if (!changed) return TGenericEntity::loadJSONString(pjson);
-    TGenericEntity::loadJSONString(json::write(*packet));
+    TGenericEntity::loadJSONValue(changed ? copia : pacote);
 }
 
 }  // namespace talvery::model

@@ -24,7 +24,7 @@ class TCupomDesconto : public persistence::TGenericEntity {
     // A coupon without validity may arrive with cud_dt_validade null, which a date property
     // refuses: that member counts as absent, so the coupon loads with the zero date instead of
     // failing on every cycle.
-    void loadJSONString(std::string_view pjson) override;
+    void loadJSONValue(const json::Value& pacote) override;
 };
 
 using TCupomDescontoDao = persistence::TGenericDAO<TCupomDesconto>;

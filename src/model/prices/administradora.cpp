@@ -15,8 +15,8 @@ constexpr std::string_view kNao = "N";
 std::string simNao(bool value) { return std::string(value ? kSim : kNao); }
 }  // namespace
 
-void TAdministradora::loadJSONString(std::string_view pjson) {
-    TGenericEntity::loadJSONString(pjson);
+void TAdministradora::loadJSONValue(const json::Value& pacote) {
+    TGenericEntity::loadJSONValue(pacote);
     adm_fl_bandeira_tef_configurada = String(kNao);
 }
 

@@ -13,7 +13,7 @@ class TAdministradora : public persistence::TGenericEntity {
 
     // A packet never brings a pending TEF brand: whatever it says, the flag ends "N". Both JSON
     // constructors come through here.
-    void loadJSONString(std::string_view pjson) override;
+    void loadJSONValue(const json::Value& pacote) override;
 
     // The Boolean twins also set their stored "S"/"N" flag; the flags leave the twins alone.
     void setAdmBlContabilizarFds(Boolean value);

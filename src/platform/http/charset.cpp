@@ -63,6 +63,8 @@ std::string charsetOf(std::string_view contentType) {
 std::string toUtf8(std::string body, std::string_view charset) {
     if (charset.empty() || equalsIgnoreCase(charset, "utf-8") ||
         equalsIgnoreCase(charset, "utf8") || body.empty()) {
+        // A valid body, nearly every one, is kept as it came rather than copied.
+        if (utf8::isUtf8(body)) return body;
         return utf8::toValidUtf8(body);
     }
     Iconv cd("UTF-8", std::string(charset).c_str());

@@ -2,6 +2,8 @@
 #include "sync/common/baixa_registro.hpp"
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "framework/cloud/envelope.hpp"
 #include "json/json.hpp"
@@ -56,9 +58,15 @@ void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id) {
 
 std::string BuscaPorId(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                        std::string_view membro, int id, bool vlog) {
+    return BuscaPorIdLido(dmp, rotina, funcao, membro, id, vlog).texto;
+}
+
+RetornoNuvem BuscaPorIdLido(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                            std::string_view membro, int id, bool vlog) {
     json::Value pacote = json::Value::object();
     pacote.add(std::string(membro), json::Value::number(static_cast<std::int64_t>(id)));
-    return service::TwsTalvery::EnviaPacote(dmp, rotina, funcao, pacote, true, vlog);
+    std::string texto = service::TwsTalvery::EnviaPacote(dmp, rotina, funcao, pacote, true, vlog);
+    return RetornoNuvem(std::move(texto), std::exchange(dmp.pjDados.retornoLido, std::nullopt));
 }
 
 std::string BuscaRest(service::Tdmp& dmp, std::string_view recurso,

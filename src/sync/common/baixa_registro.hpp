@@ -10,9 +10,11 @@
 #include <utility>
 
 #include "framework/persistence/generic_dao.hpp"
+#include "framework/persistence/payload.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/retorno_nuvem.hpp"
 
 namespace talvery::sync {
 
@@ -33,6 +35,9 @@ void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id);
 // unless `vlog` is false, and returns the reply text: the request of most record downloads.
 std::string BuscaPorId(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                        std::string_view membro, int id, bool vlog = true);
+// The same with the reply as the client parsed it, for a step that reads the reply further.
+RetornoNuvem BuscaPorIdLido(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                            std::string_view membro, int id, bool vlog = true);
 
 // A REST GET of `recurso`, each "{name}" filled from `segmentos` (percent-encoded). The reply
 // text when the status is 2xx, else the empty text.
@@ -47,14 +52,14 @@ struct Baixa {
     std::string_view tabela;
     // The record's key property; a record built from the reply with this at 0 is no record.
     persistence::TGenericEntity::Integer T::*chave = nullptr;
-    // The cloud request of the record; returns the reply text.
-    std::function<std::string(int id)> buscar;
+    // The cloud request of the record; returns the reply (a text alone is parsed once).
+    std::function<RetornoNuvem(int id)> buscar;
     // _DELETE; when empty, the row read by its key is deleted (nothing when there is none).
     std::function<void(int id)> excluir;
     // Before the write: the local values that must survive put back, derived values set.
-    std::function<void(T& registro, const std::string& retorno, Tmd5 Tipo)> preparar;
-    // After the write: the child lists, from the same reply.
-    std::function<void(const T& registro, const std::string& retorno)> filhos;
+    std::function<void(T& registro, const RetornoNuvem& retorno, Tmd5 Tipo)> preparar;
+    // After the write: the child lists, from the same reply (by then a JSON object).
+    std::function<void(const T& registro, const RetornoNuvem& retorno)> filhos;
     // A record the cloud no longer uses: when it holds, the row under the record's key is
     // deleted instead of written, and nothing else runs.
     std::function<bool(const T& registro)> inativo = {};
@@ -64,10 +69,10 @@ struct Baixa {
 };
 
 // One download: inside BaixaEmTransacao, _DELETE deletes; _INSERT and _UPDATE fetch the record,
-// build T from the reply text, and (unless it holds no record: logged, nothing written; or it
-// is `inativo`: its row deleted, unless `liberar` keeps it) run `preparar`, insert or update by key
-// with zeros written as zeros, then `filhos`. The result is whether the transaction committed; the
-// walk does not read it.
+// build T from the reply (as the client parsed it), and (unless it holds no record: logged, nothing
+// written; or it is `inativo`: its row deleted, unless `liberar` keeps it) run `preparar`, insert
+// or update by key with zeros written as zeros, then `filhos`. The result is whether the
+// transaction committed; the walk does not read it.
 template <class T, class Dao = persistence::TGenericDAO<T>>
 bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa) {
     return BaixaEmTransacao(dmp, [&] {
@@ -82,8 +87,9 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
             }
             return;
         }
-        const std::string retorno = baixa.buscar(id);
-        T registro{std::string_view(retorno)};
+        const RetornoNuvem retorno = baixa.buscar(id);
+        T registro;
+        registro.loadJSONValue(persistence::packet::object(retorno.valor));
         if (registro.*baixa.chave == 0) {
             LogSemRegistro(dmp, baixa.tabela, id);
             return;

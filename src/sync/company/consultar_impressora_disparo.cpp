@@ -38,16 +38,16 @@ DownloadStep consultar_impressora_disparo(service::Tdmp& dmp) {
     baixa.tabela = "impressora_disparo";
     // The reply names the printer by the cloud's identifier; the local key takes it below.
     baixa.chave = &TImpressoraDisparo::imd_cd_impressora_disparo;
-    baixa.buscar = [&dmp](int id) { return BuscaPorId(dmp, kRotina, kFuncao, kMembro, id); };
+    baixa.buscar = [&dmp](int id) { return BuscaPorIdLido(dmp, kRotina, kFuncao, kMembro, id); };
     baixa.excluir = &excluir;
-    baixa.preparar = [](TImpressoraDisparo& impressora, const std::string&, Tmd5) {
+    baixa.preparar = [](TImpressoraDisparo& impressora, const RetornoNuvem&, Tmd5) {
         impressora.imd_cd_impressora = impressora.imd_cd_impressora_disparo;
     };
-    baixa.filhos = [](const TImpressoraDisparo& impressora, const std::string& retorno) {
+    baixa.filhos = [](const TImpressoraDisparo& impressora, const RetornoNuvem& retorno) {
         TProdutoImpressoraDao::excluirListaPorImpressora(impressora.imd_cd_impressora);
         TProdutoImpressoraDao::inclurListaEmImpressora(
             impressora.imd_cd_impressora,
-            ListaDoMembro<TProdutoImpressora>(retorno, kMembroProdutos));
+            ListaDoMembro<TProdutoImpressora>(retorno.objeto(), kMembroProdutos));
     };
     return [&dmp, baixa = std::move(baixa)](int id, Tmd5 Tipo) {
         return BaixaRegistro<TImpressoraDisparo, TImpressoraDisparoDao>(dmp, id, Tipo, baixa);

@@ -52,7 +52,7 @@ DownloadStep consultaItem(service::Tdmp& dmp, const Consulta& consulta,
     baixa.tabela = consulta.tabela;
     baixa.chave = chave;
     baixa.buscar = [&dmp, consulta](int id) {
-        return BuscaPorId(dmp, consulta.rotina, consulta.funcao, consulta.membro, id);
+        return BuscaPorIdLido(dmp, consulta.rotina, consulta.funcao, consulta.membro, id);
     };
     baixa.inativo = std::move(inativo);
     if (referencias) {

@@ -200,16 +200,16 @@ DownloadStep funcionario_consultar_item(service::Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &TFuncionario::fun_cd_funcionario;
         baixa.buscar = [&dmp](int id) {
-            return BuscaPorId(dmp, kRotina, kFuncaoConsultar, kMembroId, id);
+            return BuscaPorIdLido(dmp, kRotina, kFuncaoConsultar, kMembroId, id);
         };
-        baixa.preparar = [&dmp, fun_cd_funcionario](TFuncionario& f, const std::string&, Tmd5) {
+        baixa.preparar = [&dmp, fun_cd_funcionario](TFuncionario& f, const RetornoNuvem&, Tmd5) {
             atualizaCargo(dmp, f);
             atualizaVinculos(dmp, fun_cd_funcionario);
             derivaValores(f);
         };
-        baixa.filhos = [](const TFuncionario& f, const std::string& retorno) {
-            funcionario_biometria_atualizar(f.fun_cd_funcionario, retorno);
-            funcionario_prazo_atualizar(f.fun_cd_funcionario, retorno);
+        baixa.filhos = [](const TFuncionario& f, const RetornoNuvem& retorno) {
+            funcionario_biometria_atualizar(f.fun_cd_funcionario, retorno.texto);
+            funcionario_prazo_atualizar(f.fun_cd_funcionario, retorno.texto);
         };
         return BaixaRegistro<TFuncionario, model::TFuncionarioDao>(dmp, fun_cd_funcionario, Tipo,
                                                                    baixa);

@@ -153,18 +153,19 @@ DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& t
         baixa.tabela = kTabelaPdv;
         baixa.chave = &TPdv::pdv_cd_pdv;
         baixa.buscar = [&dmp](int id) {
-            return BuscaPorId(dmp, kRotinaPdv, kFuncaoConsultarItem, kMembroId, id);
+            return BuscaPorIdLido(dmp, kRotinaPdv, kFuncaoConsultarItem, kMembroId, id);
         };
-        baixa.preparar = [](TPdv& pdv, const std::string& retorno, Tmd5) {
-            prepararPdv(pdv, retorno);
+        baixa.preparar = [](TPdv& pdv, const RetornoNuvem& retorno, Tmd5) {
+            prepararPdv(pdv, retorno.texto);
         };
         baixa.liberar = [&dmp](const TPdv& pdv) {
             return LiberaExclusao(dmp, kReferencias, pdv.pdv_ds_referencia);
         };
-        baixa.filhos = [&dmp, &turnos](const TPdv& pdv, const std::string& retorno) {
-            pdv_configuracao_atualizar(retorno);
-            pdv_consulta_fechamento_turno(dmp, turnos, retorno, pdv.pdv_fl_fechamento_turno_pdv);
-            tela_espelho_atualizar(pdv.pdv_ds_referencia, retorno);
+        baixa.filhos = [&dmp, &turnos](const TPdv& pdv, const RetornoNuvem& retorno) {
+            pdv_configuracao_atualizar(retorno.texto);
+            pdv_consulta_fechamento_turno(dmp, turnos, retorno.texto,
+                                          pdv.pdv_fl_fechamento_turno_pdv);
+            tela_espelho_atualizar(pdv.pdv_ds_referencia, retorno.texto);
         };
         return BaixaRegistro<TPdv, TPdvDao>(dmp, ppdv_cd_pdv, Tipo, baixa);
     };

@@ -136,13 +136,15 @@ DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& 
         Baixa<TBico> baixa;
         baixa.tabela = kTabela;
         baixa.chave = &TBico::bic_cd_bico;
-        baixa.buscar = [&dmp](int id) { return BuscaPorId(dmp, kRotina, kFuncao, kMembroId, id); };
-        baixa.preparar = [&dmp, &bombas, &links](TBico& bico, const std::string&, Tmd5 tipo) {
+        baixa.buscar = [&dmp](int id) {
+            return BuscaPorIdLido(dmp, kRotina, kFuncao, kMembroId, id);
+        };
+        baixa.preparar = [&dmp, &bombas, &links](TBico& bico, const RetornoNuvem&, Tmd5 tipo) {
             links = linksDaLista(bico);
             prepararBico(bico, bombas);
             if (tipo == Tmd5::_UPDATE) manterMultiplicadorPendente(dmp, bico);
         };
-        baixa.filhos = [&links, Tipo](const TBico& bico, const std::string&) {
+        baixa.filhos = [&links, Tipo](const TBico& bico, const RetornoNuvem&) {
             // An empty lista_pdv keeps the links already stored.
             if (!links) return;
             if (Tipo == Tmd5::_UPDATE) TPdvBicoDao::excluirListaPorBico(bico.bic_cd_bico);

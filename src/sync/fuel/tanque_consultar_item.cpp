@@ -65,7 +65,7 @@ DownloadStep tanque_consultar_item(service::Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &TTanque::tan_cd_tanque;
         baixa.buscar = [&dmp](int id) { return buscarTanque(dmp, id); };
-        baixa.preparar = [](TTanque& tanque, const std::string&, Tmd5) { prepararTanque(tanque); };
+        baixa.preparar = [](TTanque& tanque, const RetornoNuvem&, Tmd5) { prepararTanque(tanque); };
         baixa.liberar = [&dmp](const TTanque& tanque) {
             return LiberaExclusao(dmp, kReferencias, tanque.tan_ds_referencia);
         };

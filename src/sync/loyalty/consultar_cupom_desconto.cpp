@@ -35,11 +35,11 @@ DownloadStep consultar_cupom_desconto(service::Tdmp& dmp) {
                 cupom, &TCupomDesconto::cud_cd_cupom_desconto,
                 [](int chave) { TCupomDescontoProdutoDao::excluirListaPorTabelaRef(chave); });
         };
-        baixa.filhos = [](const TCupomDesconto& cupom, const std::string& retorno) {
+        baixa.filhos = [](const TCupomDesconto& cupom, const RetornoNuvem& retorno) {
             TCupomDescontoProdutoDao::excluirListaPorTabelaRef(cupom.cud_cd_cupom_desconto);
             TCupomDescontoProdutoDao::inclurListaEmTabelaRef(
                 cupom.cud_cd_cupom_desconto,
-                ListaDoMembro<TCupomDescontoProduto>(retorno, kMembroProdutos));
+                ListaDoMembro<TCupomDescontoProduto>(retorno.objeto(), kMembroProdutos));
         };
         return BaixaRegistro<TCupomDesconto, TCupomDescontoDao>(dmp, id, Tipo, baixa);
     };

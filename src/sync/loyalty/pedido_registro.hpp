@@ -29,7 +29,7 @@ Baixa<T> baixaPorPacote(service::Tdmp& dmp, std::string_view tabela,
     baixa.tabela = tabela;
     baixa.chave = chave;
     baixa.buscar = [&dmp, pedido](int id) {
-        return BuscaPorId(dmp, pedido.rotina, pedido.funcao, pedido.membro, id, pedido.log);
+        return BuscaPorIdLido(dmp, pedido.rotina, pedido.funcao, pedido.membro, id, pedido.log);
     };
     return baixa;
 }

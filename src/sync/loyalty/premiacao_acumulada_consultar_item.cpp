@@ -46,7 +46,7 @@ void excluirFilhos(int premiacao) {
 // The award's stored rows cleared, then the member's rows inserted, except those whose own
 // identifier is 0 (the reply held no such row).
 template <class C, class Dao>
-void substituiSemZero(const std::string& retorno, std::string_view membro,
+void substituiSemZero(const json::Value& retorno, std::string_view membro,
                       persistence::TGenericEntity::Integer C::*chave, int premiacao) {
     Dao::LimpaTabela(premiacao);
     auto lista = ListaDoMembro<C>(retorno, membro);
@@ -64,7 +64,8 @@ DownloadStep premiacao_acumulada_consultar_item(service::Tdmp& dmp) {
             loyalty::excluiComFilhos<TPremiacaoAcumulada, TPremiacaoAcumuladaDao>(
                 premiacao, &TPremiacaoAcumulada::pac_cd_premiacao_acumulada, excluirFilhos);
         };
-        baixa.filhos = [](const TPremiacaoAcumulada& premiacao, const std::string& retorno) {
+        baixa.filhos = [](const TPremiacaoAcumulada& premiacao, const RetornoNuvem& lido) {
+            const json::Value& retorno = lido.objeto();
             const int chave = premiacao.pac_cd_premiacao_acumulada;
             substituiSemZero<TPremiacaoPrazo, TPremiacaoPrazoDao>(
                 retorno, kMembroPrazo, &TPremiacaoPrazo::prp_cd_premiacao_prazo, chave);

@@ -52,7 +52,8 @@ DownloadStep Promocao(service::Tdmp& dmp) {
             loyalty::excluiComFilhos<TPromocao, TPromocaoDao>(promocao, &TPromocao::prm_cd_promocao,
                                                               excluirFilhos);
         };
-        baixa.filhos = [](const TPromocao& promocao, const std::string& retorno) {
+        baixa.filhos = [](const TPromocao& promocao, const RetornoNuvem& lido) {
+            const json::Value& retorno = lido.objeto();
             const int chave = promocao.prm_cd_promocao;
             TPromocaoItemDao::excluirListaPorPromocao(chave);
             TPromocaoItemDao::incluirListaEmPromocaoItem(

@@ -37,7 +37,7 @@ void excluiAdministradora(int id) {
         administradora->adm_cd_administradora);
 }
 
-void gravaFilhos(const TAdministradora& administradora, const std::string& retorno, Tmd5 Tipo) {
+void gravaFilhos(const TAdministradora& administradora, const json::Value& retorno, Tmd5 Tipo) {
     if (Tipo == Tmd5::_UPDATE) {
         TAdministradoraProgramadoDao::excluirListaPorAdministraoda(
             administradora.adm_ds_referencia);
@@ -62,15 +62,15 @@ DownloadStep administradora_consultar_item(service::Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &TAdministradora::adm_cd_administradora;
         baixa.buscar = [&dmp](int id) {
-            return BuscaPorId(dmp, kRotina, kFuncaoConsultarItem, kMembroId, id);
+            return BuscaPorIdLido(dmp, kRotina, kFuncaoConsultarItem, kMembroId, id);
         };
         baixa.excluir = excluiAdministradora;
         // The reply's construction has already set the TEF-brand flag to "N".
-        baixa.preparar = [](TAdministradora& administradora, const std::string&, Tmd5) {
+        baixa.preparar = [](TAdministradora& administradora, const RetornoNuvem&, Tmd5) {
             administradora.adm_cd_adquirente = administradora.adquirente;
         };
-        baixa.filhos = [Tipo](const TAdministradora& administradora, const std::string& retorno) {
-            gravaFilhos(administradora, retorno, Tipo);
+        baixa.filhos = [Tipo](const TAdministradora& administradora, const RetornoNuvem& retorno) {
+            gravaFilhos(administradora, retorno.objeto(), Tipo);
         };
         return BaixaRegistro<TAdministradora, TAdministradoraDao>(dmp, padm_cd_administradora, Tipo,
                                                                   baixa);

@@ -23,7 +23,7 @@ DownloadStep pos_consultar_item(service::Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &model::TPos::pos_cd_pos;
         baixa.buscar = [&dmp](int id) {
-            return BuscaPorId(dmp, kRotina, kFuncaoConsultarItem, kMembroId, id);
+            return BuscaPorIdLido(dmp, kRotina, kFuncaoConsultarItem, kMembroId, id);
         };
         return BaixaRegistro<model::TPos, model::TPosDao>(dmp, ppos_cd_pos, Tipo, baixa);
     };

@@ -47,7 +47,7 @@ constexpr Referencias kReferencias{
 bool temTabelaPreco(const TPrazo& prazo) { return prazo.pra_cd_prazo_tabela_preco > 0; }
 
 // The special prices come from the term's price table when it has one, else from the term.
-void incluiPrecosEspeciais(const TPrazo& prazo, const std::string& retorno) {
+void incluiPrecosEspeciais(const TPrazo& prazo, const json::Value& retorno) {
     const std::string& codigo = prazo.pra_ds_referencia;
     if (temTabelaPreco(prazo)) {
         model::TPrazoTabelaPrecoItemDao::inclurListaEmPrazo(
@@ -60,7 +60,7 @@ void incluiPrecosEspeciais(const TPrazo& prazo, const std::string& retorno) {
 
 // The children in their fixed order; an update first deletes what each list replaces. The
 // customer links belong to the customer download and are left alone.
-void gravaFilhos(const TPrazo& prazo, const std::string& retorno, Tmd5 Tipo) {
+void gravaFilhos(const TPrazo& prazo, const json::Value& retorno, Tmd5 Tipo) {
     const bool substitui = Tipo == Tmd5::_UPDATE;
     const std::string& codigo = prazo.pra_ds_referencia;
     if (substitui) {
@@ -127,8 +127,8 @@ DownloadStep prazo_consultar_item(service::Tdmp& dmp) {
             return retorno;
         };
         baixa.excluir = [&dmp](int id) { excluiPrazo(dmp, id); };
-        baixa.filhos = [&dmp, Tipo](const TPrazo& prazo, const std::string& retorno) {
-            gravaFilhos(prazo, retorno, Tipo);
+        baixa.filhos = [&dmp, Tipo](const TPrazo& prazo, const RetornoNuvem& retorno) {
+            gravaFilhos(prazo, retorno.objeto(), Tipo);
             if (temTabelaPreco(prazo)) {
                 prazo_tabela_preco_consultar_item(dmp, prazo.pra_cd_prazo_tabela_preco);
             }

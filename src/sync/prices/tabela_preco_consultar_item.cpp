@@ -38,7 +38,8 @@ void excluiFilhos(persistence::TGenericEntity::Integer id) {
 }
 
 // Every list is rewritten, whatever changed in the table: the cloud's digest covers them all.
-void gravaFilhos(const TProdutoTabela& tabela, const std::string& retorno) {
+void gravaFilhos(const TProdutoTabela& tabela, const RetornoNuvem& lido) {
+    const json::Value& retorno = lido.objeto();
     excluiFilhos(tabela.prt_cd_produto_tabela);
     TTabelaPrecoProdutoDao::incluirListaEmTabelaPreco(
         ListaDoMembro<model::TTabelaPrecoProduto>(retorno, kMembroProdutos));
@@ -60,7 +61,9 @@ DownloadStep tabelaPreco_consultar_item(service::Tdmp& dmp) {
         Baixa<TProdutoTabela> baixa;
         baixa.tabela = kTabela;
         baixa.chave = &TProdutoTabela::prt_cd_produto_tabela;
-        baixa.buscar = [&dmp](int id) { return BuscaPorId(dmp, kRotina, kFuncao, kMembroId, id); };
+        baixa.buscar = [&dmp](int id) {
+            return BuscaPorIdLido(dmp, kRotina, kFuncao, kMembroId, id);
+        };
         // A table the site does not hold reads as identifier 0, whose statements match nothing.
         baixa.excluir = [](int id) {
             ExcluiTabelaPreco(TProdutoTabelaDao::Read(id)->prt_cd_produto_tabela);

@@ -37,7 +37,7 @@ DownloadStep consulta_fornecedor(service::Tdmp& dmp) {
         baixa.chave = &TFornecedor::for_cd_fornecedor;
         baixa.buscar = [&dmp](int fornecedor) { return buscar(dmp, fornecedor); };
         // A supplier already stored under the key is replaced, not duplicated.
-        baixa.preparar = [](TFornecedor& fornecedor, const std::string&, Tmd5 operacao) {
+        baixa.preparar = [](TFornecedor& fornecedor, const RetornoNuvem&, Tmd5 operacao) {
             if (operacao == Tmd5::_INSERT) TFornecedorDao::excluir(fornecedor);
         };
         return BaixaRegistro<TFornecedor, TFornecedorDao>(dmp, id, Tipo, baixa);

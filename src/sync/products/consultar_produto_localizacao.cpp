@@ -43,7 +43,7 @@ DownloadStep consultar_produto_localizacao(service::Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &TProdutoLocalizacao::plo_cd_localizacao;
         baixa.buscar = [&dmp](int local) {
-            return BuscaPorId(dmp, kRotina, kFuncao, kCampo, local, false);
+            return BuscaPorIdLido(dmp, kRotina, kFuncao, kCampo, local, false);
         };
         baixa.excluir = [&dmp](int local) { excluir(dmp, local); };
         return BaixaRegistro<TProdutoLocalizacao, TProdutoLocalizacaoDao>(dmp, id, Tipo, baixa);

@@ -37,7 +37,7 @@ DownloadStep consultar_produto_localizacao_item(service::Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &TProdutoLocalizacaoItem::pli_cd_localizacao_item;
         baixa.buscar = [&dmp](int item) {
-            return BuscaPorId(dmp, kRotina, kFuncao, kCampo, item, false);
+            return BuscaPorIdLido(dmp, kRotina, kFuncao, kCampo, item, false);
         };
         baixa.excluir = [&dmp](int item) { excluir(dmp, item); };
         return BaixaRegistro<TProdutoLocalizacaoItem, TProdutoLocalizacaoItemDao>(dmp, id, Tipo,

@@ -29,7 +29,6 @@
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
 #include "sync/common/referencias.hpp"
-#include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
 
@@ -267,22 +266,22 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &TProduto::pro_cd_produto;
         baixa.buscar = [&dmp](int produto) {
-            return BuscaPorId(dmp, kRotinaProduto, kFuncaoProduto, kCampoProduto, produto);
+            return BuscaPorIdLido(dmp, kRotinaProduto, kFuncaoProduto, kCampoProduto, produto);
         };
         baixa.liberar = [&dmp](const TProduto& p) {
             return LiberaExclusao(dmp, kReferencias, p.pro_cd_produto);
         };
         baixa.excluir = [liberar = baixa.liberar](int produto) { excluir(liberar, produto); };
-        baixa.preparar = [&dmp, &c](TProduto& p, const std::string&, Tmd5 operacao) {
+        baixa.preparar = [&dmp, &c](TProduto& p, const RetornoNuvem&, Tmd5 operacao) {
             c.imagem = corrigir(dmp, p);
             if (operacao != Tmd5::_UPDATE) return;
             // The cloud's stock does not hold the local sales it has not received yet.
             c.naoEnviada = model::TProdutoDao::QuantidadeNaoProcessada(p.pro_ds_referencia, 0);
             if (c.naoEnviada != 0) p.pun_vl_quantidade += c.naoEnviada;
         };
-        baixa.filhos = [&c, Tipo](const TProduto& p, const std::string& texto) {
-            // Nine members of one reply: read once.
-            const json::Value retorno = json::parse(texto);
+        baixa.filhos = [&c, Tipo](const TProduto& p, const RetornoNuvem& lido) {
+            // Nine members of the reply the client read; the record was loaded from it.
+            const json::Value& retorno = lido.objeto();
             if (Tipo == Tmd5::_INSERT) {
                 incluirFilhos(retorno, p, c);
             } else {

@@ -1,10 +1,12 @@
 // TJsonConnection against the cloud stand-in: addresses, headers, repetitions, token renewal,
 // the server's questions and the evaluation into the error event.
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "cloud_client_fixture.hpp"
 #include "framework/cloud/json_connection.hpp"
+#include "json/json.hpp"
 #include "support/case_name.hpp"
 
 namespace talvery::cloud::testing {
@@ -382,6 +384,44 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"NoDetNorMenIsSuccess", 200, R"({"RET":1,"OBJ":{}})", true, {}},
         EvalCase{"BadRequestWithMessage", 400, R"({"RET":0,"MEN":"x"})", false, {{"x", 0}}},
         EvalCase{"ServerErrorPlainText", 500, "falhou", false, {{"falhou", 500}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The reply goes to the caller as the client read it, so that it is not parsed again: the
+// reading of the text handed back (bad bytes decoded), of the last reply after a question.
+struct ReadCase {
+    const char* name;
+    std::vector<Reply> replies;
+    std::optional<json::Value> expected;
+};
+
+class ReplyRead : public CloudClientTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReplyRead, IsHandedOnWithTheText) {
+    const ReadCase& c = GetParam();
+    standin.routine("R", "F", c.replies);
+    conn.questioner = [](const Question&) { return DialogButton::Yes; };
+    std::optional<json::Value> lido = json::Value::string("antes");
+    conn.Requisitar("{}", "R", "F", retorno, false, &lido);
+    EXPECT_EQ(lido, c.expected);
+    EXPECT_EQ(lido, json::tryParse(retorno));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyRead,
+    ::testing::Values(
+        ReadCase{"Object",
+                 {Reply::json(R"({"RET":0,"OBJ":{"A":1}})")},
+                 json::parse(R"({"RET":0,"OBJ":{"A":1}})")},
+        ReadCase{"BadByteDecoded",
+                 {Reply::json("{\"A\":\"x\xFFy\"}")},
+                 json::parse("{\"A\":\"x\xEF\xBF\xBDy\"}")},
+        ReadCase{"NotJson",
+                 {Reply::text("falhou", 500).withHeader("X-Zerbanto-Erro-Codigo", "1")},
+                 std::nullopt},
+        ReadCase{"LastAfterAQuestion",
+                 {Reply::text("Confirma?", 200).withHeader("X-Zerbanto-Pergunta-Tag", "X-R"),
+                  Reply::json(R"({"RET":0,"B":2})")},
+                 json::parse(R"({"RET":0,"B":2})")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Connection, NonIntegerRetFailsTheCall) {
