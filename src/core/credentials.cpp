@@ -3,6 +3,9 @@
 #include "core/credentials.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -62,9 +65,29 @@ std::size_t nextQuoteCandidate(std::string_view s, std::size_t i) {
     return i;
 }
 
+bool isAsciiLetter(char c) { return lowered(c) >= 'a' && lowered(c) <= 'z'; }
+
 // Whether `word` stands anywhere in `s`, in any case.
 bool containsIgnoringCase(std::string_view s, std::string_view word) {
     if (word.empty()) return true;
+    // A character of the word that has no other case ("_", a digit) is found by memchr, far
+    // faster than trying the word at every letter of the text.
+    std::size_t anchor = 0;
+    while (anchor < word.size() && isAsciiLetter(word[anchor])) ++anchor;
+    if (anchor < word.size()) {
+        for (std::size_t from = anchor; from < s.size();) {
+            const void* hit = std::memchr(s.data() + from, word[anchor], s.size() - from);
+            if (hit == nullptr) return false;
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - s.data());
+            // The letter before the anchor first: most hits are some other name's "_".
+            if (at >= anchor && (anchor == 0 || lowered(s[at - 1]) == lowered(word[anchor - 1])) &&
+                text::equalsIgnoreCase(s.substr(at - anchor, word.size()), word)) {
+                return true;
+            }
+            from = at + 1;
+        }
+        return false;
+    }
     // The first two letters before the whole word: a text holds many of its first letters.
     const char first = lowered(word.front());
     const bool two = word.size() > 1;
@@ -72,6 +95,46 @@ bool containsIgnoringCase(std::string_view s, std::string_view word) {
     for (std::size_t at = 0; at + word.size() <= s.size(); ++at) {
         if (lowered(s[at]) != first || (two && lowered(s[at + 1]) != second)) continue;
         if (text::equalsIgnoreCase(s.substr(at, word.size()), word)) return true;
+    }
+    return false;
+}
+
+// Every name isCredentialName accepts holds one of these words, in any case: a credential
+// part, the word pin, a named secret. A text holding none of them has nothing to mask.
+constexpr auto kCredentialWords = [] {
+    std::array<std::string_view, kCredentialParts.size() + 1 + kNamedSecrets.size()> words{};
+    std::size_t n = 0;
+    for (const auto part : kCredentialParts) words[n++] = part;
+    words[n++] = kPin;
+    for (const auto secret : kNamedSecrets) words[n++] = secret;
+    return words;
+}();
+static_assert(kCredentialWords.size() <= 32, "one bit per word");
+
+// For each byte, in either case, the words (one bit each) whose letter `position` it is.
+constexpr std::array<std::uint32_t, 256> wordsWithLetterAt(std::size_t position) {
+    std::array<std::uint32_t, 256> words{};
+    for (std::size_t n = 0; n < kCredentialWords.size(); ++n) {
+        const char c = kCredentialWords[n][position];
+        words[static_cast<unsigned char>(c)] |= 1u << n;
+        if (c >= 'a' && c <= 'z') words[static_cast<unsigned char>(c - 'a' + 'A')] |= 1u << n;
+    }
+    return words;
+}
+constexpr auto kWordsWithFirst = wordsWithLetterAt(0);
+constexpr auto kWordsWithSecond = wordsWithLetterAt(1);
+
+// Whether a credential word stands anywhere in `s`. Every logged line comes here, so each
+// position costs two table look-ups; a word is compared whole only where both letters fit.
+bool holdsCredentialWord(std::string_view s) {
+    for (std::size_t at = 0; at + 1 < s.size(); ++at) {
+        std::uint32_t words = kWordsWithFirst[static_cast<unsigned char>(s[at])] &
+                              kWordsWithSecond[static_cast<unsigned char>(s[at + 1])];
+        while (words != 0) {
+            const std::string_view word = kCredentialWords[std::countr_zero(words)];
+            words &= words - 1;
+            if (text::equalsIgnoreCase(s.substr(at, word.size()), word)) return true;
+        }
     }
     return false;
 }
@@ -290,6 +353,8 @@ bool isCredentialName(std::string_view name) {
 }
 
 std::string maskJson(std::string_view s) {
+    // Masking changes only values named by a credential word: without one the text stays.
+    if (!holdsCredentialWord(s)) return std::string(s);
     std::string out;
     out.reserve(s.size());
     std::vector<bool> camCredential;  // the last CAM's columns, for the DAD that follows

@@ -25,12 +25,17 @@ constexpr PlainTable kPlain;
 // The longest form of one input byte: a byte not part of UTF-8 becomes one "\u00XX".
 constexpr std::size_t kMaxGrowthPerByte = 6;
 
+std::size_t measure(const Value& v);
+
 // Writes through a pointer into a small buffer that is appended to the text in large steps,
 // so no character is appended on its own with a capacity check and the text itself is
 // never zero-filled or re-grown; `finish` appends what is left.
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    // `whole`, when given, is the value being written: a text longer than the buffer is sized
+    // to its exact length once, at the first flush, so a large reply never goes through a
+    // chain of ever larger copies, while a small one is never measured.
+    explicit Writer(std::string& out, const Value* whole = nullptr) : out_(out), whole_(whole) {}
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
@@ -108,6 +113,7 @@ private:
     static constexpr std::size_t kChunk = 16 * 1024;
 
     std::string& out_;
+    const Value* whole_;
     char buf_[kChunk];
     char* p_ = buf_;
 
@@ -189,6 +195,10 @@ private:
     }
 
     void flush() {
+        if (whole_ != nullptr) {
+            out_.reserve(out_.size() + measure(*whole_));
+            whole_ = nullptr;
+        }
         out_.append(buf_, static_cast<std::size_t>(p_ - buf_));
         p_ = buf_;
     }
@@ -253,10 +263,7 @@ void writeString(std::string_view s, std::string& out) {
 }
 
 void writeTo(const Value& v, std::string& out) {
-    // Sized once to the exact length, so a large reply never goes through a chain of ever
-    // larger copies.
-    out.reserve(out.size() + measure(v));
-    Writer w(out);
+    Writer w(out, &v);
     w.value(v);
     w.finish();
 }

@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"UnterminatedIsMasked", R"({"USU_DS_SENHA":"p)", R"({"USU_DS_SENHA":"*****")"},
         MaskCase{"EndingInABackslashIsMasked", R"({"A":"x\\","cha_ds_senha":"p\)",
                  R"({"A":"x\\","cha_ds_senha":"*****")"},
+        // The first "_" of the text is no part of the name; the name is found at a later one.
+        MaskCase{"NameAfterOtherUnderscores", R"({"A_B":"_","usU_ds_LOGIN":"a","D":1})",
+                 R"({"A_B":"_","D":1})"},
         MaskCase{"NoJson", "Fim Volta Para a Thread", "Fim Volta Para a Thread"},
         MaskCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
