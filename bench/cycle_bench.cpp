@@ -266,6 +266,19 @@ Sessao& sessao() {
     return s;
 }
 
+// With every process pinned to one core, a drain's time is the CPU of its parts: the timing
+// thread (the cycle, or the reference's loop), the stand-in's server threads and the database
+// server. The first and the last are reported beside the time, so that a gap shows its side.
+struct CpuDoTrecho {
+    double cliente = cpuDaThread();
+    double servidor = cpuDoServidor();
+
+    void relatar(benchmark::State& state) const {
+        state.counters["client_cpu_ms"] = (cpuDaThread() - cliente) * 1e3;
+        state.counters["db_cpu_ms"] = (cpuDoServidor() - servidor) * 1e3;
+    }
+};
+
 double desde(std::chrono::steady_clock::time_point inicio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
@@ -282,6 +295,7 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         state.PauseTiming();
         s.reabrir();
         state.ResumeTiming();
+        const CpuDoTrecho cpu;
         const auto inicio = std::chrono::steady_clock::now();
         // Each row confirmed once the request that carried it came back, as the steps do: a
         // fueling by the controle its packet starts with, a sale with its NFC-e.
@@ -314,6 +328,7 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
             }
         }
         const double segundos = desde(inicio);
+        cpu.relatar(state);
         state.SetIterationTime(segundos);
         state.counters["rows_per_s"] = kLinhas / segundos;
         state.counters["requests"] = double(s.pedidos.size());
@@ -328,9 +343,11 @@ void BM_CicloDrenaPendentes(benchmark::State& state) {
         state.PauseTiming();
         s.reabrir();
         state.ResumeTiming();
+        const CpuDoTrecho cpu;
         const auto inicio = std::chrono::steady_clock::now();
         s.ciclo();
         const double segundos = desde(inicio);
+        cpu.relatar(state);
         state.SetIterationTime(segundos);
         state.counters["rows_per_s"] = kLinhas / segundos;
         state.counters["requests"] = double(s.standin.received().size());
