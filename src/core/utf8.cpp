@@ -1,6 +1,9 @@
 // UTF-8 encoding, decoding and character-counted cuts.
 #include "core/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace talvery::utf8 {
 
 namespace {
@@ -68,8 +71,17 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& i) {
 }
 
 bool isUtf8(std::string_view s) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     for (std::size_t i = 0; i < s.size();) {
-        // Plain ASCII, most of any reply, needs no decoding.
+        // Plain ASCII, most of any reply, needs no decoding: eight bytes are checked at once.
+        std::uint64_t word;
+        if (s.size() - i >= sizeof word) {
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if ((word & kHighBits) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
             continue;

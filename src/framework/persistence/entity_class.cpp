@@ -120,6 +120,7 @@ EntityClass::EntityClass(std::string className, std::vector<ClassAttribute> attr
 
     for (std::size_t i = 0; i < properties_.size(); ++i) {
         const Property& p = properties_[i];
+        byName_.emplace(p.name(), i);
         if (!byLowerName_.emplace(text::lowerAscii(p.name()), i).second)
             throw DescriptorError("Propriedade repetida em " + className_ + ": " + p.name());
         MappedColumn column{&p, {}, TypeKind::tkUnknown, false, false};
@@ -140,8 +141,8 @@ EntityClass::EntityClass(std::string className, std::vector<ClassAttribute> attr
 }
 
 const Property* EntityClass::findProperty(std::string_view name) const {
-    std::string lower = text::lowerAscii(name);
-    auto it = byLowerName_.find(lower);
+    if (const auto it = byName_.find(name); it != byName_.end()) return &properties_[it->second];
+    const auto it = byLowerName_.find(text::lowerAscii(name));
     return it == byLowerName_.end() ? nullptr : &properties_[it->second];
 }
 

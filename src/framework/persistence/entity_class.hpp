@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -153,7 +154,17 @@ class EntityClass {
     std::vector<ClassAttribute> attributes_;
     std::vector<Property> properties_;
     Factory factory_;
-    std::map<std::string, std::size_t, std::less<>> byLowerName_;
+    // Every reply member is looked up as it is loaded, nearly always in its declared case: that
+    // is tried first, by hash; the lower-case copy is made only for a name in another case.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+    NameIndex byName_;
+    NameIndex byLowerName_;
     std::string tableName_;
     bool hasTableName_ = false;
     std::vector<std::string> keyFields_;

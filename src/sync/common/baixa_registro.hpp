@@ -99,10 +99,9 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
             return;
         }
         if (baixa.preparar) baixa.preparar(registro, retorno, Tipo);
-        // A row kept when the cloud removed it is there when the cloud lists the record again.
-        const bool mantido = Tipo == Tmd5::_INSERT && baixa.liberar &&
-                             registro.*baixa.chave > 0 && Dao::existe(registro.*baixa.chave);
-        if (Tipo == Tmd5::_INSERT && !mantido) {
+        // A row kept when the cloud removed it stays in the walk's local list, so the walk sends
+        // _UPDATE for it when the cloud lists the record again: _INSERT needs no look-up first.
+        if (Tipo == Tmd5::_INSERT) {
             Dao::incluir(registro, false);
         } else {
             Dao::alterar(registro, false);

@@ -193,6 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadBytesCase{"Utf8DeclaredTwoBadBytes", "a\xFF\xFE" "b", "UTF-8", "a\uFFFD\uFFFDb"},
         BadBytesCase{"Utf8CutAtTheEnd", "fim\xC3", "utf8", "fim\uFFFD"},
         BadBytesCase{"Utf8Overlong", "\xC0\xAF", "", "\uFFFD\uFFFD"},
+        // Long ASCII runs are checked eight bytes at a time: a bad byte or a character across
+        // the edge of such a block is found all the same.
+        BadBytesCase{"Utf8BadByteInALongRun", "abcdefghijklmno\xFFpq", "", "abcdefghijklmno\uFFFDpq"},
+        BadBytesCase{"Utf8CharacterAcrossABlock", "abcdefg\xC3\xA7hijklmnopq", "",
+                     "abcdefg\xC3\xA7hijklmnopq"},
+        BadBytesCase{"Utf8CutCharacterEndsABlock", "abcdefg\xC3" "hijklmnop", "",
+                     "abcdefg\uFFFDhijklmnop"},
         BadBytesCase{"AsciiHighByte", "a\xE9" "b", "US-ASCII", "a\uFFFDb"},
         BadBytesCase{"Latin1HasNoBadByte", "a\xE9", "ISO-8859-1", "a\u00E9"},
         BadBytesCase{"UnknownCharsetReadAsUtf8", "\xE9", "x-no-such-charset", "\uFFFD"}),
