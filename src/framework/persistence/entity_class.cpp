@@ -121,6 +121,7 @@ EntityClass::EntityClass(std::string className, std::vector<ClassAttribute> attr
     for (std::size_t i = 0; i < properties_.size(); ++i) {
         const Property& p = properties_[i];
         byName_.emplace(p.name(), i);
+        byName_.emplace(p.upperName(), i);
         if (!byLowerName_.emplace(text::lowerAscii(p.name()), i).second)
             throw DescriptorError("Propriedade repetida em " + className_ + ": " + p.name());
         MappedColumn column{&p, {}, TypeKind::tkUnknown, false, false};

@@ -154,8 +154,9 @@ class EntityClass {
     std::vector<ClassAttribute> attributes_;
     std::vector<Property> properties_;
     Factory factory_;
-    // Every reply member is looked up as it is loaded, nearly always in its declared case: that
-    // is tried first, by hash; the lower-case copy is made only for a name in another case.
+    // Every reply member is looked up as it is loaded, nearly always in its declared case or in
+    // upper case (the packets' form): those are tried first, by hash; the lower-case copy is
+    // made only for a name in another case.
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const noexcept {
