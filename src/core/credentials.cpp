@@ -2,6 +2,7 @@
 // credential members and CAM/DAD columns and masks or cuts out their values.
 #include "core/credentials.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -109,31 +110,51 @@ constexpr auto kCredentialWords = [] {
     for (const auto secret : kNamedSecrets) words[n++] = secret;
     return words;
 }();
-static_assert(kCredentialWords.size() <= 32, "one bit per word");
 
-// For each byte, in either case, the words (one bit each) whose letter `position` it is.
+// Every word is at least three letters long, so the text is tried only at even positions: a
+// word starting at an even position has its first two letters there, one starting at an odd
+// position its second and third. Bit n stands for word n starting at the position, bit
+// kLater + n for word n starting one before it.
+constexpr std::size_t kLater = 16;
+static_assert(kCredentialWords.size() <= kLater, "one bit per word and form");
+static_assert(std::ranges::all_of(kCredentialWords, [](std::string_view w) { return w.size() >= 3; }),
+              "the even positions find only words of three letters or more");
+
+// For each byte, in either case, the words whose letter `position` it is (bit n) and whose
+// letter `position` + 1 it is (bit kLater + n).
 constexpr std::array<std::uint32_t, 256> wordsWithLetterAt(std::size_t position) {
     std::array<std::uint32_t, 256> words{};
+    const auto mark = [&words](char c, std::uint32_t bit) {
+        words[static_cast<unsigned char>(c)] |= bit;
+        if (c >= 'a' && c <= 'z') words[static_cast<unsigned char>(c - 'a' + 'A')] |= bit;
+    };
     for (std::size_t n = 0; n < kCredentialWords.size(); ++n) {
-        const char c = kCredentialWords[n][position];
-        words[static_cast<unsigned char>(c)] |= 1u << n;
-        if (c >= 'a' && c <= 'z') words[static_cast<unsigned char>(c - 'a' + 'A')] |= 1u << n;
+        mark(kCredentialWords[n][position], 1u << n);
+        mark(kCredentialWords[n][position + 1], 1u << (kLater + n));
     }
     return words;
 }
-constexpr auto kWordsWithFirst = wordsWithLetterAt(0);
-constexpr auto kWordsWithSecond = wordsWithLetterAt(1);
+constexpr auto kWordsAtFirst = wordsWithLetterAt(0);
+constexpr auto kWordsAtSecond = wordsWithLetterAt(1);
+constexpr std::uint32_t kStartingHere = (1u << kLater) - 1;
 
-// Whether a credential word stands anywhere in `s`. Every logged line comes here, so each
-// position costs two table look-ups; a word is compared whole only where both letters fit.
+// Whether a credential word stands anywhere in `s`. Every logged line comes here, so every
+// second position costs two table look-ups; a word is compared whole only where its letters fit.
 bool holdsCredentialWord(std::string_view s) {
-    for (std::size_t at = 0; at + 1 < s.size(); ++at) {
-        std::uint32_t words = kWordsWithFirst[static_cast<unsigned char>(s[at])] &
-                              kWordsWithSecond[static_cast<unsigned char>(s[at + 1])];
+    for (std::size_t at = 0; at + 1 < s.size(); at += 2) {
+        std::uint32_t words = kWordsAtFirst[static_cast<unsigned char>(s[at])] &
+                              kWordsAtSecond[static_cast<unsigned char>(s[at + 1])];
+        if (at == 0) words &= kStartingHere;
         while (words != 0) {
-            const std::string_view word = kCredentialWords[std::countr_zero(words)];
+            const auto bit = static_cast<std::size_t>(std::countr_zero(words));
             words &= words - 1;
-            if (text::equalsIgnoreCase(s.substr(at, word.size()), word)) return true;
+            const bool here = bit < kLater;
+            const std::string_view word = kCredentialWords[here ? bit : bit - kLater];
+            const std::size_t start = here ? at : at - 1;
+            // The one letter the tables did not test first: most candidates end there.
+            const std::size_t other = here ? 2 : 0;
+            if (start + word.size() > s.size() || lowered(s[start + other]) != word[other]) continue;
+            if (text::equalsIgnoreCase(s.substr(start, word.size()), word)) return true;
         }
     }
     return false;

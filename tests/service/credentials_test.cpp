@@ -151,6 +151,22 @@ TEST(OneCredentialRule, MasksEveryCredentialNameInEveryForm) {
     }
 }
 
+// The words are looked for at every second position of a text: each name is masked wherever
+// in the text it starts.
+TEST(OneCredentialRule, MasksANameAtEveryOffset) {
+    for (const auto& c : kCredentialNames) {
+        for (const auto& name : variants(c)) {
+            for (std::size_t blanks = 0; blanks < 4; ++blanks) {
+                const std::string text =
+                    std::string(blanks, ' ') + R"({")" + name + R"(":"s3gr3d0"})";
+                EXPECT_EQ(MascararCredenciais(text), std::string(blanks, ' ') + R"({")" + name +
+                                                         R"(":"*****"})")
+                    << blanks << " " << name;
+            }
+        }
+    }
+}
+
 TEST(OneCredentialRule, LeavesLookAlikesAndNonValuesAlone) {
     for (const char* name : kLookAlikes) {
         EXPECT_FALSE(credentials::isCredentialName(name)) << name;
