@@ -39,7 +39,11 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    void finish() { flush(); }
+    // What is left goes in one append: a text that never filled the buffer is not measured.
+    void finish() {
+        whole_ = nullptr;
+        flush();
+    }
 
     void value(const Value& v) {
         switch (v.kind()) {
