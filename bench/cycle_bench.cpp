@@ -6,11 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <array>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,12 +15,12 @@
 #include <functional>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/aplicacao.hpp"
 #include "bench_size.hpp"
+#include "cpu_split.hpp"
 #include "plain_curl.hpp"
 #include "raw_libpq.hpp"
 #include "service/connections.hpp"
@@ -78,48 +75,6 @@ long residenteKiB() {
         status.ignore(1 << 12, '\n');
     }
     return 0;
-}
-
-double cpuDaThread() {
-    rusage r{};
-    getrusage(RUSAGE_THREAD, &r);
-    const auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return s(r.ru_utime) + s(r.ru_stime);
-}
-
-// Fields 14-17 of /proc/<pid>/stat: user, system, and those of the children it has reaped.
-std::optional<std::array<double, 5>> statDe(const std::string& pid) {
-    std::ifstream in("/proc/" + pid + "/stat");
-    std::string linha;
-    if (!std::getline(in, linha)) return std::nullopt;
-    const auto fim = linha.rfind(')');
-    if (fim == std::string::npos) return std::nullopt;
-    std::istringstream campos(linha.substr(fim + 2));
-    std::vector<std::string> v;
-    for (std::string c; campos >> c;) v.push_back(c);
-    if (v.size() < 15) return std::nullopt;
-    // v[0] is field 3 (state); v[1] field 4 (ppid); v[11..14] fields 14..17.
-    return std::array<double, 5>{std::stod(v[1]), std::stod(v[11]), std::stod(v[12]),
-                                 std::stod(v[13]), std::stod(v[14])};
-}
-
-// The database server's CPU so far, in seconds: the postmaster with the backends it reaped, and
-// every live process it started.
-double cpuDoServidor() {
-    std::ifstream pidFile(test::PostgresCluster::instance().dataDir() / "postmaster.pid");
-    std::string postmaster;
-    if (!std::getline(pidFile, postmaster)) return 0;
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    double total = 0;
-    if (const auto p = statDe(postmaster)) total += (*p)[1] + (*p)[2] + (*p)[3] + (*p)[4];
-    const double pai = std::stod(postmaster);
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const std::string nome = e.path().filename().string();
-        if (nome.empty() || !std::isdigit(static_cast<unsigned char>(nome[0]))) continue;
-        const auto p = statDe(nome);
-        if (p && (*p)[0] == pai) total += (*p)[1] + (*p)[2];
-    }
-    return total / tick;
 }
 
 struct Sessao {
@@ -265,19 +220,6 @@ Sessao& sessao() {
     static Sessao s;
     return s;
 }
-
-// With every process pinned to one core, a drain's time is the CPU of its parts: the timing
-// thread (the cycle, or the reference's loop), the stand-in's server threads and the database
-// server. The first and the last are reported beside the time, so that a gap shows its side.
-struct CpuDoTrecho {
-    double cliente = cpuDaThread();
-    double servidor = cpuDoServidor();
-
-    void relatar(benchmark::State& state) const {
-        state.counters["client_cpu_ms"] = (cpuDaThread() - cliente) * 1e3;
-        state.counters["db_cpu_ms"] = (cpuDoServidor() - servidor) * 1e3;
-    }
-};
 
 double desde(std::chrono::steady_clock::time_point inicio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_size.hpp"
+#include "cpu_split.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/fuel/registry.hpp"
@@ -99,6 +100,7 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         state.PauseTiming();
         s.reabrir();
         state.ResumeTiming();
+        const CpuDoTrecho cpu;
         const auto inicio = std::chrono::steady_clock::now();
         for (const std::string& corpo : s.corpos) {
             if (!curl.post(url, corpo)) {
@@ -115,6 +117,7 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
         }
         const double segundos =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        cpu.relatar(state);
         state.SetIterationTime(segundos);
         state.counters["rows_per_s"] = kRows / segundos;
         if (s.enviados() != kRows) state.SkipWithError("not every row confirmed");
@@ -128,10 +131,12 @@ void BM_EnviarAbastecimentosPendentes(benchmark::State& state) {
         state.PauseTiming();
         s.reabrir();
         state.ResumeTiming();
+        const CpuDoTrecho cpu;
         const auto inicio = std::chrono::steady_clock::now();
         s.enviar();
         const double segundos =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        cpu.relatar(state);
         state.SetIterationTime(segundos);
         state.counters["rows_per_s"] = kRows / segundos;
         if (s.enviados() != kRows) state.SkipWithError("not every row confirmed");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_size.hpp"
+#include "cpu_split.hpp"
 #include "app/aplicacao.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
@@ -210,7 +211,9 @@ void BM_Ours(benchmark::State& state) {
     for (auto _ : state) {
         if (!update) s.emptyProducts();
         s.statements = 0;
+        const CpuDoTrecho cpu;
         const double seconds = timed([&] { runOurs(update); });
+        cpu.relatar(state);
         finish(state, seconds, update);
         state.counters["logged_statements_per_product"] =
             static_cast<double>(s.statements) / kProducts;
@@ -428,11 +431,13 @@ void BM_Reference(benchmark::State& state) {
     ProductFetch curl;
     for (auto _ : state) {
         if (!update) s.emptyProducts();
+        const CpuDoTrecho cpu;
         const double seconds = timed([&] {
             for (int p = 1; p <= kProducts; ++p) {
                 reference(pg, curl, rows[static_cast<std::size_t>(p - 1)], p, update);
             }
         });
+        cpu.relatar(state);
         finish(state, seconds, update);
     }
     for (const char* name : kNames) PQclear(PQexec(pg, (std::string("DEALLOCATE ") + name).c_str()));

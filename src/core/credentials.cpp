@@ -16,8 +16,8 @@ namespace talvery::credentials {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kCredentialParts = {"senha",  "password", "secret",
-                                                              "token",  "ativacao", "certificado"};
+constexpr std::array<std::string_view, 6> kCredentialParts = {"senha", "password", "secret",
+                                                              "token", "ativacao", "certificado"};
 // For each letter, the credential parts (one bit each) that begin with it.
 constexpr auto kPartsStartingWith = [] {
     std::array<unsigned, 256> parts{};
@@ -42,7 +42,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Called for every character of every logged text: kept here, where it can be inlined.
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Whether `s` holds `quote` at `i`, compared character by character (quotes are one or two).
 bool quoteStandsAt(std::string_view s, std::size_t i, std::string_view quote) {
@@ -100,16 +102,31 @@ bool containsIgnoringCase(std::string_view s, std::string_view word) {
     return false;
 }
 
-// Every name isCredentialName accepts holds one of these words, in any case: a credential
-// part, the word pin, a named secret. A text holding none of them has nothing to mask.
+// The login members' names as the scan below compares them, in lower case.
+constexpr std::array<std::string_view, kLoginMembers.size()> kLoginWords = {"usu_ds_login",
+                                                                            "usu_ds_senha"};
+static_assert(std::ranges::equal(kLoginMembers, kLoginWords,
+                                 [](std::string_view a, std::string_view b) {
+                                     return std::ranges::equal(a, b, [](char x, char y) {
+                                         return lowered(x) == lowered(y);
+                                     });
+                                 }),
+              "the scan looks for every login member");
+
+// Every name isCredentialName accepts holds one of the first words, in any case: a credential
+// part, the word pin, a named secret. A text holding none of them has nothing to mask; one
+// holding none of the login words either has nothing to cut out.
+constexpr std::size_t kMaskWords = kCredentialParts.size() + 1 + kNamedSecrets.size();
 constexpr auto kCredentialWords = [] {
-    std::array<std::string_view, kCredentialParts.size() + 1 + kNamedSecrets.size()> words{};
+    std::array<std::string_view, kMaskWords + kLoginWords.size()> words{};
     std::size_t n = 0;
     for (const auto part : kCredentialParts) words[n++] = part;
     words[n++] = kPin;
     for (const auto secret : kNamedSecrets) words[n++] = secret;
+    for (const auto login : kLoginWords) words[n++] = login;
     return words;
 }();
+constexpr std::uint32_t kMaskWordBits = (1u << kMaskWords) - 1;
 
 // Every word is at least three letters long, so the text is tried only at even positions: a
 // word starting at an even position has its first two letters there, one starting at an odd
@@ -117,7 +134,8 @@ constexpr auto kCredentialWords = [] {
 // kLater + n for word n starting one before it.
 constexpr std::size_t kLater = 16;
 static_assert(kCredentialWords.size() <= kLater, "one bit per word and form");
-static_assert(std::ranges::all_of(kCredentialWords, [](std::string_view w) { return w.size() >= 3; }),
+static_assert(std::ranges::all_of(kCredentialWords,
+                                  [](std::string_view w) { return w.size() >= 3; }),
               "the even positions find only words of three letters or more");
 
 // For each byte, in either case, the words whose letter `position` it is (bit n) and whose
@@ -138,12 +156,14 @@ constexpr auto kWordsAtFirst = wordsWithLetterAt(0);
 constexpr auto kWordsAtSecond = wordsWithLetterAt(1);
 constexpr std::uint32_t kStartingHere = (1u << kLater) - 1;
 
-// Whether a credential word stands anywhere in `s`. Every logged line comes here, so every
-// second position costs two table look-ups; a word is compared whole only where its letters fit.
-bool holdsCredentialWord(std::string_view s) {
+// Whether one of the words `wanted` (a bit each, as in kCredentialWords) stands anywhere in `s`.
+// Every logged line comes here, so every second position costs two table look-ups; a word is
+// compared whole only where its letters fit.
+bool holdsWord(std::string_view s, std::uint32_t wanted) {
+    const std::uint32_t bothForms = wanted | (wanted << kLater);
     for (std::size_t at = 0; at + 1 < s.size(); at += 2) {
         std::uint32_t words = kWordsAtFirst[static_cast<unsigned char>(s[at])] &
-                              kWordsAtSecond[static_cast<unsigned char>(s[at + 1])];
+                              kWordsAtSecond[static_cast<unsigned char>(s[at + 1])] & bothForms;
         if (at == 0) words &= kStartingHere;
         while (words != 0) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(words));
@@ -153,12 +173,15 @@ bool holdsCredentialWord(std::string_view s) {
             const std::size_t start = here ? at : at - 1;
             // The one letter the tables did not test first: most candidates end there.
             const std::size_t other = here ? 2 : 0;
-            if (start + word.size() > s.size() || lowered(s[start + other]) != word[other]) continue;
+            if (start + word.size() > s.size() || lowered(s[start + other]) != word[other])
+                continue;
             if (text::equalsIgnoreCase(s.substr(start, word.size()), word)) return true;
         }
     }
     return false;
 }
+
+bool holdsCredentialWord(std::string_view s) { return holdsWord(s, kMaskWordBits); }
 
 // The quote a string token opens with at `i`: "\"" in plain JSON, "\\\"" inside another JSON
 // string; empty when none opens there.
@@ -356,8 +379,8 @@ bool isCredentialName(std::string_view name) {
         for (std::size_t n = 0; n < kCredentialParts.size(); ++n) {
             // The second letter first: most names hold a part's first letter, few its second.
             const std::string_view part = kCredentialParts[n];
-            if ((candidates & (1u << n)) != 0 && rest.size() >= part.size() &&
-                rest[1] == part[1] && rest.starts_with(part)) {
+            if ((candidates & (1u << n)) != 0 && rest.size() >= part.size() && rest[1] == part[1] &&
+                rest.starts_with(part)) {
                 return true;
             }
         }
@@ -437,6 +460,10 @@ std::string maskJson(std::string_view s) {
         }
     }
     return out;
+}
+
+bool mayChangeForLog(std::string_view text) {
+    return holdsWord(text, (1u << kCredentialWords.size()) - 1);
 }
 
 std::string removeMembers(std::string_view text, std::initializer_list<std::string_view> names) {

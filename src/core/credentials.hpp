@@ -2,6 +2,7 @@
 // rule for every log form: hourly log lines, logged statements, logged packets and replies.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace talvery::credentials {
 
 // What a logged credential value becomes.
 inline constexpr std::string_view kMask = "*****";
+
+// The login members a log line loses whole (removeMembers), whatever else it masks.
+inline constexpr std::array<std::string_view, 2> kLoginMembers = {"USU_DS_LOGIN", "USU_DS_SENHA"};
 
 // A name (JSON member, column, property) whose value is a credential, in any case: one that
 // holds senha, password, secret, token, certificado or ativacao; one that ends in the word pin
@@ -23,5 +27,10 @@ std::string maskJson(std::string_view text);
 // The text with every member named one of `names` (in any case) cut out: its key, colon and
 // value, and one separating comma. Found where the JSON is quoted inside a JSON string too.
 std::string removeMembers(std::string_view text, std::initializer_list<std::string_view> names);
+
+// Whether a log text may change at all: false when it holds, in any case, neither a word that
+// every credential name holds nor a login member's name, so that removing the login members and
+// masking leave it as it is. One pass over the text; nearly every logged line is such a text.
+bool mayChangeForLog(std::string_view text);
 
 }  // namespace talvery::credentials

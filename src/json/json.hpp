@@ -205,5 +205,35 @@ std::string write(const Value& v);
 void writeTo(const Value& v, std::string& out);
 // A string value alone in the transport form, quotes included.
 void writeString(std::string_view s, std::string& out);
+// A number as Value::number(double) writes it; NaN and infinities are refused the same way.
+void writeNumber(double d, std::string& out);
+
+// One flat object appended to `out` member by member: the text write() gives the same object
+// built as a Value, for packets that are only ever sent, without building the value first.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(std::string& out);
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+    void string(std::string_view name, std::string_view value);
+    void number(std::string_view name, std::int64_t n);
+    void number(std::string_view name, double d);
+    // `literal` must already be a JSON number literal, as for Value::numberLiteral.
+    void numberLiteral(std::string_view name, std::string_view literal);
+    void boolean(std::string_view name, bool b);
+    // Closes the object; nothing is added after.
+    void finish();
+
+    // Whether a string member was written empty (what the packet clean-up looks for).
+    bool wroteEmptyText() const { return emptyText_; }
+
+private:
+    void name(std::string_view n);
+
+    std::string& out_;
+    bool first_ = true;
+    bool emptyText_ = false;
+};
 
 }  // namespace talvery::json

@@ -68,7 +68,7 @@ Value Value::numberLiteral(std::string literal) {
 
 Value Value::number(std::int64_t n) { return numberLiteral(std::to_string(n)); }
 
-Value Value::number(double d) {
+void writeNumber(double d, std::string& out) {
     if (!std::isfinite(d)) throw ConversionError("Invalid floating point number for JSON");
     constexpr int kSignificantDigits = 15;
     // printf's %.15g, as to_chars promises, but without its per-call cost and never with the
@@ -76,7 +76,13 @@ Value Value::number(double d) {
     char buf[40];
     const auto end =
         std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, kSignificantDigits).ptr;
-    return numberLiteral(std::string(buf, end));
+    out.append(buf, end);
+}
+
+Value Value::number(double d) {
+    std::string literal;
+    writeNumber(d, literal);
+    return numberLiteral(std::move(literal));
 }
 
 Value Value::string(std::string s) {

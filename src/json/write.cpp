@@ -1,6 +1,7 @@
 // The transport text form of JSON: compact, "\/" for slashes, and "\uXXXX" in upper-case hex
 // for control characters and for everything outside ASCII, which is what the cloud expects to
 // receive. DEL (0x7F) is ASCII and goes out as it is.
+#include <charconv>
 #include <cstring>
 
 #include "json/json.hpp"
@@ -277,5 +278,43 @@ std::string write(const Value& v) {
     writeTo(v, out);
     return out;
 }
+
+ObjectWriter::ObjectWriter(std::string& out) : out_(out) { out_.push_back('{'); }
+
+void ObjectWriter::name(std::string_view n) {
+    if (!first_) out_.push_back(',');
+    first_ = false;
+    writeString(n, out_);
+    out_.push_back(':');
+}
+
+void ObjectWriter::string(std::string_view name, std::string_view value) {
+    this->name(name);
+    writeString(value, out_);
+    emptyText_ = emptyText_ || value.empty();
+}
+
+void ObjectWriter::number(std::string_view name, std::int64_t n) {
+    this->name(name);
+    char digits[24];
+    out_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+void ObjectWriter::number(std::string_view name, double d) {
+    this->name(name);
+    writeNumber(d, out_);
+}
+
+void ObjectWriter::numberLiteral(std::string_view name, std::string_view literal) {
+    this->name(name);
+    out_.append(literal);
+}
+
+void ObjectWriter::boolean(std::string_view name, bool b) {
+    this->name(name);
+    out_.append(b ? "true" : "false");
+}
+
+void ObjectWriter::finish() { out_.push_back('}'); }
 
 }  // namespace talvery::json

@@ -7,7 +7,10 @@
 namespace talvery::service {
 
 std::string MascararCredenciais(std::string_view text) {
-    return credentials::maskJson(credentials::removeMembers(text, {"USU_DS_LOGIN", "USU_DS_SENHA"}));
+    // Nearly every line holds nothing to cut out or mask: one scan, and it goes as it is.
+    if (!credentials::mayChangeForLog(text)) return std::string(text);
+    const auto& login = credentials::kLoginMembers;
+    return credentials::maskJson(credentials::removeMembers(text, {login[0], login[1]}));
 }
 
 }  // namespace talvery::service

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/credentials.hpp"
 #include "service/credentials.hpp"
 
 namespace talvery::service {
@@ -202,7 +203,13 @@ int Log::abrirHora(const fs::path& folder, const fs::path& file, LocalTime when)
 
 void Log::logRetorno(std::string_view txt) noexcept {
     try {
-        const std::string message = MascararCredenciais(txt);
+        // Nearly every line goes into the file as it came, copied once, into the line itself.
+        std::string masked;
+        std::string_view message = txt;
+        if (credentials::mayChangeForLog(txt)) {
+            masked = MascararCredenciais(txt);
+            message = masked;
+        }
         std::lock_guard lock(mutex_);
         const LocalTime when = clock_();
         const auto hora = floor<hours>(when);

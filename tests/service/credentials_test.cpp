@@ -167,6 +167,23 @@ TEST(OneCredentialRule, MasksANameAtEveryOffset) {
     }
 }
 
+// A line holding a login member and no other credential word still loses the member, wherever
+// it starts and in any case: the quick look that lets clean lines through knows both names.
+TEST(OneCredentialRule, CutsOutALoginMemberAtEveryOffsetInAnyCase) {
+    for (const char* name : {"USU_DS_LOGIN", "usu_ds_login", "Usu_Ds_Login", "uSU_dS_lOGIN",
+                             "USU_DS_SENHA", "usu_ds_senha"}) {
+        for (std::size_t blanks = 0; blanks < 4; ++blanks) {
+            const std::string pad(blanks, ' ');
+            EXPECT_EQ(MascararCredenciais(pad + R"({"A":1,")" + name + R"(":"joao"})"),
+                      pad + R"({"A":1})")
+                << blanks << " " << name;
+            EXPECT_EQ(MascararCredenciais(pad + R"({")" + name + R"(":"joao","B":2})"),
+                      pad + R"({"B":2})")
+                << blanks << " " << name;
+        }
+    }
+}
+
 TEST(OneCredentialRule, LeavesLookAlikesAndNonValuesAlone) {
     for (const char* name : kLookAlikes) {
         EXPECT_FALSE(credentials::isCredentialName(name)) << name;

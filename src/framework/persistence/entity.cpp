@@ -55,6 +55,14 @@ json::Value TGenericEntity::AsJsonObject(bool CamelCase, bool pValueZeroRemains)
     return out;
 }
 
+void TGenericEntity::writeJson(json::ObjectWriter& out, bool CamelCase,
+                               bool pValueZeroRemains) const {
+    for (const Property& p : entityClass().properties()) {
+        persistence::writeJson(p, *this, CamelCase ? p.camelName() : p.upperName(), CamelCase,
+                               pValueZeroRemains, out);
+    }
+}
+
 std::string wrapAsObjPacket(json::Value object) {
     json::Value packetValue = json::Value::object();
     packetValue.add("OBJ", std::move(object));

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "json/json.hpp"
 #include "core/currency.hpp"
 #include "core/datetime.hpp"
 #include "framework/persistence/entity_class.hpp"
+#include "json/json.hpp"
 
 namespace talvery::persistence {
 
@@ -49,6 +49,10 @@ class TGenericEntity {
     // One member per written property, in property order: upper-case names, or camel-case
     // ones with `CamelCase`; integers only above 0 unless `pValueZeroRemains`.
     json::Value AsJsonObject(bool CamelCase = false, bool pValueZeroRemains = false) const;
+    // The same members written straight into `out` as text: write() of AsJsonObject, without
+    // the value, for a packet that is only sent.
+    void writeJson(json::ObjectWriter& out, bool CamelCase = false,
+                   bool pValueZeroRemains = false) const;
 
   protected:
     TGenericEntity() = default;

@@ -164,51 +164,98 @@ void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, Rea
     throw Error(std::string(kTypeNotSupportedRead));
 }
 
-std::optional<json::Value> toJson(const Property& p, const TGenericEntity& e, bool camelCase,
-                                  bool valueZeroRemains) {
+std::optional<JsonForm> jsonForm(const Property& p, const TGenericEntity& e, bool camelCase,
+                                 bool valueZeroRemains) {
+    using K = JsonForm::Kind;
+    const auto text = [](std::string t) {
+        return JsonForm{.kind = K::String, .text = std::move(t)};
+    };
     PropertyValue value = p.get(e);
     switch (p.type()) {
         case PropertyType::DateTime: {
             const double days = std::get<TDateTime>(value).days();
-            if (camelCase) return json::Value::string(toIso8601(days));
+            if (camelCase) return text(toIso8601(days));
             const DateTimeParts parts = decodeDateTime(days);
             if (isZeroDate(parts) && isMidnight(parts)) return std::nullopt;
-            return json::Value::string(dateTimeText(days));
+            return text(dateTimeText(days));
         }
         case PropertyType::Time: {
             const double days = std::get<TTime>(value).days();
             // The cloud takes midnight for "no time"; it is sent one second later.
-            if (!camelCase && isMidnight(decodeDateTime(days)))
-                return json::Value::string(timeText(kOneSecond));
-            return json::Value::string(timeText(days));
+            if (!camelCase && isMidnight(decodeDateTime(days))) return text(timeText(kOneSecond));
+            return text(timeText(days));
         }
         case PropertyType::Date: {
             const double days = std::get<TDate>(value).days();
-            if (camelCase) return json::Value::string(formatDateTime(kIsoDateFormat, days));
+            if (camelCase) return text(formatDateTime(kIsoDateFormat, days));
             if (isZeroDate(decodeDateTime(days))) return std::nullopt;
-            return json::Value::string(dateText(days));
+            return text(dateText(days));
         }
         case PropertyType::Boolean:
-            return json::Value::boolean(std::get<bool>(value));
+            return JsonForm{.kind = K::Boolean, .flag = std::get<bool>(value)};
         case PropertyType::Integer:
         case PropertyType::Int64: {
             const std::int64_t n = p.type() == PropertyType::Integer
                                        ? std::get<std::int32_t>(value)
                                        : std::get<std::int64_t>(value);
-            if (n > 0 || valueZeroRemains) return json::Value::number(n);
+            if (n > 0 || valueZeroRemains) return JsonForm{.kind = K::Integer, .integer = n};
             return std::nullopt;
         }
         case PropertyType::String: {
             auto& s = std::get<std::string>(value);
             if (s.empty()) return std::nullopt;
-            return json::Value::string(std::move(s));
+            return text(std::move(s));
         }
         case PropertyType::Double:
-            return json::Value::number(std::get<double>(value));
+            return JsonForm{.kind = K::Real, .real = std::get<double>(value)};
         case PropertyType::Extended:
-            return json::Value::number(static_cast<double>(std::get<long double>(value)));
+            return JsonForm{.kind = K::Real,
+                            .real = static_cast<double>(std::get<long double>(value))};
         case PropertyType::Currency:
-            return json::Value::numberLiteral(std::get<Currency>(value).toText());
+            return JsonForm{.kind = K::Literal, .text = std::get<Currency>(value).toText()};
+    }
+    throw Error(std::string(kTypeNotSupportedWrite));
+}
+
+std::optional<json::Value> toJson(const Property& p, const TGenericEntity& e, bool camelCase,
+                                  bool valueZeroRemains) {
+    std::optional<JsonForm> form = jsonForm(p, e, camelCase, valueZeroRemains);
+    if (!form) return std::nullopt;
+    switch (form->kind) {
+        case JsonForm::Kind::String:
+            return json::Value::string(std::move(form->text));
+        case JsonForm::Kind::Integer:
+            return json::Value::number(form->integer);
+        case JsonForm::Kind::Real:
+            return json::Value::number(form->real);
+        case JsonForm::Kind::Boolean:
+            return json::Value::boolean(form->flag);
+        case JsonForm::Kind::Literal:
+            return json::Value::numberLiteral(std::move(form->text));
+    }
+    throw Error(std::string(kTypeNotSupportedWrite));
+}
+
+void writeJson(const Property& p, const TGenericEntity& e, std::string_view name, bool camelCase,
+               bool valueZeroRemains, json::ObjectWriter& out) {
+    const std::optional<JsonForm> form = jsonForm(p, e, camelCase, valueZeroRemains);
+    if (!form) return;
+    switch (form->kind) {
+        case JsonForm::Kind::String:
+            out.string(name, form->text);
+            return;
+        case JsonForm::Kind::Integer:
+            out.number(name, form->integer);
+            return;
+        case JsonForm::Kind::Real:
+            out.number(name, form->real);
+            return;
+        case JsonForm::Kind::Boolean:
+            out.boolean(name, form->flag);
+            return;
+        case JsonForm::Kind::Literal:
+            out.numberLiteral(name, form->text);
+            return;
     }
     throw Error(std::string(kTypeNotSupportedWrite));
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "json/json.hpp"
 #include "framework/persistence/entity_class.hpp"
+#include "json/json.hpp"
 
 namespace talvery::persistence {
 
@@ -26,8 +26,27 @@ enum class ReadRules : std::uint8_t {
 // Sets `p` on `e` from `v`; throws (ConversionError and the like) when the value cannot be set.
 void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, ReadRules rules);
 
+// What the entity's JSON form makes of one property, before it becomes a value (toJson) or
+// text (TGenericEntity::writeJson): the one place of those rules.
+struct JsonForm {
+    enum class Kind : std::uint8_t { String, Integer, Real, Boolean, Literal };
+    Kind kind = Kind::String;
+    std::string text;  // String, and Literal (a JSON number literal)
+    std::int64_t integer = 0;
+    double real = 0;
+    bool flag = false;
+};
+
+// The member form of `p`, or nullopt when the property is omitted.
+std::optional<JsonForm> jsonForm(const Property& p, const TGenericEntity& e, bool camelCase,
+                                 bool valueZeroRemains);
+
 // The member value of `p`, or nullopt when the property is omitted.
 std::optional<json::Value> toJson(const Property& p, const TGenericEntity& e, bool camelCase,
                                   bool valueZeroRemains);
+
+// Appends the member of `p` named `name` to `out`, unless the property is omitted.
+void writeJson(const Property& p, const TGenericEntity& e, std::string_view name, bool camelCase,
+               bool valueZeroRemains, json::ObjectWriter& out);
 
 }  // namespace talvery::persistence

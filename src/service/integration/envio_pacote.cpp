@@ -25,13 +25,12 @@ constexpr int kDiasTmp = 7;
 
 std::string MascararPacote(std::string_view t) { return credentials::maskJson(t); }
 
-bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
-                    std::string_view Funcao, json::Value& Dados, bool vFreeDados, bool vlog) {
-    std::string pacote = json::write(Dados);
-    // Written here from the value: when the clean-up has nothing to remove, the text goes out
-    // as it is instead of being read back and written again.
-    const bool tratado = cloud::PacoteSemTextoVazio(Dados);
-    if (vFreeDados) Dados = json::Value();
+namespace {
+
+// The send of a packet in its text form; `tratado`: the clean-up has nothing to remove, so the
+// text goes out as it is instead of being read back and written again.
+bool EnviaTextoPor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
+                   std::string_view Funcao, std::string pacote, bool tratado, bool vlog) {
     // The log masks every line by the one credential rule (MascararPacote's): packet and reply
     // go to it as they are, so that each is scanned once.
     if (vlog) {
@@ -47,6 +46,16 @@ bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
     return ok;
 }
 
+}  // namespace
+
+bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
+                    std::string_view Funcao, json::Value& Dados, bool vFreeDados, bool vlog) {
+    std::string pacote = json::write(Dados);
+    const bool tratado = cloud::PacoteSemTextoVazio(Dados);
+    if (vFreeDados) Dados = json::Value();
+    return EnviaTextoPor(dmp, pj, rotina, Funcao, std::move(pacote), tratado, vlog);
+}
+
 std::string EnviaPacote(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados, bool vlog) {
     EnviaPacotePor(dmp, dmp.pjDados, rotina, Funcao, Dados, vFreeDados, vlog);
@@ -56,6 +65,11 @@ std::string EnviaPacote(Tdmp& dmp, std::string_view rotina, std::string_view Fun
 bool EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados) {
     return EnviaPacotePor(dmp, dmp.pjDados, rotina, Funcao, Dados, vFreeDados, true);
+}
+
+bool EnviaTextoBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
+                       std::string pacote, bool semTextoVazio) {
+    return EnviaTextoPor(dmp, dmp.pjDados, rotina, Funcao, std::move(pacote), semTextoVazio, true);
 }
 
 void EnviarPacote(Tdmp& dmp, const RequestCallback& Request, const ResponseCallback& Response) {

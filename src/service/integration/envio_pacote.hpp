@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "json/json.hpp"
 #include "core/credentials.hpp"
+#include "json/json.hpp"
 #include "platform/http/request.hpp"
 #include "service/dm_principal.hpp"
 #include "service/version.hpp"
@@ -34,6 +34,10 @@ bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
 // The same with logging always on; returns the verdict of the send.
 bool EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados);
+// The same for a packet already written as text (json::ObjectWriter): `semTextoVazio` says,
+// as PacoteSemTextoVazio of the value it stands for, that the clean-up has nothing to remove.
+bool EnviaTextoBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
+                       std::string pacote, bool semTextoVazio);
 
 using RequestCallback = std::function<void(http::Request& Request)>;
 using ResponseCallback = std::function<void(const http::Response& Response)>;

@@ -19,6 +19,20 @@ bool EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view f
     return RespostaAceita(sucesso, dmp.pjDados.retorno);
 }
 
+bool EnviaEntidadeAceita(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                         const persistence::TGenericEntity& entidade) {
+    std::string pacote;
+    // Room for a usual member each, so that the text is not re-grown member by member.
+    constexpr std::size_t kBytesPorMembro = 32;
+    pacote.reserve(entidade.entityClass().properties().size() * kBytesPorMembro);
+    json::ObjectWriter escrito(pacote);
+    entidade.writeJson(escrito, false, false);
+    escrito.finish();
+    const bool sucesso = service::TwsTalvery::EnviaTextoBoolean(
+        dmp, rotina, funcao, std::move(pacote), !escrito.wroteEmptyText());
+    return RespostaAceita(sucesso, dmp.pjDados.retorno);
+}
+
 bool EnviaRestAceito(service::Tdmp& dmp, std::string_view recurso, const json::Value& corpo) {
     constexpr int kStatusOkMinimo = 200;
     constexpr int kStatusOkMaximo = 299;

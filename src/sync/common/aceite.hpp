@@ -26,6 +26,11 @@ bool RespostaAceita(bool sucesso, std::string_view retorno);
 bool EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                  json::Value pacote);
 
+// The same for one entity, its packet (AsJsonObject with upper-case names, zeros and empty
+// texts left out) written straight as text.
+bool EnviaEntidadeAceita(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                         const persistence::TGenericEntity& entidade);
+
 // Posts the JSON body to the REST resource through the main data module's EnviarPacote and
 // judges the reply by RespostaAceita, success being a status from 200 to 299. Transport errors
 // propagate; an error status has already gone to the client's error event.
@@ -52,10 +57,13 @@ std::size_t EnviaLinhas(service::Tdmp& dmp, std::string_view rotina, std::string
 template <class T, class Confirma>
 std::size_t EnviaEntidades(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                            const persistence::TObjectList<T>& pendentes, Confirma&& confirma) {
-    return EnviaLinhas(
-        dmp, rotina, funcao, pendentes,
-        [](const std::unique_ptr<T>& e) { return e->AsJsonObject(false, false); },
-        [&confirma](const std::unique_ptr<T>& e) { confirma(*e); });
+    std::size_t aceitas = 0;
+    for (const auto& e : pendentes) {
+        if (!EnviaEntidadeAceita(dmp, rotina, funcao, *e)) continue;
+        confirma(*e);
+        ++aceitas;
+    }
+    return aceitas;
 }
 
 // The row upload of the rows of one selection: each row's qryToJson object is its packet;

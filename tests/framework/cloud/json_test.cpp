@@ -1,6 +1,7 @@
 // The JSON value: strict reading, the transport writing, order and duplicates kept.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "json/json.hpp"
@@ -200,6 +201,43 @@ TEST(JsonValue, WritingAppendsToWhatTheTextHolds) {
     writeTo(parse(R"({"a":[1,"b/c"]})"), out);
     writeString("\xc3\xa9", out);
     EXPECT_EQ(out, R"(prefix:{"a":[1,"b\/c"]}"\u00E9")");
+}
+
+// An object written member by member is the text of the same object built as a value.
+TEST(JsonObjectWriter, WritesWhatTheValueFormWrites) {
+    Value v = Value::object();
+    v.add("A/\"b\"", Value::string("x\ty\xc3\xa9/"));
+    v.add("N", Value::number(std::int64_t{-9'000'000'000}));
+    v.add("D", Value::number(0.1 + 0.2));
+    v.add("E", Value::number(1e300));
+    v.add("L", Value::numberLiteral("12.3400"));
+    v.add("T", Value::boolean(true));
+    v.add("F", Value::boolean(false));
+    v.add("\xe7", Value::string("\x01"));
+    std::string out = "prefix:";
+    ObjectWriter w(out);
+    w.string("A/\"b\"", "x\ty\xc3\xa9/");
+    w.number("N", std::int64_t{-9'000'000'000});
+    w.number("D", 0.1 + 0.2);
+    w.number("E", 1e300);
+    w.numberLiteral("L", "12.3400");
+    w.boolean("T", true);
+    w.boolean("F", false);
+    w.string("\xe7", "\x01");
+    EXPECT_FALSE(w.wroteEmptyText());
+    w.finish();
+    EXPECT_EQ(out, "prefix:" + write(v));
+
+    std::string empty;
+    ObjectWriter none(empty);
+    none.finish();
+    EXPECT_EQ(empty, "{}");
+
+    std::string withEmpty;
+    ObjectWriter e(withEmpty);
+    e.string("A", "");
+    EXPECT_TRUE(e.wroteEmptyText());
+    EXPECT_THROW(e.number("B", std::numeric_limits<double>::infinity()), ConversionError);
 }
 
 TEST(JsonValue, InvalidInputNeverCrashes) {

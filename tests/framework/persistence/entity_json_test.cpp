@@ -47,6 +47,12 @@ TEST_P(AsJsonObjectTest, WritesEachTypeByItsRule) {
     TTesteTipos t;
     if (c.setUp) c.setUp(t);
     EXPECT_EQ(member(t.AsJsonObject(c.camelCase, c.zeroRemains), c.member), c.expected);
+    // Written straight as text, the entity gives the value form's text.
+    std::string text;
+    json::ObjectWriter w(text);
+    t.writeJson(w, c.camelCase, c.zeroRemains);
+    w.finish();
+    EXPECT_EQ(text, json::write(t.AsJsonObject(c.camelCase, c.zeroRemains)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
