@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ranges>
 #include <string_view>
 #include <utility>
 
@@ -36,6 +37,19 @@ bool EnviaEntidadeAceita(service::Tdmp& dmp, std::string_view rotina, std::strin
 // propagate; an error status has already gone to the client's error event.
 bool EnviaRestAceito(service::Tdmp& dmp, std::string_view recurso, const json::Value& corpo);
 
+// Every row of `linhas`, in order, sent by `envia(row)`; `confirma(row)` only for the rows it
+// reports accepted. Returns how many were.
+template <class Linhas, class Envia, class Confirma>
+std::size_t ConfirmaAceitas(Linhas&& linhas, Envia&& envia, Confirma&& confirma) {
+    std::size_t aceitas = 0;
+    for (auto&& linha : linhas) {
+        if (!envia(linha)) continue;
+        confirma(linha);
+        ++aceitas;
+    }
+    return aceitas;
+}
+
 // The row upload: every row of `linhas`, in order, as one packet `pacote(row)`; `confirma(row)`
 // runs for each row the cloud accepted and for no other. A refused or unreadable reply leaves
 // the row pending and the next row is sent. Returns how many were accepted. Errors of the send
@@ -43,13 +57,9 @@ bool EnviaRestAceito(service::Tdmp& dmp, std::string_view recurso, const json::V
 template <class Linhas, class Pacote, class Confirma>
 std::size_t EnviaLinhas(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                         Linhas&& linhas, Pacote&& pacote, Confirma&& confirma) {
-    std::size_t aceitas = 0;
-    for (auto&& linha : linhas) {
-        if (!EnviaAceito(dmp, rotina, funcao, pacote(linha))) continue;
-        confirma(linha);
-        ++aceitas;
-    }
-    return aceitas;
+    return ConfirmaAceitas(
+        linhas, [&](auto&& linha) { return EnviaAceito(dmp, rotina, funcao, pacote(linha)); },
+        confirma);
 }
 
 // The row upload of a pending list of entities: each one's JSON object (AsJsonObject with
@@ -57,13 +67,10 @@ std::size_t EnviaLinhas(service::Tdmp& dmp, std::string_view rotina, std::string
 template <class T, class Confirma>
 std::size_t EnviaEntidades(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                            const persistence::TObjectList<T>& pendentes, Confirma&& confirma) {
-    std::size_t aceitas = 0;
-    for (const auto& e : pendentes) {
-        if (!EnviaEntidadeAceita(dmp, rotina, funcao, *e)) continue;
-        confirma(*e);
-        ++aceitas;
-    }
-    return aceitas;
+    return ConfirmaAceitas(
+        pendentes,
+        [&](const std::unique_ptr<T>& e) { return EnviaEntidadeAceita(dmp, rotina, funcao, *e); },
+        [&confirma](const std::unique_ptr<T>& e) { confirma(*e); });
 }
 
 // The row upload of the rows of one selection: each row's qryToJson object is its packet;
@@ -71,15 +78,12 @@ std::size_t EnviaEntidades(service::Tdmp& dmp, std::string_view rotina, std::str
 template <class Confirma>
 std::size_t EnviaLinhasQry(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                            const db::Result& linhas, Confirma&& confirma) {
-    std::size_t aceitas = 0;
-    for (int row = 0; row < linhas.rows(); ++row) {
-        if (!EnviaAceito(dmp, rotina, funcao, persistence::UtilsJson::qryToJson(linhas, row))) {
-            continue;
-        }
-        confirma(linhas, row);
-        ++aceitas;
-    }
-    return aceitas;
+    return ConfirmaAceitas(
+        std::views::iota(0, linhas.rows()),
+        [&](int row) {
+            return EnviaAceito(dmp, rotina, funcao, persistence::UtilsJson::qryToJson(linhas, row));
+        },
+        [&](int row) { confirma(linhas, row); });
 }
 
 }  // namespace talvery::sync
