@@ -139,6 +139,31 @@ TEST_F(PafEcfArquivoTest, AnUnwritableBaseFolderRaises) {
         Error);
 }
 
+// The software house's lines of TextoArquivo: N1 replaces the text, N9 follows it after a
+// carriage return; set A drops the backslash, set C keeps it.
+TEST_F(PafEcfArquivoTest, TheSoftwareHouseLinesGoIntoTheGeneratorsText) {
+    // A name longer than the column holds on a site, to show the cut.
+    conn_.exec("alter table softwarehouse alter column razao_social type varchar(100);"
+               "update softwarehouse set cnpj = '8.777/0001-66', razao_social = '" +
+               std::string(70, 'N') + "'");
+    const std::string ie = "12\\3.4/5";
+    TPAFECF paf;
+    paf.TextoArquivo = "texto anterior";
+
+    TN1 n1;
+    n1.Geralinha(paf, ie, "9:8\\7");
+    const std::string linhaN1 = "N1" + std::string("8777000166    ") + "12345         " +
+                                "987           " + std::string(50, 'N');
+    EXPECT_EQ(paf.TextoArquivo, linhaN1);
+    EXPECT_EQ(n1.RAZAO_SOCIAL, std::string(50, 'N'));
+
+    TN9 n9;
+    n9.GeraLinha(paf, ie, "9:8\\7");
+    EXPECT_EQ(paf.TextoArquivo, linhaN1 + "\rN9" + "00008777000166" + "12\\345        " + "000000");
+    EXPECT_EQ(n9.CNPJ_MF, "00008777000166");
+    EXPECT_EQ(n9.TotalRegistrosN3, "");
+}
+
 TEST(PafEcfTexto, ParaWindows1252) {
     EXPECT_EQ(ParaWindows1252("AFERIÇÃO €"), "AFERI\xC7\xC3O \x80");
     EXPECT_EQ(ParaWindows1252("a\xE2\x82"), "a??");
