@@ -190,7 +190,6 @@ struct Limpeza {
     const char* name;
     std::function<void()> limpaTabela;
     const char* tabela;
-    const char* chave;
 };
 
 void PrintTo(const Limpeza& l, std::ostream* os) { *os << l.name; }
@@ -219,11 +218,10 @@ TEST_P(LimpezaDasTabelas, DeletesEveryRowOfItsTableAndNoOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabelas, LimpezaDasTabelas,
-    ::testing::Values(Limpeza{"Cfop", &TCfopDao::limpaTabela, "cfop", "cfo_cd_cfop"},
-                      Limpeza{"TributoCfop", &TTributoCfopDao::limpaTabela, "tributo_cfop",
-                              "tcf_cd_tributo_cfop"},
+    ::testing::Values(Limpeza{"Cfop", &TCfopDao::limpaTabela, "cfop"},
+                      Limpeza{"TributoCfop", &TTributoCfopDao::limpaTabela, "tributo_cfop"},
                       Limpeza{"IcmsInfComp", &TTributIcmsInfCompDao::limpaTabela,
-                              "tribut_icms_inf_comp", "tii_cd_tribut_icms_inf_comp"}),
+                              "tribut_icms_inf_comp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The effective rate of a product and of an ICMS rule in one state: the row of that state, or
