@@ -1,6 +1,6 @@
 // The register file written out against a real server and a temporary folder: its folder and
 // name, its records in file order with CR LF ends and Windows-1252 bytes, its replacement, a
-// failed write, and the recorded-count checks.
+// failed write, the recorded-count checks, and the software house's N1 and N9 lines.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,6 +1,7 @@
 // The tax tables through their data-access classes on the database the script lists build: each
 // record stored as the cloud sends it and read back, the pruning lists that must never empty a
-// table by mistake, an ICMS rule's rows for several states, and the shapes the lists give.
+// table by mistake, the whole-table deletes, an ICMS rule's rows for several states, one state's
+// effective rate, and the shapes the lists give.
 #include <gtest/gtest.h>
 
 #include <functional>

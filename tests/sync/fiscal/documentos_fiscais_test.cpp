@@ -1,6 +1,7 @@
 // The fiscal document uploads against PostgreSQL and the stand-in: the NFC-e and SAT packets,
 // what each kind of reply does to the rows, the stop request and the per-document guard of the
-// sales-only run, and the NF-e status poll.
+// sales-only run, the NF-e status poll, the XML of cancelled NFC-e sent again and a back-office
+// note marked sent.
 #include "sync/fiscal/documentos_fiscais.hpp"
 
 #include <gtest/gtest.h>

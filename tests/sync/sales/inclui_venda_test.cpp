@@ -1,6 +1,7 @@
 // The sales upload against PostgreSQL and the stand-in: the sizes of the growing packets, what
 // an accepted reply confirms, what the other replies leave alone, the NFC-e after the whole
-// reply was confirmed, and the stop request and per-sale guard of the sales-only run.
+// reply was confirmed, the stop request and per-sale guard of the sales-only run, and a sale
+// marked sent by its code outside the upload.
 #include "sync/sales/inclui_venda.hpp"
 
 #include <gtest/gtest.h>
