@@ -18,6 +18,10 @@ class TCfop : public persistence::TGenericEntity {
     Integer cfo_cd_cfop_local = 0;          // sent by the cloud, not stored
 };
 
-using TCfopDao = persistence::TGenericDAO<TCfop>;
+class TCfopDao : public persistence::TGenericDAO<TCfop> {
+  public:
+    // Deletes every CFOP.
+    static void limpaTabela();
+};
 
 }  // namespace talvery::model

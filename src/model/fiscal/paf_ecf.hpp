@@ -73,6 +73,11 @@ class TPAFECF {
 
     // Md5Hex of Md5OfText: the stored format.
     static std::string EncriptaStringMD5(std::string_view Texto);
+    // The fixed block of a file's digest: the character of code 16, one character per digest
+    // byte whose code is that byte (0 to 255), then characters of code 0 up to 128 characters.
+    // A text of this system, so a code from 128 on takes two bytes of UTF-8 (128 characters,
+    // 128 to 144 bytes). A file that cannot be read throws Md5Error.
+    static std::string EncriptaMD5(const std::filesystem::path& Arquivo);
     // Marks of set A / set B removed.
     static std::string TiraVirgulaPonto(std::string_view texto);
     static std::string Removecaracteres(std::string_view texto);
@@ -270,6 +275,38 @@ class TS3 {
     std::string TipoRegistro, CNPJ, DataAbertura, HoraAbertura, CodigoProduto, DescricaoProduto,
         Quantidade, Unidade, ValorUnitario;
     std::string GeraLinhas(TDate pDataInicial, TDate pDataFinal);
+};
+
+// The N1 and N9 lines, which go into the generator's TextoArquivo, not into the register file:
+// the software house's identification (TPAFECF::GetDadosSoftwareHouse, whose state and
+// municipal registrations are settings the caller hands in).
+
+class TN1 {
+  public:
+    std::string TipoRegistro, CNPJ, INSC_ESTADUAL, INSC_MUNICIPAL, RAZAO_SOCIAL;
+    // "N1", the CNPJ and the two registrations each with the marks of set A removed as P14, the
+    // name cut to 50 characters as P50. The line replaces the whole of pGerador.TextoArquivo.
+    void Geralinha(TPAFECF& pGerador, std::string_view IE, std::string_view IM);
+};
+
+// The N2 and N3 records' fields; no line of them is built.
+class TN2 {
+  public:
+    std::string TipoRegistro, NumeroLaudo, NomePAFECF, VersaoDoPAFECF;
+};
+
+class TN3 {
+  public:
+    std::string TipoRegistro, NomeArquivo, CodigoMd5;
+};
+
+class TN9 {
+  public:
+    std::string TipoRegistro, CNPJ_MF, InscricaoEstadual, TotalRegistrosN3;
+    // A carriage return and "N9", the CNPJ with the marks of set C removed as Z14, the state
+    // registration the same way as P14, TotalRegistrosN3 as Z6 (never filled: six zeros),
+    // appended to pGerador.TextoArquivo.
+    void GeraLinha(TPAFECF& pGerador, std::string_view IE, std::string_view IM);
 };
 
 }  // namespace talvery::model

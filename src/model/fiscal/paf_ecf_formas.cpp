@@ -133,6 +133,17 @@ std::string TextoColuna(const db::Result& r, int row, int column) {
 
 std::string TPAFECF::EncriptaStringMD5(std::string_view Texto) { return Md5Hex(Md5OfText(Texto)); }
 
+std::string TPAFECF::EncriptaMD5(const std::filesystem::path& Arquivo) {
+    constexpr char32_t kInicio = 16;
+    constexpr std::size_t kCaracteres = 128;
+    const Md5Digest digest = Md5OfFile(Arquivo);
+    std::string bloco;
+    utf8::appendUtf8(bloco, kInicio);
+    for (const std::uint8_t byte : digest) utf8::appendUtf8(bloco, byte);
+    bloco.append(kCaracteres - 1 - digest.size(), '\0');
+    return bloco;
+}
+
 std::string TPAFECF::TiraVirgulaPonto(std::string_view texto) {
     return RemoveMarcas(texto, Marcas::A);
 }

@@ -479,4 +479,24 @@ std::string TS3::GeraLinhas(TDate pDataInicial, TDate pDataFinal) {
     return out;
 }
 
+void TN1::Geralinha(TPAFECF& pGerador, std::string_view IE, std::string_view IM) {
+    const TRSoftwareHouse sh = pGerador.GetDadosSoftwareHouse(IE, IM);
+    TipoRegistro = "N1";
+    CNPJ = FormaP(RemoveMarcas(sh.CNPJ, Marcas::A), kCnpj);
+    INSC_ESTADUAL = FormaP(RemoveMarcas(sh.IE, Marcas::A), kCnpj);
+    INSC_MUNICIPAL = FormaP(RemoveMarcas(sh.IM, Marcas::A), kCnpj);
+    RAZAO_SOCIAL = FormaP(Corta(sh.RazaoSocial, kDescricao), kDescricao);
+    pGerador.TextoArquivo = TipoRegistro + CNPJ + INSC_ESTADUAL + INSC_MUNICIPAL + RAZAO_SOCIAL;
+}
+
+void TN9::GeraLinha(TPAFECF& pGerador, std::string_view IE, std::string_view IM) {
+    constexpr int kTotalN3 = 6;
+    const TRSoftwareHouse sh = pGerador.GetDadosSoftwareHouse(IE, IM);
+    TipoRegistro = "N9";
+    CNPJ_MF = cnpjZ14(sh.CNPJ, Marcas::C);
+    InscricaoEstadual = FormaP(RemoveMarcas(sh.IE, Marcas::C), kCnpj);
+    pGerador.TextoArquivo +=
+        kCR + TipoRegistro + CNPJ_MF + InscricaoEstadual + Z(TotalRegistrosN3, kTotalN3);
+}
+
 }  // namespace talvery::model

@@ -29,4 +29,12 @@ void TProdutoAliqEfetivaDao::excluirListaPorProduto(std::int32_t pCodigo) {
 
 void TProdutoAliqEfetivaDao::incluirListaEmProduto(List pList) { incluir(pList, false); }
 
+std::unique_ptr<TProdutoAliqEfetiva> TProdutoAliqEfetivaDao::BuscarAliquotas(std::int32_t pCodigo,
+                                                                             std::string_view uf) {
+    return ReadObject(
+        "select * from TProdutoAliqEfetiva where TProdutoAliqEfetiva.pae_cd_produto = $1 "
+        "and TProdutoAliqEfetiva.pae_ds_uf = $2 ",
+        {pCodigo, uf});
+}
+
 }  // namespace talvery::model

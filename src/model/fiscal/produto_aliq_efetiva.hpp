@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include "framework/persistence/entity.hpp"
 #include "framework/persistence/generic_dao.hpp"
@@ -27,6 +29,9 @@ class TProdutoAliqEfetivaDao : public persistence::TGenericDAO<TProdutoAliqEfeti
     static void excluirListaPorProduto(std::int32_t pCodigo);
     // Inserts the whole list in one statement (nothing for an empty one) and frees it.
     static void incluirListaEmProduto(List pList);
+    // The row of that product and state; a new object (key 0) when there is none.
+    static std::unique_ptr<TProdutoAliqEfetiva> BuscarAliquotas(std::int32_t pCodigo,
+                                                                std::string_view uf);
 };
 
 }  // namespace talvery::model

@@ -31,4 +31,13 @@ void TTributIcmsAliqEfetivaDao::incluirListaEmProduto(std::int32_t /*tributo_icm
     incluir(pList, false);
 }
 
+std::unique_ptr<TTributIcmsAliqEfetiva> TTributIcmsAliqEfetivaDao::BuscarAliquotas(
+    std::int32_t tributo_icms, std::string_view uf) {
+    return ReadObject(
+        "select * from TTributIcmsAliqEfetiva where "
+        "TTributIcmsAliqEfetiva.tia_cd_produto_tribut_icms = $1 "
+        "and TTributIcmsAliqEfetiva.tia_ds_uf = $2 ",
+        {tributo_icms, uf});
+}
+
 }  // namespace talvery::model

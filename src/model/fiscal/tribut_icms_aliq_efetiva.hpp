@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include "framework/persistence/entity.hpp"
 #include "framework/persistence/generic_dao.hpp"
@@ -27,6 +29,9 @@ class TTributIcmsAliqEfetivaDao : public persistence::TGenericDAO<TTributIcmsAli
     // Inserts the whole list in one statement (nothing for an empty one) and frees it; the rows
     // carry their rule, so `tributo_icms` is not read.
     static void incluirListaEmProduto(std::int32_t tributo_icms, List pList);
+    // The row of that rule and state; a new object (key 0) when there is none.
+    static std::unique_ptr<TTributIcmsAliqEfetiva> BuscarAliquotas(std::int32_t tributo_icms,
+                                                                   std::string_view uf);
 };
 
 }  // namespace talvery::model

@@ -19,6 +19,8 @@ class TTributIcmsInfComp : public persistence::TGenericEntity {
 
 class TTributIcmsInfCompDao : public persistence::TGenericDAO<TTributIcmsInfComp> {
   public:
+    // Deletes every text.
+    static void limpaTabela();
     // Deletes every text whose identifier is not in `psLista` (codes joined by commas); a
     // garbled list raises persistence::ListaCodigosInvalidaError and deletes nothing.
     static void limpaListaTabela(std::string_view psLista);

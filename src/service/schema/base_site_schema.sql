@@ -606,8 +606,12 @@ CREATE TABLE IF NOT EXISTS public.nfce (
     nfc_tx_motivo_cancelamento text
 );
 
+-- the back office's NF-e notes; `ntfiscal` the note's number, `integracaoweb` "S" once the
+-- cloud has it (the lists add that column only in the Firebird dialect)
 CREATE TABLE IF NOT EXISTS public.nfsai (
-    idt integer
+    idt integer,
+    ntfiscal integer,
+    integracaoweb character(1)
 );
 
 -- the terminals' log of supervised operations; `movimento`, `turno` and `usuario` name the till

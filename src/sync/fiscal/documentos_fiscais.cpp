@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "framework/cloud/utils_json.hpp"
+#include "framework/persistence/lista_codigos.hpp"
 #include "framework/persistence/query.hpp"
+#include "framework/persistence/query_json.hpp"
 #include "model/fiscal/nfce_dao.hpp"
 #include "model/fiscal/sat_dao.hpp"
 #include "model/sales/venda_dao.hpp"
@@ -38,6 +40,15 @@ const std::string kSqlNotasPendentes =
     " and ven_fl_pedido_finalizado = 'N' and INTEGRACAOWEB = 'N' and ven_cd_nota_saida > 0";
 const std::string kSqlPedidoFinalizado =
     "update PEDIDO set ven_fl_pedido_finalizado = 'S' where ven_cd_nota_saida = $1";
+constexpr std::string_view kFuncaoCanceladasSemXml = "CONSULTAR_NFCE_CANCELADA_SEM_XML";
+constexpr std::string_view kFuncaoXmlNfce = "INCLUIR_XML_NFCE";
+constexpr std::string_view kMembroLista = "OBJ";
+// The placeholders of the IN list follow.
+const std::string kSqlCanceladasSemXml =
+    "select 'C' as nfc_fl_status, NFCE.NFC_DS_XML as nfc_tx_xml, NFCE.nfc_ds_chave from NFCE"
+    " inner join PEDIDO on PEDIDO.CODI = NFCE.NFC_CD_PEDIDO where PEDIDO.VEN_CD_VENDA in (";
+const std::string kSqlNotaSaidaEnviada =
+    "update NFSAI set INTEGRACAOWEB = 'S' where NFSAI.NTFISCAL = $1";
 
 void logVendas(service::Tdmp& dmp, const std::string& linha) {
     dmp.log().LogIntegracaoVendas(linha);
@@ -140,6 +151,23 @@ Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
 bool ConfirmaPedidoFinalizado(service::Tdmp& dmp, int pVenCdNotaSaida) {
     return dmp.Conect.exec(kSqlPedidoFinalizado, persistence::boundValues({pVenCdNotaSaida}))
                .rowsAffected() > 0;
+}
+
+void AtualizaNfcNaoEnviadas(service::Tdmp& dmp) {
+    // A refused reply is no list.
+    if (!EnviaAceito(dmp, kRotina, kFuncaoCanceladasSemXml, json::Value::object())) return;
+    const std::string lista = cloud::UtilsJson::getValueTag(dmp.pjDados.retorno, kMembroLista);
+    if (lista.empty()) return;
+    // Each identifier a bound integer: a list that is anything else raises before it runs.
+    const persistence::ListaCodigos vendas = persistence::lerListaCodigos(lista, "PEDIDO");
+    const db::Result notas = dmp.Conect.exec(kSqlCanceladasSemXml + vendas.marcadores + ")",
+                                             persistence::boundValues(vendas.valores));
+    if (notas.rows() == 0) return;
+    EnviaAceito(dmp, kRotina, kFuncaoXmlNfce, persistence::UtilsJson::qryToJsonArray(notas));
+}
+
+void ConfirmaNotaSaida(service::Tdmp& dmp, std::string_view referencia) {
+    dmp.Conect.exec(kSqlNotaSaidaEnviada, persistence::boundValues({referencia}));
 }
 
 }  // namespace talvery::sync

@@ -1,9 +1,12 @@
 // The fiscal documents of accepted sales go up: each NFC-e in a packet of its own ("INCLUIR_NFCE"),
 // the SAT receipts together or one by one ("INCLUIR_SAT"); and the orders whose NF-e note the
-// cloud reports authorised ("CONSULTA_STATUS_NOTA_SAIDA") are marked finished.
+// cloud reports authorised ("CONSULTA_STATUS_NOTA_SAIDA") are marked finished. Beside them, two
+// operations no step calls: the XML of cancelled NFC-e the cloud lacks sent again, and a back-
+// office NF-e note marked sent.
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "json/json.hpp"
 #include "model/fiscal/nfce.hpp"
@@ -45,5 +48,17 @@ Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp);
 
 // Marks finished every order of that NF-e note (not logged); true when at least one changed.
 bool ConfirmaPedidoFinalizado(service::Tdmp& dmp, int pVenCdNotaSaida);
+
+// Asks the cloud for the sales whose cancelled NFC-e it holds without XML
+// ("CONSULTAR_NFCE_CANCELADA_SEM_XML", an empty object; OBJ the cloud identifiers joined by
+// commas) and sends the local documents of those sales as status "C" with their XML and key
+// ("INCLUIR_XML_NFCE", one object per document). Nothing is marked locally. A refused reply or
+// an empty list sends nothing; a list holding anything but integers raises
+// persistence::ListaCodigosInvalidaError before any selection. The cycle does not call it.
+void AtualizaNfcNaoEnviadas(service::Tdmp& dmp);
+
+// Marks the back office's NF-e note `referencia` (NFSAI.NTFISCAL, bound) sent. The cycle does not
+// call it.
+void ConfirmaNotaSaida(service::Tdmp& dmp, std::string_view referencia);
 
 }  // namespace talvery::sync

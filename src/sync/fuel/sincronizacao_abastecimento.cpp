@@ -70,6 +70,8 @@ void EnviarAbastecimentosPendentes(service::Tdmp& dmp) {
                          TAbastecimentoDao::getAbastecimentosPendentes());
 }
 
+void SinalizarAbastecimentosViolados(service::Tdmp& dmp) { EnviarAbastecimentosPendentes(dmp); }
+
 void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp) {
     enviarAbastecimentos(dmp, kExcluirAbastecimento,
                          TAbastecimentoDao::getAbastecimentosPendentesFracionados());

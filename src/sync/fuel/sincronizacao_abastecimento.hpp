@@ -20,6 +20,9 @@ void IncluiAbastecimentosInexistentes(service::Tdmp& dmp);
 // The open fuelings not yet sent, one packet each ("INCLUIR_ABASTECIMENTO_PENDENTE"), marked
 // sent once the cloud accepted them.
 void EnviarAbastecimentosPendentes(service::Tdmp& dmp);
+// The same upload as EnviarAbastecimentosPendentes, under its other name; the cycle does not
+// call it.
+void SinalizarAbastecimentosViolados(service::Tdmp& dmp);
 // Split ("F"), merged ("U") and deleted ("E") fuelings, each reported whole as
 // "EXCLUIR_ABASTECIMENTO_PENDENTE" and marked sent once accepted.
 void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp);

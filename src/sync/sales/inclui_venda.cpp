@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/persistence/query.hpp"
 #include "framework/persistence/utils_list.hpp"
 #include "json/json.hpp"
 #include "model/fiscal/documentos_assinados_dao.hpp"
@@ -195,6 +196,15 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
 
 std::function<void(int)> IncluiVenda(service::Tdmp& dmp) {
     return [&dmp](int piPacoteVendas) { EnviaVendas(dmp, piPacoteVendas); };
+}
+
+bool ConfirmaPedidoExportado(service::Tdmp& dmp, std::string_view pVen_ds_referencia,
+                             std::int32_t pVen_cd_venda) {
+    if (pVen_cd_venda < 1) return false;
+    return dmp.Conect
+               .exec("update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where CODI = $2",
+                     persistence::boundValues({pVen_cd_venda, pVen_ds_referencia}))
+               .rowsAffected() > 0;
 }
 
 }  // namespace talvery::sync

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "service/dm_principal.hpp"
 
@@ -21,5 +23,12 @@ inline constexpr std::size_t kLimiteVendasPorChamada = 400;
 // A std::exception of one sale goes to the error log (which ends the process outside the
 // sales-only run) and the call goes on with the next sale. `dmp` must outlive the step.
 std::function<void(int piPacoteVendas)> IncluiVenda(service::Tdmp& dmp);
+
+// Marks the sale of code `pVen_ds_referencia` sent (INTEGRACAOWEB "S") under the cloud's
+// identifier `pVen_cd_venda` (VEN_CD_VENDA), both bound; true when a row changed. An identifier
+// below 1 marks nothing: the sale would leave the pending list without the cloud's identifier.
+// The cycle does not call it.
+bool ConfirmaPedidoExportado(service::Tdmp& dmp, std::string_view pVen_ds_referencia,
+                             std::int32_t pVen_cd_venda);
 
 }  // namespace talvery::sync

@@ -10,6 +10,7 @@
 #include "model/fuel/bico.hpp"
 #include "model/fuel/tanque_dao.hpp"
 #include "model/sales/venda_item_dao.hpp"
+#include "model/sales/venda_item_observacao_dao.hpp"
 #include "model/sales/venda_item_restaurante_dao.hpp"
 #include "model/sales/venda_item_variavel_dao.hpp"
 #include "model/sales/venda_item_voucher_dao.hpp"
@@ -107,6 +108,12 @@ void addJsonArrayItemRestaurante(service::Tdmp& dmp, json::Value& vJsonVendaItem
                     ArrayDeLinhas(doPacoteOu(
                         pacote ? pacote->restaurante(piVendaItem) : nullptr, proprias,
                         [&] { return model::TVendaItemRestauranteDao::getItens(piVendaItem); })));
+}
+
+void addJsonArrayItemObservacoes(const json::Value& /*vJsonVendaItem*/, std::int32_t piVendaItem,
+                                 std::string& pTexto) {
+    const json::Value linhas = ArrayDeLinhas(model::TVendaItemObservacaoDao::getItens(piVendaItem));
+    pTexto = linhas.empty() ? std::string() : json::write(linhas);
 }
 
 void setAbastecimento(service::Tdmp& dmp, json::Value& pVendaItem,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "json/json.hpp"
@@ -31,6 +32,11 @@ void addJsonArrayItemVariavel(service::Tdmp& dmp, json::Value& vJsonVendaItem,
                               std::int32_t piVendaItem);
 void addJsonArrayItemRestaurante(service::Tdmp& dmp, json::Value& vJsonVendaItem,
                                  std::int32_t piVendaItem);
+
+// The JSON text of the array of the item's preparation notes (their rows' JSON forms) into
+// `pTexto`, empty when it has none; the item object gets nothing. The cycle does not call it.
+void addJsonArrayItemObservacoes(const json::Value& vJsonVendaItem, std::int32_t piVendaItem,
+                                 std::string& pTexto);
 
 // Adds ABASTECIMENTO, the fueling of that key with its attendant, nozzle and tank cloud
 // identifiers and its integrity test. A key no fueling row has adds nothing and is logged.

@@ -1,6 +1,6 @@
 // The register file written out against a real server and a temporary folder: its folder and
 // name, its records in file order with CR LF ends and Windows-1252 bytes, its replacement, a
-// failed write, and the recorded-count checks.
+// failed write, the recorded-count checks, and the software house's N1 and N9 lines.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -137,6 +137,31 @@ TEST_F(PafEcfArquivoTest, AnUnwritableBaseFolderRaises) {
     EXPECT_THROW(
         paf.GeraArquivoRegistros(raiz.path() / "arquivo", k1Abr2024, k1Abr2024, true, nullptr, 1),
         Error);
+}
+
+// The software house's lines of TextoArquivo: N1 replaces the text, N9 follows it after a
+// carriage return; set A drops the backslash, set C keeps it.
+TEST_F(PafEcfArquivoTest, TheSoftwareHouseLinesGoIntoTheGeneratorsText) {
+    // A name longer than the column holds on a site, to show the cut.
+    conn_.exec("alter table softwarehouse alter column razao_social type varchar(100);"
+               "update softwarehouse set cnpj = '8.777/0001-66', razao_social = '" +
+               std::string(70, 'N') + "'");
+    const std::string ie = "12\\3.4/5";
+    TPAFECF paf;
+    paf.TextoArquivo = "texto anterior";
+
+    TN1 n1;
+    n1.Geralinha(paf, ie, "9:8\\7");
+    const std::string linhaN1 = "N1" + std::string("8777000166    ") + "12345         " +
+                                "987           " + std::string(50, 'N');
+    EXPECT_EQ(paf.TextoArquivo, linhaN1);
+    EXPECT_EQ(n1.RAZAO_SOCIAL, std::string(50, 'N'));
+
+    TN9 n9;
+    n9.GeraLinha(paf, ie, "9:8\\7");
+    EXPECT_EQ(paf.TextoArquivo, linhaN1 + "\rN9" + "00008777000166" + "12\\345        " + "000000");
+    EXPECT_EQ(n9.CNPJ_MF, "00008777000166");
+    EXPECT_EQ(n9.TotalRegistrosN3, "");
 }
 
 TEST(PafEcfTexto, ParaWindows1252) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/text.hpp"
+#include "core/utf8.hpp"
 #include "model/fiscal/md5.hpp"
 #include "model/fiscal/paf_ecf.hpp"
 #include "service/utils/utils.hpp"
@@ -90,6 +91,24 @@ TEST(Md5, FileDigestIsItsBytesDigest) {
     EXPECT_EQ(Md5Hex(Md5OfFile(path)), hexOf(all));
     std::filesystem::remove(path);
     EXPECT_THROW(Md5OfFile(path), Md5Error);
+}
+
+TEST(Md5, TheFileBlockIsSixteenTheDigestBytesAndZerosUpTo128Characters) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("md5_bloco_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path, std::ios::binary) << "abc";
+    const std::string bloco = TPAFECF::EncriptaMD5(path);
+    std::filesystem::remove(path);
+
+    // 90 01 50 98 3C D2 4F B0 D6 96 3F 7D 28 E1 7F 72, each byte as the character of its code.
+    const std::string digest =
+        "\xC2\x90\x01P\xC2\x98<\xC3\x92O\xC2\xB0\xC3\x96\xC2\x96?}(\xC3\xA1\x7Fr";
+    EXPECT_EQ(bloco, "\x10" + digest + std::string(111, '\0'));
+    ASSERT_FALSE(bloco.empty());
+    EXPECT_EQ(bloco.front(), '\x10');
+    EXPECT_EQ(utf8::characterCount(bloco), 128u);
+    EXPECT_EQ(bloco.size(), 135u);
+    EXPECT_THROW(TPAFECF::EncriptaMD5(path), Md5Error);
 }
 
 struct FormCase {

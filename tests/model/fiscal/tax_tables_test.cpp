@@ -1,11 +1,15 @@
 // The tax tables through their data-access classes on the database the script lists build: each
 // record stored as the cloud sends it and read back, the pruning lists that must never empty a
-// table by mistake, an ICMS rule's rows for several states, and the shapes the lists give.
+// table by mistake, the whole-table deletes, an ICMS rule's rows for several states, one state's
+// effective rate, and the shapes the lists give.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "core/text.hpp"
 #include "framework/persistence/generic_dao.hpp"
 #include "framework/persistence/lista_codigos.hpp"
 #include "framework/persistence/registry.hpp"
@@ -182,11 +186,95 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
-TEST_F(TaxTablesDatabaseTest, TributoCfopEmptiesItsTable) {
-    execute("insert into tributo_cfop (tcf_cd_tributo_cfop) values (1), (2)");
-    TTributoCfopDao::limpaTabela();
-    EXPECT_EQ(count("tributo_cfop"), 0);
+// One whole-table delete per table, each beside a table it must leave alone.
+struct Limpeza {
+    const char* name;
+    std::function<void()> limpaTabela;
+    const char* tabela;
+};
+
+void PrintTo(const Limpeza& l, std::ostream* os) { *os << l.name; }
+
+class LimpezaDasTabelas : public TaxTablesDatabaseTest,
+                          public ::testing::WithParamInterface<Limpeza> {};
+
+TEST_P(LimpezaDasTabelas, DeletesEveryRowOfItsTableAndNoOther) {
+    const Limpeza& l = GetParam();
+    for (const auto& [tabela, chave] :
+         {std::pair{"cfop", "cfo_cd_cfop"}, std::pair{"tributo_cfop", "tcf_cd_tributo_cfop"},
+          std::pair{"tribut_icms_inf_comp", "tii_cd_tribut_icms_inf_comp"}}) {
+        execute(std::string("insert into ") + tabela + " (" + chave + ") values (0), (1), (2)");
+    }
+    l.limpaTabela();
+    EXPECT_EQ(count(l.tabela), 0);
+    for (const char* outra : {"cfop", "tributo_cfop", "tribut_icms_inf_comp"}) {
+        if (std::string(outra) != l.tabela) {
+            EXPECT_EQ(count(outra), 3) << outra;
+        }
+    }
+    const auto log = logged("delete from");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(text::trim(text::lowerAscii(log[0])), std::string("delete from ") + l.tabela) << log[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelas, LimpezaDasTabelas,
+    ::testing::Values(Limpeza{"Cfop", &TCfopDao::limpaTabela, "cfop"},
+                      Limpeza{"TributoCfop", &TTributoCfopDao::limpaTabela, "tributo_cfop"},
+                      Limpeza{"IcmsInfComp", &TTributIcmsInfCompDao::limpaTabela,
+                              "tribut_icms_inf_comp"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The effective rate of a product and of an ICMS rule in one state: the row of that state, or
+// an object whose key is 0 for a state (or a product or rule) without one.
+struct Busca {
+    const char* name;
+    const char* linhas;  // SQL inserting the rows: 8 in SP (18) and RJ (20), 9 in SP (12)
+    int chaves[3];       // the keys of those rows: 8 RJ, 8 SP, 9 SP
+    // The key and rate of the object found for (code, state).
+    std::function<std::pair<int, double>(int, std::string_view)> buscar;
+};
+
+void PrintTo(const Busca& b, std::ostream* os) { *os << b.name; }
+
+class BuscaDeAliquotas : public TaxTablesDatabaseTest,
+                         public ::testing::WithParamInterface<Busca> {};
+
+TEST_P(BuscaDeAliquotas, GivesTheRowOfTheStateOrKeyZero) {
+    const Busca& b = GetParam();
+    execute(b.linhas);
+    EXPECT_EQ(b.buscar(8, "RJ"), (std::pair<int, double>{b.chaves[0], 20}));
+    EXPECT_EQ(b.buscar(8, "SP"), (std::pair<int, double>{b.chaves[1], 18}));
+    EXPECT_EQ(b.buscar(9, "SP"), (std::pair<int, double>{b.chaves[2], 12}));
+    EXPECT_EQ(b.buscar(8, "MG"), (std::pair<int, double>{0, 0}));
+    EXPECT_EQ(b.buscar(7, "SP").first, 0);
+    // The state is bound, not written into the statement.
+    EXPECT_EQ(b.buscar(8, "SP' or '1'='1").first, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelas, BuscaDeAliquotas,
+    ::testing::Values(
+        Busca{"Produto",
+              "insert into produto_aliq_efetiva (pae_cd_produto_aliq_efetiva, pae_cd_produto,"
+              " pae_ds_uf, pae_vl_pr_aliquota_efetiva) values (1, 8, 'SP', 18), (2, 8, 'RJ', 20),"
+              " (3, 9, 'SP', 12)",
+              {2, 1, 3},
+              [](int codigo, std::string_view uf) {
+                  const auto r = TProdutoAliqEfetivaDao::BuscarAliquotas(codigo, uf);
+                  return std::pair<int, double>{r->pae_cd_produto_aliq_efetiva,
+                                                r->pae_vl_pr_aliquota_efetiva};
+              }},
+        Busca{"RegraIcms",
+              "insert into tribut_icms_aliq_efetiva (tia_cd_produto_tribut_icms, tia_ds_uf,"
+              " tia_vl_pr_aliquota_efetiva) values (8, 'SP', 18), (8, 'RJ', 20), (9, 'SP', 12)",
+              {8, 8, 9},
+              [](int codigo, std::string_view uf) {
+                  const auto r = TTributIcmsAliqEfetivaDao::BuscarAliquotas(codigo, uf);
+                  return std::pair<int, double>{r->tia_cd_produto_tribut_icms,
+                                                r->tia_vl_pr_aliquota_efetiva};
+              }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An ICMS rule's effective rates for three states, beside another rule's: stored together on the
 // list-made table, read together, deleted together.

@@ -1,16 +1,19 @@
 // The fiscal document uploads against PostgreSQL and the stand-in: the NFC-e and SAT packets,
 // what each kind of reply does to the rows, the stop request and the per-document guard of the
-// sales-only run, and the NF-e status poll.
+// sales-only run, the NF-e status poll, the XML of cancelled NFC-e sent again and a back-office
+// note marked sent.
 #include "sync/fiscal/documentos_fiscais.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "fiscal_upload_fixture.hpp"
+#include "framework/persistence/lista_codigos.hpp"
 #include "service/process_end.hpp"
 #include "sync/fiscal/emissores_fiscais.hpp"
 
@@ -390,6 +393,112 @@ TEST_F(NotaSaidaTest, ConfirmingANoteSaysWhetherAnyOrderChangedAndLogsNothing) {
     EXPECT_FALSE(ConfirmaPedidoFinalizado(h_.dmp, 999));
     EXPECT_EQ(finalizados(), "1S,2S,3N,4N,5N,6S,7N");
     EXPECT_EQ(mensagens().size(), linhas);
+}
+
+// ---- Cancelled NFC-e whose XML the cloud lacks -------------------------------------------
+
+constexpr std::string_view kRotaCanceladas = "TALVERY_PDV/CONSULTAR_NFCE_CANCELADA_SEM_XML";
+constexpr std::string_view kRotaXmlNfce = "TALVERY_PDV/INCLUIR_XML_NFCE";
+
+class CanceladasSemXmlTest : public FiscalUploadTest {
+  protected:
+    void SetUp() override {
+        FiscalUploadTest::SetUp();
+        for (const char* codi : {"1", "2", "3"}) {
+            venda(codi, std::string("50") + codi);
+            nfce(codi, "A");
+        }
+        venda("4");  // no cloud identifier
+        nfce("4", "I");
+    }
+    // Each document's code, status and sent flag, and each sale's flag: nothing may change.
+    std::string estado() {
+        return valor(
+            "select string_agg(nfc_cd_pedido || nfc_fl_status || nfc_fl_vintoraweb ||"
+            " p.integracaoweb, ',' order by nfc_cd_pedido) from nfce join pedido p on p.codi ="
+            " nfc_cd_pedido");
+    }
+    static constexpr const char* kEstado = "1ANS,2ANS,3ANS,4INS";
+};
+
+class CanceladasSemXmlResposta : public CanceladasSemXmlTest,
+                                 public ::testing::WithParamInterface<Reply> {};
+
+TEST_P(CanceladasSemXmlResposta, SendsTheListedSalesDocumentsAsCancelledAndMarksNothing) {
+    standin_.routine("TALVERY_PDV", "CONSULTAR_NFCE_CANCELADA_SEM_XML",
+                     Reply::json(R"({"RET":0,"OBJ":"501,503,999"})"));
+    standin_.routine("TALVERY_PDV", "INCLUIR_XML_NFCE", GetParam());
+
+    AtualizaNfcNaoEnviadas(h_.dmp);
+
+    ASSERT_EQ(standin_.count("POST", kRotaCanceladas), 1u);
+    EXPECT_EQ(standin_.received("POST", kRotaCanceladas)[0].body, "{}");
+    const auto corpos = recebidos(kRotaXmlNfce);
+    ASSERT_EQ(corpos.size(), 1u);
+    ASSERT_TRUE(corpos[0].isArray());
+    std::vector<std::string> objetos;
+    for (std::size_t i = 0; i < corpos[0].size(); ++i) objetos.push_back(json::write(corpos[0].at(i)));
+    std::sort(objetos.begin(), objetos.end());
+    EXPECT_EQ(objetos, (std::vector<std::string>{
+                           R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>1<\/NFe>","NFC_DS_CHAVE":"CH1"})",
+                           R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>3<\/NFe>","NFC_DS_CHAVE":"CH3"})"}));
+    EXPECT_EQ(estado(), kEstado);
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, CanceladasSemXmlResposta,
+                         ::testing::Values(Reply::json(R"({"RET":0})"), Reply::json(R"({"RET":2})")),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "Aceita" : "Recusada");
+                         });
+
+struct ListaCanceladas {
+    const char* nome;
+    const char* resposta;  // the reply to the question
+    bool recusada;         // the list is refused before any selection
+};
+
+class CanceladasSemXmlLista : public CanceladasSemXmlTest,
+                              public ::testing::WithParamInterface<ListaCanceladas> {};
+
+TEST_P(CanceladasSemXmlLista, SendsNothingWithoutADocumentOfAnIntegerList) {
+    const ListaCanceladas& c = GetParam();
+    standin_.routine("TALVERY_PDV", "CONSULTAR_NFCE_CANCELADA_SEM_XML", Reply::json(c.resposta));
+    standin_.routine("TALVERY_PDV", "INCLUIR_XML_NFCE", kAceite);
+
+    if (c.recusada) {
+        EXPECT_THROW(AtualizaNfcNaoEnviadas(h_.dmp), persistence::ListaCodigosInvalidaError);
+    } else {
+        AtualizaNfcNaoEnviadas(h_.dmp);
+    }
+
+    EXPECT_EQ(standin_.count("POST", kRotaCanceladas), 1u);
+    EXPECT_EQ(standin_.count("POST", kRotaXmlNfce), 0u);
+    EXPECT_EQ(estado(), kEstado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listas, CanceladasSemXmlLista,
+    ::testing::Values(
+        ListaCanceladas{"Vazia", R"({"RET":0,"OBJ":""})", false},
+        ListaCanceladas{"SemObj", R"({"RET":0})", false},
+        ListaCanceladas{"SemDocumento", R"({"RET":0,"OBJ":"999"})", false},
+        ListaCanceladas{"PerguntaRecusada", R"({"RET":2,"OBJ":"501"})", false},
+        ListaCanceladas{"NaoInteiro", R"({"RET":0,"OBJ":"501,x"})", true},
+        ListaCanceladas{"Injecao", R"({"RET":0,"OBJ":"501) or (1=1"})", true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- A back-office NF-e note marked sent ---------------------------------------------------
+
+TEST_F(FiscalUploadTest, ConfirmingABackOfficeNoteMarksOnlyThatNote) {
+    conn_.exec("insert into nfsai (ntfiscal, integracaoweb) values (10, 'N'), (11, 'N'), (12, null)");
+
+    ConfirmaNotaSaida(h_.dmp, "11");
+    ConfirmaNotaSaida(h_.dmp, "99");
+
+    EXPECT_EQ(valor("select string_agg(ntfiscal || coalesce(integracaoweb, '-'), ',' order by"
+                    " ntfiscal) from nfsai"),
+              "10N,11S,12-");
 }
 
 }  // namespace

@@ -86,6 +86,49 @@ TEST_F(FuelStepTest, EachStateGoesUpUnderItsFunctionAsTheWholeFueling) {
     EXPECT_EQ(standin_.count("POST", kConsultaAbastecimentos), 0u);
 }
 
+// The open-fueling upload under both its names: the same rows, the same packets, and only the
+// accepted row marked.
+struct EntradaEnvio {
+    const char* nome;
+    void (*envia)(service::Tdmp&);
+};
+
+class OpenFuelingEntry : public FuelStepTest, public ::testing::WithParamInterface<EntradaEnvio> {};
+
+TEST_P(OpenFuelingEntry, SendsTheOpenFuelingsAndMarksOnlyTheAcceptedOne) {
+    abastecimento(1, nullptr, "N");
+    abastecimento(2, nullptr, nullptr);
+    abastecimento(3, nullptr, "S");
+    abastecimento(4, "F", "F");
+    // Accepts the fueling 1 and refuses the other.
+    standin_.routine("TALVERY_PDV", "INCLUIR_ABASTECIMENTO_PENDENTE",
+                     [](const standin::ReceivedRequest& r) {
+                         const bool um = json::parse(r.body).find("ABT_CD_REFERENCIA")->raw() == "1";
+                         return Reply::json(um ? R"({"RET":0})" : R"({"RET":2})");
+                     });
+
+    GetParam().envia(h_.dmp);
+
+    EXPECT_EQ(controles(kIncluir), (std::vector<std::string>{"1", "2"}));
+    const auto pacote = json::parse(standin_.received("POST", kIncluir).front().body);
+    EXPECT_EQ(pacote.find("BIC_DS_REFERENCIA")->text(), "02");
+    EXPECT_EQ(pacote.find("ABT_DS_STRING_FULL")->text(), "BICO02;1");
+    EXPECT_EQ(json::write(*pacote.find("ABT_BL_VIOLADO")), "false");
+    EXPECT_EQ(valor("select string_agg(controle || ':' || coalesce(vintoraweb, '-'), ',' order "
+                    "by controle) from abastecimentos"),
+              "1:S,2:-,3:S,4:F");
+    EXPECT_EQ(standin_.count("POST", kExcluir), 0u);
+    EXPECT_EQ(standin_.count("POST", kConsultaAbastecimentos), 0u);
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entradas, OpenFuelingEntry,
+    ::testing::Values(EntradaEnvio{"EnviarAbastecimentosPendentes", &EnviarAbastecimentosPendentes},
+                      EntradaEnvio{"SinalizarAbastecimentosViolados",
+                                   &SinalizarAbastecimentosViolados}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 struct CasoResposta {
     const char* nome;
     Reply resposta;

@@ -1,6 +1,7 @@
 // The sales upload against PostgreSQL and the stand-in: the sizes of the growing packets, what
 // an accepted reply confirms, what the other replies leave alone, the NFC-e after the whole
-// reply was confirmed, and the stop request and per-sale guard of the sales-only run.
+// reply was confirmed, the stop request and per-sale guard of the sales-only run, and a sale
+// marked sent by its code outside the upload.
 #include "sync/sales/inclui_venda.hpp"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,40 @@ TEST_F(VendasTest, InTheSalesOnlyRunASaleWhoseDocumentFailsStaysPendingWhileTheO
     EXPECT_NE(logVendas().find("-----> Falha na venda: 00000002"), std::string::npos);
     EXPECT_FALSE(h_.endedWith.has_value());
 }
+
+struct Exportado {
+    const char* nome;
+    const char* codigo;
+    int idt;
+    bool mudou;
+    const char* marcas;  // codi:integracaoweb:ven_cd_venda of the three sales afterwards
+};
+
+class ConfirmaExportado : public VendasTest, public ::testing::WithParamInterface<Exportado> {};
+
+TEST_P(ConfirmaExportado, MarksOnlyTheSaleOfThatCodeUnderAValidIdentifier) {
+    vendas(1, 3);
+    const Exportado& c = GetParam();
+    EXPECT_EQ(ConfirmaPedidoExportado(h_.dmp, c.codigo, c.idt), c.mudou);
+    EXPECT_EQ(valor("select string_agg(codi || ':' || integracaoweb || ':' ||"
+                    " coalesce(ven_cd_venda::text, '-'), ',' order by codi) from pedido"),
+              c.marcas);
+    EXPECT_EQ(standin_.received().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConfirmaExportado,
+    ::testing::Values(
+        Exportado{"CodigoConhecido", "00000002", 902, true,
+                  "00000001:N:-,00000002:S:902,00000003:N:-"},
+        Exportado{"CodigoDesconhecido", "00000009", 902, false,
+                  "00000001:N:-,00000002:N:-,00000003:N:-"},
+        Exportado{"IdentificadorZero", "00000002", 0, false,
+                  "00000001:N:-,00000002:N:-,00000003:N:-"},
+        // Bound, not written into the statement.
+        Exportado{"CodigoComAspas", "00000002' or '1'='1", 902, false,
+                  "00000001:N:-,00000002:N:-,00000003:N:-"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace talvery::sync::test

@@ -328,6 +328,24 @@ TEST_F(ItensVendaTest, AnIncompleteItemLosesTheTaxKeysAndAPlainOneGetsNoSubRows)
     }
 }
 
+TEST_F(ItensVendaTest, AnItemsPreparationNotesComeBackAsTextAndTheItemIsLeftAsItWas) {
+    conn_.exec(
+        "insert into venda_item_observacao (vio_cd_venda_item_observacao, vio_cd_venda_item,"
+        " vio_cd_observacao) values (91, 7, 3), (92, 7, 5), (93, 8, 4)");
+    json::Value item = json::parse(R"({"VEI_CD_ITEMPED":7})");
+    std::string texto = "anterior";
+
+    addJsonArrayItemObservacoes(item, 7, texto);
+    EXPECT_EQ(texto,
+              R"([{"VIO_CD_VENDA_ITEM_OBSERVACAO":91,"VIO_CD_VENDA_ITEM":7,"VIO_CD_OBSERVACAO":3},)"
+              R"({"VIO_CD_VENDA_ITEM_OBSERVACAO":92,"VIO_CD_VENDA_ITEM":7,"VIO_CD_OBSERVACAO":5}])");
+    EXPECT_EQ(json::write(item), R"({"VEI_CD_ITEMPED":7})");
+
+    addJsonArrayItemObservacoes(item, 9, texto);
+    EXPECT_EQ(texto, "");
+    EXPECT_EQ(json::write(item), R"({"VEI_CD_ITEMPED":7})");
+}
+
 TEST_F(ItensVendaTest, AFuelingKeyWithoutItsRowGivesNoFuelingObject) {
     const json::Value lista = itens("00000301");
     const json::Value& i = item(lista, 9);
