@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <exception>
-#include <optional>
 #include <string>
 
-#include "service/data_modules/dm_web.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/step_fixture.hpp"
 
@@ -24,23 +22,15 @@ constexpr const char* kUnidades =
     "select string_agg(unn_cd_unidade_negocio || ':' || unn_ds_fantasia, ','"
     " order by unn_cd_unidade_negocio) from unidade_negocio";
 
-class UnidadeNegocioTest : public StepTest {
+class UnidadeNegocioTest : public WebStepTest {
   protected:
     void SetUp() override {
-        StepTest::SetUp();
-        web_.emplace(&h_.dmp.JsonConnection1,
-                     [this](const std::string& t) { h_.dmp.logErroRetorno(t); });
+        WebStepTest::SetUp();
         conn_.exec(
             "insert into unidade_negocio (unn_cd_unidade_negocio, unn_ds_fantasia) values "
             "(1, 'Posto Antigo'), (3, 'Posto Tres')");
     }
-    void TearDown() override {
-        web_.reset();
-        StepTest::TearDown();
-    }
     void incluir() { IncluirUnidadeNegocio(h_.dmp, web_->jcdsUnidadeNegocio); }
-
-    std::optional<service::Tdm_web> web_;
 };
 
 TEST_F(UnidadeNegocioTest, UpdatesByIdentifierInsertsTheNewAndDeletesWhatTheListLacks) {
