@@ -18,6 +18,7 @@
 #include "model/company/tela_espelho_descanso.hpp"
 #include "model/company/tela_espelho_imagem.hpp"
 #include "model/company/tela_espelho_produto.hpp"
+#include "model/company/unidade_negocio.hpp"
 
 namespace talvery::model {
 
@@ -38,6 +39,7 @@ void registerCompanyEntities(persistence::EntityRegistry& registry) {
     registry.add(TProdutoImpressora::staticClass());
     registry.add(TControleEstacionamento::staticClass());
     registry.add(TControleEstacionamentoTempo::staticClass());
+    registry.add(TUnidadeNegocio::staticClass());
     registry.add(TSistemaRegistro::staticClass());
 }
 

@@ -986,6 +986,12 @@ CREATE TABLE IF NOT EXISTS public.pafecf_e2 (
     md5 character varying(35)
 );
 
+-- the network's business units by their cloud identifier, mirrored from the cloud's list
+CREATE TABLE IF NOT EXISTS public.unidade_negocio (
+    unn_cd_unidade_negocio integer PRIMARY KEY,
+    unn_ds_fantasia character varying(60)
+);
+
 CREATE TABLE IF NOT EXISTS public.venda_mobile_transacao (
     idt integer,
     vmt_cd_venda_mobile_transacao serial,

@@ -3,14 +3,9 @@
 
 #include <string_view>
 
-#include "framework/persistence/generic_dao.hpp"
-#include "framework/persistence/utils_list.hpp"
-#include "json/json.hpp"
 #include "model/company/cidade_dao.hpp"
 #include "model/fiscal/sat_equipamento.hpp"
-#include "sync/common/aceite.hpp"
-#include "sync/common/baixa_registro.hpp"
-#include "sync/common/tabela.hpp"
+#include "sync/common/preenche_vazia.hpp"
 
 namespace talvery::sync {
 
@@ -20,14 +15,7 @@ namespace {
 template <class T, class Dao = persistence::TGenericDAO<T>>
 Step preencheTabelaVazia(service::Tdmp& dmp, std::string_view tabela, std::string_view rotina,
                          std::string_view funcao) {
-    return [&dmp, tabela, rotina, funcao] {
-        if (TabelaTemLinhas(dmp, tabela)) return;
-        BaixaEmTransacao(dmp, [&] {
-            // A refused reply is no empty list; the table stays empty and is asked for again.
-            if (!EnviaAceito(dmp, rotina, funcao, json::Value::object())) return;
-            Dao::incluir(persistence::TUtilsList<T>::loadFromJson(dmp.pjDados.retorno), false);
-        });
-    };
+    return [&dmp, tabela, rotina, funcao] { PreencheVazia<T, Dao>(dmp, tabela, rotina, funcao); };
 }
 
 }  // namespace

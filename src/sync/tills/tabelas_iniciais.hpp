@@ -53,4 +53,10 @@ Step AtualizarTabelaCaixa(service::Tdmp& dmp);
 // terminal, from local data only (one statement, no request). Errors reach the caller.
 Step AtualizarTabelaFechaBomba(service::Tdmp& dmp);
 
+// While CREDITOSCLIENTE is empty, in one transaction: the cloud's available vouchers
+// ("VALE"/"CONSULTAR_DISPONIVEL", packet and reply logged) inserted as received, each marked
+// sent ("S"). A refused reply changes nothing; an error rolls everything back and goes to the
+// error log. No step of the cycle runs it.
+void AtualizaVale(service::Tdmp& dmp);
+
 }  // namespace talvery::sync

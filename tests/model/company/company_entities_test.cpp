@@ -29,6 +29,7 @@
 #include "model/company/tela_espelho_descanso.hpp"
 #include "model/company/tela_espelho_imagem.hpp"
 #include "model/company/tela_espelho_produto.hpp"
+#include "model/company/unidade_negocio.hpp"
 #include "support/case_name.hpp"
 
 namespace talvery::model {
@@ -278,6 +279,14 @@ const std::vector<MappingCase>& mappingCases() {
           {"crt_cd_de", "crt_cd_de"},
           {"crt_cd_ate", "crt_cd_ate"},
           {"crt_vl_valor", "crt_vl_valor"}},
+         {}},
+        {&TUnidadeNegocio::staticClass(),
+         "ucUnidadeNegocio.TUnidadeNegocio",
+         "unidade_negocio",
+         {"unn_cd_unidade_negocio"},
+         std::nullopt,
+         {{"unn_cd_unidade_negocio", "unn_cd_unidade_negocio"},
+          {"unn_ds_fantasia", "unn_ds_fantasia"}},
          {}},
         {&TSistemaRegistro::staticClass(),
          "ucSistemaRegistro.TSistemaRegistro",

@@ -19,6 +19,7 @@
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/company/company_database.hpp"
+#include "service/data_modules/dm_web.hpp"
 #include "service/process_end.hpp"
 #include "service/service_fixture.hpp"
 #include "standin/cloud_standin.hpp"
@@ -119,6 +120,23 @@ class StepTest : public model::test::CompanyDatabaseTest {
 
   private:
     std::optional<persistence::ScopedLocalContext> contexto_;
+};
+
+// A step test whose step reads a dataset of the web data module: `web_`, bound to the main data
+// module's cloud client, its errors going to the main data module's error log.
+class WebStepTest : public StepTest {
+  protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        web_.emplace(&h_.dmp.JsonConnection1,
+                     [this](const std::string& t) { h_.dmp.logErroRetorno(t); });
+    }
+    void TearDown() override {
+        web_.reset();
+        StepTest::TearDown();
+    }
+
+    std::optional<service::Tdm_web> web_;
 };
 
 }  // namespace talvery::sync::test

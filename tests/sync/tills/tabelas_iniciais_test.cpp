@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/error.hpp"
 #include "model/tills/caixa_dao.hpp"
@@ -268,6 +269,72 @@ TEST_F(TillStepTest, PumpClosingsAreBuiltForTheActivePumpsOfEachOpenTill) {
     conn_.exec("update bombas set enclts = 9999");
     AtualizarTabelaFechaBomba(h_.dmp)();
     EXPECT_EQ(valor("select count(*) from fechabomba where enclts = 9999"), "0");
+}
+
+// ---- the voucher bootstrap ----
+
+constexpr const char* kRotaVales = "VALE/CONSULTAR_DISPONIVEL";
+constexpr const char* kValesGravados =
+    "select string_agg(val_cd_vale || ':' || numero_vale || ':' || val_cd_sequencia || ':' ||"
+    " val_cd_unidade_negocio || ':' || valor || ':' || integracaoweb, ',' order by val_cd_vale)"
+    " from creditoscliente";
+
+// Two vouchers as the cloud lists them; the second may repeat the first one's number.
+std::string vales(int numeroSegundo) {
+    return R"({"RET":0,"OBJ":[{"VAL_CD_VALE":801,"VAL_VL_VALE":25.5,"VAL_FL_TIPO":"V",)"
+           R"("VAL_FL_ENVIADO":"N","VAL_CD_REFERENCIA":4001,"VAL_CD_SEQUENCIA":1,)"
+           R"("VAL_CD_UNIDADE_NEGOCIO":7,"VAL_CD_CLIENTE":10},)"
+           R"({"VAL_CD_VALE":802,"VAL_VL_VALE":10,"VAL_FL_TIPO":"V","VAL_CD_REFERENCIA":)" +
+           std::to_string(numeroSegundo) +
+           R"(,"VAL_CD_SEQUENCIA":1,"VAL_CD_UNIDADE_NEGOCIO":7,"VAL_CD_CLIENTE":11}]})";
+}
+
+class AtualizaValeTest : public StepTest {};
+
+TEST_F(AtualizaValeTest, FillsAnEmptyTableWithEachVoucherMarkedSent) {
+    standin_.routine("VALE", "CONSULTAR_DISPONIVEL", Reply::json(vales(4002)));
+
+    AtualizaVale(h_.dmp);
+
+    EXPECT_EQ(valor(kValesGravados), "801:4001:1:7:25.5000:S,802:4002:1:7:10.0000:S");
+    ASSERT_EQ(standin_.count("POST", kRotaVales), 1u);
+    EXPECT_EQ(standin_.received("POST", kRotaVales).front().body, "{}");
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+TEST_F(AtualizaValeTest, LeavesAFilledTableAlone) {
+    conn_.exec(
+        "insert into creditoscliente (val_cd_vale, numero_vale, val_cd_sequencia, "
+        "val_cd_unidade_negocio, valor, integracaoweb) values (5, 1, 1, 7, 3, 'N')");
+    standin_.routine("VALE", "CONSULTAR_DISPONIVEL", Reply::json(vales(4002)));
+
+    AtualizaVale(h_.dmp);
+
+    EXPECT_EQ(standin_.count("POST", kRotaVales), 0u);
+    EXPECT_EQ(valor(kValesGravados), "5:1:1:7:3.0000:N");
+}
+
+TEST_F(AtualizaValeTest, FailingMidwayLeavesTheTableEmpty) {
+    // The second voucher repeats the first one's number, sequence and business unit.
+    standin_.routine("VALE", "CONSULTAR_DISPONIVEL", Reply::json(vales(4001)));
+
+    EXPECT_THROW(AtualizaVale(h_.dmp), service::ProcessEnded);
+
+    EXPECT_EQ(valor("select count(*) from creditoscliente"), "0");
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_FALSE(h_.dmp.Conect.inTransaction());
+}
+
+TEST_F(AtualizaValeTest, RefusedLeavesTheTableEmptyAndAsksAgainNextTime) {
+    standin_.routine("VALE", "CONSULTAR_DISPONIVEL",
+                     std::vector<Reply>{Reply::json(R"({"RET":2})"), Reply::json(vales(4002))});
+
+    AtualizaVale(h_.dmp);
+    EXPECT_EQ(valor("select count(*) from creditoscliente"), "0");
+    AtualizaVale(h_.dmp);
+
+    EXPECT_EQ(valor("select count(*) from creditoscliente"), "2");
+    EXPECT_EQ(standin_.count("POST", kRotaVales), 2u);
 }
 
 }  // namespace
