@@ -31,8 +31,9 @@ class TCaixaDao : public persistence::TGenericDAO<TCaixa> {
                                                   std::string_view pCaiDsTurno);
 
     // Stores the cloud identifier and the registering employee in the till of that local key,
-    // and nothing else: a till closed since it was listed keeps its closing. An identifier below
-    // 1 is no registration: nothing is written, the till stays pending, and the result is false.
+    // and nothing else: a till closed since it was listed keeps its closing. An empty employee
+    // names nobody and leaves the stored one as it is. An identifier below 1 is no
+    // registration: nothing is written, the till stays pending, and the result is false.
     static bool ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,
                                         std::string_view pCaiDsFuncionario);
 };
