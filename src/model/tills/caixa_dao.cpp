@@ -112,6 +112,13 @@ std::unique_ptr<TCaixa> TCaixaDao::readReferencia(TDate pCaiDtMovimento,
         {std::string(pCaiDsTurno), std::string(pCaiDsPdv), pCaiDtMovimento});
 }
 
+std::string TCaixaDao::sqlCaixaNaoRegistrado(std::string_view data, std::string_view turno,
+                                             std::string_view pdv) {
+    return "exists (select 1 from FECHACAIXA naoregistrado where naoregistrado.DTMOV = " +
+           std::string(data) + " and naoregistrado.TURNO = " + std::string(turno) +
+           " and naoregistrado.CODPDV = " + std::string(pdv) + " and naoregistrado.IDT is null)";
+}
+
 bool TCaixaDao::ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,
                                         std::string_view pCaiDsFuncionario) {
     if (pCaiCdCaixa < 1) return false;
