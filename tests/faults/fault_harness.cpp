@@ -3,7 +3,9 @@
 // removals, forecourt equipment, vouchers, loans, cheques, cards, terminal keys and operations,
 // fiscal issuers, price changes and their confirmations, employees, drivers, devices) through
 // broken replies, killed service processes and a restarted database many times, and counts
-// what the cloud and the site database say afterwards.
+// what the cloud and the site database say afterwards. A second run puts the registration of
+// tills through those faults and compares what the tills and the cloud hold of their operators
+// and of the vouchers and credits that name them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -1016,6 +1019,26 @@ std::string respostaAceite(const Envio& envio, const std::vector<Registro>& list
     return json::write(resposta);
 }
 
+// The cloud's list of unused customer vouchers: those of the numbers given, each its number as
+// its identifier and sequence, of value 10 and unit 1, as the harness's vouchers are made.
+Reply listaDeVales(const std::set<long long>& numeros) {
+    json::Value lista = json::Value::array();
+    for (const long long n : numeros) {
+        json::Value v = json::Value::object();
+        v.add("val_cd_vale", json::Value::number(std::int64_t{n}));
+        v.add("val_vl_vale", json::Value::number(std::int64_t{10}));
+        v.add("val_fl_tipo", json::Value::string("P"));
+        v.add("val_cd_unidade_negocio", json::Value::number(std::int64_t{1}));
+        v.add("val_cd_sequencia", json::Value::number(std::int64_t{n}));
+        v.add("numero", json::Value::number(std::int64_t{n}));
+        lista.push(std::move(v));
+    }
+    json::Value resposta = json::Value::object();
+    resposta.add("RET", json::Value::number(std::int64_t{0}));
+    resposta.add("OBJ", std::move(lista));
+    return Reply::json(json::write(resposta));
+}
+
 // Only where a reply can accept less than it was sent: some sales of a packet, or a record
 // without its cloud identifier.
 bool aceitaParte(const Envio& envio) {
@@ -1031,8 +1054,11 @@ class FaultHarness : public CycleTest {
         // The columns the site's other programs add, which the sales steps read.
         conn_.exec(std::string(schema::siteAdditions()));
         // A login of the harness's own: the cycle gives the role postgres a password of its
-        // own, and a restart cuts every session.
-        conn_.exec("create role talvery_harness superuser login password 'harness'");
+        // own, and a restart cuts every session. Roles outlive a test's database: a second test
+        // of the same run finds it there.
+        conn_.exec(
+            "do $$ begin if not exists (select 1 from pg_roles where rolname = 'talvery_harness')"
+            " then create role talvery_harness superuser login password 'harness'; end if; end $$");
         harness_ = params_;
         harness_.user = "talvery_harness";
         harness_.password = "harness";
@@ -1101,22 +1127,11 @@ class FaultHarness : public CycleTest {
     Reply valesGerados() {
         std::lock_guard lock(mutex_);
         const Envio& vales = envioDaFuncao("INCLUIR_VALE");
-        json::Value lista = json::Value::array();
+        std::set<long long> aceitos;
         for (long long ref = vales.primeiro; ref <= ultimo(vales); ++ref) {
-            if (!aceitas_.count(ref)) continue;
-            json::Value v = json::Value::object();
-            v.add("val_cd_vale", json::Value::number(std::int64_t{ref}));
-            v.add("val_vl_vale", json::Value::number(std::int64_t{10}));
-            v.add("val_fl_tipo", json::Value::string("P"));
-            v.add("val_cd_unidade_negocio", json::Value::number(std::int64_t{1}));
-            v.add("val_cd_sequencia", json::Value::number(std::int64_t{ref}));
-            v.add("numero", json::Value::number(std::int64_t{ref}));
-            lista.push(std::move(v));
+            if (aceitas_.count(ref)) aceitos.insert(ref);
         }
-        json::Value resposta = json::Value::object();
-        resposta.add("RET", json::Value::number(std::int64_t{0}));
-        resposta.add("OBJ", std::move(lista));
-        return Reply::json(json::write(resposta));
+        return listaDeVales(aceitos);
     }
 
     Reply responder(const std::string& funcao, const standin::ReceivedRequest& pedido) {
@@ -1246,15 +1261,7 @@ class FaultHarness : public CycleTest {
                 // next request. Whatever acceptance is then on its way is the one the kill may
                 // lose: this packet's, or the latest one's when the service already marked
                 // this one.
-                const pid_t alvo = servico_.load();
-                const auto ate = f == Falha::KillAfterAccept ? kMorteLogo : kMorteMaisTarde;
-                const auto espera = std::chrono::microseconds(
-                    std::uniform_int_distribution<long long>(0, ate.count())(rng_));
-                assassinos_.emplace_back([this, alvo, espera, f] {
-                    std::this_thread::sleep_for(espera);
-                    std::lock_guard trava(mutex_);
-                    if (servico_.load() != alvo) return;
-                    ::kill(alvo, SIGKILL);
+                agendarMorte(f, [this, f] {
                     morto_ = true;
                     mortePor_ = f;
                     for (const long long ref : ultimoAceite_) {
@@ -1276,6 +1283,23 @@ class FaultHarness : public CycleTest {
                 break;
         }
         return aceitar(todos, std::nullopt);
+    }
+
+    // Kills the running start a moment after a reply leaves: within a millisecond for
+    // KillAfterAccept, up to a few rows or a selection later for KillLater. `morte` runs under
+    // the lock once the kill landed, not when that start already ended.
+    void agendarMorte(Falha f, std::function<void()> morte = {}) {
+        const pid_t alvo = servico_.load();
+        const auto ate = f == Falha::KillAfterAccept ? kMorteLogo : kMorteMaisTarde;
+        const auto espera = std::chrono::microseconds(
+            std::uniform_int_distribution<long long>(0, ate.count())(rng_));
+        assassinos_.emplace_back([this, alvo, espera, morte = std::move(morte)] {
+            std::this_thread::sleep_for(espera);
+            std::lock_guard trava(mutex_);
+            if (alvo <= 0 || servico_.load() != alvo) return;
+            ::kill(alvo, SIGKILL);
+            if (morte) morte();
+        });
     }
 
     // The faults of every kind dealt out over the upload kinds that can take them, in turn
@@ -1336,9 +1360,9 @@ class FaultHarness : public CycleTest {
     }
 
     // One start of the service as the service manager makes it: this program in its service
-    // role, which runs cycles until it ends; stopped once nothing is pending, killed when it
-    // hangs for a minute.
-    void umaExecucao() {
+    // role, which runs cycles until it ends; stopped once nothing is pending (the rows of every
+    // upload kind, or what `restantes` counts), killed when it hangs for a minute.
+    void umaExecucao(const std::function<std::optional<int>()>& restantes = {}) {
         const std::string raizTexto = raiz.path().string();
         const std::string saida = (raiz.path() / "servico.out").string();
         std::fflush(nullptr);
@@ -1368,7 +1392,7 @@ class FaultHarness : public CycleTest {
             }
             if (agora >= proximaConsulta) {
                 proximaConsulta = agora + std::chrono::milliseconds(200);
-                if (pendentesAgora() == 0) {
+                if ((restantes ? restantes() : pendentesAgora()) == 0) {
                     ::kill(pid, SIGKILL);
                     ::waitpid(pid, &status, 0);
                     break;
@@ -1543,6 +1567,183 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     }
     EXPECT_EQ(presas, 0) << "rows still pending at the start bound";
     for (std::size_t k = 0; k < kFalhas; ++k) EXPECT_GT(injetadas_[k], 0) << kNomes[k];
+}
+
+// The tills to register with everything that names them: a sale (the listing under the till's
+// own operator, 700), a pre-paid credit of an employee the site does not know (a listing that
+// names nobody), a customer voucher and an employee voucher. Till r is of 22 May 2025 less r
+// days; its cloud identifier is kIdCaixaOperador + r, its vouchers and credit carry r in their
+// number or observation.
+constexpr long long kIdCaixaOperador = 8000000;
+constexpr long long kValeOperador = 9100000;
+constexpr long long kValeFuncionarioOperador = 9200000;
+constexpr long long kPrePagoOperador = 9300000;
+
+std::string sementeOperador(int rodadas) {
+    const std::string g = " from generate_series(0, " + std::to_string(rodadas - 1) + ") g";
+    const std::string dia = "date '2025-05-22' - g";
+    return "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, fechado, integracaoweb,"
+           " matricula, cai_ts_abertura) select 7000000 + g, " + dia + ", '1', '01', 'N', 'N',"
+           " '700', " + dia + " + time '06:00'" + g + ";"
+           "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+           " ven_fl_pedido_finalizado, valortotal, hsmov) select 'R' || lpad(g::text, 7, '0'),"
+           " '02', '0', " + dia + ", '1', '01', 'S', 'S', 0, '10:00:00'" + g + ";"
+           "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago,"
+           " pre_cd_cliente, pre_cd_funcionario, pre_dt_movimento, pre_ds_turno, pre_ds_pdv,"
+           " pre_ds_integracaoweb, pre_tx_obs) select " + std::to_string(kPrePagoOperador) +
+           " + g, " + dia + " + time '10:00', 50, 40, 999, " + dia + ", '1', '01', 'N', g::text" +
+           g + ";"
+           "insert into creditoscliente (numero_vale, valor, val_fl_tipo, integracaoweb,"
+           " val_cd_sequencia, val_cd_unidade_negocio, movtogerado, turnogerado, pdvgerado,"
+           " funcgerado) select " + std::to_string(kValeOperador) + " + g, 10, 'P', 'N', " +
+           std::to_string(kValeOperador) + " + g, 1, " + dia + ", '1', '01', '700'" + g + ";"
+           "insert into vale_funcionario (vlf_codigo, vlf_numero, vlf_funcionario,"
+           " vlf_funcionario_gerador, vlf_data, vlf_valor, vlf_descricao, vlf_pdv, vlf_turno,"
+           " vlf_integracaoweb) select " + std::to_string(kValeFuncionarioOperador) + " + g, " +
+           std::to_string(kValeFuncionarioOperador) + " + g, '700', '700', " + dia +
+           ", 30, 'Adiantamento', '01', '1', 'N'" + g;
+}
+
+// The faults a till's first registrations meet: unreadable or cut replies, a refusal, and the
+// service killed before the reply or after the cloud registered the till.
+constexpr std::array<Falha, 6> kFalhasOperador = {Falha::NotJson,         Falha::CloseMidBody,
+                                                  Falha::Refused,         Falha::KillBeforeReply,
+                                                  Falha::KillAfterAccept, Falha::KillLater};
+
+TEST_F(FaultHarness, ATillKeepsItsOperatorAndNothingGoesUpWithoutItsTill) {
+    const std::uint32_t semente = seed();
+    rng_.seed(semente);
+    const int rodadas = static_cast<int>(kFalhasOperador.size()) * faultsPerKind();
+    std::printf("fault harness, till operators: seed %u, %d tills\n", semente, rodadas);
+    conn_.exec(sementeOperador(rodadas));
+
+    std::map<int, int> pedidos;  // registration requests per till
+    std::array<int, kFalhas> injetadas{};
+    std::set<long long> valesAceitos;
+    // Till r from its business date: the days before 22 May 2025.
+    const auto rodada = [](const json::Value& pacote) {
+        const json::Value* dia = pacote.find("CAI_DT_MOVIMENTO");
+        return dia ? static_cast<int>(referenciaData(dia->text(), 0)) : -1;
+    };
+    standin.routine("TALVERY_PDV", "CAIXA_INCLUIR", [&](const standin::ReceivedRequest& pedido) {
+        std::lock_guard lock(mutex_);
+        const int r = rodada(json::parse(pedido.body));
+        const Reply aceite = Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":)" +
+                                         std::to_string(kIdCaixaOperador + r) + "}}");
+        if (r < 0 || r >= rodadas) return aceite;
+        const Falha f = kFalhasOperador[static_cast<std::size_t>(r) % kFalhasOperador.size()];
+        // A kill meets the first request; a reply fault the first two, so that the till stays
+        // unregistered through the cycle whatever it is listed for.
+        if (++pedidos[r] > (mataDepois(f) || f == Falha::KillBeforeReply ? 1 : 2)) return aceite;
+        ++injetadas[static_cast<std::size_t>(f)];
+        switch (f) {
+            case Falha::NotJson:
+                return Reply(aceite).failing(Fault::NotJson);
+            case Falha::CloseMidBody:
+                return Reply(aceite).failing(Fault::CloseMidBody);
+            case Falha::KillBeforeReply:
+                if (const pid_t alvo = servico_.load(); alvo > 0) ::kill(alvo, SIGKILL);
+                return Reply::json(R"({"RET":1})", 500);
+            case Falha::KillAfterAccept:
+            case Falha::KillLater: {
+                agendarMorte(f);
+                return aceite;
+            }
+            default:
+                return Reply::json(R"({"RET":1,"MSG":"Recusado"})");
+        }
+    });
+    standin.routine("TALVERY_PDV", "INCLUIR_VALE", [&](const standin::ReceivedRequest& pedido) {
+        std::lock_guard lock(mutex_);
+        const json::Value pacote = json::parse(pedido.body);
+        const json::Value* numero = pacote.find("VAL_CD_REFERENCIA");
+        if (numero) valesAceitos.insert(std::stoll(numero->text()));
+        return Reply::json(R"({"RET":0,"VAL_CD_VALE":)" + (numero ? numero->text() : "0") + "}");
+    });
+    // The cloud's unused vouchers are those it took, as the site holds them.
+    standin.routine("VALE", "CONSULTAR_GERADO", [&](const standin::ReceivedRequest&) {
+        std::lock_guard lock(mutex_);
+        return listaDeVales(valesAceitos);
+    });
+
+    const std::string faixa = " between 0 and " + std::to_string(rodadas - 1);
+    const auto restantes = [&]() -> std::optional<int> {
+        try {
+            reconectar();
+            return std::stoi(scalar(
+                "select (select count(*) from fechacaixa where cai_cd_caixa - 7000000" + faixa +
+                " and idt is null) + (select count(*) from creditoscliente where numero_vale - " +
+                std::to_string(kValeOperador) + faixa +
+                " and integracaoweb <> 'S') + (select count(*) from vale_funcionario"
+                " where vlf_numero - " + std::to_string(kValeFuncionarioOperador) + faixa +
+                " and vlf_integracaoweb <> 'S') + (select count(*) from pre_pago"
+                " where pre_cd_pre_pago - " + std::to_string(kPrePagoOperador) + faixa +
+                " and pre_ds_integracaoweb <> 'S')"));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const int limite = rodadas * 3 + 20;
+    int execucoes = 0;
+    while (execucoes < limite && restantes() != 0) {
+        umaExecucao(restantes);
+        ++execucoes;
+    }
+    for (std::thread& t : assassinos_) t.join();
+    assassinos_.clear();
+    reconectar();
+    std::printf("service starts %d (bound %d)\n", execucoes, limite);
+    if (std::getenv("TALVERY_FAULTS_LOG")) {
+        const std::string log = logText() + lerArquivo(raiz.path() / "servico.out");
+        std::fwrite(log.data(), 1, log.size(), stdout);
+    }
+    EXPECT_EQ(restantes(), 0) << "rows still pending at the start bound";
+
+    // The till rows: each registered under the identifier the cloud gave it, its operator kept.
+    const auto tills = conn_.exec(
+        "select cai_cd_caixa - 7000000, coalesce(idt, 0), coalesce(matricula, '<null>')"
+        " from fechacaixa where cai_cd_caixa - 7000000" + faixa + " order by 1");
+    ASSERT_EQ(tills.rows(), rodadas);
+    for (int i = 0; i < tills.rows(); ++i) {
+        const long long r = tills.getInt64(i, 0);
+        EXPECT_EQ(tills.getInt64(i, 1), kIdCaixaOperador + r) << "till " << r;
+        EXPECT_EQ(tills.getText(i, 2), "700") << "till " << r;
+    }
+    // The stand-in's record: every registration under the operator, every voucher, employee
+    // voucher and pre-paid credit of these tills with its till's identifier.
+    std::map<int, int> registros;
+    for (const auto& pedido : standin.received("POST", "TALVERY_PDV/CAIXA_INCLUIR")) {
+        const json::Value pacote = json::parse(pedido.body);
+        const int r = rodada(pacote);
+        if (r < 0 || r >= rodadas) continue;
+        ++registros[r];
+        EXPECT_EQ(pacote.find("CAI_CD_FUNCIONARIO")->text(), "70") << "till " << r;
+    }
+    EXPECT_EQ(static_cast<int>(registros.size()), rodadas);
+    const auto confere = [&](std::string_view rota, const char* raiz, const char* membroRef,
+                             long long base, const char* membroCaixa) {
+        std::set<long long> vistos;
+        for (const auto& pedido : standin.received("POST", rota)) {
+            const json::Value corpo = json::parse(pedido.body);
+            const json::Value* item = *raiz ? corpo.find(raiz) : &corpo;
+            if (!item || !item->find(membroRef)) continue;
+            const long long r = std::stoll(item->find(membroRef)->text()) - base;
+            if (r < 0 || r >= rodadas) continue;
+            vistos.insert(r);
+            const json::Value* caixa = item->find(membroCaixa);
+            EXPECT_EQ(caixa ? caixa->text() : "none", std::to_string(kIdCaixaOperador + r))
+                << rota << " of till " << r;
+        }
+        EXPECT_EQ(static_cast<int>(vistos.size()), rodadas) << rota;
+    };
+    confere("TALVERY_PDV/INCLUIR_VALE", "", "VAL_CD_REFERENCIA", kValeOperador, "VAL_CD_CAIXA");
+    confere("TALVERY_PDV/INCLUIR_VALE_FUNCIONARIO", "", "FUC_CD_REFERENCIA",
+            kValeFuncionarioOperador, "FUC_CD_CAIXA");
+    confere("TALVERY_PDV/PRE_PAGO", "prePago", "preTxObs", 0, "preCdCaixa");
+    std::lock_guard lock(mutex_);
+    for (const Falha f : kFalhasOperador) {
+        EXPECT_GT(injetadas[static_cast<std::size_t>(f)], 0) << kNomes[static_cast<std::size_t>(f)];
+    }
 }
 
 // The service role: the running program over the root, its cycles run one after the other as

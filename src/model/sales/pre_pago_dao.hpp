@@ -10,7 +10,8 @@ class TPrePagoDao : public persistence::TGenericDAO<TPrePago> {
   public:
     // The movements not yet sent ("N" or null) whose sale, when a local sale of the same
     // terminal, day and code exists, the cloud has accepted; each carries that sale's cloud
-    // identifier in pre_cd_venda (0 without a sale). In the database's order.
+    // identifier in pre_cd_venda (0 without a sale). A movement whose till exists without its
+    // cloud identifier waits for the registration. In the database's order.
     static List getItens();
     // Marks the movement of that local code as sent (pre_ds_integracaoweb "S") and writes nothing
     // else of the row.

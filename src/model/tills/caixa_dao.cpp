@@ -112,17 +112,28 @@ std::unique_ptr<TCaixa> TCaixaDao::readReferencia(TDate pCaiDtMovimento,
         {std::string(pCaiDsTurno), std::string(pCaiDsPdv), pCaiDtMovimento});
 }
 
+std::string TCaixaDao::sqlCaixaNaoRegistrado(std::string_view data, std::string_view turno,
+                                             std::string_view pdv) {
+    return "exists (select 1 from FECHACAIXA naoregistrado where naoregistrado.DTMOV = " +
+           std::string(data) + " and naoregistrado.TURNO = " + std::string(turno) +
+           " and naoregistrado.CODPDV = " + std::string(pdv) + " and naoregistrado.IDT is null)";
+}
+
 bool TCaixaDao::ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,
                                         std::string_view pCaiDsFuncionario) {
     if (pCaiCdCaixa < 1) return false;
-    // An empty employee is no employee: null, as the generic update writes an empty text.
-    const persistence::SqlParam funcionario = pCaiDsFuncionario.empty()
-                                                  ? persistence::SqlParam()
-                                                  : persistence::SqlParam(pCaiDsFuncionario);
+    // A listing whose activity names no employee (a pre-paid credit of an unknown one) must not
+    // erase the operator the till already holds.
+    if (pCaiDsFuncionario.empty()) {
+        executaUpdateInsert(
+            "update TCaixa set TCaixa.cai_cd_caixa = $1 where TCaixa.cai_cd_caixa_referencia = $2",
+            {pCaiCdCaixa, pCaiCdCaixaReferencia});
+        return true;
+    }
     executaUpdateInsert(
         "update TCaixa set TCaixa.cai_cd_caixa = $1 , TCaixa.cai_ds_funcionario = $2"
         " where TCaixa.cai_cd_caixa_referencia = $3",
-        {pCaiCdCaixa, funcionario, pCaiCdCaixaReferencia});
+        {pCaiCdCaixa, persistence::SqlParam(pCaiDsFuncionario), pCaiCdCaixaReferencia});
     return true;
 }
 

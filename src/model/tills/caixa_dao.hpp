@@ -30,9 +30,18 @@ class TCaixaDao : public persistence::TGenericDAO<TCaixa> {
     static std::unique_ptr<TCaixa> readReferencia(TDate pCaiDtMovimento, std::string_view pCaiDsPdv,
                                                   std::string_view pCaiDsTurno);
 
+    // The condition, in table and column names, that holds while a till of the business date,
+    // shift and terminal the caller's three columns name exists without its cloud identifier.
+    // An upload that names a till leaves out its rows while it holds, so that they wait for the
+    // registration rather than go up with till 0. A row whose till does not exist at all is not
+    // held. The arguments are the caller's own column names, never values.
+    static std::string sqlCaixaNaoRegistrado(std::string_view data, std::string_view turno,
+                                             std::string_view pdv);
+
     // Stores the cloud identifier and the registering employee in the till of that local key,
-    // and nothing else: a till closed since it was listed keeps its closing. An identifier below
-    // 1 is no registration: nothing is written, the till stays pending, and the result is false.
+    // and nothing else: a till closed since it was listed keeps its closing. An empty employee
+    // names nobody and leaves the stored one as it is. An identifier below 1 is no
+    // registration: nothing is written, the till stays pending, and the result is false.
     static bool ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,
                                         std::string_view pCaiDsFuncionario);
 };

@@ -1,7 +1,9 @@
 // The till registration step.
 #include "sync/tills/get_turno.hpp"
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/datetime.hpp"
 #include "json/json.hpp"
@@ -35,6 +37,26 @@ json::Value pacoteRegistro(service::Tdmp& dmp, const model::TCaixa& caixa) {
     return pacote;
 }
 
+// The listings to register, in list order. A till listed with an employee goes up under that
+// employee alone: its listing that names none (a pre-paid credit of an unknown employee) would
+// register it once more as employee 0, and the cloud would keep whichever came last. Such a
+// listing goes up only when it is the till's one listing.
+std::vector<const model::TCaixa*> listagensParaRegistrar(const model::TCaixaDao::List& caixas) {
+    std::set<model::TCaixa::Integer> comFuncionario;
+    for (const auto& caixa : caixas) {
+        if (!caixa->cai_ds_funcionario.empty()) comFuncionario.insert(caixa->cai_cd_caixa_referencia);
+    }
+    std::vector<const model::TCaixa*> registrar;
+    for (const auto& caixa : caixas) {
+        if (caixa->cai_ds_funcionario.empty() &&
+            comFuncionario.contains(caixa->cai_cd_caixa_referencia)) {
+            continue;
+        }
+        registrar.push_back(caixa.get());
+    }
+    return registrar;
+}
+
 }  // namespace
 
 int CodigoTurno(std::string_view cai_ds_turno) {
@@ -45,7 +67,7 @@ int CodigoTurno(std::string_view cai_ds_turno) {
 Step GetTurno(service::Tdmp& dmp) {
     return [&dmp] {
         const auto caixas = model::TCaixaDao::getCaixasParaIncluirWeb(dmp.isPostgresSql);
-        for (const auto& caixa : caixas) {
+        for (const model::TCaixa* caixa : listagensParaRegistrar(caixas)) {
             // A reply the cloud did not accept registers nothing, nor does one without an
             // identifier: the till stays unregistered and is offered again next cycle.
             const bool aceito = EnviaAceito(dmp, kRotina, kFuncao, pacoteRegistro(dmp, *caixa));

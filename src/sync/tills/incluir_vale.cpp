@@ -10,6 +10,7 @@
 #include "model/company/pdv_dao.hpp"
 #include "model/prices/administradora_dao.hpp"
 #include "model/prices/cartao_dao.hpp"
+#include "model/tills/caixa_dao.hpp"
 #include "model/tills/cheque_dao.hpp"
 #include "model/tills/plano_conta_transacao.hpp"
 #include "model/tills/transferencia_bancaria_dao.hpp"
@@ -27,9 +28,10 @@ constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "INCLUIR_VALE";
 constexpr std::string_view kDescricaoTransferencia = "Vale Cliente: ";
 
-// The generating till and employee come from sub-selects: the till need not be registered (its
-// identifier is then 0) but must exist, and two till rows of one date, shift and terminal, or
-// two employees of one code, must not list a voucher twice, or one pass would upload it twice.
+// The generating till and employee come from sub-selects: two till rows of one date, shift and
+// terminal, or two employees of one code, must not list a voucher twice, or one pass would
+// upload it twice. The till must exist, and a voucher of a till not yet registered waits for
+// it: sent with till 0, it would be accepted and its link to the till lost for good.
 const std::string kSqlPendentes =
     "select c.IDCREDITOSCLIENTE, c.VALOR, c.NUMERO_VALE, c.val_fl_tipo, c.val_cd_sequencia,"
     " c.val_cd_cliente, coalesce(p.ven_cd_venda, 0) as ven_cd_venda,"
@@ -42,7 +44,8 @@ const std::string kSqlPendentes =
     " and exists (select 1 from FECHACAIXA f where f.DTMOV = c.movtogerado"
     " and f.TURNO = c.turnogerado and f.CODPDV = c.pdvgerado)"
     " and exists (select 1 from FUNCIONARIOS u where u.MATR = c.funcgerado)"
-    " and (p.CODI is null or p.INTEGRACAOWEB = 'S')";
+    " and (p.CODI is null or p.INTEGRACAOWEB = 'S') and not " +
+    model::TCaixaDao::sqlCaixaNaoRegistrado("c.movtogerado", "c.turnogerado", "c.pdvgerado");
 const std::string kSqlConfirma =
     "update CREDITOSCLIENTE set INTEGRACAOWEB = 'S' where IDCREDITOSCLIENTE = $1";
 const std::string kSqlConfirmaComId =

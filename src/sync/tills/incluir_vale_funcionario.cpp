@@ -7,6 +7,7 @@
 #include "core/datetime.hpp"
 #include "framework/persistence/query.hpp"
 #include "json/json.hpp"
+#include "model/tills/caixa_dao.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
@@ -22,7 +23,8 @@ constexpr std::string_view kConta = "0";
 
 // The identifiers come from sub-selects rather than joins: two till rows of one date, shift and
 // terminal, or two employees of one code, must not list a voucher twice, or one pass would
-// upload it twice. A till or employee without an identifier gives 0.
+// upload it twice. An employee without an identifier, or a till the site does not have, gives
+// 0; a voucher of a till not yet registered waits for it, or its link to the till would be lost.
 const std::string kSqlPendentes =
     "select v.vlf_codigo, v.vlf_numero, v.vlf_data, v.vlf_valor, v.vlf_descricao,"
     " coalesce((select max(f.IDT) from FUNCIONARIOS f where f.MATR = v.vlf_funcionario), 0)"
@@ -31,7 +33,9 @@ const std::string kSqlPendentes =
     " where g.MATR = v.vlf_funcionario_gerador), 0) as fun_cd_funcionario_gerador,"
     " coalesce((select max(c.IDT) from FECHACAIXA c where c.DTMOV = v.vlf_data"
     " and c.CODPDV = v.vlf_pdv and c.TURNO = v.vlf_turno), 0) as cai_cd_caixa"
-    " from VALE_FUNCIONARIO v where v.vlf_integracaoweb = 'N' or v.vlf_integracaoweb is null";
+    " from VALE_FUNCIONARIO v where (v.vlf_integracaoweb = 'N' or v.vlf_integracaoweb is null)"
+    " and not " +
+    model::TCaixaDao::sqlCaixaNaoRegistrado("v.vlf_data", "v.vlf_turno", "v.vlf_pdv");
 const std::string kSqlConfirma =
     "update VALE_FUNCIONARIO set vlf_integracaoweb = 'S' where vlf_codigo = $1";
 

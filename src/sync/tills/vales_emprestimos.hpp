@@ -26,11 +26,13 @@ void ConfirmaValeFuncionario(service::Tdmp& dmp, std::int32_t vlf_codigo);
 
 // IncluirValeFuncionario: logs "Incluir Vale Funcionario", then every employee voucher not yet
 // sent ("N" or null) to "TALVERY_PDV" / "INCLUIR_VALE_FUNCIONARIO", its event time read from
-// `agora` (days since 30/12/1899); an accepted one is confirmed. Errors reach the caller.
+// `agora` (days since 30/12/1899); an accepted one is confirmed. A voucher whose till exists
+// without its cloud identifier waits for it; one of a till the site does not have goes with
+// till 0. Errors reach the caller.
 Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora);
 
-// The cloud identifiers a voucher's cheques, cards and transfers carry: its generating till's
-// (0 while unregistered), its customer's and its generating employee's.
+// The cloud identifiers a voucher's cheques, cards and transfers carry: its generating till's,
+// its customer's and its generating employee's.
 struct VinculosVale {
     std::int32_t caixa = 0;
     std::int32_t cliente = 0;
@@ -49,7 +51,8 @@ void AjustaTransferenciaVale(model::TTransferenciaBancaria& t, const std::string
 void ConfirmaVale(service::Tdmp& dmp, std::int32_t idcreditoscliente, std::int32_t val_cd_vale);
 
 // The voucher upload alone: logs "Incluir Vale", sends every pending voucher of type "P" whose
-// generating sale, if any, is in the cloud ("TALVERY_PDV" / "INCLUIR_VALE"), and confirms it
+// generating till is registered and whose generating sale, if any, is in the cloud
+// ("TALVERY_PDV" / "INCLUIR_VALE"), and confirms it
 // with the identifier of an accepted reply, or without one when the reply has RET 0 only.
 // Returns how many were confirmed.
 std::size_t EnviaVales(service::Tdmp& dmp);

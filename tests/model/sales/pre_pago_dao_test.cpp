@@ -67,7 +67,11 @@ TEST_F(PrePagoDaoTest, TheFixedStatementIsLogged) {
               " left join Pedido ped on ped.pdv = pre_ds_pdv and ped.dtem = pre_dt_movimento"
               " and ped.codi = pre_ds_pedido "
               " where (pre_ds_integracaoweb = 'N' or pre_ds_integracaoweb is null) "
-              "  and ((ped.codi is null) or (ped.ven_cd_venda > 0)) \r\n");
+              "  and ((ped.codi is null) or (ped.ven_cd_venda > 0)) and not exists (select 1"
+              " from FECHACAIXA naoregistrado where naoregistrado.DTMOV = Pre_Pago.pre_dt_movimento"
+              " and naoregistrado.TURNO = Pre_Pago.pre_ds_turno"
+              " and naoregistrado.CODPDV = Pre_Pago.pre_ds_pdv and naoregistrado.IDT is null)"
+              " \r\n");
 }
 
 // Every column of a row reaches its property, the till program's operator and till included;

@@ -1,6 +1,6 @@
 // Registering a till (TCaixaDao::ConfirmaCaixaRegistrado): only the cloud identifier and the
-// employee change, whatever the till program changed since the listing; an identifier below 1
-// registers nothing. And the till queries on the program's own start-up path.
+// employee change, whatever the till program changed since the listing, and an empty employee
+// leaves the stored one; an identifier below 1 registers nothing. And the till queries on the program's own start-up path.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,13 +51,15 @@ TEST_F(CaixaRegistroTest, ATillClosedAfterTheListingKeepsItsClosing) {
         << logged("update FECHACAIXA")[0];
 }
 
-// A till listed without an employee is registered without one: null, not an empty text.
-TEST_F(CaixaRegistroTest, AnEmptyEmployeeIsWrittenAsNull) {
+// A till listed without an employee names nobody: it keeps the operator it holds, or none.
+TEST_F(CaixaRegistroTest, AnEmptyEmployeeLeavesTheStoredOneAsItIs) {
     till(5, "01", "null", "'55'");
+    till(6, "02");
     EXPECT_TRUE(TCaixaDao::ConfirmaCaixaRegistrado(5, 900, ""));
-    EXPECT_EQ(scalar("select idt || '/' || coalesce(matricula, '<null>') from fechacaixa"
-                     " where cai_cd_caixa = 5"),
-              "900/<null>");
+    EXPECT_TRUE(TCaixaDao::ConfirmaCaixaRegistrado(6, 901, ""));
+    EXPECT_EQ(scalar("select string_agg(idt || '/' || coalesce(matricula, '<null>'), ' '"
+                     " order by cai_cd_caixa) from fechacaixa"),
+              "900/55 901/<null>");
 }
 
 class IdentificadorInvalido : public CaixaRegistroTest,

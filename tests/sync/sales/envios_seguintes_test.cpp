@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,38 @@ TEST_F(FollowUpTest, APrePaidCreditAloneSendsItsRowAndTheAccountMovementOnly) {
     EXPECT_EQ(c.find("prePago")->find("preCdCaixa")->text(), "801");
     EXPECT_EQ(c.find("movimentoConta")->text(), "True");
     EXPECT_EQ(valor("select pre_ds_integracaoweb from pre_pago"), "S");
+}
+
+TEST_F(FollowUpTest, ACreditOfATillNotYetRegisteredWaitsForItsIdentifier) {
+    // Terminal 002's till has no identifier yet; terminal 003 has no till at all.
+    conn_.exec(
+        "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv) values"
+        " (2, '2026-04-06', '1', '002');"
+        "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+        " pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb) values"
+        " (8, '2026-04-06 10:00', 50, 512, '2026-04-06', '1', '002', 'N'),"
+        " (9, '2026-04-06 10:00', 50, 512, '2026-04-06', '1', '003', null)");
+    // The till each terminal's credit went up with; "none" without preCdCaixa.
+    const auto caixas = [this] {
+        std::map<std::string, std::string> m;
+        for (const auto& r : standin_.received("POST", kRotaPrePago)) {
+            const json::Value corpo = json::parse(r.body);
+            const json::Value& pre = *corpo.find("prePago");
+            const json::Value* caixa = pre.find("preCdCaixa");
+            m[pre.find("preDsPdv")->text()] = caixa ? caixa->text() : "none";
+        }
+        return m;
+    };
+
+    EnviarPrePago(h_.dmp)();
+
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"001", "801"}, {"003", "none"}}));
+    EXPECT_EQ(valor("select pre_ds_integracaoweb from pre_pago where pre_cd_pre_pago = 8"), "N");
+    conn_.exec("update fechacaixa set idt = 802 where cai_cd_caixa = 2");
+    EnviarPrePago(h_.dmp)();
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{
+                            {"001", "801"}, {"002", "802"}, {"003", "none"}}));
+    EXPECT_EQ(valor("select string_agg(pre_ds_integracaoweb, '') from pre_pago"), "SSS");
 }
 
 TEST_F(FollowUpTest, ChequesTransfersAndCardsGoWithTheirCloudIdentifiers) {

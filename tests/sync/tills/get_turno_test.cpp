@@ -1,6 +1,6 @@
 // The till registration against the site database and the stand-in: the packet, the shift
-// numbers, the employee, two registrations of one till, a reply without identifier and a shift
-// that is no number.
+// numbers, the employee, two registrations of one till, a listing that names no employee, a
+// reply without identifier and a shift that is no number.
 #include "sync/tills/get_turno.hpp"
 
 #include <gtest/gtest.h>
@@ -95,6 +95,47 @@ TEST_F(TillStepTest, ATillListedForTwoEmployeesIsRegisteredTwiceAndKeepsTheLastI
     EXPECT_EQ(valor("select idt from fechacaixa"), "502");
     const std::string ultimo = corpos[1].find("CAI_CD_FUNCIONARIO")->text() == "70" ? "700" : "701";
     EXPECT_EQ(valor("select matricula from fechacaixa"), ultimo);
+}
+
+// A pre-paid credit of an employee the site does not know: an activity that names nobody.
+class OperatorTest : public TillStepTest {
+  protected:
+    void prePagoSemFuncionario(const std::string& pdv) {
+        conn_.exec(
+            "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+            " pre_cd_funcionario, pre_dt_movimento, pre_ds_turno, pre_ds_pdv,"
+            " pre_ds_integracaoweb) values (7, '2025-05-23 10:00', 50, 40, 999, '2025-05-23', '1', '" +
+            pdv + "', 'N')");
+    }
+};
+
+TEST_F(OperatorTest, ATillAlsoListedWithoutAnEmployeeGoesUpOnceUnderItsOperator) {
+    caixa(1, "01");
+    venda("01");
+    prePagoSemFuncionario("01");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR",
+                     std::vector<Reply>{registrado(501), registrado(502)});
+
+    GetTurno(h_.dmp)();
+
+    // Whatever the order of the list: one registration, under employee 700, who stays.
+    const auto corpos = recebidos(kRotaIncluir);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("CAI_CD_FUNCIONARIO")->text(), "70");
+    EXPECT_EQ(valor("select idt || '/' || matricula from fechacaixa"), "501/700");
+}
+
+TEST_F(OperatorTest, ATillListedOnlyWithoutAnEmployeeKeepsTheOperatorItHolds) {
+    caixa(1, "01");
+    prePagoSemFuncionario("01");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", registrado(501));
+
+    GetTurno(h_.dmp)();
+
+    const auto corpos = recebidos(kRotaIncluir);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("CAI_CD_FUNCIONARIO")->text(), "0");
+    EXPECT_EQ(valor("select idt || '/' || matricula from fechacaixa"), "501/700");
 }
 
 TEST_F(TillStepTest, AReplyWithoutIdentifierLeavesTheTillUnregistered) {

@@ -68,6 +68,29 @@ TEST_F(EmployeeVoucherTest, SendsTheTwelveKeysWithTheTillOrZeroAndConfirmsTheAcc
     EXPECT_EQ(contaLog("Incluir Vale Funcionario"), 1u);
 }
 
+TEST_F(EmployeeVoucherTest, OneOfATillNotYetRegisteredWaitsForItsIdentifier) {
+    caixa(2, "02", "'1'", "null");
+    valeFuncionario(1, "'700'", "'02'", "'N'");
+    valeFuncionario(2, "'700'", "'03'", "'N'");  // a till the site does not have: till 0
+    standin_.routine("TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO", Reply::json(R"({"RET":0})"));
+    const auto caixas = [this] {
+        std::map<std::string, std::string> m;
+        for (const auto& c : recebidos(kRotaValeFuncionario)) {
+            m[c.find("FUC_CD_REFERENCIA")->text()] = c.find("FUC_CD_CAIXA")->text();
+        }
+        return m;
+    };
+
+    rodar();
+
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"12", "0"}}));
+    EXPECT_EQ(valor("select vlf_integracaoweb from vale_funcionario where vlf_codigo = 1"), "N");
+    conn_.exec("update fechacaixa set idt = 602 where cai_cd_caixa = 2");
+    rodar();
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"11", "602"}, {"12", "0"}}));
+    EXPECT_EQ(valor("select string_agg(vlf_integracaoweb, '') from vale_funcionario"), "SS");
+}
+
 TEST_F(EmployeeVoucherTest, ARefusedOneStaysUnsent) {
     valeFuncionario(1, "'700'", "'01'", "'N'");
     valeFuncionario(2, "'700'", "'01'", "null");

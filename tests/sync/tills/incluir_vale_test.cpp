@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Descricoes, TransferDescription,
                                            Descricao{"Filled", "PIX da Maria", "PIX da Maria"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(ValeStepTest, SendsOnlyOwnUnsentVouchersOfAnExistingTillWhoseSaleIsInTheCloud) {
-    caixa(2, "02", "'1'", "null");  // not registered: the voucher goes with till 0
+TEST_F(ValeStepTest, SendsOnlyOwnUnsentVouchersOfARegisteredTillWhoseSaleIsInTheCloud) {
+    caixa(2, "02", "'1'", "null");  // not registered: its voucher waits for it
     conn_.exec(
         "insert into pedido (codi, dtem, turno, pdv, integracaoweb)"
         " values ('00000001', '2025-05-23', '1', '01', 'N'),"
@@ -135,14 +135,22 @@ TEST_F(ValeStepTest, SendsOnlyOwnUnsentVouchersOfAnExistingTillWhoseSaleIsInTheC
         "update creditoscliente set val_fl_tipo = 'X' where idcreditoscliente = 8");
     standin_.routine("TALVERY_PDV", "INCLUIR_VALE", Reply::json(R"({"RET":0})"));
 
-    EXPECT_EQ(EnviaVales(h_.dmp), 3u);
+    EXPECT_EQ(EnviaVales(h_.dmp), 2u);
 
-    std::map<std::string, std::string> caixas;
-    for (const auto& c : recebidos(kRotaVale)) {
-        caixas[c.find("VAL_CD_REFERENCIA")->text()] = c.find("VAL_CD_CAIXA")->text();
-    }
-    EXPECT_EQ(caixas,
-              (std::map<std::string, std::string>{{"101", "601"}, {"102", "0"}, {"104", "601"}}));
+    const auto caixas = [this] {
+        std::map<std::string, std::string> m;
+        for (const auto& c : recebidos(kRotaVale)) {
+            m[c.find("VAL_CD_REFERENCIA")->text()] = c.find("VAL_CD_CAIXA")->text();
+        }
+        return m;
+    };
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"101", "601"}, {"104", "601"}}));
+    EXPECT_EQ(valor("select integracaoweb from creditoscliente where idcreditoscliente = 2"), "N");
+    // Once its till is registered, it goes up with the till's identifier.
+    conn_.exec("update fechacaixa set idt = 602 where cai_cd_caixa = 2");
+    EXPECT_EQ(EnviaVales(h_.dmp), 1u);
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{
+                            {"101", "601"}, {"102", "602"}, {"104", "601"}}));
 }
 
 struct Resposta {
