@@ -80,11 +80,11 @@ TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorT
 
 TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorVale(
     std::string_view piReferencia, const ConsultaBanco& consulta) {
-    const TTransferenciaBancaria::Int64 vale = chave(piReferencia, "Número do vale",
-                             [](std::string_view t) { return text::tryParseInt64(t); });
+    const TTransferenciaBancaria::Int64 vale = chave(
+        piReferencia, "Número do vale", [](std::string_view t) { return text::tryParseInt64(t); });
     return lista(
-        "select * from TTransferenciaBancaria where TTransferenciaBancaria.trb_cd_vale = $1",
-        vale, consulta);
+        "select * from TTransferenciaBancaria where TTransferenciaBancaria.trb_cd_vale = $1", vale,
+        consulta);
 }
 
 }  // namespace talvery::model
