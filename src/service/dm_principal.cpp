@@ -154,6 +154,10 @@ void Tdmp::JsonConnection1SetErro(const std::string& Mensagem, int Retorno) {
 
 void Tdmp::aplctnvnts1Exception(const std::exception& E) { logErroRetorno(E.what()); }
 
+void Tdmp::cdsEmpresaReconcileError(const std::string& mensagem) { logErroRetorno(mensagem); }
+
+void Tdmp::cds_fechaCaixaReconcileError(const std::string& mensagem) { logErroRetorno(mensagem); }
+
 db::Connection abrirConexaoNomeada(const db::ConnectionParams& params) {
     db::Connection conn(params);
     conn.exec("SET application_name = " + literalSql(kApplicationName));

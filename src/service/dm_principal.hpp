@@ -83,6 +83,10 @@ class Tdmp {
     void JsonConnection1SetErro(const std::string& Mensagem, int Retorno);
     // The last-resort handler of errors nothing else caught.
     void aplctnvnts1Exception(const std::exception& E);
+    // Reconcile errors of the company and till datasets: the message goes to the error log. No
+    // dataset of the module reports through them.
+    void cdsEmpresaReconcileError(const std::string& mensagem);
+    void cds_fechaCaixaReconcileError(const std::string& mensagem);
 
     // Only on a PostgreSQL line: UNN_FL_ERRO 'S' with `pErro`, else 'N' with the time of the
     // last integration. Database errors propagate.

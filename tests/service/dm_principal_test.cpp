@@ -141,6 +141,26 @@ TEST_F(TdmpErrorLog, AnUncaughtExceptionGoesToTheErrorLog) {
     EXPECT_EQ(standin_.count("POST", kRotaErro), 1u);
 }
 
+// Neither handler has a dataset reporting through it; each still takes the error log's path.
+class TdmpReconcile : public TdmpErrorLog,
+                      public ::testing::WithParamInterface<void (Tdmp::*)(const std::string&)> {};
+
+TEST_P(TdmpReconcile, SendsTheMessageToTheErrorLog) {
+    EXPECT_THROW((h_.dmp.*GetParam())("conflito ao gravar"), ProcessEnded);
+    EXPECT_EQ(h_.countStartingWith("conflito ao gravar"), 1u);
+    EXPECT_EQ(scalar("select unn_fl_erro from empresa"), "S");
+    const auto got = standin_.received("POST", kRotaErro);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].body.find("conflito ao gravar"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, TdmpReconcile,
+                         ::testing::Values(&Tdmp::cdsEmpresaReconcileError,
+                                           &Tdmp::cds_fechaCaixaReconcileError),
+                         [](const auto& info) {
+                             return info.index == 0 ? "cdsEmpresa" : "cds_fechaCaixa";
+                         });
+
 struct StatusCase {
     const char* name;
     bool postgres;

@@ -11,4 +11,6 @@ TALVERY_DESCRIBE(TBanco, TableName("BANCO"), KeyField("CODBAN"))
     TALVERY_PROP(ban_cd_banco)
 TALVERY_END_DESCRIBE
 
+void TBancoDao::limpaTabela() { executaUpdateInsert("delete from TBanco "); }
+
 }  // namespace talvery::model

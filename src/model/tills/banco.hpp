@@ -15,6 +15,10 @@ class TBanco : public persistence::TGenericEntity {
     Integer ban_cd_banco = 0;    // the cloud's identifier; not stored
 };
 
-using TBancoDao = persistence::TGenericDAO<TBanco>;
+class TBancoDao : public persistence::TGenericDAO<TBanco> {
+  public:
+    // Deletes every bank.
+    static void limpaTabela();
+};
 
 }  // namespace talvery::model

@@ -7,6 +7,8 @@
 
 namespace talvery::model {
 
+void TContaDao::limpaTabela() { executaUpdateInsert("delete from TConta "); }
+
 void TContaDao::limpaListaTabela(std::string_view psLista) {
     const auto exclusao = persistence::exclusaoForaDaLista("TConta", "con_cd_conta", psLista);
     executaUpdateInsert(exclusao.sql, exclusao.valores);

@@ -15,6 +15,8 @@ using ListaContasInvalidaError = persistence::ListaCodigosInvalidaError;
 
 class TContaDao : public persistence::TGenericDAO<TConta> {
   public:
+    // Deletes every account.
+    static void limpaTabela();
     // Deletes every account whose code is not in `psLista`, codes in decimal joined by commas
     // ("3,17,20"). An empty list, an empty item or an item that is not a 32-bit integer raises
     // ListaContasInvalidaError and deletes nothing: a garbled list must never empty the table.

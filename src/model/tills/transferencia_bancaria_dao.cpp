@@ -32,41 +32,59 @@ constexpr std::string_view kPorPrePago =
     " TRANSFERENCIA_BANCARIA.trb_cd_caixa_funcionario"
     " cross join EMPRESA where TRANSFERENCIA_BANCARIA.trb_cd_pre_pago = $1";
 
+// One read with the bank lookup installed for its rows.
+TTransferenciaBancariaDao::List lista(std::string_view sql, const persistence::SqlParam& valor,
+                                      const ConsultaBanco& consulta) {
+    const ConsultaBancoInstalada instalada(consulta);
+    return TTransferenciaBancariaDao::readList(sql, {valor});
+}
+
 }  // namespace
 
 TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaTransferenciaPorServico(
     std::string_view pCmoCdControle, const ConsultaBanco& consulta) {
     const Integer controle = chave(pCmoCdControle, "Código do movimento",
                                    [](std::string_view t) { return text::tryParseInt32(t); });
-    const ConsultaBancoInstalada instalada(consulta);
-    return readList(
+    return lista(
         "select * from TRANSFERENCIA_BANCARIA where TRANSFERENCIA_BANCARIA.trb_cd_servico = $1",
-        {controle});
+        controle, consulta);
+}
+
+TTransferenciaBancariaDao::List TTransferenciaBancariaDao::consultarPorVenda(
+    std::string_view venDsReferencia, const ConsultaBanco& consulta) {
+    return lista(
+        "select * from TRANSFERENCIA_BANCARIA"
+        " where TRANSFERENCIA_BANCARIA.ven_ds_referencia = $1",
+        venDsReferencia, consulta);
+}
+
+TTransferenciaBancariaDao::List TTransferenciaBancariaDao::consultarTransfDocumento(
+    std::string_view Documento, const ConsultaBanco& consulta) {
+    return lista(
+        "select * from TRANSFERENCIA_BANCARIA where TRANSFERENCIA_BANCARIA.trb_ds_documento = $1",
+        Documento, consulta);
 }
 
 TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorPrePago(
     Integer piReferencia, const ConsultaBanco& consulta) {
-    const ConsultaBancoInstalada instalada(consulta);
-    return readList(kPorPrePago, {piReferencia});
+    return lista(kPorPrePago, piReferencia, consulta);
 }
 
 TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorTrocaValores(
     Integer piReferencia, const ConsultaBanco& consulta) {
-    const ConsultaBancoInstalada instalada(consulta);
-    return readList(
+    return lista(
         "select * from TTransferenciaBancaria"
         " where TTransferenciaBancaria.trb_cd_troca_valores = $1",
-        {piReferencia});
+        piReferencia, consulta);
 }
 
 TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorVale(
     std::string_view piReferencia, const ConsultaBanco& consulta) {
-    const TTransferenciaBancaria::Int64 vale = chave(piReferencia, "Número do vale",
-                             [](std::string_view t) { return text::tryParseInt64(t); });
-    const ConsultaBancoInstalada instalada(consulta);
-    return readList(
-        "select * from TTransferenciaBancaria where TTransferenciaBancaria.trb_cd_vale = $1",
-        {vale});
+    const TTransferenciaBancaria::Int64 vale = chave(
+        piReferencia, "Número do vale", [](std::string_view t) { return text::tryParseInt64(t); });
+    return lista(
+        "select * from TTransferenciaBancaria where TTransferenciaBancaria.trb_cd_vale = $1", vale,
+        consulta);
 }
 
 }  // namespace talvery::model

@@ -1,7 +1,8 @@
 // TTransferenciaBancariaDao: the transfers of one till movement, pre-paid credit, value exchange
-// or voucher, as the upload steps send them inside their parent record. Each read asks the
-// cloud for the bank of every row with a bank code, through `consulta`, installed only for the
-// read's duration; a failed lookup leaves the read by its exception and no list is returned.
+// or voucher, as the upload steps send them inside their parent record, and those of one sale or
+// one document number. Each read asks the cloud for the bank of every row with a bank code,
+// through `consulta`, installed only for the read's duration; a failed lookup leaves the read by
+// its exception and no list is returned.
 #pragma once
 
 #include <string_view>
@@ -26,6 +27,10 @@ class TTransferenciaBancariaDao : public persistence::TGenericDAO<TTransferencia
     // 32-bit integer as text).
     static List ConsultaTransferenciaPorServico(std::string_view pCmoCdControle,
                                                 const ConsultaBanco& consulta);
+    // The transfers of the sale of that local code (ven_ds_referencia).
+    static List consultarPorVenda(std::string_view venDsReferencia, const ConsultaBanco& consulta);
+    // The transfers of that document number.
+    static List consultarTransfDocumento(std::string_view Documento, const ConsultaBanco& consulta);
     // The transfers of that pre-paid credit that have a till-employee link, each with the
     // link's employee in trb_cd_funcionario and the company's cloud identifier (EMPRESA.IDT) in
     // trb_cd_unidade_negocio, in place of the transfer's own columns of those names.

@@ -215,12 +215,20 @@ void Tdm_local::DataModuleCreate() {
     cdsAlteraPreco.CreateDataSet();
 }
 
-void Tdm_local::cdsClienteReconcileError(const std::string& mensagem) {
+void Tdm_local::erroReconciliacao(const std::string& mensagem) {
     if (logErroRetorno_) logErroRetorno_(mensagem);
 }
 
-void Tdm_local::cdsAlteraPrecoReconcileError(const std::string& mensagem) {
-    if (logErroRetorno_) logErroRetorno_(mensagem);
-}
+void Tdm_local::cdsClienteReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsAlteraPrecoReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsAdmReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsBombaReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsCodBarReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsFuncionarioReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsPdvReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsPrazoReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsProdutoReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsTanqueReconcileError(const std::string& m) { erroReconciliacao(m); }
+void Tdm_local::cdsTabelaPrecoReconcileError(const std::string& m) { erroReconciliacao(m); }
 
 }  // namespace talvery::service

@@ -54,8 +54,19 @@ class Tdm_local {
 
     // Run by the constructor: the empty tables of the two client datasets.
     void DataModuleCreate();
+    // Reconcile errors go to the error log. The first two are the events of the two client
+    // datasets; no dataset of the module reports through the others.
     void cdsClienteReconcileError(const std::string& mensagem);
     void cdsAlteraPrecoReconcileError(const std::string& mensagem);
+    void cdsAdmReconcileError(const std::string& mensagem);
+    void cdsBombaReconcileError(const std::string& mensagem);
+    void cdsCodBarReconcileError(const std::string& mensagem);
+    void cdsFuncionarioReconcileError(const std::string& mensagem);
+    void cdsPdvReconcileError(const std::string& mensagem);
+    void cdsPrazoReconcileError(const std::string& mensagem);
+    void cdsProdutoReconcileError(const std::string& mensagem);
+    void cdsTanqueReconcileError(const std::string& mensagem);
+    void cdsTabelaPrecoReconcileError(const std::string& mensagem);
 
     TSQLQuery sdsCliente;
     TDataSetProvider dspCliente;
@@ -67,6 +78,8 @@ class Tdm_local {
     TProviderClientDataSet cdsAlteraPreco{"cdsAlteraPreco"};
 
   private:
+    void erroReconciliacao(const std::string& mensagem);
+
     LogErroRetorno logErroRetorno_;
 };
 

@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "core/error.hpp"
+#include "core/utf8.hpp"
 #include "platform/database/errors.hpp"
 #include "service/data_modules/declarar_dataset.hpp"
+#include "service/utils/utils.hpp"
 
 namespace talvery::service::TwsTalvery {
 
@@ -86,6 +88,49 @@ const Busca& buscaDe(const std::array<Busca, N>& buscas, std::string_view tipo) 
     // As an unknown kind leaves the query without a statement: the open fails.
     throw db::UsageError("Consulta sem comando para o tipo " + std::string(tipo), {}, {}, true);
 }
+
+// How retornareferencia brings a dataset's rows before filtering it.
+enum class Abertura : std::uint8_t {
+    Reabre,   // closed and opened again from the cloud
+    SeVazio,  // opened from the cloud only when it holds no row
+    NaoAbre,  // filtered as it stands
+};
+
+// How the result field's text becomes the reference.
+enum class Forma : std::uint8_t {
+    Texto,        // as it is
+    SemPrimeiro,  // characters 2 to 7
+    Inteiro,      // read as an integer and written back in decimal
+};
+
+struct Referencia {
+    TJsonClientDataSet Tdm_depara::*dataset;
+    Abertura abertura;
+    std::string_view chave;
+    std::string_view resultado;
+    Forma forma;
+};
+
+constexpr std::array<Referencia, 8> kReferencias{{
+    {&Tdm_depara::jcdsCentroCusto, Abertura::Reabre, "ccu_cd_centro_custo", "ccu_ds_referencia",
+     Forma::Texto},
+    {&Tdm_depara::jcdsPlanoContaGerencial, Abertura::Reabre, "plg_cd_plano_conta",
+     "plg_ds_plano_conta", Forma::Texto},
+    {&Tdm_depara::jcdsEstoque, Abertura::Reabre, "est_cd_estoque", "est_ds_estoque", Forma::Texto},
+    {&Tdm_depara::jcdsFornecedor, Abertura::Reabre, "for_cd_fornecedor", "for_ds_referencia",
+     Forma::SemPrimeiro},
+    {&Tdm_depara::jcdsConta, Abertura::Reabre, "con_cd_conta", "con_ds_referencia", Forma::Inteiro},
+    {&Tdm_depara::jcdsFuncionarioCargo, Abertura::NaoAbre, "fuc_cd_funcionario_cargo",
+     "fuc_ds_referencia", Forma::Texto},
+    {&Tdm_depara::jcdsCidade, Abertura::SeVazio, "cid_cd_cidade", "cid_ds_cidade", Forma::Texto},
+    {&Tdm_depara::jcdsProdutoGrupo, Abertura::NaoAbre, "pgr_cd_produto_grupo", "pgr_ds_referencia",
+     Forma::Texto},
+}};
+
+constexpr std::string_view kMsgJcdsNaoEncontrado = "Jcds nao encontrado.";
+// The supplier's reference: from its second character, six at most.
+constexpr std::size_t kInicioReferenciaFornecedor = 1;
+constexpr std::size_t kTamanhoReferenciaFornecedor = 6;
 
 }  // namespace
 
@@ -298,6 +343,39 @@ std::string PesquisaReferencia(Tdmp& dmp, std::string_view tabela, int idt) {
     const db::Result r = dmp.Conect.exec(sql, {std::to_string(idt)});
     if (r.empty() || r.isNull(0, 0)) return {};
     return r.getText(0, 0);
+}
+
+std::string retornareferencia(Tdmp& dmp, Tdm_depara& dm_depara, TJsonClientDataSet& jcds,
+                              int id) {
+    jcds.SetFiltered(false);
+    const Referencia* ref = nullptr;
+    for (const Referencia& r : kReferencias) {
+        if (&(dm_depara.*r.dataset) == &jcds) ref = &r;
+    }
+    if (!ref) {
+        utils::ExibeMensagem(kMsgJcdsNaoEncontrado, utils::kMensagemInformacao, dmp);
+        return {};
+    }
+    if (ref->abertura == Abertura::Reabre ||
+        (ref->abertura == Abertura::SeVazio && jcds.IsEmpty())) {
+        jcds.Close();
+        jcds.Open(false, http::Method::Get);
+    }
+    jcds.SetFilter(std::string(ref->chave) + " = '" + std::to_string(id) + "'");
+    jcds.SetFiltered(true);
+    if (jcds.IsEmpty()) return {};
+    jcds.First();
+    const dataset::Field& campo = jcds.FieldByName(ref->resultado);
+    switch (ref->forma) {
+        case Forma::SemPrimeiro:
+            return utf8::characterSubstr(campo.AsString(), kInicioReferenciaFornecedor,
+                                         kTamanhoReferenciaFornecedor);
+        case Forma::Inteiro:
+            return std::to_string(campo.AsInteger());
+        case Forma::Texto:
+            break;
+    }
+    return campo.AsString();
 }
 
 bool BuscaIDT(Tdmp& dmp, const sync::Steps& steps, std::string_view funcao,

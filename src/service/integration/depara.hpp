@@ -1,5 +1,6 @@
 // Pairing local rows with their cloud records: the de-para datasets of the change-detection walk
-// (Tdm_depara), the lookups between local codes and cloud identifiers, and one table's walk.
+// (Tdm_depara), the lookups between local codes and cloud identifiers, the reference of a record
+// inside a de-para dataset, and one table's walk.
 #pragma once
 
 #include <string>
@@ -80,6 +81,12 @@ dataset::Field& CampoMd5DePara(const TJsonClientDataSet& jcds);
 int PesquisaIDT(Tdmp& dmp, std::string_view tabela, std::string_view referencia);
 // The local code of the record of kind `tabela` whose cloud identifier is `idt`; empty when none.
 std::string PesquisaReferencia(Tdmp& dmp, std::string_view tabela, int idt);
+
+// The reference of record `id` of one of eight de-para datasets of `dm_depara` (cost centres,
+// chart of accounts, stocks, suppliers and accounts reopened from the cloud first, cities opened
+// when empty), read from the first record the filter on the dataset's key lets through; empty
+// when none does. Any other dataset is answered by the message "Jcds nao encontrado." and empty.
+std::string retornareferencia(Tdmp& dmp, Tdm_depara& dm_depara, TJsonClientDataSet& jcds, int id);
 
 // One table's walk: the dataset's function set to `funcao`, logged, then the full-list
 // comparison. Always false; errors reach the caller.

@@ -1,5 +1,6 @@
 // Sending packets and REST calls through the main data module, the packet log with credential
-// values masked, the version text and the clean-up of old temporary files.
+// values masked, the version text, the query-to-dataset copy and the clean-up of old temporary
+// files.
 #include "service/integration/envio_pacote.hpp"
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "core/credentials.hpp"
 #include "core/text.hpp"
+#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "framework/cloud/envelope.hpp"
 
 namespace talvery::service::TwsTalvery {
@@ -89,6 +91,57 @@ void getEXEVersion(std::string& versao) {
     } catch (...) {
         versao.clear();
     }
+}
+
+namespace {
+
+// A column's value as its own type: text trimmed of surrounding blanks, every other type as is
+// (bytea in the server's hex form).
+dataset::Cell valorDaColuna(const db::Result& r, int row, int col) {
+    using K = db::ColumnKind;
+    if (r.isNull(row, col)) return {};
+    const K k = r.columnKind(col);
+    if (k == K::Text || k == K::FixedText) return std::string(text::trim(r.getText(row, col)));
+    if (k == K::Boolean) return r.getBool(row, col);
+    if (k == K::Int16 || k == K::Int32 || k == K::Int64) return r.getInt64(row, col);
+    if (db::isNumericKind(k)) return r.getDouble(row, col);
+    if (k == K::Date || k == K::Time || k == K::Timestamp || k == K::TimestampTz) {
+        return r.getDateTime(row, col).days();
+    }
+    return r.getText(row, col);
+}
+
+}  // namespace
+
+template <class DataSet>
+void qryTocds(Tdmp& dmp, persistence::Query& qry, DataSet& cds) {
+    const dataset::ViewsSuspended suspensos(cds);
+    const db::Result& r = qry.result();
+    for (qry.first(); !qry.eof(); qry.next()) {
+        const dataset::Field* campo = nullptr;
+        try {
+            cds.Append();
+            for (int col = 0; col < r.columns(); ++col) {
+                dataset::Field* destino = cds.FindField(r.columnName(col));
+                if (!destino) continue;
+                campo = destino;
+                destino->SetValue(valorDaColuna(r, qry.row(), col));
+            }
+            cds.Post();
+        } catch (const std::exception& e) {
+            cds.Cancel();
+            if (campo) dmp.logRetorno("erro no " + campo->FieldName() + "\r" + e.what());
+        }
+    }
+}
+
+template void qryTocds(Tdmp&, persistence::Query&, dataset::ClientDataSet&);
+template void qryTocds(Tdmp&, persistence::Query&, cloud::TJsonClientDataSet&);
+
+std::string jcdsToString(const dataset::ClientDataSet& jcds) {
+    std::string texto;
+    for (std::size_t i = 0; i < jcds.FieldCount(); ++i) texto += jcds.Fields(i).AsString();
+    return texto;
 }
 
 void ApagarTmp(const Tdmp& dmp) {

@@ -1,5 +1,7 @@
 // Sending one routine/function packet through the main data module's packet component, one
-// REST call through its cloud client, and the packet log with credential values masked.
+// REST call through its cloud client, and the packet log with credential values masked; beside
+// them the small utilities of the integration class (version text, query-to-dataset copy, the
+// text of a dataset row, clean-up of temporary files and folders).
 #pragma once
 
 #include <filesystem>
@@ -8,6 +10,8 @@
 #include <string_view>
 
 #include "core/credentials.hpp"
+#include "framework/cloud/dataset/client_dataset.hpp"
+#include "framework/persistence/query.hpp"
 #include "json/json.hpp"
 #include "platform/http/request.hpp"
 #include "service/dm_principal.hpp"
@@ -54,6 +58,17 @@ std::string MascararPacote(std::string_view texto);
 
 // kVersaoExe; the empty text on failure.
 void getEXEVersion(std::string& versao);
+
+// Appends one record to `cds` per row of `qry`, from its first row to its end, each column into
+// the field of its name (columns without one are skipped; text columns trimmed, others copied as
+// their values). A row that fails is cancelled, logged as "erro no " + the last field of `cds`
+// found for it + CR + the error (nothing when none was found), and the copy goes on. Instantiated
+// for the plain client dataset and the cloud-bound one, whose Append gives initial values.
+template <class DataSet>
+void qryTocds(Tdmp& dmp, persistence::Query& qry, DataSet& cds);
+
+// The texts of every field of the current record, in field order, joined without separator.
+std::string jcdsToString(const dataset::ClientDataSet& jcds);
 
 // Deletes the "*.txt" files of the temporary folder modified more than 7 whole days ago;
 // sub-folders are not visited, a file that cannot go stays.

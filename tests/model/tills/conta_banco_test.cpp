@@ -145,6 +145,50 @@ TEST_F(ContaBancoTest, KeysAndTheBankForeignKeyHoldOnTheSiteSchema) {
                  std::exception);
 }
 
+// Both tables are emptied whole, each by its own statement, and the other table stays.
+struct LimpezaCase {
+    const char* name;
+    void (*limpaTabela)();
+    const char* tabela;
+    const char* outra;
+    const char* comando;  // as the log shows it, translated
+};
+
+void PrintTo(const LimpezaCase& c, std::ostream* os) { *os << c.name; }
+
+class LimpaTabela : public ContaBancoTest, public ::testing::WithParamInterface<LimpezaCase> {};
+
+TEST_P(LimpaTabela, DeletesEveryRowOfItsTableOnly) {
+    const LimpezaCase& c = GetParam();
+    tresContas();
+    conn_.exec("insert into banco (codban, nomban) values ('001', 'Brasil'), ('341', 'Itaú')");
+    const auto outras = count(c.outra);
+    c.limpaTabela();
+    EXPECT_EQ(count(c.tabela), 0);
+    EXPECT_EQ(count(c.outra), outras);
+    const auto log = logged(c.comando);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].find(" where "), std::string::npos) << log[0];
+    c.limpaTabela();  // an empty table is no error
+    EXPECT_EQ(count(c.tabela), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelas, LimpaTabela,
+    ::testing::Values(
+        LimpezaCase{"Bancos", &TBancoDao::limpaTabela, "banco", "conta", "delete from BANCO"},
+        LimpezaCase{"Contas", &TContaDao::limpaTabela, "conta", "banco", "delete from CONTA"}),
+    talvery::test::caseName<LimpezaCase>);
+
+TEST_F(ContaBancoTest, ABankATransferNamesStaysAndTheRefusalReachesTheCaller) {
+    conn_.exec("insert into banco (codban, nomban) values ('001', 'Brasil'), ('341', 'Itaú')");
+    conn_.exec("insert into transferencia_bancaria (ven_ds_referencia, trb_cd_conta,"
+               " trb_dt_transferencia_bancaria, trb_vl_transferencia_bancaria,"
+               " trb_ds_codigo_banco) values ('1', 1, '2026-03-05', 1, '341')");
+    EXPECT_THROW(TBancoDao::limpaTabela(), std::exception);
+    EXPECT_EQ(count("banco"), 2);
+}
+
 struct PodaCase {
     const char* name;
     const char* lista;

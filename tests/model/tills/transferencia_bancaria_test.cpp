@@ -227,6 +227,43 @@ TEST_F(TransferenciaTest, EachReadReturnsTheRowsOfItsKeyOnly) {
     EXPECT_EQ(consultas(), 0u);
 }
 
+// The reads by sale and by document compare the text exactly, as a bound value, and look the
+// bank up for each row they list.
+TEST_F(TransferenciaTest, TheSaleAndTheDocumentReadsListTheirRowsAndAskForTheirBanks) {
+    conn_.exec("insert into transferencia_bancaria (trb_cd_transferencia_bancaria,"
+               " ven_ds_referencia, trb_ds_documento, trb_ds_codigo_banco, trb_cd_conta,"
+               " trb_dt_transferencia_bancaria, trb_vl_transferencia_bancaria) values"
+               " (1, '000123', 'D-1', '001', 3, '2026-03-05', 10.5),"
+               " (2, '000123', 'D-2', null, 3, '2026-03-05', 4),"
+               " (3, '000124', 'D-1', null, 3, '2026-03-05', 7),"
+               " (4, 'x'' or ''1''=''1', null, null, 3, '2026-03-05', 1)");
+    const std::string injecao = "' or '1'='1";
+    struct Caso {
+        Dao::List lista;
+        std::set<int> chaves;
+    };
+    const Caso casos[] = {
+        {Dao::consultarPorVenda("000123", consulta_), {1, 2}},
+        {Dao::consultarPorVenda("123", consulta_), {}},
+        {Dao::consultarPorVenda(injecao, consulta_), {}},
+        {Dao::consultarPorVenda("x" + injecao, consulta_), {4}},
+        {Dao::consultarTransfDocumento("D-1", consulta_), {1, 3}},
+        {Dao::consultarTransfDocumento("d-1", consulta_), {}},
+        {Dao::consultarTransfDocumento("", consulta_), {}},
+    };
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        EXPECT_EQ(chaves(casos[i].lista), casos[i].chaves) << i;
+        for (const auto& t : casos[i].lista) {
+            EXPECT_EQ(t->trb_cd_banco, t->trb_ds_codigo_banco.empty() ? 0 : kIdBanco);
+        }
+    }
+    EXPECT_EQ(consultas(), 2u);  // transfer 1, once by its sale and once by its document
+    const std::string log = logsBelow(raiz_.path());
+    EXPECT_NE(log.find("TRANSFERENCIA_BANCARIA.ven_ds_referencia = '000123'"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("TRANSFERENCIA_BANCARIA.trb_ds_documento = 'D-1'"), std::string::npos);
+}
+
 TEST_F(TransferenciaTest, KeysThatAreNoWholeNumbersRaiseBeforeAnyStatement) {
     for (const char* texto : {"", "4 or 1=1", "4;", "12a", "99999999999"}) {
         EXPECT_THROW(Dao::ConsultaTransferenciaPorServico(texto, consulta_),

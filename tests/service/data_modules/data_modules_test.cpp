@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/cloud/json_connection.hpp"
@@ -216,6 +217,33 @@ TEST_F(TdmLocal, ReconcileErrorsGoToTheErrorLog) {
     dm.cdsAlteraPreco.OnReconcileError("conflito em PRECO_PROGRAMADO");
     EXPECT_EQ(log,
               (std::vector<std::string>{"conflito em CLIENTES", "conflito em PRECO_PROGRAMADO"}));
+}
+
+TEST_F(TdmLocal, EveryReconcileHandlerPassesItsMessageOn) {
+    using Handler = void (Tdm_local::*)(const std::string&);
+    const std::pair<Handler, const char*> handlers[] = {
+        {&Tdm_local::cdsClienteReconcileError, "cliente"},
+        {&Tdm_local::cdsAlteraPrecoReconcileError, "altera preco"},
+        {&Tdm_local::cdsAdmReconcileError, "adm"},
+        {&Tdm_local::cdsBombaReconcileError, "bomba"},
+        {&Tdm_local::cdsCodBarReconcileError, "codbar"},
+        {&Tdm_local::cdsFuncionarioReconcileError, "funcionario"},
+        {&Tdm_local::cdsPdvReconcileError, "pdv"},
+        {&Tdm_local::cdsPrazoReconcileError, "prazo"},
+        {&Tdm_local::cdsProdutoReconcileError, "produto"},
+        {&Tdm_local::cdsTanqueReconcileError, "tanque"},
+        {&Tdm_local::cdsTabelaPrecoReconcileError, "tabela preco"},
+    };
+    std::vector<std::string> log;
+    Tdm_local dm(&conn_, [&](const std::string& m) { log.push_back(m); });
+    std::vector<std::string> esperado;
+    for (const auto& [handler, mensagem] : handlers) {
+        (dm.*handler)(mensagem);
+        esperado.emplace_back(mensagem);
+    }
+    EXPECT_EQ(log, esperado);
+    Tdm_local semLog(&conn_, {});
+    EXPECT_NO_THROW(semLog.cdsTanqueReconcileError("sem destino"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/database/errors.hpp"
@@ -88,6 +89,92 @@ TEST_F(DePara, KeyAndDigestFieldsFollowTheDatasets) {
     EXPECT_EQ(CampoChaveDePara(depara_.jcdsCliente).FieldName(), "cli_cd_cliente");
     EXPECT_EQ(CampoMd5DePara(depara_.jcdsCliente).FieldName(), "cli_ds_md5");
     EXPECT_EQ(depara_.Datasets().size(), 38u);
+}
+
+// The reference of one record of a de-para dataset: which datasets are asked for again, and how
+// the result field becomes the reference.
+struct CasoReferencia {
+    const char* name;
+    TJsonClientDataSet Tdm_depara::*dataset;
+    const char* antes;     // loaded before the call (OBJ text), or nullptr
+    const char* resposta;  // the cloud's list (OBJ text), when the dataset is asked for it
+    int id;
+    const char* referencia;
+    std::size_t pedidos;  // requests to the dataset's routine and function
+};
+
+void PrintTo(const CasoReferencia& c, std::ostream* os) { *os << c.name; }
+
+class RetornaReferencia : public DePara, public ::testing::WithParamInterface<CasoReferencia> {};
+
+TEST_P(RetornaReferencia, ReadsTheFirstRecordOfTheId) {
+    const CasoReferencia& c = GetParam();
+    TJsonClientDataSet& jcds = depara_.*c.dataset;
+    if (c.antes) {
+        jcds.LoadFromJson(std::string(R"({"RET":0,"OBJ":)") + c.antes + "}", true);
+        // A filter left on by an earlier read does not hide the record asked for.
+        jcds.SetFilter(std::string(jcds.Fields(0).FieldName()) + " = '-1'");
+        jcds.SetFiltered(true);
+    }
+    standin_.routine(jcds.Rotina, jcds.Funcao,
+                     standin::Reply::json(std::string(R"({"RET":0,"OBJ":)") +
+                                          (c.resposta ? c.resposta : "[]") + "}"));
+
+    EXPECT_EQ(retornareferencia(h_.dmp, depara_, jcds, c.id), c.referencia);
+    EXPECT_EQ(standin_.count("POST", jcds.Rotina + "/" + jcds.Funcao), c.pedidos);
+    EXPECT_TRUE(jcds.Filtered());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datasets, RetornaReferencia,
+    ::testing::Values(
+        CasoReferencia{"CentroCusto", &Tdm_depara::jcdsCentroCusto,
+                       R"([{"ccu_cd_centro_custo":6,"ccu_ds_referencia":"VELHO"}])",
+                       R"([{"ccu_cd_centro_custo":5,"ccu_ds_referencia":"CC05"},)"
+                       R"({"ccu_cd_centro_custo":6,"ccu_ds_referencia":"CC06"}])",
+                       6, "CC06", 1},
+        CasoReferencia{"PlanoConta", &Tdm_depara::jcdsPlanoContaGerencial, nullptr,
+                       R"([{"plg_cd_plano_conta":3,"plg_ds_plano_conta":"Despesas"}])", 3,
+                       "Despesas", 1},
+        CasoReferencia{"Estoque", &Tdm_depara::jcdsEstoque, nullptr,
+                       R"([{"est_cd_estoque":2,"est_ds_estoque":"Loja"}])", 2, "Loja", 1},
+        CasoReferencia{"FornecedorLongo", &Tdm_depara::jcdsFornecedor, nullptr,
+                       R"([{"for_cd_fornecedor":9,"for_ds_referencia":"F12345678"}])", 9,
+                       "123456", 1},
+        CasoReferencia{"FornecedorCurto", &Tdm_depara::jcdsFornecedor, nullptr,
+                       R"([{"for_cd_fornecedor":9,"for_ds_referencia":"F12"}])", 9, "12", 1},
+        CasoReferencia{"Conta", &Tdm_depara::jcdsConta, nullptr,
+                       R"([{"con_cd_conta":4,"con_ds_referencia":"00012"}])", 4, "12", 1},
+        CasoReferencia{"CargoComoEsta", &Tdm_depara::jcdsFuncionarioCargo,
+                       R"([{"fuc_cd_funcionario_cargo":8,"fuc_ds_referencia":"GER"}])",
+                       R"([{"fuc_cd_funcionario_cargo":8,"fuc_ds_referencia":"NUVEM"}])", 8,
+                       "GER", 0},
+        CasoReferencia{"CidadeVazia", &Tdm_depara::jcdsCidade, nullptr,
+                       R"([{"cid_cd_cidade":7,"cid_ds_cidade":"Ouro Preto"}])", 7,
+                       "Ouro Preto", 1},
+        CasoReferencia{"CidadeCarregada", &Tdm_depara::jcdsCidade,
+                       R"([{"cid_cd_cidade":7,"cid_ds_cidade":"Mariana"}])",
+                       R"([{"cid_cd_cidade":7,"cid_ds_cidade":"Ouro Preto"}])", 7, "Mariana", 0},
+        CasoReferencia{"GrupoComoEsta", &Tdm_depara::jcdsProdutoGrupo,
+                       R"([{"pgr_cd_produto_grupo":1,"pgr_ds_referencia":"A"},)"
+                       R"({"pgr_cd_produto_grupo":2,"pgr_ds_referencia":"B"}])",
+                       nullptr, 2, "B", 0},
+        CasoReferencia{"IdAusente", &Tdm_depara::jcdsEstoque, nullptr,
+                       R"([{"est_cd_estoque":2,"est_ds_estoque":"Loja"}])", 3, "", 1},
+        CasoReferencia{"GrupoVazio", &Tdm_depara::jcdsProdutoGrupo, nullptr, nullptr, 2, "", 0}),
+    talvery::test::caseName<CasoReferencia>);
+
+TEST_F(DePara, AnotherDatasetIsAnsweredByTheMessageAndEmpty) {
+    TJsonClientDataSet alheio("jcdsCentroCusto");  // the name alone does not make it the module's
+    alheio.AddField(dataset::IntegerField("ccu_cd_centro_custo"));
+    alheio.CreateDataSet();
+    for (TJsonClientDataSet* jcds : {&depara_.jcdsCliente, &alheio}) {
+        EXPECT_EQ(retornareferencia(h_.dmp, depara_, *jcds, 1), "");
+    }
+    const auto mensagens = log();
+    EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), "Informação: Jcds nao encontrado."),
+              2);
+    EXPECT_TRUE(standin_.received().empty());
 }
 
 }  // namespace

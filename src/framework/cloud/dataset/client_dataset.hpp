@@ -179,4 +179,16 @@ class ClientDataSet {
     int controlsDisabled_ = 0;
 };
 
+// Suspends view notification of a dataset for a scope.
+class ViewsSuspended {
+  public:
+    explicit ViewsSuspended(ClientDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ViewsSuspended() { ds_.EnableControls(); }
+    ViewsSuspended(const ViewsSuspended&) = delete;
+    ViewsSuspended& operator=(const ViewsSuspended&) = delete;
+
+  private:
+    ClientDataSet& ds_;
+};
+
 }  // namespace talvery::dataset

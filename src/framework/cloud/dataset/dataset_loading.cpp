@@ -339,4 +339,27 @@ void TJsonClientDataSet::LoadFromJSONByTag(std::string_view JSONPacote, std::str
     CarregarPacote(*valor, false);
 }
 
+void TJsonClientDataSet::PLoadFromJSONByTag(const std::string& JSONPacote, std::string_view Tag,
+                                            bool LimparJCDS) {
+    LoadFromJSONByTag(JSONPacote, Tag, LimparJCDS);
+}
+
+void TJsonClientDataSet::LoadFromDataJson(std::string_view JSON, bool LimparJCDS) {
+    if (JSON.empty()) throw Error(std::string(kMsgDadosJsonVazio));
+    // The text goes into the packet as the one value it parses to, never spliced in: a text
+    // holding more than one value would otherwise add envelope members (a CAM, a DET) of its own.
+    std::optional<json::Value> valor = json::tryParse(JSON);
+    if (!valor) {
+        // As the packet around such a text would not parse either: emptied when asked, then
+        // the loader's "O pacote JSON é inválido.".
+        if (LimparJCDS) EmptyDataSet();
+        CarregarPacote(std::nullopt, false);
+        return;
+    }
+    json::Value pacote = json::Value::object();
+    pacote.add(std::string(kRET), json::Value::string("0"));
+    pacote.add(std::string(kOBJ), std::move(*valor));
+    LoadFromJson(json::write(pacote), LimparJCDS);
+}
+
 }  // namespace talvery::cloud

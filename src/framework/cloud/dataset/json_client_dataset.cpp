@@ -36,18 +36,6 @@ std::string replaceName(std::string_view pattern, const std::string& name) {
     return out;
 }
 
-// Suspends view notification of a dataset for a scope.
-class ViewsSuspended {
-  public:
-    explicit ViewsSuspended(dataset::ClientDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~ViewsSuspended() { ds_.EnableControls(); }
-    ViewsSuspended(const ViewsSuspended&) = delete;
-    ViewsSuspended& operator=(const ViewsSuspended&) = delete;
-
-  private:
-    dataset::ClientDataSet& ds_;
-};
-
 }  // namespace
 
 // ---- TParams ----
@@ -110,7 +98,7 @@ bool TJsonClientDataSet::Locate(std::string_view KeyFields, const std::vector<Ce
 
 void TJsonClientDataSet::EmptyDataSet() {
     const bool filtrado = Filtered();
-    ViewsSuspended suspended(*this);
+    dataset::ViewsSuspended suspended(*this);
     SetFiltered(false);
     try {
         if (!IsEmpty()) ClientDataSet::EmptyDataSet();
@@ -229,8 +217,8 @@ void TJsonClientDataSet::CopyRow(TJsonClientDataSet& Destino, bool Verificar) {
 void TJsonClientDataSet::CopyRows(TJsonClientDataSet& Destino, bool Verificar, bool Limpar) {
     if (Verificar && IsEmpty()) return;
     if (Limpar) Destino.EmptyDataSet();
-    ViewsSuspended suspendedSource(*this);
-    ViewsSuspended suspendedTarget(Destino);
+    dataset::ViewsSuspended suspendedSource(*this);
+    dataset::ViewsSuspended suspendedTarget(Destino);
     const std::size_t registro = RecNo();
     auto restore = [&] {
         if (RecordCount() > 1 && registro != 0 && registro != RecNo()) SetRecNo(registro);

@@ -35,6 +35,8 @@ inline constexpr std::int64_t kMaxLeiturasEofFalsas = 2'147'483'647;
 inline constexpr std::string_view kMsgLoopInfinito =
     "Loop infinito detectado em %s. Entre em contato com o suporte.";
 inline constexpr std::string_view kMsgPacoteJsonVazio = "Pacote JSON vazio";
+// LoadFromDataJson's message for an empty text, with its full stop.
+inline constexpr std::string_view kMsgDadosJsonVazio = "Pacote JSON vazio.";
 inline constexpr std::string_view kMsgSemRotina =
     "Não existe rotina configurada para o componente ";
 inline constexpr std::string_view kMsgSemFuncao =
@@ -100,6 +102,11 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     void LoadFromJson(std::string_view JSON, bool LimparJCDS);
     // Loads the packet held by member `Tag`; a packet without it leaves the dataset untouched.
     void LoadFromJSONByTag(std::string_view JSONPacote, std::string_view Tag, bool LimparJCDS);
+    // The same with the packet text passed by reference.
+    void PLoadFromJSONByTag(const std::string& JSONPacote, std::string_view Tag, bool LimparJCDS);
+    // Loads the text of an OBJ value as the packet {"RET":"0","OBJ":<JSON>}. An empty text
+    // fails with "Pacote JSON vazio." and leaves the dataset as it was.
+    void LoadFromDataJson(std::string_view JSON, bool LimparJCDS);
     // A JSON number as itself; any other value's text with every "." removed, read with the
     // process-wide decimal separator; 0 when it does not read.
     static double ConverteStrToNumero(const json::Value& Valor);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
@@ -386,22 +388,39 @@ struct TagCase {
 
 class LoadFromJSONByTag : public ::testing::TestWithParam<TagCase> {};
 
+// Both entries, the packet given as a view and by reference, do the same.
 TEST_P(LoadFromJSONByTag, LoadsThePacketUnderTheTag) {
     const TagCase& c = GetParam();
-    TJsonClientDataSet ds;
-    ds.AddField(dataset::IntegerField("a"));
-    ds.LoadFromJson(R"({"OBJ":{"a":9}})", true);
-    if (c.message) {
-        try {
-            ds.LoadFromJSONByTag(c.packet, c.tag, true);
-            FAIL() << "no error";
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
+    using Entrada = void (*)(TJsonClientDataSet&, const std::string&, const char*);
+    const std::pair<const char*, Entrada> entradas[] = {
+        {"LoadFromJSONByTag",
+         [](TJsonClientDataSet& ds, const std::string& p, const char* t) {
+             ds.LoadFromJSONByTag(p, t, true);
+         }},
+        {"PLoadFromJSONByTag",
+         [](TJsonClientDataSet& ds, const std::string& p, const char* t) {
+             ds.PLoadFromJSONByTag(p, t, true);
+         }},
+    };
+    for (const auto& [nome, entrada] : entradas) {
+        SCOPED_TRACE(nome);
+        TJsonClientDataSet ds;
+        ds.AddField(dataset::IntegerField("a"));
+        ds.LoadFromJson(R"({"OBJ":{"a":9}})", true);
+        const std::string pacote = c.packet;
+        if (c.message) {
+            try {
+                entrada(ds, pacote, c.tag);
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+        } else {
+            entrada(ds, pacote, c.tag);
         }
-    } else {
-        ds.LoadFromJSONByTag(c.packet, c.tag, true);
+        EXPECT_EQ(rowsOf(ds, {"a"}), c.rows);
+        EXPECT_EQ(pacote, c.packet);
     }
-    EXPECT_EQ(rowsOf(ds, {"a"}), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -429,6 +448,54 @@ INSTANTIATE_TEST_SUITE_P(
                 "ITENS",
                 {"9"},
                 "O pacote JSON é inválido."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DataJsonCase {
+    const char* name;
+    const char* json;  // the text of an OBJ value
+    bool limpar;
+    Rows rows;            // a|b afterwards; the dataset held "9|0" before (Append starts b at 0)
+    const char* message;  // error, or nullptr
+};
+
+void PrintTo(const DataJsonCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadFromDataJson : public ::testing::TestWithParam<DataJsonCase> {};
+
+TEST_P(LoadFromDataJson, LoadsTheTextAsTheObjOfAPacket) {
+    const DataJsonCase& c = GetParam();
+    TJsonClientDataSet ds;
+    ds.AddFields({dataset::IntegerField("a"), dataset::IntegerField("b")});
+    ds.LoadFromJson(R"({"OBJ":{"a":9}})", true);
+    int cargas = 0;
+    ds.OnAntesCarregarDados = [&] { ++cargas; };
+    if (c.message) {
+        try {
+            ds.LoadFromDataJson(c.json, c.limpar);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    } else {
+        ds.LoadFromDataJson(c.json, c.limpar);
+    }
+    EXPECT_EQ(rowsOf(ds, {"a", "b"}), c.rows);
+    EXPECT_EQ(cargas, std::string_view(c.json).empty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textos, LoadFromDataJson,
+    ::testing::Values(
+        DataJsonCase{"OneObject", R"({"a":1,"b":2})", true, {"1|2"}, nullptr},
+        DataJsonCase{"ArrayOfObjects", R"([{"a":1},{"a":3,"b":4}])", true,
+                     {"1|0", "3|4"}, nullptr},
+        DataJsonCase{"KeepsEarlierRows", R"({"a":2})", false, {"9|0", "2|0"}, nullptr},
+        DataJsonCase{"Empty", "", true, {"9|0"}, "Pacote JSON vazio."},
+        DataJsonCase{"NotJson", R"({"a":)", true, {}, "O pacote JSON é inválido."},
+        // A text that is more than one value adds no envelope member of its own.
+        DataJsonCase{"SeveralValues", R"({"a":1},"CAM":["a"],"DAD":[5])", false, {"9|0"},
+                     "O pacote JSON é inválido."},
+        DataJsonCase{"NotAnObject", "7", false, {"9|0"}, "O pacote JSON é inválido."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
