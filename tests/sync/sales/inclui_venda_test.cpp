@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,48 @@ TEST_F(VendasTest, ACancelledRecordDeletesTheRatingsAndConfirmsTheCancelledRow) 
 
     EXPECT_EQ(enviadas(), "2");
     EXPECT_EQ(valor("select string_agg(vda_ds_pedido, ',') from venda_avaliacao"), "00000002");
+}
+
+// Whatever the till wrote as the cancellation mark, the sale goes up once: the reply's flag
+// ("S" for "X" and "S", "N" for anything else) finds the row it was sent from.
+struct Marca {
+    const char* nome;
+    const char* situ;  // SQL literal
+};
+
+void PrintTo(const Marca& m, std::ostream* os) { *os << m.nome; }
+
+class CancellationMarks : public VendasTest, public ::testing::WithParamInterface<Marca> {};
+
+TEST_P(CancellationMarks, TheSaleGoesUpOnceAndIsConfirmed) {
+    vendas(1, 1, "02", GetParam().situ);
+
+    IncluiVenda(h_.dmp)(10);
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(valor("select integracaoweb || ':' || ven_cd_venda from pedido"), "S:1");
+    EXPECT_EQ(contaLog("Nenhuma venda local"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situ, CancellationMarks,
+                         ::testing::Values(Marca{"Live", "null"}, Marca{"X", "'X'"},
+                                           Marca{"S", "'S'"}, Marca{"C", "'C'"},
+                                           Marca{"Empty", "''"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(VendasTest, TheConfirmationOfALiveVersionNeverMarksTheCancelledRow) {
+    vendas(1, 1, "02", "'X'");
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     Reply::json(R"({"RET":0,"OBJ":[{"VEN_DS_REFERENCIA":"00000001",)"
+                                 R"("VEN_CD_VENDA":702,"VEN_FL_CANCELADA":"N"}]})"));
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(valor("select integracaoweb || ':' || coalesce(ven_cd_venda::text, '-')"
+                    " from pedido"),
+              "N:-");
+    EXPECT_EQ(contaLog("Nenhuma venda local com a referência 00000001"), 1u);
 }
 
 TEST_F(VendasTest, AUuidReferenceConfirmsByUuidAndSendsThatSalesNfce) {
