@@ -259,6 +259,24 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
     EXPECT_EQ(valor(kSiteNovo,
                     "select count(*) || ':' || string_agg(bic_fl_integracaoweb, ',') from bombas"),
               "1:S");
+    // The SAT sale goes up under the issuer whose series is its device's serial, as registered.
+    const std::string ecfSat = valor(kSiteOperando, "select idt from ecf where idecf = 11");
+    EXPECT_NE(ecfSat, "<null>");
+    std::vector<json::Value> vendasSat;
+    for (const demo::Chamada& c : runs[0]) {
+        if (c.caminho != "TALVERY_PDV/VENDA_INCLUIR_NOVO") continue;
+        const json::Value pacote = json::parse(c.corpo);
+        for (const json::Value& v : pacote.items()) {
+            const json::Value* codigo = v.find("VEN_DS_REFERENCIA");
+            if (codigo != nullptr && codigo->text() == "00000103") vendasSat.push_back(v);
+        }
+    }
+    ASSERT_EQ(vendasSat.size(), 1u);
+    const json::Value* referenciaSat = vendasSat[0].find("ECF_CD_REFERENCIA");
+    const json::Value* cdEcfSat = vendasSat[0].find("VEN_CD_ECF");
+    EXPECT_EQ(referenciaSat ? referenciaSat->raw() : "-", "11");
+    EXPECT_EQ(cdEcfSat ? cdEcfSat->raw() : "-", ecfSat);
+    EXPECT_EQ(ocorrencias(log, "Nenhum ECF com a série"), 0u);
     // Nothing of the running site is left to send after the first two cycles.
     EXPECT_EQ(resumo.at(std::string(kSiteOperando)).back().totalEnviadas(), 0u);
     EXPECT_EQ(resumo.at(std::string(kSiteOperando)).back().totalAceitas(), 0u);

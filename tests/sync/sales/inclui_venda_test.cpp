@@ -137,6 +137,53 @@ TEST_F(VendasTest, TheConfirmationOfALiveVersionNeverMarksTheCancelledRow) {
     EXPECT_EQ(contaLog("Nenhuma venda local com a referência 00000001"), 1u);
 }
 
+// A SAT sale travels under the issuer whose series is its device's serial; without such an
+// issuer it keeps the one it was recorded with, and the log says so.
+struct EmissorSat {
+    const char* nome;
+    int serial;
+    const char* referencia;  // ECF_CD_REFERENCIA sent
+    const char* ecf;         // VEN_CD_ECF sent
+    std::size_t linhasDeLog;
+};
+
+void PrintTo(const EmissorSat& e, std::ostream* os) { *os << e.nome; }
+
+class SatIssuer : public VendasTest, public ::testing::WithParamInterface<EmissorSat> {};
+
+TEST_P(SatIssuer, TheSaleGoesUpWithAnIssuer) {
+    const EmissorSat& c = GetParam();
+    conn_.exec(
+        "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo, idt) values"
+        " (11, 'SAT', 'SAT001', 'SAT', 'SAT', 711), (12, '012', '900123', 'SAT', 'SAT', 712)");
+    vendas(1, 1, "59");
+    conn_.exec("update pedido set idecf = 11");
+    conn_.exec("insert into sat (sat_ds_pedido, sat_cd_numero, sat_cd_numero_serie,"
+               " sat_fl_status) values ('00000001', 4321, " +
+               std::to_string(c.serial) + ", 'A')");
+
+    IncluiVenda(h_.dmp)(10);
+
+    const auto enviados = standin_.received("POST", kRotaVendas);
+    ASSERT_EQ(enviados.size(), 1u);
+    const json::Value venda = json::parse(enviados[0].body).at(0);
+    const auto membro = [&](const char* nome) {
+        const json::Value* v = venda.find(nome);
+        return v == nullptr ? std::string("<ausente>") : v->raw();
+    };
+    EXPECT_EQ(membro("ECF_CD_REFERENCIA"), c.referencia);
+    EXPECT_EQ(membro("VEN_CD_ECF"), c.ecf);
+    EXPECT_EQ(enviadas(), "1");
+    EXPECT_EQ(contaLog("Nenhum ECF com a série 777 do SAT da venda 00000001; mantido o ECF 11"
+                       " da venda"),
+              c.linhasDeLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seriais, SatIssuer,
+                         ::testing::Values(EmissorSat{"IssuerOfTheSerial", 900123, "12", "712", 0},
+                                           EmissorSat{"NoIssuerOfTheSerial", 777, "11", "711", 1}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 TEST_F(VendasTest, AUuidReferenceConfirmsByUuidAndSendsThatSalesNfce) {
     vendas(1, 1, "65");
     nfce("00000001");
