@@ -231,6 +231,52 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
                     "select count(*) from pedido where ven_cd_venda > 0"
                     " and codi <> '00000091'"),
               "4");
+    // The attendant's password changed at the till survives the employee download that comes
+    // before its upload in the cycle, and goes up with its value and expiry.
+    std::vector<std::string> senhas;
+    for (const demo::Chamada& c : runs[0]) {
+        if (c.caminho == "TALVERY_PDV/ATUALIZA_SENHA_FUNCIONARIO") senhas.push_back(c.corpo);
+    }
+    ASSERT_EQ(senhas.size(), 1u);
+    EXPECT_EQ(senhas[0], R"({"FUP_CD_FUNCIONARIO":1,"FUP_DS_SENHA":"demo-segredo-senha-ana",)"
+                         R"("FUN_DT_EXPIRA_SENHA":"06\/07\/2026"})");
+    EXPECT_EQ(operando.enviadas.at("TALVERY_PDV/ATUALIZA_SENHA_FUNCIONARIO"), 1u);
+    EXPECT_EQ(operando.aceitas.at("funcionarios.fun_ds_integracaoweb"), 1u);
+    EXPECT_EQ(valor(kSiteOperando,
+                    "select senha || ':' || fun_dt_expira_senha || ':' || fun_ds_integracaoweb"
+                    " from funcionarios where idt = 1"),
+              "demo-segredo-senha-ana:2026-07-06:S");
+    // The new site's nozzle only came down: it is in step, and no nozzle change goes up.
+    for (const std::size_t run : {1u, 3u, 5u}) {
+        for (const demo::Chamada& c : runs[run]) {
+            EXPECT_NE(c.caminho, "TALVERY_PDV/ALTERAR_BICO") << "run " << run;
+        }
+    }
+    for (const demo::CicloSite& ciclo : resumo.at(std::string(kSiteNovo))) {
+        EXPECT_FALSE(ciclo.enviadas.contains("TALVERY_PDV/ALTERAR_BICO"));
+        EXPECT_FALSE(ciclo.aceitas.contains("bombas.bic_fl_integracaoweb"));
+    }
+    EXPECT_EQ(valor(kSiteNovo,
+                    "select count(*) || ':' || string_agg(bic_fl_integracaoweb, ',') from bombas"),
+              "1:S");
+    // The SAT sale goes up under the issuer whose series is its device's serial, as registered.
+    const std::string ecfSat = valor(kSiteOperando, "select idt from ecf where idecf = 11");
+    EXPECT_NE(ecfSat, "<null>");
+    std::vector<json::Value> vendasSat;
+    for (const demo::Chamada& c : runs[0]) {
+        if (c.caminho != "TALVERY_PDV/VENDA_INCLUIR_NOVO") continue;
+        const json::Value pacote = json::parse(c.corpo);
+        for (const json::Value& v : pacote.items()) {
+            const json::Value* codigo = v.find("VEN_DS_REFERENCIA");
+            if (codigo != nullptr && codigo->text() == "00000103") vendasSat.push_back(v);
+        }
+    }
+    ASSERT_EQ(vendasSat.size(), 1u);
+    const json::Value* referenciaSat = vendasSat[0].find("ECF_CD_REFERENCIA");
+    const json::Value* cdEcfSat = vendasSat[0].find("VEN_CD_ECF");
+    EXPECT_EQ(referenciaSat ? referenciaSat->raw() : "-", "11");
+    EXPECT_EQ(cdEcfSat ? cdEcfSat->raw() : "-", ecfSat);
+    EXPECT_EQ(ocorrencias(log, "Nenhum ECF com a série"), 0u);
     // Nothing of the running site is left to send after the first two cycles.
     EXPECT_EQ(resumo.at(std::string(kSiteOperando)).back().totalEnviadas(), 0u);
     EXPECT_EQ(resumo.at(std::string(kSiteOperando)).back().totalAceitas(), 0u);

@@ -22,7 +22,8 @@ constexpr std::string_view kSqlLargura =
     "'clientes' AND column_name = 'cli_cod_a'";
 constexpr std::string_view kColunaLargura = "character_maximum_length";
 constexpr std::string_view kSqlVinculaIdt =
-    "UPDATE TClienteBean SET TClienteBean.cli_cd_cliente = $1 WHERE TClienteBean.cli_codigo = $2";
+    "UPDATE TClienteBean SET TClienteBean.cli_cd_cliente = $1 WHERE TClienteBean.cli_codigo = $2"
+    " AND ( TClienteBean.cli_cd_cliente IS NULL OR TClienteBean.cli_cd_cliente = 0 )";
 
 }  // namespace
 

@@ -37,9 +37,10 @@ class TClienteBeanDao : public persistence::TGenericDAO<TClienteBean> {
     static std::int32_t LarguraCodigoCliente();
     // Whether any customer row has that local code (one bound EXISTS). Not logged.
     static bool existeCodigo(std::string_view codigo);
-    // Gives the cloud identifier to the rows holding that local code, so that a customer the
-    // site created before the cloud knew it is found by the identifier from then on; true when
-    // a row had the code. Logged.
+    // Gives the cloud identifier to the rows holding that local code without one (IDT null or
+    // 0), so that a customer the site created before the cloud knew it is found by the
+    // identifier from then on; a row another cloud customer holds is never taken. True when a
+    // row was linked. Logged.
     static bool vinculaIdtPorCodigo(std::string_view codigo, std::int32_t idt);
 };
 

@@ -121,7 +121,11 @@ void TVendaDao::ConfirmaVendaEnviada(const TVenda& pVenda) {
     // instead of failing the cast.
     std::string sql = "update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where ";
     sql += ReferenciaUuid(pVenda.ven_ds_referencia) ? "ven_ds_uuid::text = $2" : "CODI = $2";
-    sql += pVenda.ven_fl_cancelada == "S" ? " and SITU = 'X'" : " and SITU is null";
+    // The row the reply's flag stands for, by the setter's own rule ("S" for "X" and "S", "N"
+    // for anything else): a sale whose SITU is neither would otherwise match no row and go up
+    // again on every cycle. A cancelled row is still never taken for its live version.
+    sql += pVenda.ven_fl_cancelada == "S" ? " and SITU in ('X', 'S')"
+                                          : " and (SITU is null or SITU not in ('X', 'S'))";
     const SqlParams params = {pVenda.ven_cd_venda, pVenda.ven_ds_referencia};
     // Logged before it runs, as every statement of the upload is; the row count tells a reply
     // sale that no local row carries.

@@ -25,7 +25,7 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // Marks the local row of a sale the cloud's reply returned as accepted: INTEGRACAOWEB "S"
     // and VEN_CD_VENDA the cloud's identifier. A reference of 16 characters or more is the
     // sale's UUID, a shorter one its code; the row's SITU must match the reply's cancelled
-    // flag. A reply sale without a local row, or whose identifier is below 1, changes nothing
+    // flag by the entity's rule (flag "S": SITU "X" or "S"; "N": any other SITU or none). A reply sale without a local row, or whose identifier is below 1, changes nothing
     // and is logged.
     static void ConfirmaVendaEnviada(const TVenda& pVenda);
     // True when a sale reference returned by the cloud is a uuid (16 characters or more) rather

@@ -9,6 +9,7 @@
 #include "core/error.hpp"
 #include "core/text.hpp"
 #include "framework/cloud/envelope.hpp"
+#include "framework/persistence/query.hpp"
 #include "json/json.hpp"
 #include "model/company/funcionario_cargo.hpp"
 #include "model/company/funcionario_cargo_grupo_dao.hpp"
@@ -56,6 +57,11 @@ constexpr std::string_view kMembroPrazo = "PRAZO";
 
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
+// The password a till changed and the password upload has not sent yet, as that upload
+// selects it.
+constexpr std::string_view kSqlSenhaPendente =
+    "select senha, fun_dt_expira_senha from funcionarios where idt = $1"
+    " and fun_ds_integracaoweb = 'N'";
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
@@ -175,6 +181,17 @@ void derivaValores(TFuncionario& f) {
     f.fup_fl_expira_senha = flag(f.fup_bl_expira_senha);
 }
 
+// The walk runs before the password upload in the cycle: a password a till changed and the
+// upload has not sent yet stays, with its expiry, or the cloud's older one would replace it
+// unsent. Taken as stored, past the setter's cut, so the upload sends what the till wrote.
+void manterSenhaPendente(service::Tdmp& dmp, TFuncionario& f) {
+    const db::Result pendente = dmp.Conect.exec(std::string(kSqlSenhaPendente),
+                                                persistence::boundValues({f.fun_cd_funcionario}));
+    if (pendente.rows() == 0) return;
+    f.fup_ds_senha = pendente.getText(0, 0);
+    f.fup_dt_expira_senha = pendente.getDate(0, 1);
+}
+
 }  // namespace
 
 void funcionario_biometria_atualizar(std::int32_t pFunCdFuncionario, const std::string& pacote) {
@@ -202,10 +219,12 @@ DownloadStep funcionario_consultar_item(service::Tdmp& dmp) {
         baixa.buscar = [&dmp](int id) {
             return BuscaPorIdLido(dmp, kRotina, kFuncaoConsultar, kMembroId, id);
         };
-        baixa.preparar = [&dmp, fun_cd_funcionario](TFuncionario& f, const RetornoNuvem&, Tmd5) {
+        baixa.preparar = [&dmp, fun_cd_funcionario](TFuncionario& f, const RetornoNuvem&,
+                                                    Tmd5 tipo) {
             atualizaCargo(dmp, f);
             atualizaVinculos(dmp, fun_cd_funcionario);
             derivaValores(f);
+            if (tipo == Tmd5::_UPDATE) manterSenhaPendente(dmp, f);
         };
         baixa.filhos = [](const TFuncionario& f, const RetornoNuvem& retorno) {
             funcionario_biometria_atualizar(f.fun_cd_funcionario, retorno.texto);

@@ -16,7 +16,8 @@ namespace talvery::sync {
 // "TALVERY_PDV" / "CONSULTAR_ITEM_PDV" with {"FUN_CD_FUNCIONARIO": id}; a role code above 0
 // brings the role's discount and its groups (inserted when new, the role's unlisted ones
 // deleted), then the terminal links follow the reply's terminals; a REST call that does not
-// succeed leaves its rows as they are. Then the derived values, the row, the fingerprints and
+// succeed leaves its rows as they are. Then the derived values (on _UPDATE a password a till
+// changed and not yet sent keeps its stored value and expiry), the row, the fingerprints and
 // the terms. Any error rolls everything back and goes to the error log.
 DownloadStep funcionario_consultar_item(service::Tdmp& dmp);
 

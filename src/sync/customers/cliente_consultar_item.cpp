@@ -232,6 +232,17 @@ bool excluiCliente(service::Tdmp& dmp, int id) {
     }
 }
 
+// Two cloud references can give one local code at the site's width (012345 and 112345 at 5):
+// the row under the code then belongs to another cloud customer, and writing this one over it
+// would take that customer's row and child lists. Nothing of this record is written.
+bool codigoDeOutroCliente(service::Tdmp& dmp, int id, const std::string& codigo,
+                          const TClienteBean& daLinha) {
+    if (daLinha.cli_cd_cliente == 0) return false;
+    dmp.logRetorno("Cliente " + std::to_string(id) + " da nuvem não gravado: o código " + codigo +
+                   " é do cliente " + std::to_string(daLinha.cli_cd_cliente) + " da nuvem");
+    return true;
+}
+
 bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) {
     cloud::TJsonClientDataSet& jcds = web.jcdsCliente;
     jcds.Params.Clear();
@@ -245,6 +256,7 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         return false;
     }
 
+    bool gravado = true;
     EmTransacao(dmp, [&] {
         std::unique_ptr<TClienteBean> cliente = TClienteBeanDao::RetornaClienteIdt(id);
         cliente->cli_cd_integracao = Tipo == Tmd5::_INSERT ? 0 : 1;
@@ -253,7 +265,13 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
             jcds.FieldByName("cli_ds_referencia").AsString(), largura);
         if (TClienteBeanDao::existeCodigo(codigo)) {
             // A row held under the code alone keeps its own local values too.
-            if (cliente->cli_cd_cliente == 0) cliente = TClienteBeanDao::readReferencia(codigo);
+            if (cliente->cli_cd_cliente == 0) {
+                cliente = TClienteBeanDao::readReferencia(codigo);
+                if (codigoDeOutroCliente(dmp, id, codigo, *cliente)) {
+                    gravado = false;
+                    return;
+                }
+            }
             cliente->cli_cd_integracao = 1;
         }
         ConverteCliente(jcds, *cliente, largura);
@@ -269,7 +287,7 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
                                 cliente->cli_fl_pontuar_motoristas == kSim, resposta},
                         dmp.JsonConnection1.Token.unidade_negocio);
     });
-    return true;
+    return gravado;
 }
 
 }  // namespace

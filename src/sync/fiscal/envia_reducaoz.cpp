@@ -1,6 +1,8 @@
 // The upload of the pending Z reductions, each with its analytic lines and the register file
 // of its day and printer in Base64.
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/datetime.hpp"
 #include "core/text.hpp"
@@ -35,6 +37,16 @@ json::Value analiticos(const db::Result& linhas) {
         lista.push(std::move(o));
     }
     return lista;
+}
+
+// The register file as the reduction carries it: Base64 lines separated by CR LF. The shared
+// encoder ends every full line, the last one too, so a text of full lines loses its final
+// break here.
+std::string textoMovEcf(const std::filesystem::path& arquivo) {
+    constexpr std::string_view kQuebra = "\r\n";
+    std::string texto = cloud::TJsonClientDataSet::EncodeStreamToBase64(arquivo.string());
+    if (texto.ends_with(kQuebra)) texto.resize(texto.size() - kQuebra.size());
+    return texto;
 }
 
 }  // namespace
@@ -75,9 +87,7 @@ bool EnviaReducaoz(service::Tdmp& dmp) {
         paf.EncriptaTodosAbastecimentos(dia);
         const std::filesystem::path arquivo =
             paf.GeraArquivoRegistros(dmp.paths().tmp(), dia, dia, true, nullptr, idecf);
-        pacote.add(
-            "MOV_ECF",
-            json::Value::string(cloud::TJsonClientDataSet::EncodeStreamToBase64(arquivo.string())));
+        pacote.add("MOV_ECF", json::Value::string(textoMovEcf(arquivo)));
         pacote.add("MOV_ECF_NAME", json::Value::string(arquivo.filename().string()));
         pacote.add("ANALITICO", analiticos(linhas));
 

@@ -11,7 +11,8 @@ namespace talvery::sync::fiscal {
 
 // Logs "Enviando Reducao Z"; each pending day (cds_Sintegra60M), in order: its analytic lines,
 // the records re-signed, the register file of that day and printer written below
-// dmp.paths().tmp() and sent with the day ("REDUCAO_INCLUIR_NOVO"); marked sent once the cloud
+// dmp.paths().tmp() and sent with the day ("REDUCAO_INCLUIR_NOVO", the file in Base64 lines of
+// 76 separated by CR LF, none after the last); marked sent once the cloud
 // accepted it. A day without lines whose gross sales are not 0 waits. True when nothing was
 // pending or one day was accepted. Errors (file included) are not caught.
 bool EnviaReducaoz(service::Tdmp& dmp);

@@ -12,7 +12,9 @@ namespace talvery::sync {
 // The walk's step for table BIC ("BICO_CONSULTAR_ITEM"): local references from the cloud
 // identifiers, the meter flag inverted, the pump reference asked of `bombas`, the payment terms
 // as local references, and the terminal links of a non-empty lista_pdv replacing the stored
-// ones. A lista_pdv that is not a list of terminal identifiers fails the record.
+// ones. A lista_pdv that is not a list of terminal identifiers fails the record. An inserted
+// nozzle is in step (bic_fl_integracaoweb "S"); an update keeps the stored flag and a pending
+// multiplier.
 DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& bombas);
 
 // The walk's step for table TAN (GET "TANQUE/{id}/PDV"): without the fuel movement book, no

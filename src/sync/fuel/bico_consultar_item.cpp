@@ -39,6 +39,9 @@ constexpr std::string_view kNao = "N";
 constexpr std::string_view kSqlMultiplicadorPendente =
     "select multiplicador from bombas where idt = $1 and bic_fl_multiplicador_atualizado = 'S'"
     " and multiplicador is not null";
+// A nozzle the download inserted is the cloud's record: nothing of it is to be sent back.
+constexpr std::string_view kSqlBicoEmDia =
+    "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
 
 std::string referenciaProduto(int id) { return model::TProdutoDao::Read(id)->pro_ds_referencia; }
 
@@ -128,6 +131,12 @@ void manterMultiplicadorPendente(service::Tdmp& dmp, TBico& bico) {
     bico.bic_fl_multiplicador_atualizado = std::string(kSim);
 }
 
+// The column's default marks a new row as changed at the site; a downloaded one is in step.
+// An update leaves the stored flag alone: a change the site made still goes up.
+void marcarBicoEmDia(service::Tdmp& dmp, const TBico& bico) {
+    dmp.Conect.exec(std::string(kSqlBicoEmDia), persistence::boundValues({bico.bic_cd_bico}));
+}
+
 }  // namespace
 
 DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& bombas) {
@@ -144,7 +153,8 @@ DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& 
             prepararBico(bico, bombas);
             if (tipo == Tmd5::_UPDATE) manterMultiplicadorPendente(dmp, bico);
         };
-        baixa.filhos = [&links, Tipo](const TBico& bico, const RetornoNuvem&) {
+        baixa.filhos = [&dmp, &links, Tipo](const TBico& bico, const RetornoNuvem&) {
+            if (Tipo == Tmd5::_INSERT) marcarBicoEmDia(dmp, bico);
             // An empty lista_pdv keeps the links already stored.
             if (!links) return;
             if (Tipo == Tmd5::_UPDATE) TPdvBicoDao::excluirListaPorBico(bico.bic_cd_bico);

@@ -49,6 +49,20 @@ bool cupomVazio(std::string_view cupom) {
     return c.empty() || c == "0";
 }
 
+// The issuer whose series is the SAT device's serial. Without one the sale keeps the issuer it
+// was recorded with: 0 would send it with no issuer at all.
+void emissorDoSat(service::Tdmp& dmp, model::TVenda& venda, const model::TSat& sat) {
+    const std::string serie = std::to_string(sat.sat_cd_numero_serie);
+    const int referencia = referenciaDaSerie(serie);
+    if (referencia > 0) {
+        venda.ecf_cd_referencia = referencia;
+        return;
+    }
+    dmp.logRetorno("Nenhum ECF com a série " + serie + " do SAT da venda " +
+                   venda.ven_ds_referencia + "; mantido o ECF " +
+                   std::to_string(venda.ecf_cd_referencia) + " da venda");
+}
+
 // The issuer's cloud identifier; for a SAT sale also its local key and, when the sale has
 // none, its coupon number, both from the SAT receipt. The receipt read is kept for the coupon.
 void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TSat>& sat) {
@@ -74,10 +88,7 @@ void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TS
                 if (text::trim(venda.ven_ds_cupom).empty()) {
                     venda.ven_ds_cupom = std::to_string(sat->sat_cd_numero);
                 }
-                if (venda.ven_cd_ecf <= 0) {
-                    venda.ecf_cd_referencia =
-                        referenciaDaSerie(std::to_string(sat->sat_cd_numero_serie));
-                }
+                if (venda.ven_cd_ecf <= 0) emissorDoSat(dmp, venda, *sat);
             }
             break;
         case TModeloVenda::teEcf:

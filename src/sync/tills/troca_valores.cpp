@@ -93,18 +93,20 @@ json::Value PacoteTrocaValores(service::Tdmp& dmp, const TTrocaValores& troca) {
 
 Step EnviarTrocaValores(service::Tdmp& dmp) {
     return [&dmp] {
-        EnviaLinhas(
-            dmp, kRotina, kFuncao, TTrocaValoresDao::ConsultaTrocasPendentes(),
+        ConfirmaAceitas(
+            TTrocaValoresDao::ConsultaTrocasPendentes(),
+            // Every reply is logged, a refused one too: it is the one that tells why.
             [&dmp](const std::unique_ptr<TTrocaValores>& troca) {
                 json::Value pacote = PacoteTrocaValores(dmp, *troca);
                 dmp.logRetorno(std::string(kLogIncluir) +
                                service::TwsTalvery::MascararPacote(json::write(pacote)));
-                return pacote;
+                const bool aceita = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
+                dmp.logRetorno(std::string(kLogRetorno) +
+                               service::TwsTalvery::MascararPacote(dmp.pjDados.retorno));
+                return aceita;
             },
             [&dmp](const std::unique_ptr<TTrocaValores>& troca) {
                 const std::string& retorno = dmp.pjDados.retorno;
-                dmp.logRetorno(std::string(kLogRetorno) +
-                               service::TwsTalvery::MascararPacote(retorno));
                 const TTrocaValores::Integer idt =
                     retorno.empty() ? 0 : TTrocaValores(retorno).trv_cd_troca_valores;
                 if (!TTrocaValoresDao::ConfirmaTrocaEnviada(troca->trv_cd_troca_valores, idt)) {

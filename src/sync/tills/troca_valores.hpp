@@ -17,9 +17,9 @@ namespace talvery::sync {
 json::Value PacoteTrocaValores(service::Tdmp& dmp, const model::TTrocaValores& troca);
 
 // For each exchange flagged "N": logs "TROCA_VALORES - Incluir: " with the packet, sends it
-// ("TALVERY_PDV" / "INCLUIR_TROCA_VALORES"), and for an accepted reply logs
-// "TROCA_VALORES - Retorno: " with it and stores the reply's trv_cd_troca_valores in trv_cd_idt
-// with the flag "S". A refused reply, or one without an identifier above 0 (logged), leaves the
+// ("TALVERY_PDV" / "INCLUIR_TROCA_VALORES"), logs "TROCA_VALORES - Retorno: " with the reply,
+// and for an accepted one stores the reply's trv_cd_troca_valores in trv_cd_idt with the flag
+// "S". A refused reply, or one without an identifier above 0 (logged), leaves the
 // exchange "N", so the vouchers it generated stay. Errors reach the caller. `dmp` must outlive
 // the step.
 Step EnviarTrocaValores(service::Tdmp& dmp);

@@ -350,5 +350,22 @@ TEST_F(ClienteBeanDaoTest, TheTermsAreTheCustomersInvoiceTermsInCodeOrder) {
     EXPECT_TRUE(log_.empty());
 }
 
+// The link by code takes a row without a cloud identifier only: one another cloud customer
+// holds keeps its own.
+TEST_F(ClienteBeanDaoTest, TheLinkByCodeTakesOnlyARowWithoutAnIdentifier) {
+    conn_.exec(
+        "insert into clientes (idt, cli_cod_a) values (null, '00001'), (0, '00002'),"
+        " (99, '00003')");
+
+    EXPECT_TRUE(TClienteBeanDao::vinculaIdtPorCodigo("00001", 11));
+    EXPECT_TRUE(TClienteBeanDao::vinculaIdtPorCodigo("00002", 12));
+    EXPECT_FALSE(TClienteBeanDao::vinculaIdtPorCodigo("00003", 13));
+    EXPECT_FALSE(TClienteBeanDao::vinculaIdtPorCodigo("00004", 14));
+
+    const auto r = conn_.exec(
+        "select string_agg(cli_cod_a || ':' || idt, ',' order by cli_cod_a) from clientes");
+    EXPECT_EQ(r.getText(0, 0), "00001:11,00002:12,00003:99");
+}
+
 }  // namespace
 }  // namespace talvery::model::test

@@ -89,6 +89,49 @@ TEST_F(FuncionarioCicloTest, ACycleStoresANewEmployeeWithItsListsAndSendsAChange
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
 }
 
+// The walk comes before the password upload: an employee the cloud changed while a till's new
+// password waits keeps that password and its expiry, and they are what goes up.
+TEST_F(FuncionarioCicloTest, AChangedEmployeeKeepsThePasswordATillChangedUntilItGoesUp) {
+    aplicarListas();
+    conn_.exec(
+        "insert into funcionarios (idt, nome, senha, fun_dt_expira_senha, inativo,"
+        " fun_ds_integracaoweb, fun_ds_md5) values"
+        " (8, 'Davi', 'Troca#88', '2026-07-06', 'N', 'N', 'm8'),"
+        " (9, 'Eva', 'Velha#99', '2026-01-01', 'N', 'S', 'm9')");
+    standin.routine("TALVERY_PDV", "FUNCIONARIO_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"FUN_CD_FUNCIONARIO":8,)"
+                                R"("FUN_DS_REFERENCIA":"0008","FUN_DS_MD5":"m8-nuvem"},)"
+                                R"({"FUN_CD_FUNCIONARIO":9,"FUN_DS_REFERENCIA":"0009",)"
+                                R"("FUN_DS_MD5":"m9-nuvem"}]})"));
+    // The cloud's record of each, with the password it knew.
+    standin.routine("TALVERY_PDV", "CONSULTAR_ITEM_PDV", [](const standin::ReceivedRequest& r) {
+        const bool davi = r.body.find("8") != std::string::npos;
+        return Reply::json(
+            std::string(R"({"RET":0,"OBJ":{"FUN_CD_FUNCIONARIO":)") + (davi ? "8" : "9") +
+            R"(,"FUN_DS_FUNCIONARIO":")" + (davi ? "Davi Lima" : "Eva Reis") +
+            R"(","FUP_DS_SENHA":"Nuvem#00","FUP_DT_EXPIRA_SENHA":"01/12/2026",)"
+            R"("FUN_FL_ATIVO":"S","FUN_DS_MD5":")" + (davi ? "m8-nuvem" : "m9-nuvem") + R"("}})");
+    });
+    criar();
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/CONSULTAR_ITEM_PDV"), 2u);
+    const auto senhas = standin.received("POST", "TALVERY_PDV/ATUALIZA_SENHA_FUNCIONARIO");
+    ASSERT_EQ(senhas.size(), 1u);
+    EXPECT_EQ(senhas[0].body, R"({"FUP_CD_FUNCIONARIO":8,"FUP_DS_SENHA":"Troca#88",)"
+                              R"("FUN_DT_EXPIRA_SENHA":"06\/07\/2026"})");
+    // The rest of the record is the cloud's; a password already sent follows the cloud.
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || nome || ':' || senha || ':' ||"
+                     " fun_dt_expira_senha || ':' || fun_ds_integracaoweb || ':' || fun_ds_md5,"
+                     " ',' order by idt) from funcionarios"),
+              "8:Davi Lima:Troca#88:2026-07-06:S:m8-nuvem,"
+              "9:Eva Reis:Nuvem#00:2026-12-01:S:m9-nuvem");
+    EXPECT_EQ(ocorrencias(logText(), "Troca#88"), 0u);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << logText();
+}
+
 TEST_F(FuncionarioCicloTest, TheStandinsDefaultsAreEmptyListsThatClearTheRolesGroupsAndLinks) {
     aplicarListas();
     // Stored before: a group of role 3 and a link of employee 5 the cloud no longer lists.

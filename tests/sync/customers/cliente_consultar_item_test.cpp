@@ -144,12 +144,38 @@ INSTANTIATE_TEST_SUITE_P(
                      "(10, '012345', 'RG-LOCAL', 'Antigo')"},
         GravacaoCase{"InsertOfACodeWithoutIdentifier", Tmd5::_INSERT,
                      "insert into clientes (cli_cod_a, identidade) values ('012345', 'RG-LOCAL')"},
-        GravacaoCase{"UpdateOfACodeUnderAnotherIdentifier", Tmd5::_UPDATE,
-                     "insert into clientes (idt, cli_cod_a, identidade) values "
-                     "(99, '012345', 'RG-LOCAL')"},
         GravacaoCase{"UpdateWithNoRowInserts", Tmd5::_UPDATE, nullptr},
         GravacaoCase{"InsertOfANewCustomer", Tmd5::_INSERT, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The code another cloud customer holds (two references giving one code at the site's width):
+// that customer keeps its row, and nothing of this record is written, its child lists neither.
+class CodigoDeOutroCliente : public ClienteConsultarItemTest,
+                             public ::testing::WithParamInterface<Tmd5> {};
+
+TEST_P(CodigoDeOutroCliente, WritesNothingAndNamesBothIdentifiers) {
+    conn_.exec(
+        "insert into clientes (idt, cli_cod_a, identidade, cli_nome_a) values "
+        "(99, '012345', 'RG-LOCAL', 'Outro')");
+
+    EXPECT_FALSE(baixa(GetParam(), resposta()));
+
+    EXPECT_EQ(valor("select string_agg(idt || ':' || cli_cod_a || ':' || identidade || ':' ||"
+                    " cli_nome_a, ',') from clientes"),
+              "99:012345:RG-LOCAL:Outro");
+    for (const Filho& f : kContagens) EXPECT_EQ(contagem(f.contagem), "0") << f.membro;
+    EXPECT_EQ(contaLog("Cliente 10 da nuvem não gravado: o código 012345 é do cliente 99 da"
+                       " nuvem"),
+              1u);
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operacoes, CodigoDeOutroCliente,
+                         ::testing::Values(Tmd5::_INSERT, Tmd5::_UPDATE),
+                         [](const auto& info) {
+                             return info.param == Tmd5::_INSERT ? std::string("Insert")
+                                                                : std::string("Update");
+                         });
 
 TEST_F(ClienteConsultarItemTest, AReplyWithoutACustomerWritesNothingAndSaysSo) {
     ASSERT_FALSE(baixa(Tmd5::_INSERT, R"({"RET":0,"OBJ":[]})"));

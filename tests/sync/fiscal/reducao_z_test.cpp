@@ -122,6 +122,35 @@ TEST_F(ReducaoZTest, TheFileGoesInLinesOf76) {
     EXPECT_EQ(b64.substr(76, 2), "\r\n");
 }
 
+// Five products make the day's register file 1425 bytes, 1900 Base64 characters: 25 full lines,
+// separated by CR LF, with none after the last.
+TEST_F(ReducaoZTest, AFileOfFullLinesEndsWithoutALineBreak) {
+    reducao("2024-04-01", 1, "0");
+    conn_.exec(
+        "insert into produtos (idt, codpro, nompro, ativo)"
+        " select i, lpad(i::text, 5, '0'), 'P', 'S' from generate_series(1, 5) i");
+
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+
+    const std::filesystem::path arquivo =
+        h_.dmp.paths().tmp() / "MovimentoEcf04_2024" / "000001ERIE000000000101042024.txt";
+    ASSERT_EQ(std::filesystem::file_size(arquivo), 1425u);
+    const auto corpos = recebidos(kRotaReducao);
+    ASSERT_EQ(corpos.size(), 1u);
+    const std::string mov = corpos[0].find("MOV_ECF")->text();
+    std::vector<std::size_t> linhas;
+    for (std::size_t inicio = 0;;) {
+        const std::size_t fim = mov.find("\r\n", inicio);
+        linhas.push_back((fim == std::string::npos ? mov.size() : fim) - inicio);
+        if (fim == std::string::npos) break;
+        inicio = fim + 2;
+    }
+    EXPECT_EQ(linhas, std::vector<std::size_t>(25, 76));
+    EXPECT_EQ(mov.size(), 1900u + 24u * 2u);
+    EXPECT_EQ(mov, cloud::TJsonClientDataSet::EncodeStreamToBase64(arquivo.string())
+                       .substr(0, mov.size()));
+}
+
 TEST_F(ReducaoZTest, ConfirmaReducaoExportadoBindsTheDayAndPrinter) {
     reducao("2024-04-01", 1, "0");
     reducao("2024-04-01", 2, "0");

@@ -88,6 +88,41 @@ TEST_F(ForecourtCycleTest, UploadsTheEventsRegistersAConcentratorAndDownloadsANo
     EXPECT_EQ(standin.count("POST", "CONCENTRADOR/CONSULTAR"), 0u);
 }
 
+// A nozzle the walk brought is the cloud's record and goes nowhere; a change the site made
+// to a nozzle still goes up after the walk updated it, and one in step stays in step.
+TEST_F(ForecourtCycleTest, ANozzleThatOnlyCameDownIsNotSentBack) {
+    // 41 changed at the site, 43 in step; both changed in the cloud; 42 is new.
+    conn_.exec(
+        "insert into bombas (idt, codbom, bic_cd_concentrador, bic_ds_md5, bic_fl_integracaoweb)"
+        " values (41, '01', 7, 'velho', 'N'), (43, '03', 9, 'velho', 'S')");
+    standin.routine("TALVERY_PDV", "BICO_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"BIC_CD_BICO":41,"BIC_DS_MD5":"novo"},)"
+                                R"({"BIC_CD_BICO":42,"BIC_DS_MD5":"novo"},)"
+                                R"({"BIC_CD_BICO":43,"BIC_DS_MD5":"novo"}]})"));
+    standin.routine("TALVERY_PDV", "BICO_CONSULTAR_ITEM", [](const standin::ReceivedRequest& r) {
+        const std::string id = r.body.substr(r.body.find(':') + 1, 2);
+        return Reply::json(R"({"RET":0,"OBJ":{"BIC_CD_BICO":)" + id +
+                           R"(,"BIC_DS_REFERENCIA":"0)" + id.substr(1) +
+                           R"(","BIC_CD_BOMBA":3,"BIC_DS_MD5":"novo"}})");
+    });
+    standin.routine(
+        "BOMBA", "CONSULTAR",
+        Reply::json(R"({"RET":0,"OBJ":[{"bom_cd_bomba":3,"bom_ds_referencia":"B03"}]})"));
+    criar();
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value()) << logText();
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/BICO_CONSULTAR_ITEM"), 3u);
+    const auto alteracoes = standin.received("POST", "TALVERY_PDV/ALTERAR_BICO");
+    ASSERT_EQ(alteracoes.size(), 1u);
+    EXPECT_EQ(alteracoes[0].body,
+              R"({"BIC_DS_REFERENCIA":"01","BIC_CD_CONCENTRADOR":7,"BIC_CD_BICO":41})");
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || bic_ds_md5 || ':' || bic_fl_integracaoweb,"
+                     " ',' order by idt) from bombas"),
+              "41:novo:S,42:novo:S,43:novo:S");
+}
+
 TEST_F(ForecourtCycleTest, ATankRemovedInTheCloudStaysWhileATillsMeasureNamesIt) {
     conn_.exec(
         "insert into tanques (idt, codtan, tan_ds_md5) values (51, '01', 't51');"

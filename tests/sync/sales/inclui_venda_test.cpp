@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,95 @@ TEST_F(VendasTest, ACancelledRecordDeletesTheRatingsAndConfirmsTheCancelledRow) 
     EXPECT_EQ(enviadas(), "2");
     EXPECT_EQ(valor("select string_agg(vda_ds_pedido, ',') from venda_avaliacao"), "00000002");
 }
+
+// Whatever the till wrote as the cancellation mark, the sale goes up once: the reply's flag
+// ("S" for "X" and "S", "N" for anything else) finds the row it was sent from.
+struct Marca {
+    const char* nome;
+    const char* situ;  // SQL literal
+};
+
+void PrintTo(const Marca& m, std::ostream* os) { *os << m.nome; }
+
+class CancellationMarks : public VendasTest, public ::testing::WithParamInterface<Marca> {};
+
+TEST_P(CancellationMarks, TheSaleGoesUpOnceAndIsConfirmed) {
+    vendas(1, 1, "02", GetParam().situ);
+
+    IncluiVenda(h_.dmp)(10);
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(valor("select integracaoweb || ':' || ven_cd_venda from pedido"), "S:1");
+    EXPECT_EQ(contaLog("Nenhuma venda local"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situ, CancellationMarks,
+                         ::testing::Values(Marca{"Live", "null"}, Marca{"X", "'X'"},
+                                           Marca{"S", "'S'"}, Marca{"C", "'C'"},
+                                           Marca{"Empty", "''"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(VendasTest, TheConfirmationOfALiveVersionNeverMarksTheCancelledRow) {
+    vendas(1, 1, "02", "'X'");
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     Reply::json(R"({"RET":0,"OBJ":[{"VEN_DS_REFERENCIA":"00000001",)"
+                                 R"("VEN_CD_VENDA":702,"VEN_FL_CANCELADA":"N"}]})"));
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(valor("select integracaoweb || ':' || coalesce(ven_cd_venda::text, '-')"
+                    " from pedido"),
+              "N:-");
+    EXPECT_EQ(contaLog("Nenhuma venda local com a referência 00000001"), 1u);
+}
+
+// A SAT sale travels under the issuer whose series is its device's serial; without such an
+// issuer it keeps the one it was recorded with, and the log says so.
+struct EmissorSat {
+    const char* nome;
+    int serial;
+    const char* referencia;  // ECF_CD_REFERENCIA sent
+    const char* ecf;         // VEN_CD_ECF sent
+    std::size_t linhasDeLog;
+};
+
+void PrintTo(const EmissorSat& e, std::ostream* os) { *os << e.nome; }
+
+class SatIssuer : public VendasTest, public ::testing::WithParamInterface<EmissorSat> {};
+
+TEST_P(SatIssuer, TheSaleGoesUpWithAnIssuer) {
+    const EmissorSat& c = GetParam();
+    conn_.exec(
+        "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo, idt) values"
+        " (11, 'SAT', 'SAT001', 'SAT', 'SAT', 711), (12, '012', '900123', 'SAT', 'SAT', 712)");
+    vendas(1, 1, "59");
+    conn_.exec("update pedido set idecf = 11");
+    conn_.exec("insert into sat (sat_ds_pedido, sat_cd_numero, sat_cd_numero_serie,"
+               " sat_fl_status) values ('00000001', 4321, " +
+               std::to_string(c.serial) + ", 'A')");
+
+    IncluiVenda(h_.dmp)(10);
+
+    const auto enviados = standin_.received("POST", kRotaVendas);
+    ASSERT_EQ(enviados.size(), 1u);
+    const json::Value venda = json::parse(enviados[0].body).at(0);
+    const auto membro = [&](const char* nome) {
+        const json::Value* v = venda.find(nome);
+        return v == nullptr ? std::string("<ausente>") : v->raw();
+    };
+    EXPECT_EQ(membro("ECF_CD_REFERENCIA"), c.referencia);
+    EXPECT_EQ(membro("VEN_CD_ECF"), c.ecf);
+    EXPECT_EQ(enviadas(), "1");
+    EXPECT_EQ(contaLog("Nenhum ECF com a série 777 do SAT da venda 00000001; mantido o ECF 11"
+                       " da venda"),
+              c.linhasDeLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seriais, SatIssuer,
+                         ::testing::Values(EmissorSat{"IssuerOfTheSerial", 900123, "12", "712", 0},
+                                           EmissorSat{"NoIssuerOfTheSerial", 777, "11", "711", 1}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(VendasTest, AUuidReferenceConfirmsByUuidAndSendsThatSalesNfce) {
     vendas(1, 1, "65");

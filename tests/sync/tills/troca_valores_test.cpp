@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,21 +161,24 @@ TEST_F(TrocaValoresTest, EveryKindGoesInItsOrderAndNamesTheCloudsIdentifiers) {
 struct RespostaTroca {
     const char* nome;
     Reply resposta;
-    const char* estado;  // flag and identifier afterwards
+    const char* estado;   // flag and identifier afterwards
+    const char* retorno;  // how the logged reply begins
 };
 
+void PrintTo(const RespostaTroca& r, std::ostream* os) { *os << r.nome; }
+
 const RespostaTroca kRespostasTroca[] = {
-    {"AcceptedWithIdentifier", aceitaCom(900), "S 900"},
-    {"AcceptedWithoutIdentifier", Reply::json(R"({"RET":0,"OBJ":{}})"), "N -"},
+    {"AcceptedWithIdentifier", aceitaCom(900), "S 900", R"({"RET":0)"},
+    {"AcceptedWithoutIdentifier", Reply::json(R"({"RET":0,"OBJ":{}})"), "N -", R"({"RET":0)"},
     {"Refused", Reply::json(R"({"RET":2,"MEN":"recusado","OBJ":{"trv_cd_troca_valores":900}})"),
-     "N -"},
-    {"NotJson", aceitaCom(900).failing(Fault::NotJson), "N -"},
+     "N -", R"({"RET":2,"MEN":"recusado")"},
+    {"NotJson", aceitaCom(900).failing(Fault::NotJson), "N -", ""},
 };
 
 class RespostaTrocaTest : public TrocaValoresTest,
                           public ::testing::WithParamInterface<RespostaTroca> {};
 
-TEST_P(RespostaTrocaTest, OnlyAnAcceptedReplyWithAnIdentifierMarksTheExchangeSent) {
+TEST_P(RespostaTrocaTest, OnlyAnAcceptedReplyWithAnIdentifierMarksTheExchangeSentAndEveryReplyIsLogged) {
     troca(1, "TV1", "C");
     troca(2, "TV2", "C", "S");
     standin_.routine("TALVERY_PDV", "INCLUIR_TROCA_VALORES", GetParam().resposta);
@@ -187,9 +191,9 @@ TEST_P(RespostaTrocaTest, OnlyAnAcceptedReplyWithAnIdentifierMarksTheExchangeSen
                     " from troca_valores where trv_cd_troca_valores = 1"),
               GetParam().estado);
     EXPECT_EQ(contaLog("TROCA_VALORES - Incluir: {\"TROCA\":{"), 1u);
-    const bool aceita = std::string(GetParam().estado) != "N -" ||
-                        std::string(GetParam().nome) == "AcceptedWithoutIdentifier";
-    EXPECT_EQ(contaLog("TROCA_VALORES - Retorno: "), aceita ? 1u : 0u);
+    // Every reply is logged, whatever it says.
+    EXPECT_EQ(contaLog("TROCA_VALORES - Retorno: "), 1u);
+    EXPECT_EQ(contaLog(std::string("TROCA_VALORES - Retorno: ") + GetParam().retorno), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, RespostaTrocaTest, ::testing::ValuesIn(kRespostasTroca),

@@ -12,11 +12,12 @@ INSERT INTO fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, matricula, idt, fech
   (2, '2026-04-05', '2', '001', '00001', 602, 'S', 'N', '2026-04-05 14:00:00', '2026-04-05 22:00:00'),
   (3, '2026-04-05', '3', '001', '00001', 603, 'S', 'N', '2026-04-05 22:00:00', '2026-04-06 06:00:00');
 
--- The NFC-e and NF-e issuers are registered; the SAT issuer installed this week is not yet.
+-- The NFC-e and NF-e issuers are registered; the SAT issuer installed this week is not yet. Its
+-- series is the serial its device writes on the receipts.
 INSERT INTO ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo, idt) VALUES
   (10, 'NFC', 'NFCE', 'NFCE', 'NFCE', 765),
   (12, 'NFE', 'NFE', 'NFE', 'NFE', 767),
-  (11, 'SAT', 'SAT001', 'SAT', 'SAT', null);
+  (11, 'SAT', '900123', 'SAT', 'SAT', null);
 
 INSERT INTO pedido (codi, ven_ds_modelo, idecf, cupom, dtem, turno, pdv, vendedor, integracaoweb,
                     ven_fl_pedido_finalizado, valortotal, hsmov, ven_ts_venda, clie) VALUES
