@@ -46,11 +46,12 @@ void terminal(CloudStandin& s, int id, const std::string& codigo, const std::str
     const std::string chave = std::to_string(id);
     s.routine("TALVERY_PDV", "PDV_CONSULTAR",
               Reply::json(R"({"RET":0,"OBJ":[{"pdv_cd_pdv":)" + chave +
-                          R"(,"pdv_ds_referencia":")" + codigo +
-                          R"(","pdv_ds_md5":"novo"}]})"));
+                          R"(,"pdv_ds_referencia":")" + codigo + R"(","pdv_ds_md5":"novo"}]})"));
     s.routine("PDV", "CONSULTAR_ITEM",
-              Reply::json(R"({"RET":0,"OBJ":{"PDV_CD_PDV":)" + chave + R"(,"PDV_DS_PDV":"Caixa",)"
-                          R"("PDV_DS_REFERENCIA":")" + codigo +
+              Reply::json(R"({"RET":0,"OBJ":{"PDV_CD_PDV":)" + chave +
+                          R"(,"PDV_DS_PDV":"Caixa",)"
+                          R"("PDV_DS_REFERENCIA":")" +
+                          codigo +
                           R"(","PDV_FL_TIPO":"P","PDV_DS_MD5":"novo"},)"
                           R"("IMAGENS":[{"TEI_CD_TELA_ESPELHO_IMAGEM":1,"TEI_CD_ORDEM":1,)"
                           R"("ARQ_DS_CHAVE":"img-1"}],"PRODUTOS":[)" +
@@ -126,8 +127,9 @@ const CasoCiclo kCasos[] = {
      "insert into tela_espelho_descanso (ted_cd_tela_espelho_descanso, ted_cd_ordem,"
      " arq_ds_chave, pdv_ds_referencia) values (1, 1, 'descanso-1', '005')",
      [](CloudStandin& s) {
-         terminal(s, 11, "006", R"({"TEP_CD_TELA_ESPELHO_PRODUTO":1,"TEP_CD_ORDEM":1,)"
-                                R"("TEP_CD_PRODUTO":102})");
+         terminal(s, 11, "006",
+                  R"({"TEP_CD_TELA_ESPELHO_PRODUTO":1,"TEP_CD_ORDEM":1,)"
+                  R"("TEP_CD_PRODUTO":102})");
      },
      "select (select codpdv from pdv where idt = 11) || ' ' ||"
      " (select string_agg(pdv_ds_referencia, ',') from (select pdv_ds_referencia from"

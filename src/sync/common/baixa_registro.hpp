@@ -118,8 +118,7 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
 // reply's text, or the reply already parsed when the caller reads several of its members.
 template <class C, class Dao = persistence::TGenericDAO<C>, class Resposta>
 void SubstituiLista(const Resposta& retorno, std::string_view membro,
-                    const std::function<void()>& apagar,
-                    const std::function<void(C&)>& ligar = {},
+                    const std::function<void()>& apagar, const std::function<void(C&)>& ligar = {},
                     const std::function<bool(const C&)>& manter = {}) {
     apagar();
     auto lista = ListaDoMembro<C>(retorno, membro);

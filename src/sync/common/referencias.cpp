@@ -68,9 +68,8 @@ void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::
     for (std::size_t i = 0; i < referencias.proprias.size(); ++i) {
         const Referencia& p = referencias.proprias[i];
         const std::string m = "m" + std::to_string(i);
-        sql += ", " + m + " as (update " + NomeSimples(p.tabela) + " set " +
-               NomeSimples(p.coluna) + " = $2 where " + NomeSimples(p.coluna) +
-               " = $1 returning 1)";
+        sql += ", " + m + " as (update " + NomeSimples(p.tabela) + " set " + NomeSimples(p.coluna) +
+               " = $2 where " + NomeSimples(p.coluna) + " = $1 returning 1)";
         soma += (i == 0 ? "" : " + ") + std::string("(select count(*) from ") + m + ")";
         nomes += (i == 0 ? "" : ", ") + std::string(p.tabela) + "." + std::string(p.coluna);
     }
@@ -80,8 +79,8 @@ void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::
     const std::int32_t n = movidas.eof() ? 0 : movidas.asInteger("movidas");
     if (n == 0) return;
     dmp.logRetorno("Registro movido para o novo código: " + nomes + " (" + std::to_string(n) +
-                   "). Tabela: " + std::string(referencias.tabela) + " chave: " +
-                   chaveNoLog(de) + " -> " + chaveNoLog(para));
+                   "). Tabela: " + std::string(referencias.tabela) + " chave: " + chaveNoLog(de) +
+                   " -> " + chaveNoLog(para));
 }
 
 Ausentes::Ausentes(service::Tdmp& dmp, std::string_view tabela, std::string chave)
@@ -89,13 +88,13 @@ Ausentes::Ausentes(service::Tdmp& dmp, std::string_view tabela, std::string chav
 
 bool Ausentes::presente(const Aponta& aponta, const persistence::SqlParam& valor) {
     const std::string texto = chaveNoLog(valor);
-    const bool nenhum = valor.render() == persistence::SqlParam::Render::Null || texto == "0" ||
-                        texto == "''";
+    const bool nenhum =
+        valor.render() == persistence::SqlParam::Render::Null || texto == "0" || texto == "''";
     if (!nenhum) {
-        const db::Result achada = dmp_.Conect.exec(
-            "select EXISTS (select 1 from " + NomeSimples(aponta.alvo) + " where " +
-                NomeSimples(aponta.alvoColuna) + " = $1)",
-            {valor.value()});
+        const db::Result achada =
+            dmp_.Conect.exec("select EXISTS (select 1 from " + NomeSimples(aponta.alvo) +
+                                 " where " + NomeSimples(aponta.alvoColuna) + " = $1)",
+                             {valor.value()});
         if (achada.rows() > 0 && achada.getBool(0, 0)) return true;
     }
     anota(aponta.tabela, aponta.coluna, texto);

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <algorithm>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -94,8 +94,8 @@ class Ausentes {
 // else 0, which the data access writes as null (the property is a ForeingKey). 0 stays 0
 // without a note.
 template <class T>
-void AnulaAusente(Ausentes& ausentes, T& registro,
-                  persistence::TGenericEntity::Integer T::*membro, const Aponta& aponta) {
+void AnulaAusente(Ausentes& ausentes, T& registro, persistence::TGenericEntity::Integer T::*membro,
+                  const Aponta& aponta) {
     if (registro.*membro != 0 && !ausentes.presente(aponta, registro.*membro)) {
         registro.*membro = 0;
     }

@@ -125,7 +125,8 @@ void espelha(service::Tdmp& dmp, cloud::TJsonClientDataSet& dados, const TabelaN
     if (!dados.AbrirComSucesso(false)) return;
     std::string naNuvem;
     for (dados.First(); !dados.Eof(); dados.Next()) {
-        naNuvem += (naNuvem.empty() ? "" : ",") + std::to_string(dados.FieldByName(chave).AsInteger());
+        naNuvem +=
+            (naNuvem.empty() ? "" : ",") + std::to_string(dados.FieldByName(chave).AsInteger());
     }
     // One delete of every stored key the cloud did not list (all of them for an empty list),
     // before the writes: a row the cloud re-created under a new key takes the place of the

@@ -67,7 +67,8 @@ DownloadStep tanque_consultar_item(service::Tdmp& dmp) {
         baixa.buscar = [&dmp](int id) { return buscarTanque(dmp, id); };
         baixa.preparar = [&dmp](TTanque& tanque, const RetornoNuvem&, Tmd5) {
             // The till measures name the tank by its code: a new code takes them along.
-            TrocaCodigo(dmp, kReferencias, TTanqueDao::Read(tanque.tan_cd_tanque)->tan_ds_referencia,
+            TrocaCodigo(dmp, kReferencias,
+                        TTanqueDao::Read(tanque.tan_cd_tanque)->tan_ds_referencia,
                         tanque.tan_ds_referencia);
             prepararTanque(tanque);
         };
