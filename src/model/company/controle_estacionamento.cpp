@@ -9,7 +9,7 @@ TALVERY_DESCRIBE(TControleEstacionamento, TableName("CONTROLE_ESTACIONAMENTO"),
                  KeyField("cre_cd_controle_estacionamento"))
     TALVERY_PROP(cre_cd_controle_estacionamento, FieldName("cre_cd_controle_estacionamento"))
     TALVERY_PROP(cre_ds_md5, FieldName("cre_ds_md5"))
-    TALVERY_PROP(cre_cd_produto, ForeingKey(), FieldName("cre_cd_produto"))
+    TALVERY_PROP(cre_cd_produto, FieldName("cre_cd_produto"))
     TALVERY_PROP(pro_ds_produto)
     TALVERY_PROP(pro_cd_produto)
 TALVERY_END_DESCRIBE

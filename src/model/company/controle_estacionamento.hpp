@@ -11,7 +11,7 @@ class TControleEstacionamento : public persistence::TGenericEntity {
 
     Integer cre_cd_controle_estacionamento = 0;  // the cloud's identifier; the key
     String cre_ds_md5;                           // digest of the cloud record
-    Integer cre_cd_produto = 0;                  // the parking product; 0 is stored as null
+    Integer cre_cd_produto = 0;                  // the parking product
     String pro_ds_produto;                       // product description from the cloud; not stored
     Integer pro_cd_produto = 0;                  // product identifier from the cloud; not stored
 };

@@ -61,8 +61,8 @@ TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorT
 
 TTransferenciaBancariaDao::List TTransferenciaBancariaDao::ConsultaRegistrosPorVale(
     std::string_view piReferencia, const ConsultaBanco& consulta) {
-    const TTransferenciaBancaria::Int64 vale = chave(piReferencia, "Número do vale",
-                             [](std::string_view t) { return text::tryParseInt64(t); });
+    const TTransferenciaBancaria::Int64 vale = chave(
+        piReferencia, "Número do vale", [](std::string_view t) { return text::tryParseInt64(t); });
     const ConsultaBancoInstalada instalada(consulta);
     return readList(
         "select * from TTransferenciaBancaria where TTransferenciaBancaria.trb_cd_vale = $1",

@@ -91,8 +91,8 @@ class Ausentes {
 };
 
 // A reference in a column that takes null: the row's own value when the site holds its row,
-// else 0, which the data access writes as null (the property is a ForeingKey). 0 stays 0
-// without a note.
+// else 0, which the step writes as null (a ForeingKey property, or the insert with zeros as
+// null where the reference is the row's only zero). 0 stays 0 without a note.
 template <class T>
 void AnulaAusente(Ausentes& ausentes, T& registro, persistence::TGenericEntity::Integer T::*membro,
                   const Aponta& aponta) {

@@ -62,8 +62,9 @@ void gravar(service::Tdmp& dmp) {
     AnulaAusente(ausentes, controle, &TControleEstacionamento::cre_cd_produto, kProduto);
     auto lista = ListaDoMembro<TControleEstacionamentoTempo>(registro, kMembroFaixas);
     GenericDaoEngine::executaUpdateInsert(kLimpaControles, {});
-    // Insert for both operations: the table was just emptied.
-    TControleEstacionamentoDao::incluir(controle, false);
+    // Insert for both operations: the table was just emptied. Zeros as zeros, but for a
+    // product the site lacks: then the control's one zero, its product, goes in as null.
+    TControleEstacionamentoDao::incluir(controle, controle.cre_cd_produto == 0);
     TControleEstacionamentoTempoDao::incluir(lista, false);
     ausentes.registra();
 }

@@ -18,8 +18,9 @@ int CodigoTurno(std::string_view cai_ds_turno);
 // For each till TCaixaDao::getCaixasParaIncluirWeb lists, in its order: the registration packet
 // (logged), and the cai_cd_caixa of the reply read as a till stored with the listed employee
 // through TCaixaDao::ConfirmaCaixaRegistrado. A reply the cloud did not accept, or one without
-// an identifier above 0, registers nothing (logged): the till is offered again next cycle. Errors end the step and reach the caller;
-// tills registered before keep their identifiers. `dmp` must outlive the step.
+// an identifier above 0, registers nothing (logged): the till is offered again next cycle. Errors
+// end the step and reach the caller; tills registered before keep their identifiers. `dmp` must
+// outlive the step.
 Step GetTurno(service::Tdmp& dmp);
 
 }  // namespace talvery::sync

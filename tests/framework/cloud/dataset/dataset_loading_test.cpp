@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "core/datetime.hpp"
 #include "core/error.hpp"
+#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "support/scoped_time_zone.hpp"
 
 namespace talvery::cloud {
