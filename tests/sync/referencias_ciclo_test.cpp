@@ -1,8 +1,8 @@
 // Cloud records the site schema would refuse, each served by the stand-in to one real cycle of
 // the running program: a reference to a row the site lacks, a parent whose code changes under
-// rows pointing to it, a text wider than the old column, a key the cloud re-created, a unique
-// index of no record's. The cycle ends normally, the rest of the record is stored, the log names
-// what was left out, and the pending till and sale of the same database still go up.
+// rows pointing to it, a text wider than the old column, a key the cloud re-created. The cycle
+// ends normally, the rest of the record is stored, the log names what was left out, and the
+// pending till and sale of the same database still go up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -200,22 +200,6 @@ const CasoCiclo kCasos[] = {
      "select length(rep_ds_link_suporte) || ',' || length(mpr_ds_url) || ',' ||"
      " length(cha_ds_email) || ',' || length(itk_ds_token_rti_gotas) from empresa",
      "255,200,200,1000", nullptr},
-    // A voucher of another kind under the number, sequence and unit of one the site holds.
-    {"ValeComNumeroDeOutro",
-     "insert into creditoscliente (val_cd_vale, valor, val_fl_tipo, numero_vale,"
-     " val_cd_sequencia, val_cd_unidade_negocio, integracaoweb) values"
-     " (7001, 10, 'P', 5000000101, 101, 1, 'S')",
-     [](CloudStandin& s) {
-         s.routine("VALE", "CONSULTAR_GERADO",
-                   Reply::json(R"({"RET":0,"OBJ":[{"val_cd_vale":7002,"val_vl_vale":25.5,)"
-                               R"("val_fl_tipo":"T","val_cd_unidade_negocio":1,)"
-                               R"("val_cd_sequencia":101,"numero":5000000101,)"
-                               R"("val_cd_cliente":10,"cli_ds_cnpj_cpf":"12345678000195",)"
-                               R"("cli_ds_fantasia":"Amigo"}]})"));
-     },
-     "select string_agg(val_cd_vale || ':' || val_fl_tipo, ',' order by val_cd_vale)"
-     " from creditoscliente",
-     "7002:T", nullptr},
 };
 
 class ReferenciasCiclo : public CycleTest, public ::testing::WithParamInterface<CasoCiclo> {

@@ -1241,7 +1241,7 @@ ALTER TABLE public.bombas ADD COLUMN IF NOT EXISTS bic_ts_ultima_integracao time
 --@ 1278
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_nfe_preco_custo bool DEFAULT false
 --@ 1279
-CREATE INDEX IF NOT EXISTS creditoscliente_numero_vale_idx ON public.creditoscliente USING btree (numero_vale, val_cd_sequencia, val_cd_unidade_negocio)
+CREATE UNIQUE INDEX IF NOT EXISTS creditoscliente_numero_vale_idx ON public.creditoscliente USING btree (numero_vale, val_cd_sequencia, val_cd_unidade_negocio)
 --@ 1280
 CREATE INDEX IF NOT EXISTS idx_descontos_idt ON public.descontos USING btree (idt)
 --@ 1281
