@@ -209,6 +209,10 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
         EXPECT_EQ(primeiro.linhasErro, 0u) << s;
         EXPECT_EQ(resumo.at(s).size(), 3u) << s;
     }
+    // The customer on an account the sites lack and the one with a long notice are stored:
+    // new to both sites, beside the running site's customer 10 that the new site also gets.
+    EXPECT_EQ(resumo.at(std::string(kSiteOperando)).front().baixadas.at("clientes").inseridas, 2u);
+    EXPECT_EQ(resumo.at(std::string(kSiteNovo)).front().baixadas.at("clientes").inseridas, 3u);
     const demo::CicloSite& operando = resumo.at(std::string(kSiteOperando)).front();
     // The terminal's SAT link waits for its device's cloud identifier, which the device upload
     // late in the first cycle brings.

@@ -265,6 +265,21 @@ TEST_F(DemoDownloads, EveryWalkedTableEndsWithTheCloudsDigestsAndTheWalkThenRest
     // code width.
     EXPECT_EQ(valor(kSiteOperando, "select cli_cod_a from clientes where idt = 10"), "000010");
     EXPECT_EQ(valor(kSiteNovo, "select cli_cod_a from clientes where idt = 10"), "00010");
+    // A customer on a management account the sites do not hold is stored without it, and one
+    // with a long attendant notice keeps it whole.
+    for (const std::string& nome : sites()) {
+        EXPECT_EQ(valor(nome,
+                        "select cli_nome_a || ':' || coalesce(cli_cd_plano_conta_gerencial"
+                        "::text, 'nulo') from clientes where idt = 11"),
+                  "Frete Serra:nulo")
+            << nome;
+        EXPECT_EQ(valor(nome, "select length(avisofrentista) from clientes where idt = 12"), "241")
+            << nome;
+    }
+    EXPECT_EQ(sync::test::ocorrencias(logText(),
+                                      "deixada de fora: clientes.cli_cd_plano_conta_gerencial = 42."
+                                      " Tabela: clientes chave: 11"),
+              2u);
     EXPECT_EQ(valor(kSiteOperando, "select count(*) from saldo_estoque where sle_cd_produto = 190"),
               "0");
 

@@ -605,9 +605,9 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pun_fl_bc_preco_venda bpcha
 --@ 872
 ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_bl_desc_icms_base_piscofins bool DEFAULT false
 --@ 873
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS rep_ds_link_suporte varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS rep_ds_link_suporte varchar(255)
 --@ 874
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_client_id_club_petro varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_client_id_club_petro varchar(200)
 --@ 875
 DROP VIEW IF EXISTS public.view_usuario
 --@ 876

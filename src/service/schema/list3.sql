@@ -429,7 +429,7 @@ ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_cliente_grupo int4 
 --@ 948
 ALTER TABLE public.despesa_pista ADD COLUMN IF NOT EXISTS pedido varchar(100)
 --@ 949
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_client_secret_club_petro varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_client_secret_club_petro varchar(200)
 --@ 950
 ALTER TABLE public.fechacaixa ADD COLUMN IF NOT EXISTS cai_cd_notas_pendentes int4
 --@ 951
@@ -826,7 +826,7 @@ ALTER TABLE public.descontos ADD COLUMN IF NOT EXISTS ppe_cd_produto_sub_grupo i
 --@ 1077
 ALTER TABLE public.despesa_pista ADD COLUMN IF NOT EXISTS cmo_bl_cashback bool DEFAULT false
 --@ 1078
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_token_club_petro varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS unn_ds_token_club_petro varchar(200)
 --@ 1079
 CREATE INDEX IF NOT EXISTS idx_fechacaixa_matricula ON public.fechacaixa USING btree (matricula)
 --@ 1080
@@ -874,7 +874,7 @@ ALTER TABLE public.cupom_desconto ADD COLUMN IF NOT EXISTS cud_ds_md5 varchar(35
 --@ 1101
 ALTER TABLE public.cupom_desconto_produto DROP CONSTRAINT IF EXISTS cupom_desconto_produto_un
 --@ 1102
-ALTER TABLE public.nota_empenho_cliente ADD CONSTRAINT nota_empenho_cliente_un UNIQUE (nec_cd_cliente, nec_cd_nota_empenho)
+ALTER TABLE public.nota_empenho_cliente DROP CONSTRAINT IF EXISTS nota_empenho_cliente_un
 --@ 1103
 ALTER TABLE public.nota_empenho_produto ADD COLUMN IF NOT EXISTS nep_fl_usa_dinheiro bpchar(1) DEFAULT 'N'
 --@ 1104
@@ -938,7 +938,7 @@ ALTER TABLE public.chequesd ADD COLUMN IF NOT EXISTS chp_cd_funcionario_troco in
 --@ 1133
 ALTER TABLE public.cliente_motorista ADD COLUMN IF NOT EXISTS clm_ds_integracaoweb bpchar(1) NOT NULL DEFAULT 'S'
 --@ 1134
-ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_ds_obs_promissoria varchar(100)
+ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_ds_obs_promissoria varchar(250)
 --@ 1135
 ALTER TABLE public.fidelidade ADD COLUMN IF NOT EXISTS fdf_bl_pre_pagamento bool DEFAULT false
 --@ 1136
@@ -1379,7 +1379,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_cd_produto_sub_grupo_b 
 --@ 1347
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_bl_exige_ordem bool DEFAULT false
 --@ 1348
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS mpr_ds_url varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS mpr_ds_url varchar(200)
 --@ 1349
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_codigo_premmia varchar(100)
 --@ 1350
@@ -1387,7 +1387,7 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS pro_cd_produto_sub_grupo_c 
 --@ 1351
 ALTER TABLE public.clientes ADD COLUMN IF NOT EXISTS cli_fl_usa_frota bpchar(1) DEFAULT 'N'
 --@ 1352
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS mpr_ds_company_id varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS mpr_ds_company_id varchar(200)
 --@ 1353
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_ds_resgate_beneficio_premmia varchar(255)
 --@ 1354
@@ -1417,13 +1417,13 @@ ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ptc_vl_pr_bc_ir numeric(15,
 --@ 1361
 ALTER TABLE public.clientes ALTER COLUMN cli_bl_mot_exige_motorista SET DEFAULT false
 --@ 1362
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS cha_ds_email varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS cha_ds_email varchar(200)
 --@ 1363
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_custo_medio numeric(18,3)
 --@ 1364
 ALTER TABLE public.produtos ADD COLUMN IF NOT EXISTS ptc_vl_pr_csll numeric(15,4)
 --@ 1365
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS cha_ds_senha varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS cha_ds_senha varchar(200)
 --@ 1366
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_cd_cbs_ibs int4
 --@ 1367
@@ -1547,7 +1547,7 @@ CREATE TABLE IF NOT EXISTS public.cartao_preco (
 	CONSTRAINT cartao_preco_pkey PRIMARY KEY (crp_cd_cartao_preco)
 )
 --@ 1406
-ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS itk_ds_token_rti_gotas varchar(100)
+ALTER TABLE public.empresa ADD COLUMN IF NOT EXISTS itk_ds_token_rti_gotas varchar(1000)
 --@ 1407
 ALTER TABLE public.itemped ADD COLUMN IF NOT EXISTS vei_vl_pr_ad_rem_cbs numeric(18,6) NOT NULL DEFAULT 0
 --@ 1408

@@ -1,10 +1,16 @@
-// A master row that other tables point to, deleted by a download: the rows that come again with
-// a download go first; the site's own rows keep the parent, and the walk goes on.
+// A master row that other tables point to, deleted or given a new code by a download: the rows
+// that come again with a download go first; the site's own rows keep the parent, or move with
+// it to the new code. And a downloaded row that points to a row the site does not hold: the
+// reference dropped, or that one link row left out, so that the record still goes in.
 #pragma once
 
+#include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "framework/persistence/entity.hpp"
 #include "framework/persistence/query.hpp"
 #include "service/dm_principal.hpp"
 
@@ -38,5 +44,70 @@ struct Referencias {
 // <tabela>.<coluna>. Tabela: <pai> chave: <valor>".
 bool LiberaExclusao(service::Tdmp& dmp, const Referencias& referencias,
                     const persistence::SqlParam& valor);
+
+// Before the parent row whose `coluna` is `antigo` is written with `novo` (the cloud changed
+// its code), inside the record's transaction. Nothing when the codes are equal or `antigo` is
+// empty (no stored row). Otherwise the dependents under `antigo` are deleted (the download
+// writes them again under `novo`), and the rows of their own move to `novo` together with the
+// parent's column in one statement, as an ON UPDATE CASCADE would move them; when any moved,
+// one line: "Registro movido para o novo código: <tabela>.<coluna> (<n>). Tabela: <pai>
+// chave: <antigo> -> <novo>".
+void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::string& antigo,
+                 const std::string& novo);
+
+// A column of a downloaded row that points to another table's rows. Plain names, written in
+// the step's code.
+struct Aponta {
+    std::string_view tabela;      // the downloaded row's table
+    std::string_view coluna;      // its column
+    std::string_view alvo;        // the table pointed to
+    std::string_view alvoColuna;  // the column of `alvo` the value names
+};
+
+// What one downloaded record could not keep because the site lacks the row it points to,
+// logged as one line when the record has been written. A reference to a missing row must
+// not stop the record: the site cannot create the row, and the cloud offers the record again
+// every cycle.
+class Ausentes {
+  public:
+    // The record: its table and its key, as the log names them.
+    Ausentes(service::Tdmp& dmp, std::string_view tabela, std::string chave);
+
+    // True when `valor` names a row of `aponta.alvo`. Otherwise false, and the column and
+    // the value are noted; 0 and the empty text name no row and are not looked up.
+    bool presente(const Aponta& aponta, const persistence::SqlParam& valor);
+    // A reference already known to be missing (a cloud identifier without a local code).
+    void anota(std::string_view tabela, std::string_view coluna, std::string_view valor);
+
+    // The record's one line, when anything was noted: "Referência sem registro no site,
+    // deixada de fora: <tabela>.<coluna> = <valor>[, ...]. Tabela: <tabela> chave: <chave>".
+    void registra();
+
+  private:
+    service::Tdmp& dmp_;
+    std::string tabela_;
+    std::string chave_;
+    std::vector<std::string> notas_;
+};
+
+// A reference in a column that takes null: the row's own value when the site holds its row,
+// else 0, which the step writes as null (a ForeingKey property, or the insert with zeros as
+// null where the reference is the row's only zero). 0 stays 0 without a note.
+template <class T>
+void AnulaAusente(Ausentes& ausentes, T& registro, persistence::TGenericEntity::Integer T::*membro,
+                  const Aponta& aponta) {
+    if (registro.*membro != 0 && !ausentes.presente(aponta, registro.*membro)) {
+        registro.*membro = 0;
+    }
+}
+
+// A reference in a NOT NULL column of a link list: the rows whose value names no row the site
+// holds are left out (0 included), the rest are kept in their order.
+template <class Lista, class C, class Valor>
+void DeixaAusentes(Ausentes& ausentes, Lista& lista, Valor C::*membro, const Aponta& aponta) {
+    std::erase_if(lista, [&](const auto& linha) {
+        return !ausentes.presente(aponta, persistence::SqlParam((*linha).*membro));
+    });
+}
 
 }  // namespace talvery::sync

@@ -11,6 +11,7 @@
 #include "model/company/controle_estacionamento_tempo_dao.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -27,6 +28,7 @@ constexpr std::string_view kFuncao = "CONSULTAR";
 constexpr std::string_view kMembroFaixas = "ITENS";
 constexpr std::string_view kLimpaFaixas = "truncate controle_estacionamento_tempo;";
 constexpr std::string_view kLimpaControles = "truncate controle_estacionamento cascade;";
+constexpr Aponta kProduto{"controle_estacionamento", "cre_cd_produto", "produtos", "idt"};
 constexpr std::string_view kMsgJsonInvalido = "Erro ao analisar pacote JSON de retorno.";
 constexpr std::string_view kMsgSemFaixas =
     "Controle de estacionamento sem a lista \"ITENS\" no pacote de retorno.";
@@ -54,12 +56,17 @@ void gravar(service::Tdmp& dmp) {
     const json::Value& registro = obj && obj->isObject() ? *obj : *resposta;
     const json::Value* faixas = registro.find(kMembroFaixas);
     if (!faixas || faixas->isNull()) throw Error(std::string(kMsgSemFaixas));
-    const TControleEstacionamento controle{json::Value(registro)};
+    TControleEstacionamento controle{json::Value(registro)};
+    Ausentes ausentes(dmp, "controle_estacionamento",
+                      std::to_string(controle.cre_cd_controle_estacionamento));
+    AnulaAusente(ausentes, controle, &TControleEstacionamento::cre_cd_produto, kProduto);
     auto lista = ListaDoMembro<TControleEstacionamentoTempo>(registro, kMembroFaixas);
     GenericDaoEngine::executaUpdateInsert(kLimpaControles, {});
-    // Insert for both operations: the table was just emptied.
-    TControleEstacionamentoDao::incluir(controle, false);
+    // Insert for both operations: the table was just emptied. Zeros as zeros, but for a
+    // product the site lacks: then the control's one zero, its product, goes in as null.
+    TControleEstacionamentoDao::incluir(controle, controle.cre_cd_produto == 0);
     TControleEstacionamentoTempoDao::incluir(lista, false);
+    ausentes.registra();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The terminal download and its three child operations.
 #include "sync/company/pdv_consultar_item.hpp"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "core/error.hpp"
@@ -45,6 +47,7 @@ constexpr Referencia kTelas[] = {{"tela_espelho_descanso", "pdv_ds_referencia"},
                                  {"tela_espelho_imagem", "pdv_ds_referencia"},
                                  {"tela_espelho_produto", "pdv_ds_referencia"}};
 constexpr Referencias kReferencias{.tabela = "pdv", .coluna = "codpdv", .dependentes = kTelas};
+constexpr Aponta kProdutoTela{"tela_espelho_produto", "tep_cd_produto", "produtos", "idt"};
 
 constexpr std::string_view kInsereTurno =
     "INSERT INTO FECHAMENTO_TURNO_PDV (FTP_CD_FECHAMENTO_TURNO_PDV, FTP_CD_TURNO, FTP_CD_PDV, "
@@ -68,9 +71,12 @@ std::optional<std::int32_t> satDaResposta(const std::string& retorno) {
     return codigo;
 }
 
-// Steps 4 to 8 of the download: what the site holds that the reply does not decide.
-void prepararPdv(TPdv& pdv, const std::string& retorno) {
+// Steps 4 to 8 of the download: what the site holds that the reply does not decide. A code
+// the cloud changed takes the mirror-screen rows of the old one away first; the download
+// writes them again under the new code.
+void prepararPdv(service::Tdmp& dmp, TPdv& pdv, const std::string& retorno) {
     const auto armazenado = TPdvDao::Read(pdv.pdv_cd_pdv);
+    TrocaCodigo(dmp, kReferencias, armazenado->pdv_ds_referencia, pdv.pdv_ds_referencia);
     const std::int32_t satLocal = armazenado->pdv_cd_sat_equipamento;
     if (const auto sat = satDaResposta(retorno)) pdv.pdv_cd_sat_equipamento = *sat;
     // Only the site sets the flag: the upload of the SAT link clears it.
@@ -90,10 +96,11 @@ persistence::SqlParam inteiroOuNulo(const dataset::Field& campo) {
 
 template <class T, class Dao>
 void substituirTela(const std::string& retorno, std::string_view membro,
-                    const std::string& referencia) {
+                    const std::string& referencia,
+                    const std::function<bool(const T&)>& manter = {}) {
     SubstituiLista<T, Dao>(
         retorno, membro, [&] { Dao::excluirListaPorPdv(referencia); },
-        [&](T& e) { e.pdv_ds_referencia = referencia; });
+        [&](T& e) { e.pdv_ds_referencia = referencia; }, manter);
 }
 
 }  // namespace
@@ -138,11 +145,14 @@ void pdv_consulta_fechamento_turno(service::Tdmp& dmp, cloud::TJsonClientDataSet
     }
 }
 
-void tela_espelho_atualizar(const std::string& pReferencia, const std::string& pPacote) {
+void tela_espelho_atualizar(const std::string& pReferencia, const std::string& pPacote,
+                            Ausentes& ausentes) {
     substituirTela<model::TTelaEspelhoImagem, model::TTelaEspelhoImagemDao>(pPacote, "IMAGENS",
                                                                             pReferencia);
-    substituirTela<model::TTelaEspelhoProduto, model::TTelaEspelhoProdutoDao>(pPacote, "PRODUTOS",
-                                                                              pReferencia);
+    substituirTela<model::TTelaEspelhoProduto, model::TTelaEspelhoProdutoDao>(
+        pPacote, "PRODUTOS", pReferencia, [&](const model::TTelaEspelhoProduto& p) {
+            return ausentes.presente(kProdutoTela, p.tep_cd_produto);
+        });
     substituirTela<model::TTelaEspelhoDescanso, model::TTelaEspelhoDescansoDao>(
         pPacote, "IMAGEM_DESCANSO", pReferencia);
 }
@@ -155,8 +165,8 @@ DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& t
         baixa.buscar = [&dmp](int id) {
             return BuscaPorIdLido(dmp, kRotinaPdv, kFuncaoConsultarItem, kMembroId, id);
         };
-        baixa.preparar = [](TPdv& pdv, const RetornoNuvem& retorno, Tmd5) {
-            prepararPdv(pdv, retorno.texto);
+        baixa.preparar = [&dmp](TPdv& pdv, const RetornoNuvem& retorno, Tmd5) {
+            prepararPdv(dmp, pdv, retorno.texto);
         };
         baixa.liberar = [&dmp](const TPdv& pdv) {
             return LiberaExclusao(dmp, kReferencias, pdv.pdv_ds_referencia);
@@ -165,7 +175,9 @@ DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& t
             pdv_configuracao_atualizar(retorno.texto);
             pdv_consulta_fechamento_turno(dmp, turnos, retorno.texto,
                                           pdv.pdv_fl_fechamento_turno_pdv);
-            tela_espelho_atualizar(pdv.pdv_ds_referencia, retorno.texto);
+            Ausentes ausentes(dmp, "pdv", std::to_string(pdv.pdv_cd_pdv));
+            tela_espelho_atualizar(pdv.pdv_ds_referencia, retorno.texto, ausentes);
+            ausentes.registra();
         };
         return BaixaRegistro<TPdv, TPdvDao>(dmp, ppdv_cd_pdv, Tipo, baixa);
     };

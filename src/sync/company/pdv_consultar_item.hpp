@@ -9,6 +9,7 @@
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -30,7 +31,9 @@ void pdv_consulta_fechamento_turno(service::Tdmp& dmp, cloud::TJsonClientDataSet
                                    std::string_view habilitaFuncaoFechamento);
 
 // The terminal's images, products and rest-screen images replaced by the reply's "IMAGENS",
-// "PRODUTOS" and "IMAGEM_DESCANSO", every element stored under `pReferencia`.
-void tela_espelho_atualizar(const std::string& pReferencia, const std::string& pPacote);
+// "PRODUTOS" and "IMAGEM_DESCANSO", every element stored under `pReferencia`; a product the
+// site does not hold leaves its row out, noted in `ausentes`.
+void tela_espelho_atualizar(const std::string& pReferencia, const std::string& pPacote,
+                            Ausentes& ausentes);
 
 }  // namespace talvery::sync

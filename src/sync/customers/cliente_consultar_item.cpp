@@ -28,6 +28,7 @@
 #include "service/utils/utils.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/referencias.hpp"
 #include "sync/customers/cliente_conversao.hpp"
 #include "sync/prices/preco_especial_consultar_item.hpp"
 
@@ -41,6 +42,9 @@ using model::TClienteBeanDao;
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
 constexpr std::string_view kParametro = "cli_cd_cliente";
+// The site never stores an inactive account, so a customer may name one it lacks.
+constexpr Aponta kPlanoConta{"clientes", "cli_cd_plano_conta_gerencial", "plano_conta_gerencial",
+                             "plg_cd_plano_conta"};
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
@@ -275,6 +279,8 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
             cliente->cli_cd_integracao = 1;
         }
         ConverteCliente(jcds, *cliente, largura);
+        Ausentes ausentes(dmp, "clientes", std::to_string(id));
+        AnulaAusente(ausentes, *cliente, &TClienteBean::cli_cd_plano_conta_gerencial, kPlanoConta);
         if (cliente->cun_vl_saldo_pre_pago > 0) {
             // What the tills sold on the balance since the cloud last counted it.
             cliente->cun_vl_saldo_pre_pago -=
@@ -286,6 +292,7 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         substituiFilhos(Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
                                 cliente->cli_fl_pontuar_motoristas == kSim, resposta},
                         dmp.JsonConnection1.Token.unidade_negocio);
+        ausentes.registra();
     });
     return gravado;
 }

@@ -125,16 +125,21 @@ void espelha(service::Tdmp& dmp, cloud::TJsonClientDataSet& dados, const TabelaN
     if (!dados.AbrirComSucesso(false)) return;
     std::string naNuvem;
     for (dados.First(); !dados.Eof(); dados.Next()) {
+        naNuvem +=
+            (naNuvem.empty() ? "" : ",") + std::to_string(dados.FieldByName(chave).AsInteger());
+    }
+    // One delete of every stored key the cloud did not list (all of them for an empty list),
+    // before the writes: a row the cloud re-created under a new key takes the place of the
+    // old one.
+    GenericDaoEngine::executaUpdateInsert(
+        "delete from " + tabela + " where not (" + chave + " = any ($1::int4[]))",
+        {"{" + naNuvem + "}"});
+    for (dados.First(); !dados.Eof(); dados.Next()) {
         const std::int32_t id = dados.FieldByName(chave).AsInteger();
         // A key listed twice updates the row its first listing inserted.
         const bool inserindo = locais.insert(id).second;
         gravaLinha(dados, t, inserindo);
-        naNuvem += (naNuvem.empty() ? "" : ",") + std::to_string(id);
     }
-    // One delete of every stored key the cloud did not list (all of them for an empty list).
-    GenericDaoEngine::executaUpdateInsert(
-        "delete from " + tabela + " where not (" + chave + " = any ($1::int4[]))",
-        {"{" + naNuvem + "}"});
 }
 
 const TabelaNota& notas() {

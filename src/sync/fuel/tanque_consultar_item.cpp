@@ -65,7 +65,13 @@ DownloadStep tanque_consultar_item(service::Tdmp& dmp) {
         baixa.tabela = kTabela;
         baixa.chave = &TTanque::tan_cd_tanque;
         baixa.buscar = [&dmp](int id) { return buscarTanque(dmp, id); };
-        baixa.preparar = [](TTanque& tanque, const RetornoNuvem&, Tmd5) { prepararTanque(tanque); };
+        baixa.preparar = [&dmp](TTanque& tanque, const RetornoNuvem&, Tmd5) {
+            // The till measures name the tank by its code: a new code takes them along.
+            TrocaCodigo(dmp, kReferencias,
+                        TTanqueDao::Read(tanque.tan_cd_tanque)->tan_ds_referencia,
+                        tanque.tan_ds_referencia);
+            prepararTanque(tanque);
+        };
         baixa.liberar = [&dmp](const TTanque& tanque) {
             return LiberaExclusao(dmp, kReferencias, tanque.tan_ds_referencia);
         };

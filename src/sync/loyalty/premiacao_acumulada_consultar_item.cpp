@@ -1,6 +1,7 @@
 // The award download: the award, then its term links and redeemable products replaced from the
 // same reply; a removed award takes its items, customer settings and both link lists with it.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "model/loyalty/premiacao_produto_resgate_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/referencias.hpp"
 #include "sync/loyalty/baixas_fidelidade.hpp"
 #include "sync/loyalty/pedido_registro.hpp"
 
@@ -29,6 +31,7 @@ constexpr loyalty::PedidoPacote kPedido{"PREMIACAO_ACUMULADA", "CONSULTAR_ITEM",
 constexpr std::string_view kTabela = "premiacao_acumulada";
 constexpr std::string_view kMembroPrazo = "PRAZO";
 constexpr std::string_view kMembroResgate = "PRODUTO_RESGATE";
+constexpr Aponta kPrazo{"premiacao_prazo", "prp_cd_prazo", "prazos", "idt"};
 
 // No data-access class deletes these by their award.
 constexpr std::string_view kExcluiItens =
@@ -44,13 +47,15 @@ void excluirFilhos(int premiacao) {
 }
 
 // The award's stored rows cleared, then the member's rows inserted, except those whose own
-// identifier is 0 (the reply held no such row).
+// identifier is 0 (the reply held no such row) and those `manter` refuses.
 template <class C, class Dao>
 void substituiSemZero(const json::Value& retorno, std::string_view membro,
-                      persistence::TGenericEntity::Integer C::*chave, int premiacao) {
+                      persistence::TGenericEntity::Integer C::*chave, int premiacao,
+                      const std::function<void(persistence::TObjectList<C>&)>& manter = {}) {
     Dao::LimpaTabela(premiacao);
     auto lista = ListaDoMembro<C>(retorno, membro);
     std::erase_if(lista, [chave](const auto& linha) { return (*linha).*chave == 0; });
+    if (manter) manter(lista);
     Dao::incluir(lista, false);
 }
 
@@ -64,14 +69,20 @@ DownloadStep premiacao_acumulada_consultar_item(service::Tdmp& dmp) {
             loyalty::excluiComFilhos<TPremiacaoAcumulada, TPremiacaoAcumuladaDao>(
                 premiacao, &TPremiacaoAcumulada::pac_cd_premiacao_acumulada, excluirFilhos);
         };
-        baixa.filhos = [](const TPremiacaoAcumulada& premiacao, const RetornoNuvem& lido) {
+        baixa.filhos = [&dmp](const TPremiacaoAcumulada& premiacao, const RetornoNuvem& lido) {
             const json::Value& retorno = lido.objeto();
             const int chave = premiacao.pac_cd_premiacao_acumulada;
+            // A term the site does not hold leaves out its link; the award goes in.
+            Ausentes ausentes(dmp, kTabela, std::to_string(chave));
             substituiSemZero<TPremiacaoPrazo, TPremiacaoPrazoDao>(
-                retorno, kMembroPrazo, &TPremiacaoPrazo::prp_cd_premiacao_prazo, chave);
+                retorno, kMembroPrazo, &TPremiacaoPrazo::prp_cd_premiacao_prazo, chave,
+                [&](persistence::TObjectList<TPremiacaoPrazo>& lista) {
+                    DeixaAusentes(ausentes, lista, &TPremiacaoPrazo::prp_cd_prazo, kPrazo);
+                });
             substituiSemZero<TPremiacaoProdutoResgate, TPremiacaoProdutoResgateDao>(
                 retorno, kMembroResgate,
                 &TPremiacaoProdutoResgate::ppr_cd_premiacao_produto_resgate, chave);
+            ausentes.registra();
         };
         return BaixaRegistro<TPremiacaoAcumulada, TPremiacaoAcumuladaDao>(dmp, id, Tipo, baixa);
     };

@@ -1,6 +1,8 @@
 // Downloads that remove a row other tables point to, through the per-record download: master
 // data that comes again with a download goes first, the site's own rows and other master records
 // keep their parent, and the next record is still applied.
+#include "sync/common/referencias.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -180,6 +182,66 @@ TEST_P(ReferenciaTest, ARemovalCompletesAndTheWalkGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Pais, ReferenciaTest, ::testing::ValuesIn(casos()),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// A parent whose code changes: the dependents under the old code go, the rows of their own in
+// every table move with the parent in one statement, past foreign keys without ON UPDATE
+// CASCADE, and one line names them.
+class TrocaCodigoTest : public StepTest {
+  protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        conn_.exec(
+            "create table pai_t (idt int, cod varchar(3) unique);"
+            "create table propria_a (cod varchar(3) not null references pai_t (cod));"
+            "create table propria_b (cod varchar(3) not null references pai_t (cod));"
+            "create table dependente_t (cod varchar(3) not null references pai_t (cod));"
+            "insert into pai_t values (1, '01'), (2, '09');"
+            "insert into propria_a values ('01'), ('01'), ('09');"
+            "insert into propria_b values ('01');"
+            "insert into dependente_t values ('01'), ('09')");
+    }
+    static constexpr Referencia kProprias[] = {{"propria_a", "cod"}, {"propria_b", "cod"}};
+    static constexpr Referencia kDependentes[] = {{"dependente_t", "cod"}};
+    static constexpr Referencias kPai{
+        .tabela = "pai_t", .coluna = "cod", .dependentes = kDependentes, .proprias = kProprias};
+};
+
+TEST_F(TrocaCodigoTest, MovesTheOwnRowsWithTheParentAndDropsTheDependents) {
+    TrocaCodigo(h_.dmp, kPai, "01", "02");
+    EXPECT_EQ(valor("select string_agg(cod, ',' order by idt) from pai_t"), "02,09");
+    EXPECT_EQ(valor("select string_agg(cod, ',' order by cod) from propria_a"), "02,02,09");
+    EXPECT_EQ(valor("select string_agg(cod, ',') from propria_b"), "02");
+    EXPECT_EQ(valor("select string_agg(cod, ',') from dependente_t"), "09");
+    EXPECT_EQ(contaLog("Registro movido para o novo código: propria_a.cod, propria_b.cod (3). "
+                       "Tabela: pai_t chave: '01' -> '02'"),
+              1U)
+        << h_.logText();
+}
+
+TEST_F(TrocaCodigoTest, TheSameCodeOrNoStoredRowChangesNothing) {
+    TrocaCodigo(h_.dmp, kPai, "01", "01");
+    TrocaCodigo(h_.dmp, kPai, "", "03");
+    EXPECT_EQ(valor("select string_agg(cod, ',' order by idt) from pai_t"), "01,09");
+    EXPECT_EQ(valor("select count(*) from dependente_t"), "2");
+    EXPECT_EQ(contaLog("Registro movido"), 0U);
+}
+
+// References of one record to rows the site may lack: one line for the record, naming each.
+TEST_F(TrocaCodigoTest, AbsentReferencesOfARecordAreLoggedOnceTogether) {
+    constexpr Aponta kA{"filho", "cod_pai", "pai_t", "idt"};
+    Ausentes ausentes(h_.dmp, "registro", "7");
+    EXPECT_TRUE(ausentes.presente(kA, 1));
+    EXPECT_FALSE(ausentes.presente(kA, 5));
+    EXPECT_FALSE(ausentes.presente(kA, 0));
+    ausentes.anota("filho", "outro", "33");
+    ausentes.registra();
+    ausentes.registra();
+    EXPECT_EQ(contaLog("Referência sem registro no site, deixada de fora: filho.cod_pai = 5, "
+                       "filho.cod_pai = 0, filho.outro = 33. Tabela: registro chave: 7"),
+              1U)
+        << h_.logText();
+    EXPECT_EQ(contaLog("deixada de fora"), 1U);
+}
 
 }  // namespace
 }  // namespace talvery::sync::test

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "core/datetime.hpp"
 #include "core/error.hpp"
+#include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "support/scoped_time_zone.hpp"
 
 namespace talvery::cloud {
