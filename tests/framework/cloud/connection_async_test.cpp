@@ -1,36 +1,14 @@
 // The asynchronous forms of TJsonConnection against the cloud stand-in: the request runs on a
 // worker thread, the completion comes to the main thread through Sincronizar with the result and
 // the reply, errors of the request end as false, and missing addresses fail before any traffic.
-#include <future>
 #include <thread>
 
 #include "cloud_client_fixture.hpp"
 #include "framework/cloud/json_connection.hpp"
+#include "main_thread.hpp"
 
 namespace talvery::cloud::testing {
 namespace {
-
-// The test thread as the main thread: the worker hands the completion over and waits until the
-// test thread has run it.
-class MainThread {
-  public:
-    Sincronizador sincronizador() {
-        return [this](const std::function<void()>& tarefa) {
-            std::future<void> feito = executada_.get_future();
-            entregue_.set_value(&tarefa);
-            feito.wait();
-        };
-    }
-    // Runs the one completion handed over.
-    void runHandedOver() {
-        (*entregue_.get_future().get())();
-        executada_.set_value();
-    }
-
-  private:
-    std::promise<const std::function<void()>*> entregue_;
-    std::promise<void> executada_;
-};
 
 class ConnectionAsync : public CloudClientTest {
   protected:

@@ -1,8 +1,9 @@
 // TJsonClientDataSet: an in-memory table bound to a cloud routine and function, opened by a
 // packet or resource request through its TJsonConnection and filled from the reply's OBJ,
-// CAM/DAD, MES and DET. Rows are never written back to the cloud through it.
+// CAM/DAD, MES and DET, and written back to it (ApplyUpdates, ApplyUpdatesAll, Remove).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,12 +14,12 @@
 
 #include "framework/cloud/dataset/client_dataset.hpp"
 #include "framework/cloud/dataset/params.hpp"
+#include "framework/cloud/json_connection.hpp"
 #include "json/json.hpp"
 #include "platform/http/request.hpp"
 
 namespace talvery::cloud {
 
-class TJsonConnection;
 class TJsonClientDataSet;
 
 // A data source with nothing of its own: it names the dataset that receives detail rows.
@@ -44,6 +45,14 @@ inline constexpr std::string_view kMsgSemFuncao =
 inline constexpr std::string_view kMsgSemCampos = "Não existem campos definidos para o componente ";
 inline constexpr std::string_view kMsgDataSetSemJsonConnection =
     "Não existe JsonConnection configurada para o componente ";
+inline constexpr std::string_view kMsgApenasRestful = "Apenas RESTful suportado.";
+inline constexpr std::string_view kMsgGravacaoSemRotina = "Não há rotina configurada";
+inline constexpr std::string_view kMsgGravacaoSemJsonConnection = "Não há JSONConnection configurado";
+// A resource-form delete addresses the record by its key; without one there is none to address.
+inline constexpr std::string_view kMsgSemChavePrimaria =
+    "Não existe chave primária configurada para o componente ";
+// The function of the packet-form delete.
+inline constexpr std::string_view kFuncaoExcluir = "EXCLUIR";
 
 // Base64 lines of the files embedded in packets: 76 characters, each full line ended by CR LF.
 inline constexpr std::size_t kBase64LineLength = 76;
@@ -59,18 +68,20 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     std::string Funcao;                         // function part of the request
     TJsonConnection* JsonConnection = nullptr;  // referenced, not owned
     std::string Pacote;                       // JSON object text sent instead of Params on request
-    bool EnviarArray = false;                 // kept for clones; the write-back is not built
+    bool EnviarArray = false;                 // ApplyUpdates sends the one record in an array
     TJsonDataSource* DetailSource = nullptr;  // its dataset receives the DET rows
     bool RESTful = false;                     // resource form: "{rotina}", "{rotina}/{id}"
     dataset::Field* ChavePrimaria = nullptr;  // a field of this dataset; selects the resource form
     bool EnviarNull = false;                  // getDataJSON writes null for null and empty fields
     bool InicializarCampos = true;            // Append and Insert give the fields initial values
-    int Timeout = 0;                          // kept for clones; Open does not apply it
+    int Timeout = 0;  // ms, the asynchronous open's request; 0 leaves the client's
     TOnDadosCarregados OnDadosCarregados;
     TOnAntesCarregarDados OnAntesCarregarDados;
 
     // The text of the last reply.
     const std::string& Retorno() const { return Retorno_; }
+    // Asynchronous opens sent and not yet completed.
+    int RequisicoesEmAndamento() const { return RequisicoesEmAndamento_.load(); }
 
     // ---- The table, with this class's guards and initial values ----
     // Creates the table once for the object's life; later calls do nothing.
@@ -137,6 +148,40 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // Every visible record, then the detail dataset's rows as one nested array.
     void getJSON(json::Value& JSONArray, bool Converter);
     std::string getJSON(bool Converter);
+    // {"RET":0,"CAM":[every field name in upper case],"DAD":[one row per record]}.
+    json::Value GetRetorno();
+    // Adds "CAM" (`Campos`, or every field name) and "DAD" to `JSONObject`, from a copy of the
+    // rows filtered by `Filtro` when given: with `getData` one row, the copy's current record,
+    // else every row. An integer 0 is written null.
+    void getCAMDAD(json::Value& JSONObject, const std::vector<std::string>& Campos, bool getData,
+                   const std::string& Filtro);
+    std::string getCAMDAD(const std::vector<std::string>& Campos, bool getData,
+                          const std::string& Filtro);
+
+    // ---- Writing back ----
+    // Every write is judged by RetornoAceito: the reply is loaded, and the call reported true,
+    // only when the cloud accepted it; otherwise the rows stay as they were.
+    // The current record (with the detail rows, or in an array with EnviarArray): with a
+    // ChavePrimaria POST "{rotina}" for key 0, PUT "{rotina}/{id}" otherwise; without one the
+    // packet form with the function `pFuncao`. The accepted reply is added to the rows.
+    bool ApplyUpdates(const std::string& pFuncao);
+    // Every record (getJSON, upper-case keys): with a ChavePrimaria POST "{rotina}", else the
+    // packet form with `pFuncao`. The accepted reply is added to the rows.
+    bool ApplyUpdatesAll(const std::string& pFuncao);
+    // Deletes the current record in the cloud: DELETE "{rotina}/{id}" with a ChavePrimaria, else
+    // the record in the packet form with "EXCLUIR". With `Refresh`, an accepted delete reopens.
+    void Remove(bool Refresh);
+
+    // ---- Asynchronous requests (resource form only) ----
+    // Open on the client's worker thread: `Metodo` on "{rotina}/{chave_primaria}", "{rotina}" or
+    // "{rotina}/{funcao}" with the Params; the completion (on the main thread) loads a 2xx
+    // reply and then calls `AoCompletar` when the call succeeded.
+    ChamadaAssincrona OpenAsync(std::function<void()> AoCompletar,
+                                http::Method Metodo = http::Method::Get);
+    // DELETE "{rotina}/{id}" on the worker thread; the completion calls `AposExcluir` and, with
+    // `Refresh` and an accepted 2xx reply, runs OpenAsync with `AposConsultar`.
+    ChamadaAssincrona RemoveAsync(bool Refresh, std::function<void()> AposExcluir,
+                                  std::function<void()> AposConsultar);
 
   private:
     friend struct TJsonClientDataSetTestAccess;
@@ -150,10 +195,22 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // `exigirSucesso`, the reply passes RetornoSucesso. True when it loaded.
     bool abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso);
     void montarRequisicaoRecurso(http::Request& req, bool UsaPacote, http::Method Metodo) const;
+    // The query (GET) or the body (other methods) of a resource-form request.
+    void preencherRecurso(http::Request& req, bool UsaPacote, http::Method Metodo) const;
+    // Closes, creates, checks Rotina, fields and JsonConnection (and Funcao when asked), then
+    // opens and empties this dataset and its detail dataset.
+    void prepararAbertura(bool exigirFuncao);
+    // The client of a write; "Não há JSONConnection configurado" without one.
+    TJsonConnection& conexaoGravacao() const;
+    // The DELETE "{rotina}/{id}" request of the current record.
+    http::Request requisicaoExclusao() const;
+    // Loads an accepted reply of a write without emptying the rows first.
+    bool concluirGravacao(bool sucesso);
 
     bool FIsCreated = false;
     std::string Retorno_;
     std::int64_t QtdInteracaoEof = 0;
+    std::atomic<int> RequisicoesEmAndamento_{0};
 };
 
 }  // namespace talvery::cloud
