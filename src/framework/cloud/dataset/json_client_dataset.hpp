@@ -45,6 +45,12 @@ inline constexpr std::string_view kMsgSemFuncao =
 inline constexpr std::string_view kMsgSemCampos = "Não existem campos definidos para o componente ";
 inline constexpr std::string_view kMsgDataSetSemJsonConnection =
     "Não existe JsonConnection configurada para o componente ";
+inline constexpr std::string_view kMsgEditSemChave = "A Chave de pesquisa não foi informada.";
+inline constexpr std::string_view kMsgEditSemValorChave =
+    "O valor da chave de pesquisa não foi informaodo.";
+inline constexpr std::string_view kMsgEditSemObjeto =
+    "JSONObject com os campos e informações a serem editadas não foi informado.";
+inline constexpr std::string_view kMsgBase64Invalido = "Texto Base64 inválido.";
 inline constexpr std::string_view kMsgApenasRestful = "Apenas RESTful suportado.";
 inline constexpr std::string_view kMsgGravacaoSemRotina = "Não há rotina configurada";
 inline constexpr std::string_view kMsgGravacaoSemJsonConnection = "Não há JSONConnection configurado";
@@ -87,7 +93,18 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // Creates the table once for the object's life; later calls do nothing.
     void CreateDataSet();
     void Append();
+    // One record per object of the JSON array text, each value's text set into the field of
+    // the key's name (no camel-case fallback); an empty text clears a text field. The records
+    // are not posted by this call: each is posted by the next append, the last by the caller.
+    void Append(std::string_view JSON);
     void Insert();
+    // The current record edited from one JSON object text (LocalizarCampo, PreencherCampo) and
+    // posted.
+    void Edit(std::string_view JSON);
+    // On a non-empty dataset: the first record whose field `Chave` starts with `ChaveValor`
+    // gets the text of each pair of `JSONObject` whose name is a field, and is posted; nothing
+    // changes when no record matches. The object stays the caller's.
+    void Edit(std::string_view Chave, std::string_view ChaveValor, const json::Value* JSONObject);
     void First();
     void Delete();
     using ClientDataSet::Locate;
@@ -99,15 +116,32 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // read fails with "Loop infinito detectado em <Name>. ...".
     bool Eof();
 
+    // A walk over every record: reading Loop suspends view notification, gives the current
+    // record's place and moves to the first; writing that place back returns to it (when it is
+    // still a record) and resumes notification. The place is the record number, 0 for none.
+    using TBookmark = std::size_t;
+    TBookmark Loop();
+    void Loop(TBookmark Marcador);
+
     // A new dataset with this one's fields (calculated ones as data), settings and, with
     // `Dados`, its visible rows. The caller owns it.
     std::unique_ptr<TJsonClientDataSet> Clone(bool Dados);
     void CopyRow(TJsonClientDataSet& Destino, bool Verificar);
     void CopyRows(TJsonClientDataSet& Destino, bool Verificar, bool Limpar);
+    // The current record copied into `Destino` and deleted here.
+    void TransferRow(TJsonClientDataSet& Destino);
+    // The visible records copied into `Destino` and deleted here (every row when not filtered).
+    void TransferRows(TJsonClientDataSet& Destino);
 
     // The bytes of the file in standard Base64, lines of 76 characters each followed by CR LF,
     // a shorter last line by nothing. A file that cannot be read throws talvery::Error.
     static std::string EncodeStreamToBase64(const std::string& Filename);
+    // Decodes the Base64 text (line breaks ignored) into the file `Caminho`, replacing it.
+    // Another character outside the alphabet, or a file that cannot be written, throws.
+    static void Decode64StringToStream(std::string_view Input, const std::string& Caminho);
+    // A copy of the value under `Key` of the JSON object text `Retorno`; nullopt when the text is
+    // not a JSON object or has no such member.
+    static std::optional<json::Value> GetJsonValue(std::string_view Key, std::string_view Retorno);
 
     // ---- Loading a reply packet ----
     void LoadFromJson(std::string_view JSON, bool LimparJCDS);
