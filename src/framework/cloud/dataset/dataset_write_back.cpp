@@ -87,23 +87,16 @@ bool TJsonClientDataSet::ApplyUpdates(const std::string& pFuncao) {
         TJsonClientDataSet& detalhe = *DetailSource->DataSet;
         corpo = json::Value::array();
         corpo.push(std::move(mestre));
-        detalhe.DisableControls();
+        const dataset::ViewsSuspended suspensa(detalhe);
         const std::size_t registro = detalhe.RecNo();
-        try {
-            detalhe.First();
-            while (!detalhe.Eof()) {
-                json::Value obj = json::Value::object();
-                detalhe.getDataJSON(obj, camel);
-                corpo.push(std::move(obj));
-                detalhe.Next();
-            }
-        } catch (...) {
-            if (registro != 0) detalhe.SetRecNo(registro);
-            detalhe.EnableControls();
-            throw;
+        detalhe.First();
+        while (!detalhe.Eof()) {
+            json::Value obj = json::Value::object();
+            detalhe.getDataJSON(obj, camel);
+            corpo.push(std::move(obj));
+            detalhe.Next();
         }
         if (registro != 0) detalhe.SetRecNo(registro);
-        detalhe.EnableControls();
     } else if (EnviarArray) {
         corpo = json::Value::array();
         corpo.push(std::move(mestre));

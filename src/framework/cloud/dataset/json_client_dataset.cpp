@@ -200,7 +200,7 @@ void TJsonClientDataSet::Edit(std::string_view Chave, std::string_view ChaveValo
     if (!JSONObject || !JSONObject->isObject() || JSONObject->empty()) {
         throw Error(std::string(kMsgEditSemObjeto));
     }
-    ViewsSuspended suspended(*this);
+    dataset::ViewsSuspended suspended(*this);
     dataset::LocateOptions parcial;
     parcial.partialKey = true;
     if (!ClientDataSet::Locate(Chave, Cell(std::string(ChaveValor)), parcial)) return;
@@ -320,7 +320,7 @@ void TJsonClientDataSet::TransferRows(TJsonClientDataSet& Destino) {
         EmptyDataSet();
         return;
     }
-    ViewsSuspended suspended(*this);
+    dataset::ViewsSuspended suspended(*this);
     while (!IsEmpty()) {
         First();
         Delete();
