@@ -107,6 +107,10 @@ bool RetornoSucesso(std::string_view retorno) {
     }
 }
 
+bool RetornoAceito(bool sucesso, std::string_view retorno) {
+    return sucesso && (retorno.empty() || RetornoSucesso(retorno));
+}
+
 bool isSuccessStatus(int httpStatus) { return httpStatus >= 200 && httpStatus <= 299; }
 
 namespace {

@@ -110,6 +110,11 @@ int retCodeFromText(const std::string& text);
 // are failures, so that a refused or broken reply is never read as an empty list.
 bool RetornoSucesso(std::string_view retorno);
 
+// Whether the cloud accepted what was sent: the client reported success and the reply is empty
+// (a routine that answers with no body) or passes RetornoSucesso. Every upload, and every write
+// of a dataset back to the cloud, is judged by this.
+bool RetornoAceito(bool sucesso, std::string_view retorno);
+
 // ---- Evaluation of a reply --------------------------------------------------------------
 
 // What the error event `OnSetErro` receives.

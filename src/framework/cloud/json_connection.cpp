@@ -130,14 +130,22 @@ bool TJsonConnection::Request(http::Request& RestRequest) {
     return requestWithResends(RestRequest, 0, lido);
 }
 
-bool TJsonConnection::Requisitar(const std::string& Pacote, const std::string& Rotina,
-                                 const std::string& Funcao, std::string& Retorno,
-                                 bool PacoteTratado, std::optional<json::Value>* RetornoLido) {
+http::Request TJsonConnection::requisicaoPacote(const std::string& Pacote,
+                                               const std::string& Rotina,
+                                               const std::string& Funcao,
+                                               bool PacoteTratado) const {
     http::Request req(http::Method::Post, std::string(kPacketPathTemplate));
     req.addParam(http::ParamKind::UrlSegment, std::string(kUrlSegmentRotina), Rotina);
     req.addParam(http::ParamKind::UrlSegment, std::string(kUrlSegmentFuncao), Funcao);
     req.setBody(PacoteTratado ? Pacote : TratarPacote(Pacote), std::string(kJsonContentType));
     req.accept = kJsonContentType;
+    return req;
+}
+
+bool TJsonConnection::Requisitar(const std::string& Pacote, const std::string& Rotina,
+                                 const std::string& Funcao, std::string& Retorno,
+                                 bool PacoteTratado, std::optional<json::Value>* RetornoLido) {
+    http::Request req = requisicaoPacote(Pacote, Rotina, Funcao, PacoteTratado);
     std::optional<json::Value> lido;
     const bool result = requestWithResends(req, 0, lido);
     Retorno = req.response ? req.response->content : std::string();
@@ -150,10 +158,85 @@ bool TJsonConnection::Requisitar(http::Request& RestRequest) {
     return Request(RestRequest);
 }
 
-bool TJsonConnection::requestWithResends(http::Request& req, int reenvios,
-                                         std::optional<json::Value>& lido) {
+TJsonConnection::~TJsonConnection() {
+    std::list<Trabalhador> restantes;
+    {
+        const std::lock_guard trava(trabalhadoresMutex_);
+        restantes.swap(trabalhadores_);
+    }
+    restantes.clear();  // each jthread joins as it goes
+}
+
+void TJsonConnection::iniciarTrabalhador(std::function<void()> tarefa) {
+    const std::lock_guard trava(trabalhadoresMutex_);
+    trabalhadores_.remove_if([](const Trabalhador& t) { return t.terminou->load(); });
+    auto terminou = std::make_shared<std::atomic<bool>>(false);
+    trabalhadores_.push_back(Trabalhador{
+        std::jthread([tarefa = std::move(tarefa), terminou] {
+            tarefa();
+            terminou->store(true);
+        }),
+        terminou});
+}
+
+ChamadaAssincrona TJsonConnection::RequestAsync(http::Request& RestRequest,
+                                                std::function<void(bool)> AoCompletar) {
+    verificarEnderecos();
+    auto promessa = std::make_shared<std::promise<void>>();
+    ChamadaAssincrona chamada = promessa->get_future().share();
+    iniciarTrabalhador([this, &RestRequest, AoCompletar = std::move(AoCompletar), promessa] {
+        bool ok = false;
+        try {
+            ok = Request(RestRequest);
+        } catch (const std::exception& e) {
+            logLine(rotulo(RestRequest) + " em segundo plano falhou: " + e.what());
+        } catch (...) {
+            logLine(rotulo(RestRequest) + " em segundo plano falhou.");
+        }
+        try {
+            const std::function<void()> concluir = [&] {
+                if (AoCompletar) AoCompletar(ok);
+            };
+            if (Sincronizar) {
+                Sincronizar(concluir);
+            } else {
+                concluir();
+            }
+            promessa->set_value();
+        } catch (...) {
+            promessa->set_exception(std::current_exception());
+        }
+    });
+    return chamada;
+}
+
+ChamadaAssincrona TJsonConnection::RequisitarAsync(
+    const std::string& Pacote, const std::string& Rotina, const std::string& Funcao,
+    std::function<void(bool, const std::string&)> FnRetorno) {
+    auto req = std::make_shared<http::Request>(requisicaoPacote(Pacote, Rotina, Funcao, false));
+    http::Request& pedido = *req;
+    return RequestAsync(pedido, [req = std::move(req), FnRetorno = std::move(FnRetorno)](
+                                    bool ok) mutable {
+        const std::string retorno = req->response ? req->response->content : std::string();
+        req.reset();
+        if (FnRetorno) FnRetorno(ok, retorno);
+    });
+}
+
+ChamadaAssincrona TJsonConnection::RequisitarAsync(http::Request& RestRequest,
+                                                   std::function<void(bool)> AoCompletar) {
+    if (http::Param* body = RestRequest.firstBody()) body->value = TratarPacote(body->value);
+    return RequestAsync(RestRequest, std::move(AoCompletar));
+}
+
+void TJsonConnection::verificarEnderecos() const {
     if (Local.empty()) throw Error(std::string(kMsgSemLocal));
     if (Servidor.empty()) throw Error(std::string(kMsgSemRemoto));
+}
+
+bool TJsonConnection::requestWithResends(http::Request& req, int reenvios,
+                                         std::optional<json::Value>& lido) {
+    verificarEnderecos();
 
     lido.reset();
     ExecutarRequisicao(req);

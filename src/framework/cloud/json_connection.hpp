@@ -4,11 +4,16 @@
 #pragma once
 
 #include <chrono>
+#include <atomic>
 #include <functional>
+#include <future>
+#include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "framework/cloud/envelope.hpp"
 #include "framework/cloud/json_token.hpp"
@@ -57,6 +62,13 @@ using Sleeper = std::function<void(std::chrono::milliseconds)>;
 using Clock = std::function<TimePoint()>;
 // True when the host name resolves to a usable IPv4 address.
 using HostResolver = std::function<bool(const std::string& host)>;
+// Hands a task to the main thread and returns once it has run there (what a main-thread queue's
+// sincronizar does).
+using Sincronizador = std::function<void(const std::function<void()>& tarefa)>;
+// An asynchronous call in flight: ready once its completion has returned; get() raises what the
+// completion raised. A main thread that runs the completions through its queue keeps serving
+// the queue instead of waiting here.
+using ChamadaAssincrona = std::shared_future<void>;
 
 // The host name the DNS check looks up for a base address: schemes removed, the path and
 // the port cut off ("https://nuvem.exemplo:443/" gives "nuvem.exemplo").
@@ -69,6 +81,9 @@ class TJsonConnection {
   public:
     // `log` receives the client's own lines (questions answered, repetitions); it may be empty.
     explicit TJsonConnection(LogSink log = {});
+    // Waits for the asynchronous calls still running; their completions must not need the
+    // thread that destroys the connection.
+    ~TJsonConnection();
     TJsonConnection(const TJsonConnection&) = delete;
     TJsonConnection& operator=(const TJsonConnection&) = delete;
 
@@ -96,6 +111,9 @@ class TJsonConnection {
     Clock clock;
     HostResolver resolver;
     LogSink log;
+    // How the asynchronous forms bring their completion to the main thread; when empty the
+    // completion runs on the worker thread that made the call.
+    Sincronizador Sincronizar;
 
     // Executes a prepared request and handles its reply; the caller owns the request, whose
     // `response` holds the last reply afterwards.
@@ -111,7 +129,32 @@ class TJsonConnection {
     // Resource call: cleans the first body parameter, then runs Request.
     bool Requisitar(http::Request& RestRequest);
 
+    // The asynchronous forms: the addresses are checked here (the two messages of Request), then
+    // Request runs on a worker thread of its own, which swallows its errors (the completion gets
+    // false), and the completion gets the result through Sincronizar. One call at a time per
+    // connection: the caller does not start another before the completion.
+    // The caller keeps the request alive until the completion.
+    ChamadaAssincrona RequestAsync(http::Request& RestRequest, std::function<void(bool)> AoCompletar);
+    // Packet call: the request of Requisitar, owned by the call; `FnRetorno` gets the result and
+    // the reply text (empty when there is none).
+    ChamadaAssincrona RequisitarAsync(const std::string& Pacote, const std::string& Rotina,
+                                      const std::string& Funcao,
+                                      std::function<void(bool, const std::string&)> FnRetorno);
+    // Resource call: the first body parameter cleaned as by Requisitar, then RequestAsync.
+    ChamadaAssincrona RequisitarAsync(http::Request& RestRequest,
+                                      std::function<void(bool)> AoCompletar);
+
   private:
+    struct Trabalhador {
+        std::jthread thread;
+        std::shared_ptr<std::atomic<bool>> terminou;
+    };
+
+    void verificarEnderecos() const;
+    http::Request requisicaoPacote(const std::string& Pacote, const std::string& Rotina,
+                                   const std::string& Funcao, bool PacoteTratado) const;
+    // Runs `tarefa` on a new worker thread; workers that have ended are joined here.
+    void iniciarTrabalhador(std::function<void()> tarefa);
     // `lido` gets the body of each reply as JSON on arrival (nullopt when it is not JSON), read
     // once for the dialogue test, the evaluation and the caller; the last reply's stays.
     bool requestWithResends(http::Request& req, int reenvios, std::optional<json::Value>& lido);
@@ -134,6 +177,8 @@ class TJsonConnection {
     bool DnsRemotoResolvivel = false;
     http::Client client_;       // the calls: one handle, its connection reused call to call
     http::Client tokenClient_;  // the token exchanges, apart from the calls
+    std::mutex trabalhadoresMutex_;
+    std::list<Trabalhador> trabalhadores_;
 };
 
 // What another thread needs to build a client of its own like a given one (addresses, mode,

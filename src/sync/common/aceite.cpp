@@ -10,7 +10,7 @@
 namespace talvery::sync {
 
 bool RespostaAceita(bool sucesso, std::string_view retorno) {
-    return sucesso && (retorno.empty() || cloud::RetornoSucesso(retorno));
+    return cloud::RetornoAceito(sucesso, retorno);
 }
 
 bool EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,

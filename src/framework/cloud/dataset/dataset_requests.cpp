@@ -1,9 +1,11 @@
 // Opening a dataset against the cloud: the packet form ("{rotina}/{funcao}" with Pacote or the
-// Params as a JSON object) and the resource form (RESTful or ChavePrimaria), and the record
-// writers getDataJSON / getJSON.
+// Params as a JSON object) and the resource form (RESTful or ChavePrimaria), the asynchronous
+// open and delete, and the record writers getDataJSON / getJSON.
 #include <cstdio>
+#include <memory>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
+#include "framework/cloud/dataset/recursos.hpp"
 #include "framework/cloud/envelope.hpp"
 #include "framework/cloud/json_connection.hpp"
 #include "core/datetime.hpp"
@@ -19,12 +21,8 @@ using dataset::FieldType;
 
 namespace {
 
-constexpr std::string_view kSegmentoRotina = "rotina";
-constexpr std::string_view kSegmentoFuncao = "funcao";
-constexpr std::string_view kSegmentoId = "id";
-constexpr std::string_view kRecursoRotina = "{rotina}";
-constexpr std::string_view kRecursoRotinaId = "{rotina}/{id}";
-constexpr std::string_view kRecursoRotinaFuncao = "{rotina}/{funcao}";
+using namespace recursos;
+
 constexpr std::size_t kDateTextBuffer = 16;
 // A blob field with this Tag holds JSON, written embedded rather than as a string.
 constexpr int kTagBlobJson = 1;
@@ -168,7 +166,11 @@ void TJsonClientDataSet::montarRequisicaoRecurso(http::Request& req, bool UsaPac
         req.addParam(http::ParamKind::UrlSegment, std::string(kSegmentoFuncao), Funcao);
     }
     req.method = Metodo;
+    preencherRecurso(req, UsaPacote, Metodo);
+}
 
+void TJsonClientDataSet::preencherRecurso(http::Request& req, bool UsaPacote,
+                                          http::Method Metodo) const {
     if (Metodo == http::Method::Get) {
         if (UsaPacote) {
             const json::Value pacote = objetoPacote(Pacote);
@@ -193,19 +195,23 @@ void TJsonClientDataSet::montarRequisicaoRecurso(http::Request& req, bool UsaPac
     req.setBody(json::write(corpo), std::string(kJsonContentType));
 }
 
-bool TJsonClientDataSet::abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso) {
+void TJsonClientDataSet::prepararAbertura(bool exigirFuncao) {
     // The table exists from here on, but stays closed until every setting is there.
     ClientDataSet::Close();
     CreateDataSet();
     ClientDataSet::Close();
     if (Rotina.empty()) throw Error(std::string(kMsgSemRotina) + Name);
-    if (Funcao.empty()) throw Error(std::string(kMsgSemFuncao) + Name);
+    if (exigirFuncao && Funcao.empty()) throw Error(std::string(kMsgSemFuncao) + Name);
     if (FieldCount() == 0) throw Error(std::string(kMsgSemCampos) + Name);
     if (!JsonConnection) throw Error(std::string(kMsgDataSetSemJsonConnection) + Name);
 
     ClientDataSet::Open();
     EmptyDataSet();
     if (DetailSource && DetailSource->DataSet) DetailSource->DataSet->EmptyDataSet();
+}
+
+bool TJsonClientDataSet::abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso) {
+    prepararAbertura(true);
 
     bool ok = false;
     if (RESTful || ChavePrimaria) {
@@ -231,6 +237,88 @@ bool TJsonClientDataSet::AbrirComSucesso(bool UsaPacote, http::Method Metodo) {
     if (abrir(UsaPacote, Metodo, true)) return true;
     Retorno_.clear();
     return false;
+}
+
+// ---- Asynchronous requests ----
+
+ChamadaAssincrona TJsonClientDataSet::OpenAsync(std::function<void()> AoCompletar,
+                                                http::Method Metodo) {
+    prepararAbertura(false);
+    if (!RESTful && !ChavePrimaria) throw Error(std::string(kMsgApenasRestful));
+
+    auto req = std::make_shared<http::Request>();
+    req->accept = std::string(kJsonContentType);
+    req->addParam(http::ParamKind::UrlSegment, std::string(kSegmentoRotina), Rotina);
+    if (ChavePrimaria && Metodo != http::Method::Post) {
+        if (const TParam* chave = Params.FindExact(ChavePrimaria->FieldName())) {
+            req->resource = std::string(kRecursoRotinaChavePrimaria);
+            req->addParam(http::ParamKind::UrlSegment, std::string(kSegmentoChavePrimaria),
+                          chave->AsString());
+        } else {
+            req->resource = std::string(kRecursoRotina);
+        }
+    } else {
+        req->resource = std::string(kRecursoRotina);
+        if (!Funcao.empty()) {
+            req->addParam(http::ParamKind::UrlSegment, std::string(kSegmentoFuncao), Funcao);
+            req->resource = std::string(kRecursoRotinaFuncao);
+        }
+        if (Timeout != 0) req->timeoutMs = Timeout;
+    }
+    req->method = Metodo;
+    preencherRecurso(*req, false, Metodo);
+
+    ++RequisicoesEmAndamento_;
+    http::Request& pedido = *req;
+    try {
+        return JsonConnection->RequisitarAsync(
+            pedido, [this, req = std::move(req), AoCompletar = std::move(AoCompletar)](
+                        bool ok) mutable {
+                --RequisicoesEmAndamento_;
+                const http::Response* resposta = req->response ? &*req->response : nullptr;
+                Retorno_ = resposta ? resposta->content : std::string();
+                const bool carregar =
+                    resposta && isSuccessStatus(resposta->status) && !Retorno_.empty();
+                req.reset();
+                if (carregar) {
+                    EmptyDataSet();
+                    CarregarPacoteTexto(Retorno_, true);
+                }
+                if (ok && AoCompletar) AoCompletar();
+            });
+    } catch (...) {
+        // Nothing was sent: the call is not in flight.
+        --RequisicoesEmAndamento_;
+        throw;
+    }
+}
+
+http::Request TJsonClientDataSet::requisicaoExclusao() const {
+    http::Request req(http::Method::Delete, std::string(kRecursoRotinaId));
+    req.accept = std::string(kJsonContentType);
+    req.addParam(http::ParamKind::UrlSegment, std::string(kSegmentoRotina), Rotina);
+    req.addParam(http::ParamKind::UrlSegment, std::string(kSegmentoId), ChavePrimaria->AsString());
+    return req;
+}
+
+ChamadaAssincrona TJsonClientDataSet::RemoveAsync(bool Refresh, std::function<void()> AposExcluir,
+                                                  std::function<void()> AposConsultar) {
+    if (!RESTful && !ChavePrimaria) throw Error(std::string(kMsgApenasRestful));
+    if (!ChavePrimaria) throw Error(std::string(kMsgSemChavePrimaria) + Name);
+    if (!JsonConnection) throw Error(std::string(kMsgDataSetSemJsonConnection) + Name);
+
+    auto req = std::make_shared<http::Request>(requisicaoExclusao());
+    http::Request& pedido = *req;
+    return JsonConnection->RequisitarAsync(
+        pedido, [this, Refresh, req = std::move(req), AposExcluir = std::move(AposExcluir),
+                 AposConsultar = std::move(AposConsultar)](bool ok) mutable {
+            const http::Response* resposta = req->response ? &*req->response : nullptr;
+            const bool aceito = resposta && isSuccessStatus(resposta->status) &&
+                                RetornoAceito(ok, resposta->content);
+            req.reset();
+            if (AposExcluir) AposExcluir();
+            if (aceito && Refresh) OpenAsync(std::move(AposConsultar), http::Method::Get);
+        });
 }
 
 // ---- Record writers ----

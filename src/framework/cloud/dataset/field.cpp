@@ -8,6 +8,7 @@
 #include "framework/cloud/dataset/client_dataset.hpp"
 #include "core/datetime.hpp"
 #include "core/text.hpp"
+#include "json/json.hpp"
 
 namespace talvery::dataset {
 
@@ -115,6 +116,11 @@ FieldDef TimeField(std::string name) { return {std::move(name), FieldType::Time}
 FieldDef DateTimeField(std::string name) { return {std::move(name), FieldType::DateTime}; }
 FieldDef MemoField(std::string name) { return {std::move(name), FieldType::Memo}; }
 FieldDef WideMemoField(std::string name) { return {std::move(name), FieldType::WideMemo}; }
+FieldDef JSONValueField(std::string name) {
+    FieldDef def{std::move(name), FieldType::WideMemo};
+    def.jsonText = true;
+    return def;
+}
 FieldDef BlobField(std::string name, int size) { return {std::move(name), FieldType::Blob, size}; }
 
 Cell cellFromText(FieldType type, std::string_view textIn) {
@@ -268,7 +274,13 @@ void Field::store(Cell c) { owner_->EditCells().at(index_) = std::move(c); }
 
 void Field::Clear() { store(std::monostate{}); }
 
-void Field::SetAsString(std::string_view text) { store(cellFromText(def_.type, text)); }
+void Field::SetAsString(std::string_view text) {
+    if (def_.jsonText) {
+        if (text.empty()) return Clear();
+        if (!json::tryParse(text)) throw Error(std::string(kMsgValorNaoJson));
+    }
+    store(cellFromText(def_.type, text));
+}
 
 void Field::SetAsLargeInt(std::int64_t value) {
     if (def_.type == FieldType::Integer && !fitsInt32(value)) {

@@ -57,7 +57,12 @@ struct FieldDef {
     FieldKind kind = FieldKind::Data;
     bool required = false;
     int tag = 0;
+    // Every text assigned must be JSON (a TJSONValueField): an empty text clears the field,
+    // another text that is not JSON fails with kMsgValorNaoJson and the field keeps its value.
+    bool jsonText = false;
 };
+
+inline constexpr std::string_view kMsgValorNaoJson = "Valor informado não é um JSON válido.";
 
 // Width the platform gives a text field declared without one.
 inline constexpr int kDefaultStringSize = 20;
@@ -73,6 +78,8 @@ FieldDef TimeField(std::string name);
 FieldDef DateTimeField(std::string name);
 FieldDef MemoField(std::string name);
 FieldDef WideMemoField(std::string name);
+// A wide-memo field whose text holds JSON (TJSONValueField).
+FieldDef JSONValueField(std::string name);
 FieldDef BlobField(std::string name, int size = 0);
 
 // A value that a field of that type cannot take from a text ("'abc' is not a valid integer

@@ -1,5 +1,6 @@
 // TJsonClientDataSet as a table: creation once, the guards on empty tables, the initial values of
-// new records, the loop guard on Eof, cloning and row copies, and the Base64 file encoding.
+// new records, records appended or edited from JSON, the loop guard on Eof and the Loop walk,
+// cloning, row copies and transfers, and the Base64 file routines.
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "core/datetime.hpp"
 #include "core/error.hpp"
 #include "core/text.hpp"
+#include "framework/cloud/envelope.hpp"
 
 namespace talvery::cloud {
 
@@ -29,6 +31,20 @@ constexpr unsigned kSixBits = 0x3F;
 constexpr unsigned kBitsPerByte = 8;
 constexpr unsigned kBitsPerChar = 6;
 constexpr std::string_view kCrLf = "\r\n";
+constexpr char kBase64Pad = '=';
+constexpr unsigned kByteMask = 0xFF;
+constexpr int kNotBase64 = -1;
+
+int base64Value(char c) {
+    const std::size_t at = kBase64Alphabet.find(c);
+    return at == std::string_view::npos ? kNotBase64 : static_cast<int>(at);
+}
+
+json::Value parsedOrFail(std::string_view text, bool (json::Value::*isKind)() const) {
+    std::optional<json::Value> v = json::tryParse(text);
+    if (!v || !((*v).*isKind)()) throw Error(std::string(kMsgPacoteInvalido));
+    return std::move(*v);
+}
 
 std::string replaceName(std::string_view pattern, const std::string& name) {
     std::string out(pattern);
@@ -123,6 +139,18 @@ bool TJsonClientDataSet::Eof() {
     return fim;
 }
 
+TJsonClientDataSet::TBookmark TJsonClientDataSet::Loop() {
+    DisableControls();
+    const TBookmark marcador = RecNo();
+    First();
+    return marcador;
+}
+
+void TJsonClientDataSet::Loop(TBookmark Marcador) {
+    if (Marcador != 0 && Marcador <= RecordCount()) SetRecNo(Marcador);
+    EnableControls();
+}
+
 // ---- New records ----
 
 void TJsonClientDataSet::Append() {
@@ -136,6 +164,51 @@ void TJsonClientDataSet::Insert() {
     ClientDataSet::Insert();
     if (DetailSource && DetailSource->DataSet) DetailSource->DataSet->EmptyDataSet();
     if (InicializarCampos) inicializarCampos(true);
+}
+
+void TJsonClientDataSet::Append(std::string_view JSON) {
+    const json::Value registros = parsedOrFail(JSON, &json::Value::isArray);
+    for (std::size_t i = 0; i < registros.size(); ++i) {
+        const json::Value& objeto = registros.at(i);
+        if (!objeto.isObject()) throw Error(std::string(kMsgPacoteInvalido));
+        Append();
+        for (const auto& par : objeto.members()) {
+            Field* campo = FindField(par.name);
+            if (!campo) continue;
+            const std::string texto = par.value.text();
+            if (texto.empty() && campo->DataType() == FieldType::String) {
+                campo->Clear();
+            } else {
+                campo->SetAsString(texto);
+            }
+        }
+    }
+}
+
+void TJsonClientDataSet::Edit(std::string_view JSON) {
+    const json::Value objeto = parsedOrFail(JSON, &json::Value::isObject);
+    ClientDataSet::Edit();
+    for (const auto& par : objeto.members()) PreencherCampo(LocalizarCampo(par.name), par.value);
+    Post();
+}
+
+void TJsonClientDataSet::Edit(std::string_view Chave, std::string_view ChaveValor,
+                              const json::Value* JSONObject) {
+    if (IsEmpty()) return;
+    if (Chave.empty()) throw Error(std::string(kMsgEditSemChave));
+    if (ChaveValor.empty()) throw Error(std::string(kMsgEditSemValorChave));
+    if (!JSONObject || !JSONObject->isObject() || JSONObject->empty()) {
+        throw Error(std::string(kMsgEditSemObjeto));
+    }
+    dataset::ViewsSuspended suspended(*this);
+    dataset::LocateOptions parcial;
+    parcial.partialKey = true;
+    if (!ClientDataSet::Locate(Chave, Cell(std::string(ChaveValor)), parcial)) return;
+    ClientDataSet::Edit();
+    for (const auto& par : JSONObject->members()) {
+        if (Field* campo = FindField(par.name)) campo->SetAsString(par.value.text());
+    }
+    Post();
 }
 
 void TJsonClientDataSet::inicializarCampos(bool inserindo) {
@@ -236,6 +309,35 @@ void TJsonClientDataSet::CopyRows(TJsonClientDataSet& Destino, bool Verificar, b
     restore();
 }
 
+void TJsonClientDataSet::TransferRow(TJsonClientDataSet& Destino) {
+    CopyRow(Destino, true);
+    Delete();
+}
+
+void TJsonClientDataSet::TransferRows(TJsonClientDataSet& Destino) {
+    CopyRows(Destino, true, false);
+    if (!Filtered()) {
+        EmptyDataSet();
+        return;
+    }
+    dataset::ViewsSuspended suspended(*this);
+    while (!IsEmpty()) {
+        First();
+        Delete();
+    }
+}
+
+// ---- JSON values ----
+
+std::optional<json::Value> TJsonClientDataSet::GetJsonValue(std::string_view Key,
+                                                            std::string_view Retorno) {
+    std::optional<json::Value> objeto = json::tryParse(Retorno);
+    if (!objeto || !objeto->isObject()) return std::nullopt;
+    const json::Value* valor = objeto->find(Key);
+    if (!valor) return std::nullopt;
+    return *valor;
+}
+
 // ---- Base64 ----
 
 std::string TJsonClientDataSet::EncodeStreamToBase64(const std::string& Filename) {
@@ -271,6 +373,47 @@ std::string TJsonClientDataSet::EncodeStreamToBase64(const std::string& Filename
         put(n > 2 ? kBase64Alphabet[group & kSixBits] : '=');
     }
     return out;
+}
+
+void TJsonClientDataSet::Decode64StringToStream(std::string_view Input, const std::string& Caminho) {
+    std::string bytes;
+    bytes.reserve(Input.size() / kBase64GroupChars * kBase64GroupBytes);
+    unsigned group = 0;
+    std::size_t chars = 0;
+    bool fim = false;  // padding seen: only padding and line breaks may follow
+    for (const char c : Input) {
+        if (c == '\r' || c == '\n') continue;
+        if (c == kBase64Pad) {
+            fim = true;
+            continue;
+        }
+        const int v = base64Value(c);
+        if (v == kNotBase64 || fim) throw Error(std::string(kMsgBase64Invalido));
+        group = (group << kBitsPerChar) | static_cast<unsigned>(v);
+        if (++chars == kBase64GroupChars) {
+            for (int k = 2; k >= 0; --k) {
+                bytes += static_cast<char>((group >> (k * kBitsPerByte)) & kByteMask);
+            }
+            group = 0;
+            chars = 0;
+        }
+    }
+    // A last group of 2 or 3 characters holds 1 or 2 bytes; a single character holds none.
+    if (chars == 1) throw Error(std::string(kMsgBase64Invalido));
+    if (chars > 1) {
+        group <<= (kBase64GroupChars - chars) * kBitsPerChar;
+        for (std::size_t k = 0; k + 1 < chars; ++k) {
+            bytes += static_cast<char>((group >> ((2 - k) * kBitsPerByte)) & kByteMask);
+        }
+    }
+
+    std::ofstream out(Caminho, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        throw Error("Cannot create file \"" + Caminho + "\". " + std::strerror(errno));
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw Error("Cannot write file \"" + Caminho + "\".");
 }
 
 }  // namespace talvery::cloud

@@ -1,8 +1,9 @@
 // TJsonClientDataSet: an in-memory table bound to a cloud routine and function, opened by a
 // packet or resource request through its TJsonConnection and filled from the reply's OBJ,
-// CAM/DAD, MES and DET. Rows are never written back to the cloud through it.
+// CAM/DAD, MES and DET, and written back to it (ApplyUpdates, ApplyUpdatesAll, Remove).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,12 +14,12 @@
 
 #include "framework/cloud/dataset/client_dataset.hpp"
 #include "framework/cloud/dataset/params.hpp"
+#include "framework/cloud/json_connection.hpp"
 #include "json/json.hpp"
 #include "platform/http/request.hpp"
 
 namespace talvery::cloud {
 
-class TJsonConnection;
 class TJsonClientDataSet;
 
 // A data source with nothing of its own: it names the dataset that receives detail rows.
@@ -44,6 +45,20 @@ inline constexpr std::string_view kMsgSemFuncao =
 inline constexpr std::string_view kMsgSemCampos = "Não existem campos definidos para o componente ";
 inline constexpr std::string_view kMsgDataSetSemJsonConnection =
     "Não existe JsonConnection configurada para o componente ";
+inline constexpr std::string_view kMsgEditSemChave = "A Chave de pesquisa não foi informada.";
+inline constexpr std::string_view kMsgEditSemValorChave =
+    "O valor da chave de pesquisa não foi informaodo.";
+inline constexpr std::string_view kMsgEditSemObjeto =
+    "JSONObject com os campos e informações a serem editadas não foi informado.";
+inline constexpr std::string_view kMsgBase64Invalido = "Texto Base64 inválido.";
+inline constexpr std::string_view kMsgApenasRestful = "Apenas RESTful suportado.";
+inline constexpr std::string_view kMsgGravacaoSemRotina = "Não há rotina configurada";
+inline constexpr std::string_view kMsgGravacaoSemJsonConnection = "Não há JSONConnection configurado";
+// A resource-form delete addresses the record by its key; without one there is none to address.
+inline constexpr std::string_view kMsgSemChavePrimaria =
+    "Não existe chave primária configurada para o componente ";
+// The function of the packet-form delete.
+inline constexpr std::string_view kFuncaoExcluir = "EXCLUIR";
 
 // Base64 lines of the files embedded in packets: 76 characters, each full line ended by CR LF.
 inline constexpr std::size_t kBase64LineLength = 76;
@@ -59,24 +74,37 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     std::string Funcao;                         // function part of the request
     TJsonConnection* JsonConnection = nullptr;  // referenced, not owned
     std::string Pacote;                       // JSON object text sent instead of Params on request
-    bool EnviarArray = false;                 // kept for clones; the write-back is not built
+    bool EnviarArray = false;                 // ApplyUpdates sends the one record in an array
     TJsonDataSource* DetailSource = nullptr;  // its dataset receives the DET rows
     bool RESTful = false;                     // resource form: "{rotina}", "{rotina}/{id}"
     dataset::Field* ChavePrimaria = nullptr;  // a field of this dataset; selects the resource form
     bool EnviarNull = false;                  // getDataJSON writes null for null and empty fields
     bool InicializarCampos = true;            // Append and Insert give the fields initial values
-    int Timeout = 0;                          // kept for clones; Open does not apply it
+    int Timeout = 0;  // ms, the asynchronous open's request; 0 leaves the client's
     TOnDadosCarregados OnDadosCarregados;
     TOnAntesCarregarDados OnAntesCarregarDados;
 
     // The text of the last reply.
     const std::string& Retorno() const { return Retorno_; }
+    // Asynchronous opens sent and not yet completed.
+    int RequisicoesEmAndamento() const { return RequisicoesEmAndamento_.load(); }
 
     // ---- The table, with this class's guards and initial values ----
     // Creates the table once for the object's life; later calls do nothing.
     void CreateDataSet();
     void Append();
+    // One record per object of the JSON array text, each value's text set into the field of
+    // the key's name (no camel-case fallback); an empty text clears a text field. The records
+    // are not posted by this call: each is posted by the next append, the last by the caller.
+    void Append(std::string_view JSON);
     void Insert();
+    // The current record edited from one JSON object text (LocalizarCampo, PreencherCampo) and
+    // posted.
+    void Edit(std::string_view JSON);
+    // On a non-empty dataset: the first record whose field `Chave` starts with `ChaveValor`
+    // gets the text of each pair of `JSONObject` whose name is a field, and is posted; nothing
+    // changes when no record matches. The object stays the caller's.
+    void Edit(std::string_view Chave, std::string_view ChaveValor, const json::Value* JSONObject);
     void First();
     void Delete();
     using ClientDataSet::Locate;
@@ -88,15 +116,32 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // read fails with "Loop infinito detectado em <Name>. ...".
     bool Eof();
 
+    // A walk over every record: reading Loop suspends view notification, gives the current
+    // record's place and moves to the first; writing that place back returns to it (when it is
+    // still a record) and resumes notification. The place is the record number, 0 for none.
+    using TBookmark = std::size_t;
+    TBookmark Loop();
+    void Loop(TBookmark Marcador);
+
     // A new dataset with this one's fields (calculated ones as data), settings and, with
     // `Dados`, its visible rows. The caller owns it.
     std::unique_ptr<TJsonClientDataSet> Clone(bool Dados);
     void CopyRow(TJsonClientDataSet& Destino, bool Verificar);
     void CopyRows(TJsonClientDataSet& Destino, bool Verificar, bool Limpar);
+    // The current record copied into `Destino` and deleted here.
+    void TransferRow(TJsonClientDataSet& Destino);
+    // The visible records copied into `Destino` and deleted here (every row when not filtered).
+    void TransferRows(TJsonClientDataSet& Destino);
 
     // The bytes of the file in standard Base64, lines of 76 characters each followed by CR LF,
     // a shorter last line by nothing. A file that cannot be read throws talvery::Error.
     static std::string EncodeStreamToBase64(const std::string& Filename);
+    // Decodes the Base64 text (line breaks ignored) into the file `Caminho`, replacing it.
+    // Another character outside the alphabet, or a file that cannot be written, throws.
+    static void Decode64StringToStream(std::string_view Input, const std::string& Caminho);
+    // A copy of the value under `Key` of the JSON object text `Retorno`; nullopt when the text is
+    // not a JSON object or has no such member.
+    static std::optional<json::Value> GetJsonValue(std::string_view Key, std::string_view Retorno);
 
     // ---- Loading a reply packet ----
     void LoadFromJson(std::string_view JSON, bool LimparJCDS);
@@ -137,6 +182,40 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // Every visible record, then the detail dataset's rows as one nested array.
     void getJSON(json::Value& JSONArray, bool Converter);
     std::string getJSON(bool Converter);
+    // {"RET":0,"CAM":[every field name in upper case],"DAD":[one row per record]}.
+    json::Value GetRetorno();
+    // Adds "CAM" (`Campos`, or every field name) and "DAD" to `JSONObject`, from a copy of the
+    // rows filtered by `Filtro` when given: with `getData` one row, the copy's current record,
+    // else every row. An integer 0 is written null.
+    void getCAMDAD(json::Value& JSONObject, const std::vector<std::string>& Campos, bool getData,
+                   const std::string& Filtro);
+    std::string getCAMDAD(const std::vector<std::string>& Campos, bool getData,
+                          const std::string& Filtro);
+
+    // ---- Writing back ----
+    // Every write is judged by RetornoAceito: the reply is loaded, and the call reported true,
+    // only when the cloud accepted it; otherwise the rows stay as they were.
+    // The current record (with the detail rows, or in an array with EnviarArray): with a
+    // ChavePrimaria POST "{rotina}" for key 0, PUT "{rotina}/{id}" otherwise; without one the
+    // packet form with the function `pFuncao`. The accepted reply is added to the rows.
+    bool ApplyUpdates(const std::string& pFuncao);
+    // Every record (getJSON, upper-case keys): with a ChavePrimaria POST "{rotina}", else the
+    // packet form with `pFuncao`. The accepted reply is added to the rows.
+    bool ApplyUpdatesAll(const std::string& pFuncao);
+    // Deletes the current record in the cloud: DELETE "{rotina}/{id}" with a ChavePrimaria, else
+    // the record in the packet form with "EXCLUIR". With `Refresh`, an accepted delete reopens.
+    void Remove(bool Refresh);
+
+    // ---- Asynchronous requests (resource form only) ----
+    // Open on the client's worker thread: `Metodo` on "{rotina}/{chave_primaria}", "{rotina}" or
+    // "{rotina}/{funcao}" with the Params; the completion (on the main thread) loads a 2xx
+    // reply and then calls `AoCompletar` when the call succeeded.
+    ChamadaAssincrona OpenAsync(std::function<void()> AoCompletar,
+                                http::Method Metodo = http::Method::Get);
+    // DELETE "{rotina}/{id}" on the worker thread; the completion calls `AposExcluir` and, with
+    // `Refresh` and an accepted 2xx reply, runs OpenAsync with `AposConsultar`.
+    ChamadaAssincrona RemoveAsync(bool Refresh, std::function<void()> AposExcluir,
+                                  std::function<void()> AposConsultar);
 
   private:
     friend struct TJsonClientDataSetTestAccess;
@@ -150,10 +229,22 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // `exigirSucesso`, the reply passes RetornoSucesso. True when it loaded.
     bool abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso);
     void montarRequisicaoRecurso(http::Request& req, bool UsaPacote, http::Method Metodo) const;
+    // The query (GET) or the body (other methods) of a resource-form request.
+    void preencherRecurso(http::Request& req, bool UsaPacote, http::Method Metodo) const;
+    // Closes, creates, checks Rotina, fields and JsonConnection (and Funcao when asked), then
+    // opens and empties this dataset and its detail dataset.
+    void prepararAbertura(bool exigirFuncao);
+    // The client of a write; "Não há JSONConnection configurado" without one.
+    TJsonConnection& conexaoGravacao() const;
+    // The DELETE "{rotina}/{id}" request of the current record.
+    http::Request requisicaoExclusao() const;
+    // Loads an accepted reply of a write without emptying the rows first.
+    bool concluirGravacao(bool sucesso);
 
     bool FIsCreated = false;
     std::string Retorno_;
     std::int64_t QtdInteracaoEof = 0;
+    std::atomic<int> RequisicoesEmAndamento_{0};
 };
 
 }  // namespace talvery::cloud

@@ -1,5 +1,6 @@
-// TJsonClientDataSet as a table: the guards on empty tables, initial values of new records, the
-// Eof loop guard, Clone with rows, and the Base64 encoding of files.
+// TJsonClientDataSet as a table: the guards on empty tables, initial values of new records,
+// records appended and edited from JSON, the Eof loop guard and the Loop walk, Clone with rows,
+// row transfers, JSON values of a reply, and the Base64 encoding and decoding of files.
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/error.hpp"
+#include "json/json.hpp"
 
 namespace talvery::cloud {
 
@@ -266,6 +271,221 @@ TEST(EncodeStreamToBase64Text, IsStandardBase64) {
 
 TEST(EncodeStreamToBase64Text, AFileThatCannotBeReadFails) {
     EXPECT_THROW(TJsonClientDataSet::EncodeStreamToBase64("/nonexistent/dir/file.bin"), Error);
+}
+
+TEST(Base64File, DecodingGivesBackTheBytesTheEncodingRead) {
+    const auto origem = std::filesystem::temp_directory_path() / ("b64_in_" + std::to_string(::getpid()));
+    const auto destino = std::filesystem::temp_directory_path() / ("b64_out_" + std::to_string(::getpid()));
+    for (const std::size_t n : {0u, 1u, 2u, 57u, 100u, 1000u}) {
+        std::string bytes;
+        for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>(i * 13 % 256);
+        std::ofstream(origem, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(destino, std::ios::binary | std::ios::trunc) << "conteúdo antigo, mais longo";
+
+        TJsonClientDataSet::Decode64StringToStream(
+            TJsonClientDataSet::EncodeStreamToBase64(origem.string()), destino.string());
+
+        std::ifstream in(destino, std::ios::binary);
+        const std::string lido((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(lido, bytes) << n << " bytes";
+    }
+    std::filesystem::remove(origem);
+    std::filesystem::remove(destino);
+}
+
+TEST(Base64File, DecodingRefusesATextOutsideTheAlphabet) {
+    const auto destino = std::filesystem::temp_directory_path() / ("b64_bad_" + std::to_string(::getpid()));
+    EXPECT_THROW(TJsonClientDataSet::Decode64StringToStream("TW*u", destino.string()), Error);
+    EXPECT_THROW(TJsonClientDataSet::Decode64StringToStream("TWE=TWE=", destino.string()), Error);
+    EXPECT_FALSE(std::filesystem::exists(destino));
+    EXPECT_THROW(TJsonClientDataSet::Decode64StringToStream("TWFu", "/nonexistent/dir/f.bin"), Error);
+}
+
+// ---- Records from JSON ----------------------------------------------------------------------
+
+TEST(JsonClientDataSetJson, AppendMakesOneRecordPerObjectByFieldName) {
+    TJsonClientDataSet ds("jcdsTeste");
+    declare(ds);
+    addRow(ds, 1, "antigo");
+
+    ds.Append(R"([{"id":2,"nome":"Ana","valor":"1,5","naoExiste":1},{"ID":3,"nome":"","cliCdX":4}])");
+
+    EXPECT_EQ(ds.State(), dataset::DataSetState::Insert);  // the last record is the caller's
+    ds.Post();
+    ASSERT_EQ(ds.RecordCount(), 3u);
+    ds.SetRecNo(2);
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 2);
+    EXPECT_EQ(ds.FieldByName("nome").AsString(), "Ana");
+    EXPECT_DOUBLE_EQ(ds.FieldByName("valor").AsFloat(), 1.5);
+    ds.SetRecNo(3);
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 3);
+    EXPECT_TRUE(ds.FieldByName("nome").IsNull());
+    EXPECT_DOUBLE_EQ(ds.FieldByName("valor").AsFloat(), 0);  // Append's initial value
+}
+
+TEST(JsonClientDataSetJson, AppendOfATextThatIsNoArrayFails) {
+    TJsonClientDataSet ds;
+    declare(ds);
+    EXPECT_THROW(ds.Append(R"({"id":1})"), Error);
+    EXPECT_THROW(ds.Append("[1]"), Error);
+}
+
+TEST(JsonClientDataSetJson, EditSetsTheCurrentRecordByTheLoaderRules) {
+    TJsonClientDataSet ds;
+    declare(ds);
+    addRow(ds, 1, "a");
+    addRow(ds, 2, "b");
+    ds.SetRecNo(1);
+
+    ds.Edit(R"({"nome":"Ana","valor":"1.234,5","ativo":true,"json":{"x":1}})");
+
+    EXPECT_EQ(ds.State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(ds.FieldByName("nome").AsString(), "Ana");
+    EXPECT_DOUBLE_EQ(ds.FieldByName("valor").AsFloat(), 1234.5);
+    EXPECT_TRUE(ds.FieldByName("ativo").AsBoolean());
+    EXPECT_EQ(ds.FieldByName("json").AsString(), R"({"x":1})");
+    ds.SetRecNo(2);
+    EXPECT_EQ(ds.FieldByName("nome").AsString(), "b");
+}
+
+TEST(JsonClientDataSetJson, EditByKeyChangesTheFirstRecordStartingWithTheValue) {
+    TJsonClientDataSet ds;
+    declare(ds);
+    addRow(ds, 1, "Maria");
+    addRow(ds, 2, "Marcos");
+    const json::Value pares = *json::tryParse(R"({"id":9,"semCampo":"x"})");
+
+    ds.Edit("nome", "Mar", &pares);
+    ds.Edit("nome", "Zé", &pares);  // no match: nothing changes
+
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 9);
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 2);
+    EXPECT_FALSE(ds.ControlsDisabled());
+}
+
+struct EditCase {
+    const char* name;
+    std::string chave;
+    std::string valor;
+    std::optional<std::string> objeto;
+    std::string mensagem;
+};
+
+class JsonClientDataSetEditChecks : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(JsonClientDataSetEditChecks, RunOnlyOnANonEmptyDataset) {
+    const EditCase& c = GetParam();
+    std::optional<json::Value> objeto;
+    if (c.objeto) objeto = json::tryParse(*c.objeto);
+    TJsonClientDataSet ds;
+    declare(ds);
+    ds.CreateDataSet();
+    EXPECT_NO_THROW(ds.Edit(c.chave, c.valor, objeto ? &*objeto : nullptr));
+    addRow(ds, 1, "a");
+    try {
+        ds.Edit(c.chave, c.valor, objeto ? &*objeto : nullptr);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.what(), c.mensagem);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonClientDataSetEditChecks,
+    ::testing::Values(
+        EditCase{"NoKey", "", "a", R"({"id":1})", "A Chave de pesquisa não foi informada."},
+        EditCase{"NoKeyValue", "nome", "", R"({"id":1})",
+                 "O valor da chave de pesquisa não foi informaodo."},
+        EditCase{"NoObject", "nome", "a", std::nullopt,
+                 "JSONObject com os campos e informações a serem editadas não foi informado."},
+        EditCase{"EmptyObject", "nome", "a", "{}",
+                 "JSONObject com os campos e informações a serem editadas não foi informado."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonClientDataSetJson, GetJsonValueCopiesOneMember) {
+    EXPECT_EQ(json::write(*TJsonClientDataSet::GetJsonValue("OBJ", R"({"RET":0,"OBJ":{"a":[1]}})")),
+              R"({"a":[1]})");
+    EXPECT_FALSE(TJsonClientDataSet::GetJsonValue("MEN", R"({"RET":0})").has_value());
+    EXPECT_FALSE(TJsonClientDataSet::GetJsonValue("RET", "[0]").has_value());
+}
+
+// ---- Loop and transfers -------------------------------------------------------------------
+
+TEST(JsonClientDataSetLoop, WalksFromTheFirstAndReturnsToTheRecord) {
+    TJsonClientDataSet ds;
+    declare(ds);
+    addRow(ds, 1, "a");
+    addRow(ds, 2, "b");
+    addRow(ds, 3, "c");
+    ds.SetRecNo(2);
+
+    const auto marcador = ds.Loop();
+    EXPECT_TRUE(ds.ControlsDisabled());
+    std::vector<int> ids;
+    while (!ds.Eof()) {
+        ids.push_back(ds.FieldByName("id").AsInteger());
+        ds.Next();
+    }
+    ds.Loop(marcador);
+
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ds.RecNo(), 2u);
+    EXPECT_FALSE(ds.ControlsDisabled());
+}
+
+TEST(JsonClientDataSetLoop, APlaceNoLongerThereIsLeftAndNotificationResumes) {
+    TJsonClientDataSet ds;
+    declare(ds);
+    addRow(ds, 1, "a");
+    addRow(ds, 2, "b");
+    ds.SetRecNo(2);
+    const auto marcador = ds.Loop();
+    ds.EmptyDataSet();
+    addRow(ds, 7, "z");
+    ds.Loop(marcador);
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 7);
+    EXPECT_FALSE(ds.ControlsDisabled());
+}
+
+TEST(JsonClientDataSetTransfer, TransferRowMovesTheCurrentRecord) {
+    TJsonClientDataSet origem, destino;
+    declare(origem);
+    declare(destino);
+    addRow(origem, 1, "a");
+    addRow(origem, 2, "b");
+    origem.SetRecNo(1);
+
+    origem.TransferRow(destino);
+
+    ASSERT_EQ(destino.RecordCount(), 1u);
+    EXPECT_EQ(destino.FieldByName("nome").AsString(), "a");
+    ASSERT_EQ(origem.RecordCount(), 1u);
+    origem.First();
+    EXPECT_EQ(origem.FieldByName("nome").AsString(), "b");
+}
+
+TEST(JsonClientDataSetTransfer, TransferRowsMovesTheVisibleRows) {
+    for (const bool filtrado : {false, true}) {
+        TJsonClientDataSet origem, destino;
+        declare(origem);
+        declare(destino);
+        addRow(origem, 1, "a");
+        addRow(origem, 2, "b");
+        addRow(origem, 3, "a");
+        if (filtrado) {
+            origem.SetFilter("nome = 'a'");
+            origem.SetFiltered(true);
+        }
+
+        origem.TransferRows(destino);
+
+        EXPECT_EQ(destino.RecordCount(), filtrado ? 2u : 3u);
+        origem.SetFiltered(false);
+        EXPECT_EQ(origem.RecordCount(), filtrado ? 1u : 0u);
+        EXPECT_FALSE(origem.ControlsDisabled());
+    }
 }
 
 }  // namespace

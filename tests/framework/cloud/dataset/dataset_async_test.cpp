@@ -1,0 +1,224 @@
+// The asynchronous open and delete of a TJsonClientDataSet against the cloud stand-in: the
+// request each sends, the completion run on the (test) main thread, the count of opens in
+// flight, and the refusals before any traffic.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../main_thread.hpp"
+#include "core/error.hpp"
+#include "framework/cloud/dataset/json_client_dataset.hpp"
+#include "framework/cloud/json_connection.hpp"
+#include "standin/cloud_standin.hpp"
+
+namespace talvery::cloud {
+namespace {
+
+using dataset::FieldType;
+using standin::CloudStandin;
+using standin::Reply;
+using testing::MainThread;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kPrazos =
+    R"({"RET":0,"OBJ":[{"prfCdPrazoFidelidade":5,"prfDsNome":"Mensal"}]})";
+
+class DatasetAsync : public ::testing::Test {
+  protected:
+    DatasetAsync() {
+        conn.Local = standin.baseUrl();
+        conn.Servidor = standin.baseUrl();
+        conn.Servico = TServidor::servicoLocal;
+        conn.sleeper = [](std::chrono::milliseconds) {};
+        conn.Sincronizar = mainThread.sincronizador();
+        prazo.AddFields({dataset::IntegerField("prf_cd_prazo_fidelidade"),
+                         dataset::StringField("prf_ds_nome", 40)});
+        prazo.JsonConnection = &conn;
+        prazo.Rotina = "PRAZO_FIDELIDADE";
+        prazo.RESTful = true;
+        prazo.ChavePrimaria = &prazo.FieldByName("prf_cd_prazo_fidelidade");
+    }
+
+    std::vector<std::string> nomes() {
+        std::vector<std::string> out;
+        prazo.First();
+        while (!prazo.Eof()) {
+            out.push_back(prazo.FieldByName("prf_ds_nome").AsString());
+            prazo.Next();
+        }
+        return out;
+    }
+
+    CloudStandin standin;
+    MainThread mainThread;
+    TJsonConnection conn;
+    TJsonClientDataSet prazo{"jcdsPrazo"};
+};
+
+using Nomes = std::vector<std::string>;
+
+TEST_F(DatasetAsync, OpenAsyncAddressesTheKeyAndLoadsOnTheMainThread) {
+    standin.route("GET", "PRAZO_FIDELIDADE/{chave}", Reply::json(std::string(kPrazos)));
+    prazo.Params.Add("prf_cd_prazo_fidelidade", FieldType::Integer, std::int64_t{5});
+    int concluidas = 0;
+
+    ChamadaAssincrona chamada = prazo.OpenAsync([&] { ++concluidas; });
+    EXPECT_EQ(prazo.RequisicoesEmAndamento(), 1);
+    mainThread.runHandedOver();
+    chamada.get();
+
+    const auto got = standin.received("GET", "PRAZO_FIDELIDADE/5");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].query, "prfCdPrazoFidelidade=5");
+    EXPECT_EQ(got[0].header("Accept"), "application/json");
+    EXPECT_EQ(prazo.RequisicoesEmAndamento(), 0);
+    EXPECT_EQ(concluidas, 1);
+    EXPECT_EQ(prazo.Retorno(), kPrazos);
+    EXPECT_EQ(nomes(), Nomes{"Mensal"});
+}
+
+TEST_F(DatasetAsync, OpenAsyncPostAddressesTheRoutineWithTheParamsAsBody) {
+    standin.route("POST", "PRAZO_FIDELIDADE", Reply::json(R"({"RET":0})"));
+    prazo.Params.Add("prf_cd_prazo_fidelidade", FieldType::Integer, std::int64_t{5});
+    prazo.Params.Add("prf_ds_nome", FieldType::String, std::string("Mensal"));
+
+    ChamadaAssincrona chamada = prazo.OpenAsync({}, http::Method::Post);
+    mainThread.runHandedOver();
+    chamada.get();
+
+    const auto got = standin.received("POST", "PRAZO_FIDELIDADE");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].body, R"({"prfCdPrazoFidelidade":5,"prfDsNome":"Mensal"})");
+}
+
+TEST_F(DatasetAsync, OpenAsyncWithoutAKeyUsesTheFunctionAndTheTimeout) {
+    standin.route("GET", "CLIENTE/CONSULTAR_PDV", Reply::json(R"({"RET":0})").delayed(30s));
+    TJsonClientDataSet cliente("jcdsCliente");
+    cliente.AddField(dataset::IntegerField("cli_cd_cliente"));
+    cliente.JsonConnection = &conn;
+    cliente.Rotina = "CLIENTE";
+    cliente.Funcao = "CONSULTAR_PDV";
+    cliente.RESTful = true;
+    cliente.Timeout = 200;  // far below the reply's delay: the call ends without a reply
+    bool concluida = false;
+
+    ChamadaAssincrona chamada = cliente.OpenAsync([&] { concluida = true; });
+    mainThread.runHandedOver();
+    chamada.get();
+
+    EXPECT_EQ(standin.count("GET", "CLIENTE/CONSULTAR_PDV"), 1u);
+    EXPECT_FALSE(concluida);
+    EXPECT_EQ(cliente.Retorno(), "");
+    EXPECT_EQ(cliente.RequisicoesEmAndamento(), 0);
+}
+
+TEST_F(DatasetAsync, OpenAsyncRefusedLoadsNothingAndDoesNotComplete) {
+    standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(R"({"RET":3,"MEN":"sem acesso"})", 403));
+    prazo.LoadFromJson(kPrazos, true);
+    bool concluida = false;
+
+    ChamadaAssincrona chamada = prazo.OpenAsync([&] { concluida = true; });
+    mainThread.runHandedOver();
+    chamada.get();
+
+    EXPECT_FALSE(concluida);
+    EXPECT_EQ(prazo.Retorno(), R"({"RET":3,"MEN":"sem acesso"})");
+    EXPECT_EQ(prazo.RecordCount(), 0u);  // emptied before the send
+}
+
+struct RecusaCase {
+    const char* name;
+    bool restful;
+    bool chave;
+    bool rotina;
+    std::string mensagem;
+};
+
+class DatasetAsyncRefusal : public DatasetAsync, public ::testing::WithParamInterface<RecusaCase> {
+};
+
+TEST_P(DatasetAsyncRefusal, OpenAsyncFailsBeforeAnyTraffic) {
+    const RecusaCase& c = GetParam();
+    prazo.RESTful = c.restful;
+    if (!c.chave) prazo.ChavePrimaria = nullptr;
+    if (!c.rotina) prazo.Rotina.clear();
+    try {
+        prazo.OpenAsync({});
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.what(), c.mensagem);
+    }
+    EXPECT_EQ(prazo.RequisicoesEmAndamento(), 0);
+    EXPECT_TRUE(standin.received().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatasetAsyncRefusal,
+    ::testing::Values(RecusaCase{"NeitherRestfulNorKey", false, false, true,
+                                 "Apenas RESTful suportado."},
+                      RecusaCase{"NoRoutine", true, true, false,
+                                 "Não existe rotina configurada para o componente jcdsPrazo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DatasetAsync, OpenAsyncNeedsNoFunction) {
+    standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(R"({"RET":0})"));
+    ASSERT_TRUE(prazo.Funcao.empty());
+    ChamadaAssincrona chamada = prazo.OpenAsync({});
+    mainThread.runHandedOver();
+    chamada.get();
+    EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 1u);
+}
+
+TEST_F(DatasetAsync, RemoveAsyncAcceptedRefreshesWithAnAsynchronousOpen) {
+    standin.route("DELETE", "PRAZO_FIDELIDADE/{id}", Reply::json(R"({"RET":0})"));
+    standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(std::string(kPrazos)));
+    prazo.LoadFromJson(R"({"OBJ":{"prfCdPrazoFidelidade":12,"prfDsNome":"Anual"}})", true);
+    std::vector<std::string> ordem;
+
+    ChamadaAssincrona chamada = prazo.RemoveAsync(
+        true, [&] { ordem.push_back("excluido"); }, [&] { ordem.push_back("consultado"); });
+    mainThread.runHandedOver();  // the delete's completion, which starts the open
+    chamada.get();
+    mainThread.runHandedOver();  // the open's completion
+
+    const auto got = standin.received("DELETE", "PRAZO_FIDELIDADE/12");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].header("Accept"), "application/json");
+    EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 1u);
+    EXPECT_EQ(ordem, (std::vector<std::string>{"excluido", "consultado"}));
+    EXPECT_EQ(nomes(), Nomes{"Mensal"});
+}
+
+TEST_F(DatasetAsync, RemoveAsyncRefusedKeepsTheRowsAndDoesNotRefresh) {
+    standin.route("DELETE", "PRAZO_FIDELIDADE/{id}",
+                  Reply::json(R"({"RET":3,"MEN":"em uso"})", 409));
+    prazo.LoadFromJson(R"({"OBJ":{"prfCdPrazoFidelidade":12,"prfDsNome":"Anual"}})", true);
+    bool excluido = false;
+
+    ChamadaAssincrona chamada = prazo.RemoveAsync(true, [&] { excluido = true; }, {});
+    mainThread.runHandedOver();
+    chamada.get();
+
+    EXPECT_EQ(standin.count("DELETE", "PRAZO_FIDELIDADE/12"), 1u);
+    EXPECT_TRUE(excluido);  // called whatever the outcome
+    EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 0u);
+    EXPECT_EQ(nomes(), Nomes{"Anual"});
+}
+
+TEST_F(DatasetAsync, RemoveAsyncNeedsAResourceDatasetWithAKey) {
+    prazo.ChavePrimaria = nullptr;
+    prazo.RESTful = false;
+    EXPECT_THROW(prazo.RemoveAsync(false, {}, {}), Error);
+    prazo.RESTful = true;
+    try {
+        prazo.RemoveAsync(false, {}, {});
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Não existe chave primária configurada para o componente jcdsPrazo");
+    }
+    EXPECT_TRUE(standin.received().empty());
+}
+
+}  // namespace
+}  // namespace talvery::cloud
