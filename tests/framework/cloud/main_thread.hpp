@@ -12,12 +12,17 @@ namespace talvery::cloud::testing {
 
 class MainThread {
   public:
+    // One hand-over at a time; the worker waits for its own task to have run, not for the
+    // slot to be empty: a completion may start another call whose worker takes the slot first.
     Sincronizador sincronizador() {
         return [this](const std::function<void()>& tarefa) {
             std::unique_lock trava(mutex_);
-            entregue_ = &tarefa;
-            mudou_.notify_all();
             mudou_.wait(trava, [&] { return entregue_ == nullptr; });
+            bool feito = false;
+            entregue_ = &tarefa;
+            feito_ = &feito;
+            mudou_.notify_all();
+            mudou_.wait(trava, [&] { return feito; });
         };
     }
 
@@ -27,10 +32,14 @@ class MainThread {
         std::unique_lock trava(mutex_);
         mudou_.wait(trava, [&] { return entregue_ != nullptr; });
         const std::function<void()>* tarefa = entregue_;
+        bool* feito = feito_;
+        entregue_ = nullptr;
+        feito_ = nullptr;
+        mudou_.notify_all();
         trava.unlock();
         auto liberar = [&] {
             trava.lock();
-            entregue_ = nullptr;
+            *feito = true;
             mudou_.notify_all();
         };
         try {
@@ -46,6 +55,7 @@ class MainThread {
     std::mutex mutex_;
     std::condition_variable mudou_;
     const std::function<void()>* entregue_ = nullptr;
+    bool* feito_ = nullptr;
 };
 
 }  // namespace talvery::cloud::testing
