@@ -2,6 +2,8 @@
 // write-back. Values travel as bound parameters.
 #include "model/tills/caixa_dao.hpp"
 
+#include "framework/persistence/utils_sql.hpp"
+
 namespace talvery::model {
 
 namespace {
@@ -114,9 +116,14 @@ std::unique_ptr<TCaixa> TCaixaDao::readReferencia(TDate pCaiDtMovimento,
 
 std::string TCaixaDao::sqlCaixaNaoRegistrado(std::string_view data, std::string_view turno,
                                              std::string_view pdv) {
-    return "exists (select 1 from FECHACAIXA naoregistrado where naoregistrado.DTMOV = " +
-           std::string(data) + " and naoregistrado.TURNO = " + std::string(turno) +
-           " and naoregistrado.CODPDV = " + std::string(pdv) + " and naoregistrado.IDT is null)";
+    // The registration's own listing, so that a row waits only for a till that will go up: a till
+    // whose one activity is a voucher is never listed, and its voucher would wait for good.
+    return "exists (select 1 from (" +
+           persistence::UtilsSQL::ConverteClasseToSQL(sqlCaixasParaIncluirWeb(true), false) +
+           ") naoregistrado (r_data, r_turno, r_fechado, r_enviado, r_pdv)"
+           " where naoregistrado.r_data = " +
+           std::string(data) + " and naoregistrado.r_turno = " + std::string(turno) +
+           " and naoregistrado.r_pdv = " + std::string(pdv) + ")";
 }
 
 bool TCaixaDao::ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,

@@ -30,11 +30,13 @@ class TCaixaDao : public persistence::TGenericDAO<TCaixa> {
     static std::unique_ptr<TCaixa> readReferencia(TDate pCaiDtMovimento, std::string_view pCaiDsPdv,
                                                   std::string_view pCaiDsTurno);
 
-    // The condition, in table and column names, that holds while a till of the business date,
-    // shift and terminal the caller's three columns name exists without its cloud identifier.
-    // An upload that names a till leaves out its rows while it holds, so that they wait for the
-    // registration rather than go up with till 0. A row whose till does not exist at all is not
-    // held. The arguments are the caller's own column names, never values.
+    // The condition, in table and column names, that holds while the till of the business date,
+    // shift and terminal the caller's three columns name is one getCaixasParaIncluirWeb lists:
+    // it exists without its cloud identifier and the registration will send it. An upload that
+    // names a till leaves out its rows while it holds, so that they wait for the registration
+    // rather than go up with till 0. A row whose till does not exist, or is never listed, is not
+    // held: it would never go up. The arguments are the caller's own column names, never values.
+    // Translated from the entity names: call it only once the entities are registered.
     static std::string sqlCaixaNaoRegistrado(std::string_view data, std::string_view turno,
                                              std::string_view pdv);
 

@@ -30,22 +30,24 @@ constexpr std::string_view kDescricaoTransferencia = "Vale Cliente: ";
 
 // The generating till and employee come from sub-selects: two till rows of one date, shift and
 // terminal, or two employees of one code, must not list a voucher twice, or one pass would
-// upload it twice. The till must exist, and a voucher of a till not yet registered waits for
-// it: sent with till 0, it would be accepted and its link to the till lost for good.
-const std::string kSqlPendentes =
-    "select c.IDCREDITOSCLIENTE, c.VALOR, c.NUMERO_VALE, c.val_fl_tipo, c.val_cd_sequencia,"
-    " c.val_cd_cliente, coalesce(p.ven_cd_venda, 0) as ven_cd_venda,"
-    " coalesce((select max(f.IDT) from FECHACAIXA f where f.DTMOV = c.movtogerado"
-    " and f.TURNO = c.turnogerado and f.CODPDV = c.pdvgerado), 0) as cai_cd_caixa,"
-    " coalesce((select max(u.IDT) from FUNCIONARIOS u where u.MATR = c.funcgerado), 0)"
-    " as fun_cd_funcionario"
-    " from CREDITOSCLIENTE c left join PEDIDO p on p.CODI = c.PEDIDO"
-    " where c.val_fl_tipo = 'P' and c.INTEGRACAOWEB = 'N'"
-    " and exists (select 1 from FECHACAIXA f where f.DTMOV = c.movtogerado"
-    " and f.TURNO = c.turnogerado and f.CODPDV = c.pdvgerado)"
-    " and exists (select 1 from FUNCIONARIOS u where u.MATR = c.funcgerado)"
-    " and (p.CODI is null or p.INTEGRACAOWEB = 'S') and not " +
-    model::TCaixaDao::sqlCaixaNaoRegistrado("c.movtogerado", "c.turnogerado", "c.pdvgerado");
+// upload it twice. The till must exist, and a voucher of a till the registration is still to
+// send waits for it: sent with till 0, it would be accepted and its link to the till lost for
+// good.
+std::string sqlPendentes() {
+    return "select c.IDCREDITOSCLIENTE, c.VALOR, c.NUMERO_VALE, c.val_fl_tipo, c.val_cd_sequencia,"
+           " c.val_cd_cliente, coalesce(p.ven_cd_venda, 0) as ven_cd_venda,"
+           " coalesce((select max(f.IDT) from FECHACAIXA f where f.DTMOV = c.movtogerado"
+           " and f.TURNO = c.turnogerado and f.CODPDV = c.pdvgerado), 0) as cai_cd_caixa,"
+           " coalesce((select max(u.IDT) from FUNCIONARIOS u where u.MATR = c.funcgerado), 0)"
+           " as fun_cd_funcionario"
+           " from CREDITOSCLIENTE c left join PEDIDO p on p.CODI = c.PEDIDO"
+           " where c.val_fl_tipo = 'P' and c.INTEGRACAOWEB = 'N'"
+           " and exists (select 1 from FECHACAIXA f where f.DTMOV = c.movtogerado"
+           " and f.TURNO = c.turnogerado and f.CODPDV = c.pdvgerado)"
+           " and exists (select 1 from FUNCIONARIOS u where u.MATR = c.funcgerado)"
+           " and (p.CODI is null or p.INTEGRACAOWEB = 'S') and not " +
+           model::TCaixaDao::sqlCaixaNaoRegistrado("c.movtogerado", "c.turnogerado", "c.pdvgerado");
+}
 const std::string kSqlConfirma =
     "update CREDITOSCLIENTE set INTEGRACAOWEB = 'S' where IDCREDITOSCLIENTE = $1";
 const std::string kSqlConfirmaComId =
@@ -172,7 +174,7 @@ void ConfirmaVale(service::Tdmp& dmp, std::int32_t idcreditoscliente, std::int32
 
 std::size_t EnviaVales(service::Tdmp& dmp) {
     dmp.logRetorno("Incluir Vale");
-    const db::Result r = dmp.Conect.exec(kSqlPendentes);
+    const db::Result r = dmp.Conect.exec(sqlPendentes());
     std::size_t confirmados = 0;
     for (int row = 0; row < r.rows(); ++row) {
         const bool aceito = EnviaAceito(dmp, kRotina, kFuncao, pacoteVale(dmp, r, row));

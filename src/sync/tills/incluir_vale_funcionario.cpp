@@ -24,18 +24,20 @@ constexpr std::string_view kConta = "0";
 // The identifiers come from sub-selects rather than joins: two till rows of one date, shift and
 // terminal, or two employees of one code, must not list a voucher twice, or one pass would
 // upload it twice. An employee without an identifier, or a till the site does not have, gives
-// 0; a voucher of a till not yet registered waits for it, or its link to the till would be lost.
-const std::string kSqlPendentes =
-    "select v.vlf_codigo, v.vlf_numero, v.vlf_data, v.vlf_valor, v.vlf_descricao,"
-    " coalesce((select max(f.IDT) from FUNCIONARIOS f where f.MATR = v.vlf_funcionario), 0)"
-    " as fun_cd_funcionario,"
-    " coalesce((select max(g.IDT) from FUNCIONARIOS g"
-    " where g.MATR = v.vlf_funcionario_gerador), 0) as fun_cd_funcionario_gerador,"
-    " coalesce((select max(c.IDT) from FECHACAIXA c where c.DTMOV = v.vlf_data"
-    " and c.CODPDV = v.vlf_pdv and c.TURNO = v.vlf_turno), 0) as cai_cd_caixa"
-    " from VALE_FUNCIONARIO v where (v.vlf_integracaoweb = 'N' or v.vlf_integracaoweb is null)"
-    " and not " +
-    model::TCaixaDao::sqlCaixaNaoRegistrado("v.vlf_data", "v.vlf_turno", "v.vlf_pdv");
+// 0; a voucher of a till the registration is still to send waits for it, or its link to the till
+// would be lost.
+std::string sqlPendentes() {
+    return "select v.vlf_codigo, v.vlf_numero, v.vlf_data, v.vlf_valor, v.vlf_descricao,"
+           " coalesce((select max(f.IDT) from FUNCIONARIOS f where f.MATR = v.vlf_funcionario), 0)"
+           " as fun_cd_funcionario,"
+           " coalesce((select max(g.IDT) from FUNCIONARIOS g"
+           " where g.MATR = v.vlf_funcionario_gerador), 0) as fun_cd_funcionario_gerador,"
+           " coalesce((select max(c.IDT) from FECHACAIXA c where c.DTMOV = v.vlf_data"
+           " and c.CODPDV = v.vlf_pdv and c.TURNO = v.vlf_turno), 0) as cai_cd_caixa"
+           " from VALE_FUNCIONARIO v"
+           " where (v.vlf_integracaoweb = 'N' or v.vlf_integracaoweb is null) and not " +
+           model::TCaixaDao::sqlCaixaNaoRegistrado("v.vlf_data", "v.vlf_turno", "v.vlf_pdv");
+}
 const std::string kSqlConfirma =
     "update VALE_FUNCIONARIO set vlf_integracaoweb = 'S' where vlf_codigo = $1";
 
@@ -51,7 +53,7 @@ void ConfirmaValeFuncionario(service::Tdmp& dmp, std::int32_t vlf_codigo) {
 Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora) {
     return [&dmp, agora = std::move(agora)] {
         dmp.logRetorno("Incluir Vale Funcionario");
-        const db::Result r = dmp.Conect.exec(kSqlPendentes);
+        const db::Result r = dmp.Conect.exec(sqlPendentes());
         const cloud::TJsonToken& token = dmp.JsonConnection1.Token;
         const auto pacote = [&](int row) {
             json::Value p = json::Value::object();

@@ -10,6 +10,8 @@
 #include "core/datetime.hpp"
 #include "model/sales/pre_pago_dao.hpp"
 #include "model/sales/venda_dao.hpp"
+#include "model/tills/caixa_dao.hpp"
+#include "model/tills/registry.hpp"
 #include "sales_database.hpp"
 
 namespace talvery::model::test {
@@ -38,7 +40,14 @@ constexpr const char* kMovimentos =
     " (8, '2026-12-01 10:00', 5, 7, '2026-12-02', '001', 'N', '100'),"  // another day
     " (9, '2026-12-01 10:00', 5, 7, '2026-12-01', '001', 'N', '101')";  // no such sale
 
-class PrePagoDaoTest : public SalesDatabaseTest {};
+// The due movements wait for the tills the registration lists, a reading of the till classes.
+class PrePagoDaoTest : public SalesDatabaseTest {
+  protected:
+    void SetUp() override {
+        SalesDatabaseTest::SetUp();
+        registerTillsEntities(persistence::EntityRegistry::global());
+    }
+};
 
 TEST_F(PrePagoDaoTest, NothingDueGivesAnEmptyList) {
     EXPECT_TRUE(TPrePagoDao::getItens().empty());
@@ -67,11 +76,10 @@ TEST_F(PrePagoDaoTest, TheFixedStatementIsLogged) {
               " left join Pedido ped on ped.pdv = pre_ds_pdv and ped.dtem = pre_dt_movimento"
               " and ped.codi = pre_ds_pedido "
               " where (pre_ds_integracaoweb = 'N' or pre_ds_integracaoweb is null) "
-              "  and ((ped.codi is null) or (ped.ven_cd_venda > 0)) and not exists (select 1"
-              " from FECHACAIXA naoregistrado where naoregistrado.DTMOV = Pre_Pago.pre_dt_movimento"
-              " and naoregistrado.TURNO = Pre_Pago.pre_ds_turno"
-              " and naoregistrado.CODPDV = Pre_Pago.pre_ds_pdv and naoregistrado.IDT is null)"
-              " \r\n");
+              "  and ((ped.codi is null) or (ped.ven_cd_venda > 0)) and not " +
+                  TCaixaDao::sqlCaixaNaoRegistrado("Pre_Pago.pre_dt_movimento",
+                                                   "Pre_Pago.pre_ds_turno", "Pre_Pago.pre_ds_pdv") +
+                  " \r\n");
 }
 
 // Every column of a row reaches its property, the till program's operator and till included;

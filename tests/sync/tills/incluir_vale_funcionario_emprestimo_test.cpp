@@ -69,9 +69,15 @@ TEST_F(EmployeeVoucherTest, SendsTheTwelveKeysWithTheTillOrZeroAndConfirmsTheAcc
 }
 
 TEST_F(EmployeeVoucherTest, OneOfATillNotYetRegisteredWaitsForItsIdentifier) {
-    caixa(2, "02", "'1'", "null");
+    caixa(2, "02", "'1'", "null");  // listed for its registration by its sale
+    conn_.exec("insert into pedido (codi, dtem, turno, pdv, integracaoweb)"
+               " values ('00000009', '2025-05-23', '1', '02', 'N')");
+    // Never listed for a registration, its one activity being the voucher: waiting, it would
+    // never go up.
+    caixa(4, "04", "'1'", "null");
     valeFuncionario(1, "'700'", "'02'", "'N'");
     valeFuncionario(2, "'700'", "'03'", "'N'");  // a till the site does not have: till 0
+    valeFuncionario(3, "'700'", "'04'", "'N'");
     standin_.routine("TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO", Reply::json(R"({"RET":0})"));
     const auto caixas = [this] {
         std::map<std::string, std::string> m;
@@ -83,12 +89,13 @@ TEST_F(EmployeeVoucherTest, OneOfATillNotYetRegisteredWaitsForItsIdentifier) {
 
     rodar();
 
-    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"12", "0"}}));
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"12", "0"}, {"13", "0"}}));
     EXPECT_EQ(valor("select vlf_integracaoweb from vale_funcionario where vlf_codigo = 1"), "N");
     conn_.exec("update fechacaixa set idt = 602 where cai_cd_caixa = 2");
     rodar();
-    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"11", "602"}, {"12", "0"}}));
-    EXPECT_EQ(valor("select string_agg(vlf_integracaoweb, '') from vale_funcionario"), "SS");
+    EXPECT_EQ(caixas(),
+              (std::map<std::string, std::string>{{"11", "602"}, {"12", "0"}, {"13", "0"}}));
+    EXPECT_EQ(valor("select string_agg(vlf_integracaoweb, '') from vale_funcionario"), "SSS");
 }
 
 TEST_F(EmployeeVoucherTest, ARefusedOneStaysUnsent) {

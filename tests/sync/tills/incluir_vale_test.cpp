@@ -118,11 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Descricoes, TransferDescription,
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(ValeStepTest, SendsOnlyOwnUnsentVouchersOfARegisteredTillWhoseSaleIsInTheCloud) {
-    caixa(2, "02", "'1'", "null");  // not registered: its voucher waits for it
+    // Not registered, and listed for its registration by its sale: its voucher waits for it.
+    caixa(2, "02", "'1'", "null");
     conn_.exec(
         "insert into pedido (codi, dtem, turno, pdv, integracaoweb)"
         " values ('00000001', '2025-05-23', '1', '01', 'N'),"
-        " ('00000002', '2025-05-23', '1', '01', 'S')");
+        " ('00000002', '2025-05-23', '1', '01', 'S'), ('00000009', '2025-05-23', '1', '02', 'N')");
     for (int i = 1; i <= 8; ++i) vale(i, std::to_string(100 + i));
     conn_.exec(
         "update creditoscliente set pdvgerado = '02' where idcreditoscliente = 2;"
