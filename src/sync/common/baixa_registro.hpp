@@ -111,8 +111,9 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
     });
 }
 
-// A child list replaced from the reply member `membro` (either form; absent: empty list):
-// `apagar` deletes the parent's stored rows, then each element of the member, given to `ligar`
+// A child list replaced from the reply member `membro` (either form; absent: empty list): the
+// member is read first, so a reply that does not read deletes nothing; `apagar` deletes the
+// parent's stored rows, then each element of the member, given to `ligar`
 // first (the parent's key set), is inserted, in list order, in one statement; an element for
 // which `manter` is false (a link to a row the site lacks) is left out. `retorno` is the
 // reply's text, or the reply already parsed when the caller reads several of its members.
@@ -120,8 +121,8 @@ template <class C, class Dao = persistence::TGenericDAO<C>, class Resposta>
 void SubstituiLista(const Resposta& retorno, std::string_view membro,
                     const std::function<void()>& apagar, const std::function<void(C&)>& ligar = {},
                     const std::function<bool(const C&)>& manter = {}) {
-    apagar();
     auto lista = ListaDoMembro<C>(retorno, membro);
+    apagar();
     if (ligar) {
         for (auto& e : lista) ligar(*e);
     }

@@ -101,13 +101,4 @@ void AnulaAusente(Ausentes& ausentes, T& registro, persistence::TGenericEntity::
     }
 }
 
-// A reference in a NOT NULL column of a link list: the rows whose value names no row the site
-// holds are left out (0 included), the rest are kept in their order.
-template <class Lista, class C, class Valor>
-void DeixaAusentes(Ausentes& ausentes, Lista& lista, Valor C::*membro, const Aponta& aponta) {
-    std::erase_if(lista, [&](const auto& linha) {
-        return !ausentes.presente(aponta, persistence::SqlParam((*linha).*membro));
-    });
-}
-
 }  // namespace talvery::sync

@@ -46,17 +46,15 @@ void excluirFilhos(int premiacao) {
     TPremiacaoProdutoResgateDao::LimpaTabela(premiacao);
 }
 
-// The award's stored rows cleared, then the member's rows inserted, except those whose own
-// identifier is 0 (the reply held no such row) and those `manter` refuses.
+// The award's stored rows replaced by the member's, except those whose own identifier is 0 (the
+// reply held no such row) and those `manter` refuses.
 template <class C, class Dao>
 void substituiSemZero(const json::Value& retorno, std::string_view membro,
                       persistence::TGenericEntity::Integer C::*chave, int premiacao,
-                      const std::function<void(persistence::TObjectList<C>&)>& manter = {}) {
-    Dao::LimpaTabela(premiacao);
-    auto lista = ListaDoMembro<C>(retorno, membro);
-    std::erase_if(lista, [chave](const auto& linha) { return (*linha).*chave == 0; });
-    if (manter) manter(lista);
-    Dao::incluir(lista, false);
+                      const std::function<bool(const C&)>& manter = {}) {
+    SubstituiLista<C, Dao>(
+        retorno, membro, [premiacao] { Dao::LimpaTabela(premiacao); }, {},
+        [&](const C& linha) { return linha.*chave != 0 && (!manter || manter(linha)); });
 }
 
 }  // namespace
@@ -76,8 +74,8 @@ DownloadStep premiacao_acumulada_consultar_item(service::Tdmp& dmp) {
             Ausentes ausentes(dmp, kTabela, std::to_string(chave));
             substituiSemZero<TPremiacaoPrazo, TPremiacaoPrazoDao>(
                 retorno, kMembroPrazo, &TPremiacaoPrazo::prp_cd_premiacao_prazo, chave,
-                [&](persistence::TObjectList<TPremiacaoPrazo>& lista) {
-                    DeixaAusentes(ausentes, lista, &TPremiacaoPrazo::prp_cd_prazo, kPrazo);
+                [&](const TPremiacaoPrazo& prazo) {
+                    return ausentes.presente(kPrazo, prazo.prp_cd_prazo);
                 });
             substituiSemZero<TPremiacaoProdutoResgate, TPremiacaoProdutoResgateDao>(
                 retorno, kMembroResgate,

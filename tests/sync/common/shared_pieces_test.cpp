@@ -155,6 +155,15 @@ TEST_F(SharedPieces, MemberListOfAReplyThatIsNoObjectThrows) {
     EXPECT_THROW(ListaDoMembro<model::TTelaEspelhoImagem>("<html>", "IMAGENS"), std::exception);
 }
 
+// The list is read before the stored rows go: a reply that does not read deletes nothing.
+TEST_F(SharedPieces, ListReplacementOfAReplyThatDoesNotReadDeletesNothing) {
+    bool apagou = false;
+    EXPECT_THROW(SubstituiLista<model::TTelaEspelhoImagem>("<html>", "IMAGENS",
+                                                           [&] { apagou = true; }),
+                 std::exception);
+    EXPECT_FALSE(apagou);
+}
+
 TEST_F(SharedPieces, WholeTableStatementsTakeOnlyPlainNames) {
     EXPECT_FALSE(TabelaTemLinhas(h_.dmp, "cidades"));
     conn_.exec("insert into cidades (codigo, nome) values (1, 'Itu'), (2, 'Salto')");
