@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/credentials.hpp"
 #include "core/text.hpp"
@@ -117,13 +119,18 @@ template <class DataSet>
 void qryTocds(Tdmp& dmp, persistence::Query& qry, DataSet& cds) {
     const dataset::ViewsSuspended suspensos(cds);
     const db::Result& r = qry.result();
+    // The columns that have a field, matched once by name for every row.
+    std::vector<std::pair<int, dataset::Field*>> destinos;
+    for (int col = 0; col < r.columns(); ++col) {
+        if (dataset::Field* destino = cds.FindField(r.columnName(col))) {
+            destinos.emplace_back(col, destino);
+        }
+    }
     for (qry.first(); !qry.eof(); qry.next()) {
         const dataset::Field* campo = nullptr;
         try {
             cds.Append();
-            for (int col = 0; col < r.columns(); ++col) {
-                dataset::Field* destino = cds.FindField(r.columnName(col));
-                if (!destino) continue;
+            for (const auto& [col, destino] : destinos) {
                 campo = destino;
                 destino->SetValue(valorDaColuna(r, qry.row(), col));
             }
