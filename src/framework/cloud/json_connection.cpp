@@ -159,12 +159,17 @@ bool TJsonConnection::Requisitar(http::Request& RestRequest) {
 }
 
 TJsonConnection::~TJsonConnection() {
-    std::list<Trabalhador> restantes;
-    {
-        const std::lock_guard trava(trabalhadoresMutex_);
-        restantes.swap(trabalhadores_);
+    // A completion may start another call while its worker is joined: join until no worker is
+    // left, so that none outlives the connection it uses.
+    for (;;) {
+        std::list<Trabalhador> restantes;
+        {
+            const std::lock_guard trava(trabalhadoresMutex_);
+            restantes.swap(trabalhadores_);
+        }
+        if (restantes.empty()) break;
+        restantes.clear();  // each jthread joins as it goes
     }
-    restantes.clear();  // each jthread joins as it goes
 }
 
 void TJsonConnection::iniciarTrabalhador(std::function<void()> tarefa) {

@@ -1,6 +1,8 @@
 // The asynchronous forms of TJsonConnection against the cloud stand-in: the request runs on a
 // worker thread, the completion comes to the main thread through Sincronizar with the result and
 // the reply, errors of the request end as false, and missing addresses fail before any traffic.
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "cloud_client_fixture.hpp"
@@ -43,6 +45,29 @@ TEST_F(ConnectionAsync, PacketCallRunsOnAWorkerAndCompletesOnTheMainThread) {
     EXPECT_EQ(resposta, R"({"RET":0,"OBJ":{"a":1}})");
     EXPECT_EQ(completionThread, std::this_thread::get_id());
     EXPECT_NE(requestThread, std::this_thread::get_id());
+}
+
+// A connection destroyed with calls in flight waits for them, also for the calls their
+// completions start (here on the worker: no main thread to hand them to).
+TEST_F(CloudClientTest, DestroyingTheConnectionWaitsForChainedCalls) {
+    standin.routine("R", "F", Reply::json(R"({"RET":0})"));
+    std::atomic<int> concluidas{0};
+    std::function<void(int)> encadear;  // outlives the connection, whose workers call it
+    {
+        TJsonConnection outra{[](std::string_view) {}};
+        outra.Servidor = standin.baseUrl();
+        outra.Local = standin.baseUrl();
+        outra.Servico = TServidor::servicoRemoto;
+        encadear = [&](int restantes) {
+            outra.RequisitarAsync("{}", "R", "F", [&, restantes](bool, const std::string&) {
+                ++concluidas;
+                if (restantes > 1) encadear(restantes - 1);
+            });
+        };
+        encadear(3);
+    }
+    EXPECT_EQ(concluidas.load(), 3);
+    EXPECT_EQ(standin.count("POST", "R/F"), 3u);
 }
 
 struct FalhaCase {
