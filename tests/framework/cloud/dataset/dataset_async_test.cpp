@@ -168,6 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Não existe rotina configurada para o componente jcdsPrazo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The count is raised before the send; a send that fails at once takes it back down.
+TEST_F(DatasetAsync, OpenAsyncWhoseSendFailsLeavesNoCallInFlight) {
+    conn.Local.clear();  // the client refuses to send without its address
+    EXPECT_THROW(prazo.OpenAsync({}), Error);
+    EXPECT_EQ(prazo.RequisicoesEmAndamento(), 0);
+    EXPECT_TRUE(standin.received().empty());
+}
+
 TEST_F(DatasetAsync, OpenAsyncNeedsNoFunction) {
     standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(R"({"RET":0})"));
     ASSERT_TRUE(prazo.Funcao.empty());
