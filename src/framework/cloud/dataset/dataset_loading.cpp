@@ -348,18 +348,16 @@ void TJsonClientDataSet::LoadFromDataJson(std::string_view JSON, bool LimparJCDS
     if (JSON.empty()) throw Error(std::string(kMsgDadosJsonVazio));
     // The text goes into the packet as the one value it parses to, never spliced in: a text
     // holding more than one value would otherwise add envelope members (a CAM, a DET) of its own.
-    std::optional<json::Value> valor = json::tryParse(JSON);
-    if (!valor) {
-        // As the packet around such a text would not parse either: emptied when asked, then
-        // the loader's "O pacote JSON é inválido.".
-        if (LimparJCDS) EmptyDataSet();
-        CarregarPacote(std::nullopt, false);
-        return;
+    // A text that does not parse leaves no packet, and the loader refuses it after the emptying
+    // asked for, as for any other packet that does not parse.
+    std::optional<json::Value> pacote;
+    if (std::optional<json::Value> valor = json::tryParse(JSON)) {
+        pacote = json::Value::object();
+        pacote->add(std::string(kRET), json::Value::string("0"));
+        pacote->add(std::string(kOBJ), std::move(*valor));
     }
-    json::Value pacote = json::Value::object();
-    pacote.add(std::string(kRET), json::Value::string("0"));
-    pacote.add(std::string(kOBJ), std::move(*valor));
-    LoadFromJson(json::write(pacote), LimparJCDS);
+    if (LimparJCDS) EmptyDataSet();
+    CarregarPacote(std::move(pacote), false);
 }
 
 }  // namespace talvery::cloud

@@ -272,8 +272,9 @@ ChamadaAssincrona TJsonClientDataSet::OpenAsync(std::function<void()> AoCompleta
     http::Request& pedido = *req;
     try {
         return JsonConnection->RequisitarAsync(
-            pedido, [this, req = std::move(req), AoCompletar = std::move(AoCompletar)](
-                        bool ok) mutable {
+            pedido, [this, vivo = std::weak_ptr<bool>(vivo_), req = std::move(req),
+                     AoCompletar = std::move(AoCompletar)](bool ok) mutable {
+                if (vivo.expired()) return;
                 --RequisicoesEmAndamento_;
                 const http::Response* resposta = req->response ? &*req->response : nullptr;
                 Retorno_ = resposta ? resposta->content : std::string();
@@ -310,8 +311,10 @@ ChamadaAssincrona TJsonClientDataSet::RemoveAsync(bool Refresh, std::function<vo
     auto req = std::make_shared<http::Request>(requisicaoExclusao());
     http::Request& pedido = *req;
     return JsonConnection->RequisitarAsync(
-        pedido, [this, Refresh, req = std::move(req), AposExcluir = std::move(AposExcluir),
+        pedido, [this, vivo = std::weak_ptr<bool>(vivo_), Refresh, req = std::move(req),
+                 AposExcluir = std::move(AposExcluir),
                  AposConsultar = std::move(AposConsultar)](bool ok) mutable {
+            if (vivo.expired()) return;
             const http::Response* resposta = req->response ? &*req->response : nullptr;
             const bool aceito = resposta && isSuccessStatus(resposta->status) &&
                                 RetornoAceito(ok, resposta->content);

@@ -274,11 +274,15 @@ void Field::store(Cell c) { owner_->EditCells().at(index_) = std::move(c); }
 
 void Field::Clear() { store(std::monostate{}); }
 
+bool Field::limpaComoJson(std::string_view text) const {
+    if (!def_.jsonText) return false;
+    if (text.empty()) return true;
+    if (!json::tryParse(text)) throw Error(std::string(kMsgValorNaoJson));
+    return false;
+}
+
 void Field::SetAsString(std::string_view text) {
-    if (def_.jsonText) {
-        if (text.empty()) return Clear();
-        if (!json::tryParse(text)) throw Error(std::string(kMsgValorNaoJson));
-    }
+    if (limpaComoJson(text)) return Clear();
     store(cellFromText(def_.type, text));
 }
 
@@ -330,9 +334,15 @@ void Field::SetEmpty() {
 }
 
 void Field::SetValue(const Cell& value) {
-    if (auto c = coerceCell(def_.type, value)) return store(std::move(*c));
-    throw conversionError(cellToText(FieldType::String, value),
-                          "value for field '" + def_.name + "'");
+    std::optional<Cell> c = coerceCell(def_.type, value);
+    if (!c) {
+        throw conversionError(cellToText(FieldType::String, value),
+                              "value for field '" + def_.name + "'");
+    }
+    if (const auto* text = std::get_if<std::string>(&*c); text && limpaComoJson(*text)) {
+        return Clear();
+    }
+    store(std::move(*c));
 }
 
 }  // namespace talvery::dataset

@@ -141,11 +141,16 @@ class Field {
     // The platform's "unassigned" value: 0 for numeric, boolean and date fields, the empty text
     // for text fields; not null.
     void SetEmpty();
-    // Any cell, converted to the field's type; FieldConversionError when it cannot be.
+    // Any cell, converted to the field's type; FieldConversionError when it cannot be. A text
+    // set into a JSON field is checked as by SetAsString.
     void SetValue(const Cell& value);
 
   private:
     void store(Cell c);
+    // The check of every text set into a JSON field (jsonText): true for the empty text, which
+    // clears the field; a text that is not JSON throws kMsgValorNaoJson before anything is
+    // stored. False, with nothing checked, for other fields.
+    bool limpaComoJson(std::string_view text) const;
 
     ClientDataSet* owner_;
     FieldDef def_;

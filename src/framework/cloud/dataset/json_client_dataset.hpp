@@ -207,6 +207,9 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     void Remove(bool Refresh);
 
     // ---- Asynchronous requests (resource form only) ----
+    // A call may outlive its dataset harmlessly: a dataset destroyed (on the main thread) before
+    // the completion runs is left alone, the completion then loading nothing and calling none of
+    // the caller's functions.
     // Open on the client's worker thread: `Metodo` on "{rotina}/{chave_primaria}", "{rotina}" or
     // "{rotina}/{funcao}" with the Params; the completion (on the main thread) loads a 2xx
     // reply and then calls `AoCompletar` when the call succeeded.
@@ -245,6 +248,9 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     std::string Retorno_;
     std::int64_t QtdInteracaoEof = 0;
     std::atomic<int> RequisicoesEmAndamento_{0};
+    // Expires with the dataset; the asynchronous completions hold it weakly to know they came
+    // too late.
+    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };
 
 }  // namespace talvery::cloud

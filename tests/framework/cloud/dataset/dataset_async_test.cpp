@@ -3,7 +3,10 @@
 // flight, and the refusals before any traffic.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../main_thread.hpp"
@@ -32,12 +35,16 @@ class DatasetAsync : public ::testing::Test {
         conn.Servico = TServidor::servicoLocal;
         conn.sleeper = [](std::chrono::milliseconds) {};
         conn.Sincronizar = mainThread.sincronizador();
-        prazo.AddFields({dataset::IntegerField("prf_cd_prazo_fidelidade"),
-                         dataset::StringField("prf_ds_nome", 40)});
-        prazo.JsonConnection = &conn;
-        prazo.Rotina = "PRAZO_FIDELIDADE";
-        prazo.RESTful = true;
-        prazo.ChavePrimaria = &prazo.FieldByName("prf_cd_prazo_fidelidade");
+        configurar(prazo);
+    }
+
+    void configurar(TJsonClientDataSet& ds) {
+        ds.AddFields({dataset::IntegerField("prf_cd_prazo_fidelidade"),
+                      dataset::StringField("prf_ds_nome", 40)});
+        ds.JsonConnection = &conn;
+        ds.Rotina = "PRAZO_FIDELIDADE";
+        ds.RESTful = true;
+        ds.ChavePrimaria = &ds.FieldByName("prf_cd_prazo_fidelidade");
     }
 
     std::vector<std::string> nomes() {
@@ -161,6 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Não existe rotina configurada para o componente jcdsPrazo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The count is raised before the send; a send that fails at once takes it back down.
+TEST_F(DatasetAsync, OpenAsyncWhoseSendFailsLeavesNoCallInFlight) {
+    conn.Local.clear();  // the client refuses to send without its address
+    EXPECT_THROW(prazo.OpenAsync({}), Error);
+    EXPECT_EQ(prazo.RequisicoesEmAndamento(), 0);
+    EXPECT_TRUE(standin.received().empty());
+}
+
 TEST_F(DatasetAsync, OpenAsyncNeedsNoFunction) {
     standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(R"({"RET":0})"));
     ASSERT_TRUE(prazo.Funcao.empty());
@@ -204,6 +219,42 @@ TEST_F(DatasetAsync, RemoveAsyncRefusedKeepsTheRowsAndDoesNotRefresh) {
     EXPECT_TRUE(excluido);  // called whatever the outcome
     EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 0u);
     EXPECT_EQ(nomes(), Nomes{"Anual"});
+}
+
+// The dataset goes before the completion is run: the worker holds the completion in the
+// hand-over until the test thread takes it, so the dataset is surely destroyed by then.
+TEST_F(DatasetAsync, ACallOutlivesItsDatasetWithoutTouchingIt) {
+    standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(std::string(kPrazos)));
+    standin.route("DELETE", "PRAZO_FIDELIDADE/{id}", Reply::json(R"({"RET":0})"));
+    using Iniciar = std::function<ChamadaAssincrona(TJsonClientDataSet&, std::vector<std::string>&)>;
+    const std::vector<std::pair<std::string, Iniciar>> chamadas{
+        {"OpenAsync",
+         [](TJsonClientDataSet& ds, std::vector<std::string>& vistos) {
+             return ds.OpenAsync([&vistos] { vistos.push_back("aberto"); });
+         }},
+        {"RemoveAsync",
+         [](TJsonClientDataSet& ds, std::vector<std::string>& vistos) {
+             ds.LoadFromJson(R"({"OBJ":{"prfCdPrazoFidelidade":12,"prfDsNome":"Anual"}})", true);
+             return ds.RemoveAsync(
+                 true, [&vistos] { vistos.push_back("excluido"); },
+                 [&vistos] { vistos.push_back("consultado"); });
+         }},
+    };
+    for (const auto& [nome, iniciar] : chamadas) {
+        SCOPED_TRACE(nome);
+        std::vector<std::string> vistos;
+        auto ds = std::make_unique<TJsonClientDataSet>("jcdsEfemero");
+        configurar(*ds);
+
+        ChamadaAssincrona chamada = iniciar(*ds, vistos);
+        ds.reset();
+        mainThread.runHandedOver();
+        chamada.get();
+
+        EXPECT_EQ(vistos, std::vector<std::string>{});
+    }
+    EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 1u);  // the open only: no refresh
+    EXPECT_EQ(standin.count("DELETE", "PRAZO_FIDELIDADE/12"), 1u);
 }
 
 TEST_F(DatasetAsync, RemoveAsyncNeedsAResourceDatasetWithAKey) {

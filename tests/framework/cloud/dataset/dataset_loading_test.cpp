@@ -492,6 +492,8 @@ INSTANTIATE_TEST_SUITE_P(
         DataJsonCase{"KeepsEarlierRows", R"({"a":2})", false, {"9|0", "2|0"}, nullptr},
         DataJsonCase{"Empty", "", true, {"9|0"}, "Pacote JSON vazio."},
         DataJsonCase{"NotJson", R"({"a":)", true, {}, "O pacote JSON é inválido."},
+        DataJsonCase{"NotJsonKeepsEarlierRows", R"({"a":)", false, {"9|0"},
+                     "O pacote JSON é inválido."},
         // A text that is more than one value adds no envelope member of its own.
         DataJsonCase{"SeveralValues", R"({"a":1},"CAM":["a"],"DAD":[5])", false, {"9|0"},
                      "O pacote JSON é inválido."},

@@ -40,18 +40,42 @@ class JsonValueField : public ::testing::Test {
 
 using Textos = std::vector<std::string>;
 
-TEST_F(JsonValueField, ATextThatIsNotJsonIsRefusedAndTheValueKept) {
-    ds.FieldByName("extra").SetAsString(R"({"a":1})");
-    try {
-        ds.FieldByName("extra").SetAsString("não é JSON");
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Valor informado não é um JSON válido.");
+// Both ways a text reaches a field: the typed setter, and the cell copied by CopyRow and from
+// the local database's rows.
+struct SetterCase {
+    const char* name;
+    void (*set)(dataset::Field&, const std::string&);
+};
+
+class JsonValueFieldSetter : public JsonValueField,
+                             public ::testing::WithParamInterface<SetterCase> {};
+
+TEST_P(JsonValueFieldSetter, ATextThatIsNotJsonIsRefusedAndTheValueKept) {
+    dataset::Field& extra = ds.FieldByName("extra");
+    const auto set = GetParam().set;
+    set(extra, R"({"a":1})");
+    EXPECT_EQ(extra.AsString(), R"({"a":1})");
+    for (const std::string texto : {"não é JSON", "abc"}) {
+        try {
+            set(extra, texto);
+            ADD_FAILURE() << "no error for " << texto;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Valor informado não é um JSON válido.");
+        }
+        EXPECT_EQ(extra.AsString(), R"({"a":1})");
     }
-    EXPECT_EQ(ds.FieldByName("extra").AsString(), R"({"a":1})");
-    ds.FieldByName("extra").SetAsString("");
-    EXPECT_TRUE(ds.FieldByName("extra").IsNull());
+    set(extra, "");
+    EXPECT_TRUE(extra.IsNull());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, JsonValueFieldSetter,
+    ::testing::Values(
+        SetterCase{"SetAsString",
+                   [](dataset::Field& f, const std::string& t) { f.SetAsString(t); }},
+        SetterCase{"SetValue",
+                   [](dataset::Field& f, const std::string& t) { f.SetValue(dataset::Cell{t}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JsonValueField, AsJSONValueStoresTheJsonText) {
     campo.AsJSONValue(*json::tryParse(R"({"b":[1,2]})"));
