@@ -9,3 +9,5 @@ cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" -LE bench "$@"
 # Then every benchmark once at its small size, so that one that no longer runs fails the run.
 ctest --test-dir build --output-on-failure -L bench "$@"
+# Last, the threaded parts again under ThreadSanitizer.
+bash scripts/tsan.sh

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -163,6 +164,11 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
       fimCiclo_([] { return std::chrono::steady_clock::now(); }) {
     registrarEntidades(persistence::EntityRegistry::global());
     auto& con = dmp_.JsonConnection1;
+    // A completion writes what the cycle uses (a dataset, the local database): it runs on the
+    // main thread, between the cycle's own work.
+    con.Sincronizar = [this](const std::function<void()>& tarefa) {
+        filaPrincipal_.sincronizar(tarefa);
+    };
     if (auto url = instalacao_.find(kChaveServidorProducao)) con.Servidor = *url;
     if (auto url = instalacao_.find(kChaveServidorFallback)) con.ServidorFallback = *url;
     // The generic data access works on the main data module's connection and log.
@@ -174,6 +180,8 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
 }
 
 Aplicacao::~Aplicacao() {
+    // A worker still waiting to hand its completion over is released, so the client can join it.
+    filaPrincipal_.encerrar();
     for (auto& t : monitores_) t.request_stop();
     monitores_.clear();
     model::TAbastecimentoDao::definirSalIntegridade({});
@@ -427,7 +435,8 @@ int executarModo(Aplicacao& app, const LinhaComando& linha) {
             app.lerConfiguracaoServico();
             break;
     }
-    return executarAgendador(app.colaboradores(), app.fimCiclo(), linha.ciclos);
+    return executarAgendador(app.colaboradores(), app.fimCiclo(), app.filaPrincipal(),
+                             linha.ciclos);
 }
 
 }  // namespace talvery::app

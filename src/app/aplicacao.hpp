@@ -13,6 +13,7 @@
 #include "service/data_modules/dm_local.hpp"
 #include "service/data_modules/dm_web.hpp"
 #include "service/dm_principal.hpp"
+#include "service/host/fila_principal.hpp"
 #include "service/host/modos.hpp"
 #include "service/host/servico_thread.hpp"
 #include "service/install_settings.hpp"
@@ -61,6 +62,9 @@ class Aplicacao {
     service::host::FimCiclo& fimCiclo() { return fimCiclo_; }
     // The steady clock the hourly steps measure elapsed time on; tests replace it.
     service::host::SteadyClock& relogio() { return relogio_; }
+    // The main thread's queue: the scheduler hands it the cycles, the cloud client's workers
+    // the completions of asynchronous calls.
+    service::host::FilaThreadPrincipal& filaPrincipal() { return filaPrincipal_; }
 
     // The service mode's cloud address and mode, from the settings file IP.INI.
     void lerConfiguracaoServico();
@@ -73,6 +77,9 @@ class Aplicacao {
     void ligarColaboradores();
     void ligarPassos();
 
+    // Declared before the main data module so that it outlives the client's workers, which
+    // the client joins when it goes.
+    service::host::FilaThreadPrincipal filaPrincipal_;
     service::Tdmp dmp_;
     service::InstallSettings instalacao_;
     service::TwsTalvery::Tdm_depara depara_;

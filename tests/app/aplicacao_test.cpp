@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/company/funcionario_dao.hpp"
@@ -150,6 +152,48 @@ TEST_F(AplicacaoTest, TheWatchdogReportsWithTheTokenOfTheLastLogin) {
                        "\r\nPacote:{}"),
               std::string::npos)
         << log;
+}
+
+// An asynchronous cloud call made inside a cycle: the request goes on a worker thread, and its
+// reply's error event and its completion come back to the thread that runs the cycle, which
+// serves them while it waits for the call.
+TEST_F(AplicacaoTest, AnAsynchronousCallCompletesOnTheThreadThatRunsTheCycle) {
+    standin.routine("R", "F", Reply::json(R"({"RET":0,"MEN":"aviso da nuvem"})"));
+    Aplicacao& a = criar();
+    auto& con = a.dmp().JsonConnection1;
+    std::thread::id ciclo, trabalhador, evento, conclusao;
+    std::optional<bool> resultado;
+    const cloud::Sincronizador entrega = con.Sincronizar;
+    con.Sincronizar = [&, entrega](const std::function<void()>& tarefa) {
+        trabalhador = std::this_thread::get_id();
+        entrega(tarefa);
+    };
+    const auto tratarErro = con.OnSetErro;
+    con.OnSetErro = [&, tratarErro](const std::string& mensagem, int retorno) {
+        if (mensagem == "aviso da nuvem") evento = std::this_thread::get_id();
+        tratarErro(mensagem, retorno);
+    };
+    a.colaboradores().passos.EnviarConfigPista = [&] {
+        ciclo = std::this_thread::get_id();
+        const cloud::ChamadaAssincrona chamada =
+            con.RequisitarAsync("{}", "R", "F", [&](bool ok, const std::string&) {
+                resultado = ok;
+                conclusao = std::this_thread::get_id();
+            });
+        a.filaPrincipal().aguardar(chamada);
+    };
+
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_EQ(ciclo, std::this_thread::get_id());  // the service mode's main thread
+    EXPECT_EQ(resultado, true);
+    EXPECT_EQ(conclusao, ciclo);
+    EXPECT_EQ(evento, ciclo);
+    EXPECT_NE(trabalhador, std::thread::id());
+    EXPECT_NE(trabalhador, ciclo);
+    EXPECT_EQ(standin.count("POST", "R/F"), 1u);
+    EXPECT_EQ(count(logText(), "aviso da nuvem, Retorno: 0"), 1u);
+    EXPECT_FALSE(fim.has_value());
 }
 
 // The customer-code width is read from each database of the list, whatever the one before held.

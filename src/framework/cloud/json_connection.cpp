@@ -26,6 +26,10 @@ constexpr int kStatusOk = 200;
 constexpr int kFirstServerErrorStatus = 500;
 constexpr int kMillisecondsPerSecond = 1000;
 
+// The connection whose asynchronous call this thread (a worker) is running, if any: the error
+// event of its reply goes to the main thread, as the completion does.
+thread_local const TJsonConnection* tChamadaEmSegundoPlano = nullptr;
+
 struct AddrInfoDeleter {
     void operator()(addrinfo* info) const { freeaddrinfo(info); }
 };
@@ -187,26 +191,24 @@ void TJsonConnection::iniciarTrabalhador(std::function<void()> tarefa) {
 ChamadaAssincrona TJsonConnection::RequestAsync(http::Request& RestRequest,
                                                 std::function<void(bool)> AoCompletar) {
     verificarEnderecos();
+    if (!Sincronizar) throw Error(std::string(kMsgSemSincronizar));
     auto promessa = std::make_shared<std::promise<void>>();
     ChamadaAssincrona chamada = promessa->get_future().share();
     iniciarTrabalhador([this, &RestRequest, AoCompletar = std::move(AoCompletar), promessa] {
         bool ok = false;
         try {
+            tChamadaEmSegundoPlano = this;
             ok = Request(RestRequest);
         } catch (const std::exception& e) {
             logLine(rotulo(RestRequest) + " em segundo plano falhou: " + e.what());
         } catch (...) {
             logLine(rotulo(RestRequest) + " em segundo plano falhou.");
         }
+        tChamadaEmSegundoPlano = nullptr;
         try {
-            const std::function<void()> concluir = [&] {
+            Sincronizar([&] {
                 if (AoCompletar) AoCompletar(ok);
-            };
-            if (Sincronizar) {
-                Sincronizar(concluir);
-            } else {
-                concluir();
-            }
+            });
             promessa->set_value();
         } catch (...) {
             promessa->set_exception(std::current_exception());
@@ -439,7 +441,14 @@ bool TJsonConnection::TratarRetorno(const http::Request& req, const json::Value*
     const http::Response& resp = *req.response;
     const ReplyEvaluation evaluation = evaluateReply(resp.status, resp.content, lido);
     if (evaluation.error && OnSetErro) {
-        OnSetErro(evaluation.error->mensagem, evaluation.error->retorno);
+        const auto avisar = [&] { OnSetErro(evaluation.error->mensagem, evaluation.error->retorno); };
+        // The handler logs, writes the status into the local database and may end the process:
+        // only the main thread does those.
+        if (tChamadaEmSegundoPlano == this) {
+            Sincronizar(avisar);
+        } else {
+            avisar();
+        }
     }
     return evaluation.result;
 }

@@ -46,6 +46,8 @@ inline constexpr std::string_view kMsgSemLocal = "Endereço para serviço local 
 inline constexpr std::string_view kMsgSemRemoto = "Endereço para serviço remoto não informado.";
 inline constexpr std::string_view kMsgSemFallback =
     "Servidor não resolvido e endereço de contingência não configurado; as chamadas seguem para ";
+inline constexpr std::string_view kMsgSemSincronizar =
+    "Chamada assíncrona recusada: a conexão não tem como entregar a conclusão à thread principal.";
 inline constexpr std::string_view kMsgLoop =
     "Requisições em loop. Talvez falte @RestController e @RequestMapping.";
 
@@ -111,8 +113,8 @@ class TJsonConnection {
     Clock clock;
     HostResolver resolver;
     LogSink log;
-    // How the asynchronous forms bring their completion to the main thread; when empty the
-    // completion runs on the worker thread that made the call.
+    // How the asynchronous forms bring their completion, and the error event of their reply,
+    // to the main thread; without it they are refused (kMsgSemSincronizar).
     Sincronizador Sincronizar;
 
     // Executes a prepared request and handles its reply; the caller owns the request, whose
@@ -129,10 +131,11 @@ class TJsonConnection {
     // Resource call: cleans the first body parameter, then runs Request.
     bool Requisitar(http::Request& RestRequest);
 
-    // The asynchronous forms: the addresses are checked here (the two messages of Request), then
-    // Request runs on a worker thread of its own, which swallows its errors (the completion gets
-    // false), and the completion gets the result through Sincronizar. One call at a time per
-    // connection: the caller does not start another before the completion.
+    // The asynchronous forms: the addresses are checked here (the two messages of Request) and
+    // the hand-over (Sincronizar), then Request runs on a worker thread of its own, which
+    // swallows its errors (the completion gets false); its error event and the completion with
+    // the result run through Sincronizar. One call at a time per connection: the caller does
+    // not start another before the completion.
     // The caller keeps the request alive until the completion.
     ChamadaAssincrona RequestAsync(http::Request& RestRequest, std::function<void(bool)> AoCompletar);
     // Packet call: the request of Requisitar, owned by the call; `FnRetorno` gets the result and

@@ -88,8 +88,8 @@ bool TsrvVintoraWeb::PararThread() {
 }
 
 int executarAgendador(ServicoColaboradores& colaboradores, FimCiclo& fimCiclo,
-                      std::optional<int> limiteCiclos) {
-    FilaThreadPrincipal fila;
+                      FilaThreadPrincipal& fila, std::optional<int> limiteCiclos) {
+    fila.reabrir();
     TsrvVintoraWeb servico(
         colaboradores, fimCiclo, fila,
         [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }, limiteCiclos);

@@ -49,11 +49,12 @@ class TsrvVintoraWeb {
     std::atomic<bool> terminou_{false};
 };
 
-// The service and the test runs: starts the scheduler, runs the handed-over cycles on this
-// thread until SIGTERM or SIGINT (the stop waits for the running cycle) or the cycle limit;
-// exit code.
+// The service and the test runs: starts the scheduler, runs the cycles and completions handed
+// over through `fila` on this thread until SIGTERM or SIGINT (the stop waits for the running
+// cycle) or the cycle limit; exit code. `fila` is the program's main-thread queue, open again
+// at the start of each run.
 int executarAgendador(ServicoColaboradores& colaboradores, FimCiclo& fimCiclo,
-                      std::optional<int> limiteCiclos);
+                      FilaThreadPrincipal& fila, std::optional<int> limiteCiclos);
 
 // The sales-only run of `ciclos` cycles (below 1 counts as 1) on this thread; SIGINT asks it to
 // stop before its next cycle. `PararIntegracao` is the main data module's stop flag.

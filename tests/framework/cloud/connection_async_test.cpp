@@ -1,6 +1,7 @@
 // The asynchronous forms of TJsonConnection against the cloud stand-in: the request runs on a
-// worker thread, the completion comes to the main thread through Sincronizar with the result and
-// the reply, errors of the request end as false, and missing addresses fail before any traffic.
+// worker thread, the completion and the reply's error event come to the main thread through
+// Sincronizar with the result and the reply, errors of the request end as false, and missing
+// addresses or a missing hand-over fail before any traffic.
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -35,8 +36,7 @@ TEST_F(ConnectionAsync, PacketCallRunsOnAWorkerAndCompletesOnTheMainThread) {
             resposta = texto;
             completionThread = std::this_thread::get_id();
         });
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
 
     const auto got = standin.received("POST", "R/F");
     ASSERT_EQ(got.size(), 1u);
@@ -48,13 +48,15 @@ TEST_F(ConnectionAsync, PacketCallRunsOnAWorkerAndCompletesOnTheMainThread) {
 }
 
 // A connection destroyed with calls in flight waits for them, also for the calls their
-// completions start (here on the worker: no main thread to hand them to).
+// completions start (here the hand-over runs them where it is called: the thread that destroys
+// the connection serves no queue).
 TEST_F(CloudClientTest, DestroyingTheConnectionWaitsForChainedCalls) {
     standin.routine("R", "F", Reply::json(R"({"RET":0})"));
     std::atomic<int> concluidas{0};
     std::function<void(int)> encadear;  // outlives the connection, whose workers call it
     {
         TJsonConnection outra{[](std::string_view) {}};
+        outra.Sincronizar = [](const std::function<void()>& tarefa) { tarefa(); };
         outra.Servidor = standin.baseUrl();
         outra.Local = standin.baseUrl();
         outra.Servico = TServidor::servicoRemoto;
@@ -90,8 +92,7 @@ TEST_P(ConnectionAsyncFailure, CompletesWithFalse) {
             resultado = ok;
             resposta = texto;
         });
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
 
     EXPECT_EQ(resultado, false);
     EXPECT_EQ(resposta, GetParam().resposta);
@@ -108,12 +109,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConnectionAsync, RefusedReplyGoesToTheErrorEvent) {
+// The error event's handler writes what the main thread owns (the log, the status in the local
+// database): it runs there, before the completion.
+TEST_F(ConnectionAsync, RefusedReplyGoesToTheErrorEventOnTheMainThread) {
     standin.routine("R", "F", Reply::json(R"({"RET":3,"MEN":"recusado"})", 400));
-    ChamadaAssincrona chamada = conn.RequisitarAsync("{}", "R", "F", {});
-    mainThread.runHandedOver();
-    chamada.get();
+    std::vector<std::string> ordem;
+    std::thread::id errorThread;
+    conn.OnSetErro = [&](const std::string& mensagem, int retorno) {
+        errors.push_back(ErrorEvent{mensagem, retorno});
+        errorThread = std::this_thread::get_id();
+        ordem.push_back("erro");
+    };
+    ChamadaAssincrona chamada =
+        conn.RequisitarAsync("{}", "R", "F", [&](bool, const std::string&) {
+            ordem.push_back("conclusao");
+        });
+    ASSERT_TRUE(mainThread.concluir(chamada));
     EXPECT_EQ(errors, (std::vector<ErrorEvent>{{"recusado", 3}}));
+    EXPECT_EQ(errorThread, std::this_thread::get_id());
+    EXPECT_EQ(ordem, (std::vector<std::string>{"erro", "conclusao"}));
+}
+
+// Without a hand-over the completion would run on the worker, beside whatever the main thread
+// is doing with the same data: the call is refused before it is sent.
+TEST_F(CloudClientTest, AnAsynchronousCallWithoutAHandOverIsRefused) {
+    standin.routine("R", "F", Reply::json(R"({"RET":0})"));
+    ASSERT_FALSE(conn.Sincronizar);
+    http::Request req(http::Method::Get, "R");
+    bool concluida = false;
+    for (const auto& iniciar : std::vector<std::function<void()>>{
+             [&] { conn.RequisitarAsync("{}", "R", "F", [&](bool, const std::string&) {
+                       concluida = true;
+                   }); },
+             [&] { conn.RequisitarAsync(req, [&](bool) { concluida = true; }); },
+             [&] { conn.RequestAsync(req, [&](bool) { concluida = true; }); }}) {
+        try {
+            iniciar();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), std::string(kMsgSemSincronizar));
+        }
+    }
+    EXPECT_FALSE(concluida);
+    EXPECT_TRUE(standin.received().empty());
 }
 
 TEST_F(ConnectionAsync, PreparedRequestIsCleanedAndKeepsItsResponse) {
@@ -124,8 +162,7 @@ TEST_F(ConnectionAsync, PreparedRequestIsCleanedAndKeepsItsResponse) {
     std::optional<bool> resultado;
 
     ChamadaAssincrona chamada = conn.RequisitarAsync(req, [&](bool ok) { resultado = ok; });
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
 
     const auto got = standin.received("PUT", "PRAZO/12");
     ASSERT_EQ(got.size(), 1u);
@@ -150,11 +187,10 @@ TEST_F(ConnectionAsync, MissingAddressFailsBeforeAnyTraffic) {
 }
 
 TEST_F(ConnectionAsync, AnErrorOfTheCompletionReachesTheCallHandle) {
-    conn.Sincronizar = {};  // the completion runs on the worker
     standin.routine("R", "F", Reply::json(R"({"RET":0})"));
     ChamadaAssincrona chamada = conn.RequisitarAsync(
         "{}", "R", "F", [](bool, const std::string&) { throw Error("falha na conclusão"); });
-    EXPECT_THROW(chamada.get(), Error);
+    EXPECT_THROW(static_cast<void>(mainThread.concluir(chamada)), Error);
 }
 
 }  // namespace

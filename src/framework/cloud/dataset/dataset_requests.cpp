@@ -320,6 +320,8 @@ ChamadaAssincrona TJsonClientDataSet::RemoveAsync(bool Refresh, std::function<vo
                                 RetornoAceito(ok, resposta->content);
             req.reset();
             if (AposExcluir) AposExcluir();
+            // The caller's function may have destroyed the dataset.
+            if (vivo.expired()) return;
             if (aceito && Refresh) OpenAsync(std::move(AposConsultar), http::Method::Get);
         });
 }

@@ -208,8 +208,8 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
 
     // ---- Asynchronous requests (resource form only) ----
     // A call may outlive its dataset harmlessly: a dataset destroyed (on the main thread) before
-    // the completion runs is left alone, the completion then loading nothing and calling none of
-    // the caller's functions.
+    // the completion runs, or by one of the caller's functions the completion calls, is left
+    // alone: the completion touches it no more and calls none of the caller's functions after.
     // Open on the client's worker thread: `Metodo` on "{rotina}/{chave_primaria}", "{rotina}" or
     // "{rotina}/{funcao}" with the Params; the completion (on the main thread) loads a 2xx
     // reply and then calls `AoCompletar` when the call succeeded.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,8 +59,9 @@ class DatasetAsync : public ::testing::Test {
     }
 
     CloudStandin standin;
-    MainThread mainThread;
     TJsonConnection conn;
+    // Destroyed before the connection, releasing a worker a failed test left waiting.
+    MainThread mainThread;
     TJsonClientDataSet prazo{"jcdsPrazo"};
 };
 
@@ -72,8 +74,7 @@ TEST_F(DatasetAsync, OpenAsyncAddressesTheKeyAndLoadsOnTheMainThread) {
 
     ChamadaAssincrona chamada = prazo.OpenAsync([&] { ++concluidas; });
     EXPECT_EQ(prazo.RequisicoesEmAndamento(), 1);
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
 
     const auto got = standin.received("GET", "PRAZO_FIDELIDADE/5");
     ASSERT_EQ(got.size(), 1u);
@@ -91,14 +92,15 @@ TEST_F(DatasetAsync, OpenAsyncPostAddressesTheRoutineWithTheParamsAsBody) {
     prazo.Params.Add("prf_ds_nome", FieldType::String, std::string("Mensal"));
 
     ChamadaAssincrona chamada = prazo.OpenAsync({}, http::Method::Post);
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
 
     const auto got = standin.received("POST", "PRAZO_FIDELIDADE");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].body, R"({"prfCdPrazoFidelidade":5,"prfDsNome":"Mensal"})");
 }
 
+// What the dataset decides is the request: "{rotina}/{funcao}" and its own time-out. Whether
+// the stand-in sees the request within that time-out is the network's business, not asserted.
 TEST_F(DatasetAsync, OpenAsyncWithoutAKeyUsesTheFunctionAndTheTimeout) {
     standin.route("GET", "CLIENTE/CONSULTAR_PDV", Reply::json(R"({"RET":0})").delayed(30s));
     TJsonClientDataSet cliente("jcdsCliente");
@@ -108,13 +110,17 @@ TEST_F(DatasetAsync, OpenAsyncWithoutAKeyUsesTheFunctionAndTheTimeout) {
     cliente.Funcao = "CONSULTAR_PDV";
     cliente.RESTful = true;
     cliente.Timeout = 200;  // far below the reply's delay: the call ends without a reply
+    std::optional<http::Request> enviada;
+    conn.OnBeforeRequest = [&](http::Request& req) { enviada = req; };
     bool concluida = false;
 
     ChamadaAssincrona chamada = cliente.OpenAsync([&] { concluida = true; });
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
 
-    EXPECT_EQ(standin.count("GET", "CLIENTE/CONSULTAR_PDV"), 1u);
+    ASSERT_TRUE(enviada.has_value());
+    EXPECT_EQ(enviada->method, http::Method::Get);
+    EXPECT_EQ(enviada->resource, "{rotina}/{funcao}");
+    EXPECT_EQ(enviada->timeoutMs, 200);
     EXPECT_FALSE(concluida);
     EXPECT_EQ(cliente.Retorno(), "");
     EXPECT_EQ(cliente.RequisicoesEmAndamento(), 0);
@@ -126,8 +132,7 @@ TEST_F(DatasetAsync, OpenAsyncRefusedLoadsNothingAndDoesNotComplete) {
     bool concluida = false;
 
     ChamadaAssincrona chamada = prazo.OpenAsync([&] { concluida = true; });
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
 
     EXPECT_FALSE(concluida);
     EXPECT_EQ(prazo.Retorno(), R"({"RET":3,"MEN":"sem acesso"})");
@@ -180,8 +185,7 @@ TEST_F(DatasetAsync, OpenAsyncNeedsNoFunction) {
     standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(R"({"RET":0})"));
     ASSERT_TRUE(prazo.Funcao.empty());
     ChamadaAssincrona chamada = prazo.OpenAsync({});
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
     EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 1u);
 }
 
@@ -193,9 +197,9 @@ TEST_F(DatasetAsync, RemoveAsyncAcceptedRefreshesWithAnAsynchronousOpen) {
 
     ChamadaAssincrona chamada = prazo.RemoveAsync(
         true, [&] { ordem.push_back("excluido"); }, [&] { ordem.push_back("consultado"); });
-    mainThread.runHandedOver();  // the delete's completion, which starts the open
-    chamada.get();
-    mainThread.runHandedOver();  // the open's completion
+    ASSERT_TRUE(mainThread.concluir(chamada));  // the delete's completion, which starts the open
+    // The open's completion, which may already have run while the delete's call was finishing.
+    ASSERT_TRUE(mainThread.servirAte([&] { return ordem.size() == 2; }));
 
     const auto got = standin.received("DELETE", "PRAZO_FIDELIDADE/12");
     ASSERT_EQ(got.size(), 1u);
@@ -212,8 +216,7 @@ TEST_F(DatasetAsync, RemoveAsyncRefusedKeepsTheRowsAndDoesNotRefresh) {
     bool excluido = false;
 
     ChamadaAssincrona chamada = prazo.RemoveAsync(true, [&] { excluido = true; }, {});
-    mainThread.runHandedOver();
-    chamada.get();
+    ASSERT_TRUE(mainThread.concluir(chamada));
 
     EXPECT_EQ(standin.count("DELETE", "PRAZO_FIDELIDADE/12"), 1u);
     EXPECT_TRUE(excluido);  // called whatever the outcome
@@ -248,13 +251,37 @@ TEST_F(DatasetAsync, ACallOutlivesItsDatasetWithoutTouchingIt) {
 
         ChamadaAssincrona chamada = iniciar(*ds, vistos);
         ds.reset();
-        mainThread.runHandedOver();
-        chamada.get();
+        ASSERT_TRUE(mainThread.concluir(chamada));
 
         EXPECT_EQ(vistos, std::vector<std::string>{});
     }
     EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 1u);  // the open only: no refresh
     EXPECT_EQ(standin.count("DELETE", "PRAZO_FIDELIDADE/12"), 1u);
+}
+
+// The caller's function after the delete may destroy the dataset (a screen closed on it): the
+// completion then starts no refresh on it and calls nothing more.
+TEST_F(DatasetAsync, AFunctionThatDestroysTheDatasetEndsTheCompletion) {
+    standin.route("DELETE", "PRAZO_FIDELIDADE/{id}", Reply::json(R"({"RET":0})"));
+    standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(std::string(kPrazos)));
+    auto ds = std::make_unique<TJsonClientDataSet>("jcdsEfemero");
+    configurar(*ds);
+    ds->LoadFromJson(R"({"OBJ":{"prfCdPrazoFidelidade":12,"prfDsNome":"Anual"}})", true);
+    std::vector<std::string> vistos;
+
+    ChamadaAssincrona chamada = ds->RemoveAsync(
+        true,
+        [&] {
+            vistos.push_back("excluido");
+            ds.reset();
+        },
+        [&] { vistos.push_back("consultado"); });
+    ASSERT_TRUE(mainThread.concluir(chamada));
+
+    EXPECT_EQ(ds, nullptr);
+    EXPECT_EQ(vistos, std::vector<std::string>{"excluido"});
+    EXPECT_EQ(standin.count("DELETE", "PRAZO_FIDELIDADE/12"), 1u);
+    EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 0u);
 }
 
 TEST_F(DatasetAsync, RemoveAsyncNeedsAResourceDatasetWithAKey) {
