@@ -5,7 +5,7 @@
 // broken replies, killed service processes and a restarted database many times, and counts
 // what the cloud and the site database say afterwards. A second run puts the registration of
 // tills through those faults and compares what the tills and the cloud hold of their operators
-// and of the vouchers and credits that name them.
+// and of the sales, calibrations, card receipts, vouchers and credits that name them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -1569,15 +1569,19 @@ TEST_F(FaultHarness, TheUploadsLoseNothingUnderFaults) {
     for (std::size_t k = 0; k < kFalhas; ++k) EXPECT_GT(injetadas_[k], 0) << kNomes[k];
 }
 
-// The tills to register with everything that names them: a sale (the listing under the till's
-// own operator, 700), a pre-paid credit of an employee the site does not know (a listing that
-// names nobody), a customer voucher and an employee voucher. Till r is of 22 May 2025 less r
-// days; its cloud identifier is kIdCaixaOperador + r, its vouchers and credit carry r in their
-// number or observation.
+// The tills to register with everything that names them: a sale already sent (the listing
+// under the till's own operator, 700), a pre-paid credit of an employee the site does not know
+// (a listing that names nobody), a customer voucher, an employee voucher, and a sale, a
+// calibration and a stand-alone card receipt still to send. Till r is of 22 May 2025 less r
+// days; its cloud identifier is kIdCaixaOperador + r, the rows that name it carry r in their
+// number, code or observation.
 constexpr long long kIdCaixaOperador = 8000000;
 constexpr long long kValeOperador = 9100000;
 constexpr long long kValeFuncionarioOperador = 9200000;
 constexpr long long kPrePagoOperador = 9300000;
+constexpr long long kVendaOperador = 9400000;
+constexpr long long kAfericaoOperador = 9500000;
+constexpr long long kCartaoOperador = 9600000;
 
 std::string sementeOperador(int rodadas) {
     const std::string g = " from generate_series(0, " + std::to_string(rodadas - 1) + ") g";
@@ -1601,7 +1605,24 @@ std::string sementeOperador(int rodadas) {
            " vlf_funcionario_gerador, vlf_data, vlf_valor, vlf_descricao, vlf_pdv, vlf_turno,"
            " vlf_integracaoweb) select " + std::to_string(kValeFuncionarioOperador) + " + g, " +
            std::to_string(kValeFuncionarioOperador) + " + g, '700', '700', " + dia +
-           ", 30, 'Adiantamento', '01', '1', 'N'" + g;
+           ", 30, 'Adiantamento', '01', '1', 'N'" + g + ";"
+           "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+           " ven_fl_pedido_finalizado, valortotal, hsmov, ven_ts_venda) select (" +
+           std::to_string(kVendaOperador) + " + g)::text, '02', '0', " + dia +
+           ", '1', '01', 'N', 'S', 0, '11:00:00', " + dia + " + time '11:00'" + g + ";"
+           "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
+           " string_full, data, hora, imprimiu, vintoraweb, encerrante) select " +
+           std::to_string(kAfericaoOperador) + " + g, '02', '01', '00017', 20, 100, 5,"
+           " 'A;' || g, " + dia + ", '08:30:00', 'A', 'S', 1000" + g + ";"
+           "insert into afericao (afe_cd_id, afe_cd_abastecimento, afe_vl_encerrante,"
+           " afe_vl_litros, afe_vl_quantidade_aferida, afe_ds_operador, afe_ds_codbomba,"
+           " afe_dt_datafiscal, afe_dt_datamovimento, afe_ds_pdv, afe_ds_turno, afe_fl_enviado)"
+           " select " + std::to_string(kAfericaoOperador) + " + g, " +
+           std::to_string(kAfericaoOperador) + " + g, 1000, 20, 2.5, '700', '02', " + dia + ", " +
+           dia + ", '01', '1', 'N'" + g + ";"
+           "insert into cartes (controle, movto, pdv, turno, matricula, valor, car_fl_enviado,"
+           " car_bl_lancamento_avulso) select " + std::to_string(kCartaoOperador) + " + g, " +
+           dia + ", '01', 1, '700', 25, 'N', true" + g;
 }
 
 // The faults a till's first registrations meet: unreadable or cut replies, a refusal, and the
@@ -1665,6 +1686,7 @@ TEST_F(FaultHarness, ATillKeepsItsOperatorAndNothingGoesUpWithoutItsTill) {
         std::lock_guard lock(mutex_);
         return listaDeVales(valesAceitos);
     });
+    standin.routine("CARTAO", "INCLUIR", Reply::json(R"({"RET":0,"OBJ":{}})"));
 
     const std::string faixa = " between 0 and " + std::to_string(rodadas - 1);
     const auto restantes = [&]() -> std::optional<int> {
@@ -1678,7 +1700,12 @@ TEST_F(FaultHarness, ATillKeepsItsOperatorAndNothingGoesUpWithoutItsTill) {
                 " where vlf_numero - " + std::to_string(kValeFuncionarioOperador) + faixa +
                 " and vlf_integracaoweb <> 'S') + (select count(*) from pre_pago"
                 " where pre_cd_pre_pago - " + std::to_string(kPrePagoOperador) + faixa +
-                " and pre_ds_integracaoweb <> 'S')"));
+                " and pre_ds_integracaoweb <> 'S') + (select count(*) from pedido"
+                " where codi ~ '^[0-9]+$' and codi::bigint - " + std::to_string(kVendaOperador) +
+                faixa + " and integracaoweb <> 'S') + (select count(*) from afericao"
+                " where afe_cd_id - " + std::to_string(kAfericaoOperador) + faixa +
+                " and afe_fl_enviado <> 'S') + (select count(*) from cartes where controle - " +
+                std::to_string(kCartaoOperador) + faixa + " and car_fl_enviado <> 'S')"));
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -1725,14 +1752,22 @@ TEST_F(FaultHarness, ATillKeepsItsOperatorAndNothingGoesUpWithoutItsTill) {
         std::set<long long> vistos;
         for (const auto& pedido : standin.received("POST", rota)) {
             const json::Value corpo = json::parse(pedido.body);
-            const json::Value* item = *raiz ? corpo.find(raiz) : &corpo;
-            if (!item || !item->find(membroRef)) continue;
-            const long long r = std::stoll(item->find(membroRef)->text()) - base;
-            if (r < 0 || r >= rodadas) continue;
-            vistos.insert(r);
-            const json::Value* caixa = item->find(membroCaixa);
-            EXPECT_EQ(caixa ? caixa->text() : "none", std::to_string(kIdCaixaOperador + r))
-                << rota << " of till " << r;
+            // The sales go several to a packet, as an array.
+            std::vector<const json::Value*> itens;
+            if (corpo.isArray()) {
+                for (const json::Value& item : corpo.items()) itens.push_back(&item);
+            } else {
+                itens.push_back(*raiz ? corpo.find(raiz) : &corpo);
+            }
+            for (const json::Value* item : itens) {
+                if (!item || !item->find(membroRef)) continue;
+                const long long r = std::stoll(item->find(membroRef)->text()) - base;
+                if (r < 0 || r >= rodadas) continue;
+                vistos.insert(r);
+                const json::Value* caixa = item->find(membroCaixa);
+                EXPECT_EQ(caixa ? caixa->text() : "none", std::to_string(kIdCaixaOperador + r))
+                    << rota << " of till " << r;
+            }
         }
         EXPECT_EQ(static_cast<int>(vistos.size()), rodadas) << rota;
     };
@@ -1740,6 +1775,10 @@ TEST_F(FaultHarness, ATillKeepsItsOperatorAndNothingGoesUpWithoutItsTill) {
     confere("TALVERY_PDV/INCLUIR_VALE_FUNCIONARIO", "", "FUC_CD_REFERENCIA",
             kValeFuncionarioOperador, "FUC_CD_CAIXA");
     confere("TALVERY_PDV/PRE_PAGO", "prePago", "preTxObs", 0, "preCdCaixa");
+    confere("TALVERY_PDV/VENDA_INCLUIR_NOVO", "", "VEN_DS_REFERENCIA", kVendaOperador,
+            "VEN_CD_CAIXA");
+    confere("TALVERY_PDV/INCLUIR_AFERICAO", "", "AFE_CD_ID", kAfericaoOperador, "ABA_CD_CAIXA");
+    confere("CARTAO/INCLUIR", "", "CAR_CD_REFERENCIA", kCartaoOperador, "CAR_CD_CAIXA");
     std::lock_guard lock(mutex_);
     for (const Falha f : kFalhasOperador) {
         EXPECT_GT(injetadas[static_cast<std::size_t>(f)], 0) << kNomes[static_cast<std::size_t>(f)];

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "model/tills/caixa_dao.hpp"
+
 namespace talvery::model {
 
 TCartaoDao::List TCartaoDao::ConsultaCartoes(std::string_view pVenDsReferencia) {
@@ -11,9 +13,12 @@ TCartaoDao::List TCartaoDao::ConsultaCartoes(std::string_view pVenDsReferencia) 
 }
 
 TCartaoDao::List TCartaoDao::ConsultaAvulsos() {
+    // A receipt goes up with its till's cloud identifier: it waits while its till waits for the
+    // registration, or it would be accepted without its till and the link lost for good.
     return readList(
         "select TCartao.* from  TCartao where car_bl_lancamento_avulso = true   and coalesce( "
-        "TCartao.car_fl_enviado, 'N' ) = 'N' ");
+        "TCartao.car_fl_enviado, 'N' ) = 'N' and not " +
+        TCaixaDao::sqlCaixaNaoRegistrado("CARTES.movto", "CARTES.turno", "CARTES.pdv"));
 }
 
 TCartaoDao::List TCartaoDao::ConsultaCartoesPorVale(std::string_view pVenDsReferencia) {

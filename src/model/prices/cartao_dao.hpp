@@ -12,7 +12,8 @@ class TCartaoDao : public persistence::TGenericDAO<TCartao> {
   public:
     // Every card of the sale with local code `pVenDsReferencia`, whatever its flag or amount.
     static List ConsultaCartoes(std::string_view pVenDsReferencia);
-    // The stand-alone card entries not yet sent; a null flag counts as not sent.
+    // The stand-alone card entries not yet sent; a null flag counts as not sent. One whose till
+    // waits for its registration (TCaixaDao::sqlCaixaNaoRegistrado) waits with it.
     static List ConsultaAvulsos();
     // The cards that paid voucher number `pVenDsReferencia`.
     static List ConsultaCartoesPorVale(std::string_view pVenDsReferencia);

@@ -1,11 +1,13 @@
-// The sales data access. The statements name tables and columns directly, so they need no
-// class of the till, fiscal or terminal data registered; every value travels bound.
+// The sales data access. The statements name tables and columns directly; the pending list's
+// wait for an unregistered till is the till data's own condition, which needs the till classes
+// registered. Every value travels bound.
 #include "model/sales/venda_dao.hpp"
 
 #include <string>
 
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/query.hpp"
+#include "model/tills/caixa_dao.hpp"
 #include "service/empresa/empresa_dao.hpp"
 
 namespace talvery::model {
@@ -40,6 +42,13 @@ constexpr std::string_view kUltimoCodigoCaixaAberto =
     " where P2.INTEGRACAOWEB in ('N', 'P') and F2.FECHADO = 'N' and P2.CODI ~ '^[0-9]+$'"
     " group by P2.IDECF, P2.VEN_CD_PDV_GEROU_VENDA)";
 
+// A sale goes up with its till's cloud identifier: while the till waits for its registration, so
+// does the sale, or it would be accepted without its till and the link lost for good.
+std::string caixaRegistrado() {
+    return " and not " +
+           TCaixaDao::sqlCaixaNaoRegistrado("PEDIDO.DTEM", "PEDIDO.TURNO", "PEDIDO.PDV");
+}
+
 std::string pendentesSql() {
     std::string sql;
     // The live sales: finished, their document authorised (or the company sends in
@@ -68,8 +77,9 @@ std::string pendentesSql() {
         " or $1)"
         // A sale without a model is no model "55" sale: it does not wait for a note.
         " and (coalesce(PEDIDO.VEN_DS_MODELO, '') <> '55'"
-        " or coalesce(PEDIDO.VEN_CD_NOTA_SAIDA, 0) <> 0)"
-        " union ";
+        " or coalesce(PEDIDO.VEN_CD_NOTA_SAIDA, 0) <> 0)";
+    sql += caixaRegistrado();
+    sql += " union ";
     // The cancelled sales: their document cancelled (or of no electronic model), and not the
     // last code of an open till unless the terminal is a mobile one or the sale was finished.
     sql += kColunasVenda;
@@ -82,7 +92,9 @@ std::string pendentesSql() {
            " and (pdv.tipo = 'M' or PEDIDO.ven_fl_pedido_finalizado = 'S'"
            " or PEDIDO.CODI not in";
     sql += kUltimoCodigoCaixaAberto;
-    sql += ") order by ven_ts_venda";
+    sql += ")";
+    sql += caixaRegistrado();
+    sql += " order by ven_ts_venda";
     return sql;
 }
 

@@ -116,14 +116,19 @@ std::unique_ptr<TCaixa> TCaixaDao::readReferencia(TDate pCaiDtMovimento,
 
 std::string TCaixaDao::sqlCaixaNaoRegistrado(std::string_view data, std::string_view turno,
                                              std::string_view pdv) {
-    // The registration's own listing, so that a row waits only for a till that will go up: a till
-    // whose one activity is a voucher is never listed, and its voucher would wait for good.
-    return "exists (select 1 from (" +
+    // A till without its identifier holds its rows while it is open (its first listed activity
+    // may still come, and the registration with it) or while the registration lists it. Only a
+    // closed till the listing never names lets them go with 0: waiting, they would never go up.
+    // The shift is compared as text: the till's is a number, some activities keep it as text.
+    return "exists (select 1 from FECHACAIXA espera where espera.DTMOV = " + std::string(data) +
+           " and espera.TURNO::text = (" + std::string(turno) +
+           ")::text and espera.CODPDV = " + std::string(pdv) +
+           " and espera.IDT is null and (coalesce(espera.FECHADO, 'N') <> 'S'"
+           " or exists (select 1 from (" +
            persistence::UtilsSQL::ConverteClasseToSQL(sqlCaixasParaIncluirWeb(true), false) +
            ") naoregistrado (r_data, r_turno, r_fechado, r_enviado, r_pdv)"
-           " where naoregistrado.r_data = " +
-           std::string(data) + " and naoregistrado.r_turno = " + std::string(turno) +
-           " and naoregistrado.r_pdv = " + std::string(pdv) + ")";
+           " where naoregistrado.r_data = espera.DTMOV and naoregistrado.r_turno = espera.TURNO"
+           " and naoregistrado.r_pdv = espera.CODPDV)))";
 }
 
 bool TCaixaDao::ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,

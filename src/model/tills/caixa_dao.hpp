@@ -31,12 +31,14 @@ class TCaixaDao : public persistence::TGenericDAO<TCaixa> {
                                                   std::string_view pCaiDsTurno);
 
     // The condition, in table and column names, that holds while the till of the business date,
-    // shift and terminal the caller's three columns name is one getCaixasParaIncluirWeb lists:
-    // it exists without its cloud identifier and the registration will send it. An upload that
-    // names a till leaves out its rows while it holds, so that they wait for the registration
-    // rather than go up with till 0. A row whose till does not exist, or is never listed, is not
-    // held: it would never go up. The arguments are the caller's own column names, never values.
-    // Translated from the entity names: call it only once the entities are registered.
+    // shift and terminal the caller's three columns name has no cloud identifier and is open, or
+    // is one getCaixasParaIncluirWeb lists (the registration will send it). Every upload that
+    // carries its till's identifier leaves out its rows while it holds, so that they wait for the
+    // registration rather than go up with till 0. A row of a closed till the listing never names,
+    // or of a till the site does not have, is not held: no registration will ever send that
+    // till, and waiting the row would never go up. The arguments are the caller's own column
+    // names, never values. Translated from the entity names: call it only once the entities are
+    // registered.
     static std::string sqlCaixaNaoRegistrado(std::string_view data, std::string_view turno,
                                              std::string_view pdv);
 

@@ -6,6 +6,7 @@
 #include "framework/persistence/query.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/confirma_enviado.hpp"
 
 namespace talvery::sync {
 
@@ -21,6 +22,9 @@ constexpr const char* kSqlPendentes =
     "f.inativo <> 'S'";
 constexpr const char* kSqlConfirma =
     "update funcionarios set fun_ds_integracaoweb = 'S' where idt = $1";
+// A password a till changed again while this one was on its way stays pending.
+constexpr ColunaEnviada kEnviados[] = {{"senha", "fup_ds_senha"},
+                                       {"fun_dt_expira_senha", "fun_dt_expira_senha"}};
 
 }  // namespace
 
@@ -36,7 +40,8 @@ Step AtualizaSenhaFuncionario(service::Tdmp& dmp) {
             const int coluna = linhas.column(kColunaId);
             // A row without an identifier names no employee to mark.
             if (linhas.isNull(row, coluna)) return;
-            ConfirmaAtualizaSenhaFuncionario(dmp, linhas.getInt32(row, coluna));
+            ConfirmaComoEnviado(dmp, kSqlConfirma, {linhas.getInt32(row, coluna)}, linhas, row,
+                                kEnviados);
         });
     };
 }

@@ -8,6 +8,7 @@
 #include "model/company/pdv_configuracao.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/confirma_enviado.hpp"
 
 namespace talvery::sync {
 
@@ -43,6 +44,12 @@ constexpr const char* kSqlConfirma =
 constexpr const char* kSqlEnviada =
     "update configpista set integracaoweb = 'S' where controle = $1";
 constexpr const char* kSqlExclui = "delete from configpista where controle = $1";
+// A key changed again while this change was on its way stays pending, and is not deleted.
+constexpr ColunaEnviada kEnviados[] = {
+    {"chave_configuracao", "pdc_ds_chave"},      {"valor_configuracao", "pdc_ds_valor"},
+    {"valor_padrao", "pdc_ds_valor_padrao"},     {"descricao", "pdc_ds_descricao"},
+    {"tipo", "pdc_fl_grupo"},                    {"grupo", "pdc_ds_grupo"},
+    {"pdc_fl_situacao_chave", "pdc_fl_situacao_chave"}};
 
 std::int32_t controle(const db::Result& linhas, int row) {
     return linhas.getInt32(row, linhas.column(kColunaControle));
@@ -63,8 +70,8 @@ void EnviarConfigPista_Alteracao(service::Tdmp& dmp) {
                    [&dmp](const db::Result& linhas, int row) {
                        const bool invalida =
                            linhas.getText(row, linhas.column(kColunaSituacao)) == kChaveInvalida;
-                       dmp.Conect.exec(invalida ? kSqlExclui : kSqlEnviada,
-                                       persistence::boundValues({controle(linhas, row)}));
+                       ConfirmaComoEnviado(dmp, invalida ? kSqlExclui : kSqlEnviada,
+                                           {controle(linhas, row)}, linhas, row, kEnviados);
                    });
 }
 

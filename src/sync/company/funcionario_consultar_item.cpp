@@ -57,11 +57,12 @@ constexpr std::string_view kMembroPrazo = "PRAZO";
 
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
-// The password a till changed and the password upload has not sent yet, as that upload
-// selects it.
+// The employee's stored password, expiry and pending flag, the row locked until the record's
+// transaction ends: a till's change of the password waits until the record is written, rather
+// than land between this read and the write and be overwritten by the cloud's value.
 constexpr std::string_view kSqlSenhaPendente =
-    "select senha, fun_dt_expira_senha from funcionarios where idt = $1"
-    " and fun_ds_integracaoweb = 'N'";
+    "select senha, fun_dt_expira_senha, coalesce(fun_ds_integracaoweb = 'N', false)"
+    " from funcionarios where idt = $1 for update";
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
@@ -187,7 +188,8 @@ void derivaValores(TFuncionario& f) {
 void manterSenhaPendente(service::Tdmp& dmp, TFuncionario& f) {
     const db::Result pendente = dmp.Conect.exec(std::string(kSqlSenhaPendente),
                                                 persistence::boundValues({f.fun_cd_funcionario}));
-    if (pendente.rows() == 0) return;
+    // Pending as the password upload selects it.
+    if (pendente.rows() == 0 || !pendente.getBool(0, 2)) return;
     f.fup_ds_senha = pendente.getText(0, 0);
     f.fup_dt_expira_senha = pendente.getDate(0, 1);
 }

@@ -16,6 +16,7 @@
 #include "model/customers/cliente_veiculo_motorista_dao.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/confirma_enviado.hpp"
 
 namespace talvery::sync {
 
@@ -40,6 +41,14 @@ constexpr std::string_view kPendentes =
 
 constexpr std::string_view kConfirma =
     "update cliente_motorista set clm_ds_integracaoweb = 'S' where idt = $1";
+// A driver changed again while this upload was on its way stays pending.
+constexpr ColunaEnviada kEnviados[] = {
+    {"cpf", "clm_ds_cpf"},
+    {"nome", "clm_ds_cliente_motorista"},
+    {"clm_ds_senha", "clm_ds_senha"},
+    {"codigo_cliente", "cliente"},
+    {"clm_fl_exige_senha", "clm_fl_exige_senha"},
+    {"clm_fl_exige_biometria", "clm_fl_exige_biometria"}};
 
 template <class Lista>
 json::Value comoArray(const Lista& lista) {
@@ -135,7 +144,9 @@ Step AtualizaMotorista(service::Tdmp& dmp) {
             if (!EnviaAceito(dmp, kRotina, kFuncao, pacoteDe(q, idt, cliente))) continue;
             const std::string retorno = dmp.pjDados.retorno;
             EmTransacao(dmp, [&] {
-                if (guardaResposta(dmp, retorno, idt, cliente)) ConfirmaMotorista(idt);
+                if (guardaResposta(dmp, retorno, idt, cliente)) {
+                    ConfirmaComoEnviado(dmp, kConfirma, {idt}, q.result(), q.row(), kEnviados);
+                }
             });
         }
     };

@@ -10,6 +10,7 @@
 #include "framework/persistence/query_json.hpp"
 #include "model/fiscal/ecf_dao.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/confirma_enviado.hpp"
 
 namespace talvery::sync {
 
@@ -38,6 +39,15 @@ const std::string kSqlConfirmaSat =
     "update SAT_EQUIPAMENTO set SAE_CD_IDT = $1 where SAE_CD_SAT_EQUIPAMENTO = $2";
 const std::string kSqlSatAlteracaoEnviada =
     "update SAT_EQUIPAMENTO set sae_fl_integracaoweb = 'S' where SAE_CD_IDT = $1";
+// A device changed again while its change was on its way stays pending.
+constexpr ColunaEnviada kSatEnviado[] = {
+    {"sae_ds_sat_equipamento", "sae_ds_sat_equipamento"},
+    {"sae_tx_chave_ac", "sae_tx_chave_ac"},
+    {"sae_tx_codigo_ativacao", "sae_tx_codigo_ativacao"},
+    {"sae_ds_tcp_ip", "sae_ds_tcp_ip"},
+    {"sae_ds_porta_tcp", "sae_ds_porta_tcp"},
+    {"sae_ds_mfe_chave_requisicao", "sae_ds_mfe_chave_requisicao"},
+    {"sae_ds_mfe_chave_acesso_validador", "sae_ds_mfe_chave_acesso_validador"}};
 // A device without its cloud identifier would name device 0 and clear the till's flag: the
 // till waits until its device is registered.
 const std::string kSqlPdvsAlterados =
@@ -118,7 +128,10 @@ void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp) {
     const db::Result alterados = dmp.Conect.exec(kSqlSatAlterados);
     EnviaLinhasQry(dmp, kRotina, kFuncaoAlterarSat, alterados,
                    [&dmp](const db::Result& linhas, int row) {
-                       confirmaPor(dmp, kSqlSatAlteracaoEnviada, linhas, row, kCampoIdentificador);
+                       ConfirmaComoEnviado(
+                           dmp, kSqlSatAlteracaoEnviada,
+                           {linhas.getInt32(row, linhas.column(kCampoIdentificador))}, linhas,
+                           row, kSatEnviado);
                    });
 }
 

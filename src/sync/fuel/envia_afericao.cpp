@@ -8,6 +8,7 @@
 #include "framework/persistence/generic_dao.hpp"
 #include "framework/persistence/query_json.hpp"
 #include "json/json.hpp"
+#include "model/tills/caixa_dao.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
@@ -19,9 +20,12 @@ constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "INCLUIR_AFERICAO";
 constexpr std::string_view kMembroAfericao = "AFERICAO";
 
-// A calibration goes with its till only: the join leaves out one whose till is missing. The
-// lookups by local code take the first match, so a code held twice cannot fail the query.
-const std::string kSqlAfericoes =
+// A calibration goes with its till only: the join leaves out one whose till is missing, and
+// one whose till waits for its registration waits with it, or it would be accepted without its
+// till. The lookups by local code take the first match, so a code held twice cannot fail the
+// query. Built on first use, once the till classes the wait names are registered.
+const std::string& sqlAfericoes() {
+    static const std::string sql =
     "select a.pu as abt_vl_preco_unitario, f.afe_cd_id,"
     " f.afe_vl_litros as abt_vl_volume_abastecido, f.afe_ds_motivo,"
     " a.total as abt_vl_abastecimento, a.codcb as abt_ds_bico, a.controle as abt_cd_referencia,"
@@ -43,8 +47,12 @@ const std::string kSqlAfericoes =
     " and f.afe_vl_encerrante = a.encerrante"
     " join fechacaixa c on c.dtmov = f.afe_dt_datamovimento and c.codpdv = f.afe_ds_pdv"
     " and c.turno = f.afe_ds_turno"
-    " where a.imprimiu = 'A' and a.tanque is not null and f.afe_fl_enviado = 'N'"
+    " where a.imprimiu = 'A' and a.tanque is not null and f.afe_fl_enviado = 'N' and not " +
+    model::TCaixaDao::sqlCaixaNaoRegistrado("f.afe_dt_datamovimento", "f.afe_ds_turno",
+                                            "f.afe_ds_pdv") +
     " order by f.afe_cd_id";
+    return sql;
+}
 
 const std::string kSqlConfirma = "update afericao set afe_fl_enviado = 'S' where afe_cd_id = $1";
 
@@ -84,7 +92,7 @@ void ConfirmaAfericao(int afe_cd_id) {
 
 Step EnviaAfericao(service::Tdmp& dmp) {
     return [&dmp] {
-        const db::Result linhas = dmp.Conect.exec(kSqlAfericoes);
+        const db::Result linhas = dmp.Conect.exec(sqlAfericoes());
         EnviaLinhas(
             dmp, kRotina, kFuncao, std::views::iota(0, linhas.rows()),
             [&](int row) { return pacoteAfericao(linhas, row); },

@@ -4,6 +4,7 @@
 
 #include "framework/persistence/generic_dao.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/confirma_enviado.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
 namespace talvery::sync {
@@ -16,7 +17,10 @@ constexpr std::string_view kFuncao = "ALTERAR_BICO";
 const std::string kSqlBicos =
     "select codbom as bic_ds_referencia, bic_cd_concentrador, idt as bic_cd_bico from bombas"
     " where idt is not null and bic_fl_integracaoweb = 'N' order by idt";
-const std::string kSqlConfirma = "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
+constexpr const char* kSqlConfirma = "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
+// A concentrator code changed again while this one was on its way stays pending.
+constexpr ColunaEnviada kEnviados[] = {{"codbom", "bic_ds_referencia"},
+                                       {"bic_cd_concentrador", "bic_cd_concentrador"}};
 
 }  // namespace
 
@@ -24,9 +28,10 @@ Step EnviarBicoAlteracao(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Envia Concentrador");
         EnviaLinhasQry(dmp, kRotina, kFuncao, dmp.Conect.exec(kSqlBicos),
-                       [](const db::Result& r, int row) {
-                           persistence::GenericDaoEngine::executaUpdateInsert(
-                               kSqlConfirma, {r.getInt32(row, r.column("bic_cd_bico"))});
+                       [&dmp](const db::Result& r, int row) {
+                           ConfirmaComoEnviado(dmp, kSqlConfirma,
+                                               {r.getInt32(row, r.column("bic_cd_bico"))}, r, row,
+                                               kEnviados);
                        });
     };
 }

@@ -17,8 +17,9 @@ int CodigoTurno(std::string_view cai_ds_turno);
 
 // For each till TCaixaDao::getCaixasParaIncluirWeb lists, in its order: the registration packet
 // (logged), and the cai_cd_caixa of the reply read as a till stored with the listed employee
-// through TCaixaDao::ConfirmaCaixaRegistrado. A listing that names no employee is left out when
-// the same till is also listed with one, and never erases the till's stored employee. A reply
+// through TCaixaDao::ConfirmaCaixaRegistrado. A listing that names no employee (none, or a code
+// no employee row holds) is left out when the same till is also listed with one, goes up with
+// the employee the till's own row holds, and never erases it. A reply
 // the cloud did not accept, or one without an identifier above 0, registers nothing (logged):
 // the till is offered again next cycle. Errors end the step and reach the caller; tills
 // registered before keep their identifiers. `dmp` must outlive the step.

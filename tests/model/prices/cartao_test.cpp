@@ -5,7 +5,10 @@
 #include <set>
 #include <string>
 
+#include "framework/persistence/registry.hpp"
 #include "model/prices/cartao_dao.hpp"
+#include "model/sales/registry.hpp"
+#include "model/tills/registry.hpp"
 #include "prices_database.hpp"
 
 namespace talvery::model::test {
@@ -15,6 +18,10 @@ class CardQueries : public PricesDatabaseTest {
   protected:
     void SetUp() override {
         PricesDatabaseTest::SetUp();
+        // The stand-alone entries wait for their till's registration by the till data's rule,
+        // whose listing names tills and sales.
+        registerTillsEntities(persistence::EntityRegistry::global());
+        registerSalesEntities(persistence::EntityRegistry::global());
         conn_.exec("insert into administradora (idt, codadm) values (501, 'A1'), (502, 'A2')");
         conn_.exec(
             "insert into cartes (controle, docu, codadm, car_fl_enviado, valor, "
@@ -111,6 +118,20 @@ TEST_F(CardQueries, ConfirmationsMarkTheirCardsOnly) {
     TCartaoDao::ConfirmaCartoaoEnviado(*avulsos.front());
     EXPECT_EQ(TCartaoDao::ConsultaAvulsos().size(), 1u);
     EXPECT_EQ(count("cartes", "car_fl_enviado = 'S'"), 4);
+}
+
+// A stand-alone entry goes up with its till's cloud identifier: it waits while its till, open,
+// has none; a closed till that no registration will send lets it go.
+TEST_F(CardQueries, AStandAloneEntryWaitsForItsOpenTillsRegistration) {
+    conn_.exec(
+        "insert into fechacaixa (dtmov, turno, codpdv, fechado) values"
+        " ('2025-05-23', 1, '01', 'N'), ('2025-05-23', 1, '02', 'S');"
+        "insert into cartes (controle, movto, pdv, turno, codadm, car_fl_enviado, valor,"
+        " car_bl_lancamento_avulso) values (16, '2025-05-23', '01', 1, 'A1', 'N', 5, true),"
+        " (17, '2025-05-23', '02', 1, 'A1', 'N', 5, true)");
+    EXPECT_EQ(codigos(TCartaoDao::ConsultaAvulsos()), (std::set<int>{4, 5, 17}));
+    conn_.exec("update fechacaixa set idt = 601 where codpdv = '01'");
+    EXPECT_EQ(codigos(TCartaoDao::ConsultaAvulsos()), (std::set<int>{4, 5, 16, 17}));
 }
 
 }  // namespace

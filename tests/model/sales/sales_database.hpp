@@ -1,5 +1,6 @@
 // The fixture of the sales tests against a real server: the company fixture's database (the
-// site schema the base and the script lists build) with the sales classes registered.
+// site schema the base and the script lists build) with the sales classes registered, and the
+// till classes the pending sales' wait for their till's registration names.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "company_database.hpp"
 #include "framework/persistence/registry.hpp"
 #include "model/sales/registry.hpp"
+#include "model/tills/registry.hpp"
 
 namespace talvery::model::test {
 
@@ -18,6 +20,7 @@ class SalesDatabaseTest : public CompanyDatabaseTest {
     void SetUp() override {
         CompanyDatabaseTest::SetUp();
         registerSalesEntities(persistence::EntityRegistry::global());
+        registerTillsEntities(persistence::EntityRegistry::global());
     }
 };
 

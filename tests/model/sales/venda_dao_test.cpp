@@ -18,13 +18,13 @@
 namespace talvery::model::test {
 namespace {
 
-// Tills of 01/12/2026: terminal 001 shift 1 closed, terminal 002 shift 2 open, terminal 003
-// (a mobile one) shift 1 open. Terminals 001 and 002 are fixed ones.
+// Tills of 01/12/2026, registered: terminal 001 shift 1 closed, terminal 002 shift 2 open,
+// terminal 003 (a mobile one) shift 1 open. Terminals 001 and 002 are fixed ones.
 constexpr const char* kCaixas =
     "insert into pdv (idt, codpdv, tipo) values (1, '001', 'P'), (2, '002', 'P'), (3, '003', 'M');"
-    "insert into fechacaixa (dtmov, turno, codpdv, fechado, integracaoweb) values"
-    " ('2026-12-01', 1, '001', 'S', 'N'), ('2026-12-01', 2, '002', 'N', 'N'),"
-    " ('2026-12-01', 1, '003', 'N', 'N');";
+    "insert into fechacaixa (dtmov, turno, codpdv, fechado, integracaoweb, idt) values"
+    " ('2026-12-01', 1, '001', 'S', 'N', 101), ('2026-12-01', 2, '002', 'N', 'N', 102),"
+    " ('2026-12-01', 1, '003', 'N', 'N', 103);";
 
 // One sale of the fixture: what the till wrote, its document's status, and whether the
 // pending list holds it with the contingency flag off and on.
@@ -267,8 +267,8 @@ TEST_F(VendaDaoTest, ASalePaidWithTwoCreditsWaitsForBothOrigins) {
 // The joins to the till, the NFC-e and the credits may find two rows: the sale comes once.
 TEST_F(VendaDaoTest, ASaleJoinedToTwoRowsIsListedOnce) {
     conn_.exec(
-        "insert into fechacaixa (dtmov, turno, codpdv, fechado) values ('2026-12-01', 1, '001',"
-        " 'S');"
+        "insert into fechacaixa (dtmov, turno, codpdv, fechado, idt) values ('2026-12-01', 1,"
+        " '001', 'S', 104);"
         "insert into pedido (codi, pdv, turno, dtem, integracaoweb, situ,"
         " ven_fl_pedido_finalizado, ven_ds_modelo, ven_ts_venda) values"
         " ('60', '001', '1', '2026-12-01', 'N', null, 'S', '65', '2026-12-01 11:00:00'),"
@@ -280,6 +280,28 @@ TEST_F(VendaDaoTest, ASaleJoinedToTwoRowsIsListedOnce) {
         " (1, '60', '61'), (2, '60', '61')");
     EXPECT_EQ(codigos(TVendaDao::ConsultarVendasPendentes()),
               (std::vector<std::string>{"60", "62"}));
+}
+
+// A sale goes up with its till's cloud identifier: while its till has none, open or closed (its
+// sales list it for the registration), the sale waits, live or cancelled.
+TEST_F(VendaDaoTest, ASaleOfATillWithoutItsIdentifierWaitsForTheRegistration) {
+    conn_.exec(
+        "insert into pdv (idt, codpdv, tipo) values (4, '004', 'P'), (5, '005', 'P');"
+        "insert into fechacaixa (dtmov, turno, codpdv, fechado, integracaoweb) values"
+        " ('2026-12-01', 1, '004', 'N', 'N'), ('2026-12-01', 1, '005', 'S', 'N');"
+        "insert into pedido (codi, pdv, turno, dtem, integracaoweb, situ,"
+        " ven_fl_pedido_finalizado, ven_ts_venda) values"
+        " ('70', '004', '1', '2026-12-01', 'N', null, 'S', '2026-12-01 12:00:00'),"
+        " ('71', '005', '1', '2026-12-01', 'N', null, 'S', '2026-12-01 12:00:01'),"
+        " ('72', '005', '1', '2026-12-01', 'N', 'X', 'S', '2026-12-01 12:00:02'),"
+        " ('73', '001', '1', '2026-12-01', 'N', null, 'S', '2026-12-01 12:00:03')");
+    EXPECT_EQ(codigos(TVendaDao::ConsultarVendasPendentes()), (std::vector<std::string>{"73"}));
+    conn_.exec("update fechacaixa set idt = 104 where codpdv = '004'");
+    EXPECT_EQ(codigos(TVendaDao::ConsultarVendasPendentes()),
+              (std::vector<std::string>{"70", "73"}));
+    conn_.exec("update fechacaixa set idt = 105 where codpdv = '005'");
+    EXPECT_EQ(codigos(TVendaDao::ConsultarVendasPendentes()),
+              (std::vector<std::string>{"70", "71", "72", "73"}));
 }
 
 // The lists leave on the sale table the indexes that serve these statements and the unsent

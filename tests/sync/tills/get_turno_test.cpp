@@ -125,18 +125,52 @@ TEST_F(OperatorTest, ATillAlsoListedWithoutAnEmployeeGoesUpOnceUnderItsOperator)
     EXPECT_EQ(valor("select idt || '/' || matricula from fechacaixa"), "501/700");
 }
 
-TEST_F(OperatorTest, ATillListedOnlyWithoutAnEmployeeKeepsTheOperatorItHolds) {
+// Listed only by listings that name no employee, the till goes up under the operator its own row
+// holds, not as employee 0; a code no employee row holds names nobody either.
+struct ListagemSemFuncionario {
+    const char* nome;
+    std::string atividades;  // SQL: the till's activities of 23 May 2025, terminal 01, shift 1
+};
+
+class UnnamedListingTest : public OperatorTest,
+                           public ::testing::WithParamInterface<ListagemSemFuncionario> {};
+
+TEST_P(UnnamedListingTest, GoesUpOnceUnderTheOperatorTheTillHoldsAndKeepsIt) {
     caixa(1, "01");
-    prePagoSemFuncionario("01");
-    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", registrado(501));
+    conn_.exec(GetParam().atividades);
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR",
+                     std::vector<Reply>{registrado(501), registrado(502)});
 
     GetTurno(h_.dmp)();
 
     const auto corpos = recebidos(kRotaIncluir);
     ASSERT_EQ(corpos.size(), 1u);
-    EXPECT_EQ(corpos[0].find("CAI_CD_FUNCIONARIO")->text(), "0");
+    EXPECT_EQ(corpos[0].find("CAI_CD_FUNCIONARIO")->text(), "70");
     EXPECT_EQ(valor("select idt || '/' || matricula from fechacaixa"), "501/700");
 }
+
+constexpr const char* kPrePagoDesconhecido =
+    "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+    " pre_cd_funcionario, pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb)"
+    " values (7, '2025-05-23 10:00', 50, 40, 999, '2025-05-23', '1', '01', 'N')";
+constexpr const char* kSuprimentoDesconhecido =
+    "insert into suprimento (dtmov, turno, codpdv, operador)"
+    " values ('2025-05-23', '1', '01', '999')";
+
+INSTANTIATE_TEST_SUITE_P(
+    Listagens, UnnamedListingTest,
+    ::testing::Values(ListagemSemFuncionario{"PrePaidOfAnUnknownEmployee", kPrePagoDesconhecido},
+                      ListagemSemFuncionario{"SupplyByACodeNoEmployeeHolds",
+                                             kSuprimentoDesconhecido},
+                      ListagemSemFuncionario{"Both", std::string(kPrePagoDesconhecido) + ";" +
+                                                         kSuprimentoDesconhecido},
+                      // Its sale names the till's operator: the supply's listing goes nowhere.
+                      ListagemSemFuncionario{
+                          "SupplyBesideASaleOfTheOperator",
+                          std::string(kSuprimentoDesconhecido) +
+                              ";insert into pedido (dtem, turno, pdv, vendedor, integracaoweb)"
+                              " values ('2025-05-23', '1', '01', '700', 'S')"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(TillStepTest, AReplyWithoutIdentifierLeavesTheTillUnregistered) {
     caixa(1, "01");

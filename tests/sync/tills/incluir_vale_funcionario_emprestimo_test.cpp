@@ -72,12 +72,14 @@ TEST_F(EmployeeVoucherTest, OneOfATillNotYetRegisteredWaitsForItsIdentifier) {
     caixa(2, "02", "'1'", "null");  // listed for its registration by its sale
     conn_.exec("insert into pedido (codi, dtem, turno, pdv, integracaoweb)"
                " values ('00000009', '2025-05-23', '1', '02', 'N')");
-    // Never listed for a registration, its one activity being the voucher: waiting, it would
-    // never go up.
+    // Open, its one activity the voucher: its first listed activity may still come.
     caixa(4, "04", "'1'", "null");
+    // Closed, its one activity the voucher: never listed, waiting it would never go up.
+    caixa(5, "05", "'1'", "null", "'S'");
     valeFuncionario(1, "'700'", "'02'", "'N'");
     valeFuncionario(2, "'700'", "'03'", "'N'");  // a till the site does not have: till 0
     valeFuncionario(3, "'700'", "'04'", "'N'");
+    valeFuncionario(4, "'700'", "'05'", "'N'");
     standin_.routine("TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO", Reply::json(R"({"RET":0})"));
     const auto caixas = [this] {
         std::map<std::string, std::string> m;
@@ -89,13 +91,16 @@ TEST_F(EmployeeVoucherTest, OneOfATillNotYetRegisteredWaitsForItsIdentifier) {
 
     rodar();
 
-    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"12", "0"}, {"13", "0"}}));
-    EXPECT_EQ(valor("select vlf_integracaoweb from vale_funcionario where vlf_codigo = 1"), "N");
-    conn_.exec("update fechacaixa set idt = 602 where cai_cd_caixa = 2");
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{{"12", "0"}, {"14", "0"}}));
+    EXPECT_EQ(valor("select string_agg(coalesce(vlf_integracaoweb, 'null'), '' order by"
+                    " vlf_codigo) from vale_funcionario"),
+              "NSNS");
+    conn_.exec("update fechacaixa set idt = 602 where cai_cd_caixa = 2;"
+               "update fechacaixa set idt = 604 where cai_cd_caixa = 4");
     rodar();
-    EXPECT_EQ(caixas(),
-              (std::map<std::string, std::string>{{"11", "602"}, {"12", "0"}, {"13", "0"}}));
-    EXPECT_EQ(valor("select string_agg(vlf_integracaoweb, '') from vale_funcionario"), "SSS");
+    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{
+                            {"11", "602"}, {"12", "0"}, {"13", "604"}, {"14", "0"}}));
+    EXPECT_EQ(valor("select string_agg(vlf_integracaoweb, '') from vale_funcionario"), "SSSS");
 }
 
 TEST_F(EmployeeVoucherTest, ARefusedOneStaysUnsent) {

@@ -1,0 +1,123 @@
+// A change made at the site while its row is on its way to the cloud, through the running
+// program's cycle: the stand-in changes the row before it answers, the cloud accepts what it was
+// sent, and the changed row stays pending; the next cycle sends the change and marks it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "standin/cloud_standin.hpp"
+#include "sync/common/cycle_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+struct MudancaNoEnvio {
+    const char* nome;
+    const char* semente;
+    const char* rotina;
+    const char* funcao;
+    const char* aceite;   // the cloud's acceptance
+    const char* mudanca;  // what the site changes while the reply is held
+    const char* estado;   // the row's sent flag and the changed value, as one text
+    const char* membro;   // the member of the packet that carries the changed value
+    const char* antes;    // that member's text in the first packet
+    const char* depois;   // and in the packet of the next cycle
+    const char* enviado;  // the estado once the change went up
+    const char* pendente;  // the estado while the change waits
+};
+
+const MudancaNoEnvio kCasos[] = {
+    {"Password",
+     "insert into funcionarios (idt, matr, nome, senha, inativo, fun_ds_integracaoweb)"
+     " values (70, '700', 'Frentista', 'velha', 'N', 'N')",
+     "TALVERY_PDV", "ATUALIZA_SENHA_FUNCIONARIO", R"({"RET":0})",
+     "update funcionarios set senha = 'nova', fun_ds_integracaoweb = 'N' where idt = 70",
+     "select fun_ds_integracaoweb || ':' || senha from funcionarios where idt = 70",
+     "fup_ds_senha", "velha", "nova", "S:nova", "N:nova"},
+    {"NozzleChange",
+     "insert into bombas (idt, codbom, codpro, bic_cd_concentrador,"
+     " bic_fl_multiplicador_atualizado, bic_fl_integracaoweb) values (61, '61', '00017', 1,"
+     " 'N', 'N')",
+     "TALVERY_PDV", "ALTERAR_BICO", R"({"RET":0})",
+     "update bombas set bic_cd_concentrador = 9, bic_fl_integracaoweb = 'N' where idt = 61",
+     "select bic_fl_integracaoweb || ':' || bic_cd_concentrador from bombas where idt = 61",
+     "BIC_CD_CONCENTRADOR", "1", "9", "S:9", "N:9"},
+    {"TerminalKey",
+     "insert into pdv (idt, codpdv) values (31, '01');"
+     "insert into configpista (controle, codpdv, chave_configuracao, valor_configuracao,"
+     " tipo, grupo, pdc_cd_pdv_configuracao, integracaoweb) values (5, '01', 'TEMPO_ESPERA',"
+     " '10', 'B', 'GERAL', 55, 'N')",
+     "TALVERY_PDV", "ALTERAR_PDV_CONFIGURACAO", R"({"RET":0})",
+     "update configpista set valor_configuracao = '30', integracaoweb = 'N' where controle = 5",
+     "select integracaoweb || ':' || valor_configuracao from configpista where controle = 5",
+     "PDC_DS_VALOR", "10", "30", "S:30", "N:30"},
+    {"Driver",
+     "insert into cliente_motorista (idt, nome, cpf, codigo_cliente, clm_ds_integracaoweb)"
+     " values (81, 'Motorista', '00000000081', '999', 'N')",
+     "TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", R"({"RET":0,"VEICULO":[],"VEICULO_MOTORISTA":[]})",
+     "update cliente_motorista set nome = 'Outro Nome', clm_ds_integracaoweb = 'N'"
+     " where idt = 81",
+     "select clm_ds_integracaoweb || ':' || nome from cliente_motorista where idt = 81",
+     "CLM_DS_CLIENTE_MOTORISTA", "Motorista", "Outro Nome", "S:Outro Nome", "N:Outro Nome"},
+    {"SatDevice",
+     "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento,"
+     " sae_fl_integracaoweb, sae_cd_idt) values (7, 'SAT 7', 'N', 77)",
+     "TALVERY_PDV", "ALTERAR_SAT_EQUIPAMENTO", R"({"RET":0})",
+     "update sat_equipamento set sae_ds_sat_equipamento = 'SAT novo', sae_fl_integracaoweb = 'N'"
+     " where sae_cd_sat_equipamento = 7",
+     "select sae_fl_integracaoweb || ':' || sae_ds_sat_equipamento from sat_equipamento"
+     " where sae_cd_sat_equipamento = 7",
+     "SAE_DS_SAT_EQUIPAMENTO", "SAT 7", "SAT novo", "S:SAT novo", "N:SAT novo"},
+};
+
+class ConfirmaEnviadoCiclo : public CycleTest,
+                             public ::testing::WithParamInterface<MudancaNoEnvio> {};
+
+// The member's text in each packet the stand-in received on the case's route.
+std::vector<std::string> valoresEnviados(const standin::CloudStandin& standin,
+                                         const MudancaNoEnvio& c) {
+    std::vector<std::string> valores;
+    for (const auto& pedido :
+         standin.received("POST", std::string(c.rotina) + "/" + std::string(c.funcao))) {
+        const json::Value corpo = json::parse(pedido.body);
+        const json::Value* v = corpo.findIgnoreCase(c.membro);
+        valores.push_back(v ? v->text() : "none");
+    }
+    return valores;
+}
+
+TEST_P(ConfirmaEnviadoCiclo, AChangeMadeWhileTheRowIsOnItsWayStaysPendingAndGoesUpNext) {
+    const MudancaNoEnvio& c = GetParam();
+    aplicarListas();
+    conn_.exec(c.semente);
+    criar();
+    // The first packet: the site changes the row while the cloud holds its acceptance.
+    int pedidos = 0;
+    standin.routine(c.rotina, c.funcao, [&](const standin::ReceivedRequest&) {
+        // The test's own session, idle while the cycle runs: a till's change at that moment.
+        if (pedidos++ == 0) conn_.exec(c.mudanca);
+        return Reply::json(c.aceite);
+    });
+
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(valoresEnviados(standin, c), std::vector<std::string>{c.antes});
+    EXPECT_EQ(scalar(c.estado), c.pendente);
+    EXPECT_EQ(ocorrencias(logText(), "Registro alterado durante o envio; fica pendente"), 1u);
+
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
+
+    EXPECT_EQ(valoresEnviados(standin, c), (std::vector<std::string>{c.antes, c.depois}));
+    EXPECT_EQ(scalar(c.estado), c.enviado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Confirmacoes, ConfirmaEnviadoCiclo, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace talvery::sync::test

@@ -1,0 +1,176 @@
+// The uploads that carry their till's cloud identifier, through the running program's cycle
+// while that till waits for its registration: a refused registration holds every one of them
+// (sales, calibrations, stand-alone card receipts, customer and employee vouchers), an open till
+// not yet listed holds its vouchers, and the cycle that registers the tills sends each row with
+// its till. Only a closed till no registration will send lets its rows go with 0.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "standin/cloud_standin.hpp"
+#include "sync/common/cycle_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+// One upload that names its till: where a packet holds the row's reference and the till's
+// identifier, and how the site shows the row sent.
+struct EnvioComCaixa {
+    const char* nome;
+    const char* rota;
+    const char* raiz;  // the member holding the row, "" for the packet itself
+    const char* membroRef;
+    const char* membroCaixa;
+    const char* enviados;  // the sent rows' references, comma-joined in order
+};
+
+const std::vector<EnvioComCaixa> kEnvios = {
+    {"sales", "TALVERY_PDV/VENDA_INCLUIR_NOVO", "", "VEN_DS_REFERENCIA", "VEN_CD_CAIXA",
+     "select coalesce(string_agg(codi, ',' order by codi), '') from pedido"
+     " where integracaoweb = 'S' and codi like '0000%'"},
+    {"calibrations", "TALVERY_PDV/INCLUIR_AFERICAO", "", "AFE_CD_ID", "ABA_CD_CAIXA",
+     "select coalesce(string_agg(afe_cd_id::text, ',' order by afe_cd_id), '') from afericao"
+     " where afe_fl_enviado = 'S'"},
+    {"card receipts", "CARTAO/INCLUIR", "", "CAR_CD_REFERENCIA", "CAR_CD_CAIXA",
+     "select coalesce(string_agg(controle::text, ',' order by controle), '') from cartes"
+     " where car_fl_enviado = 'S'"},
+    {"vouchers", "TALVERY_PDV/INCLUIR_VALE", "", "VAL_CD_REFERENCIA", "VAL_CD_CAIXA",
+     "select coalesce(string_agg(numero_vale::text, ',' order by numero_vale), '')"
+     " from creditoscliente where integracaoweb = 'S'"},
+    {"employee vouchers", "TALVERY_PDV/INCLUIR_VALE_FUNCIONARIO", "", "FUC_CD_REFERENCIA",
+     "FUC_CD_CAIXA",
+     "select coalesce(string_agg(vlf_numero::text, ',' order by vlf_numero), '')"
+     " from vale_funcionario where vlf_integracaoweb = 'S'"},
+};
+
+class CaixaEsperaCicloTest : public CycleTest {
+  protected:
+    // Tills of 23 May 2025, none registered: 01/1 open with a sale, a calibration, a card receipt
+    // and both vouchers (reference 1 of each); 02/1 open with only vouchers (reference 2); 03/1
+    // closed with only vouchers (reference 3), which no registration will ever send.
+    void SetUp() override {
+        CycleTest::SetUp();
+        aplicarListas();
+        conn_.exec(std::string(schema::siteAdditions()));
+        conn_.exec(
+            "insert into pdv (idt, codpdv) values (31, '01'), (32, '02'), (33, '03');"
+            "insert into funcionarios (idt, matr) values (70, '700');"
+            "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, fechado, integracaoweb,"
+            " matricula, cai_ts_abertura) values"
+            " (1, '2025-05-23', '1', '01', 'N', 'N', '700', '2025-05-23 06:00:00'),"
+            " (2, '2025-05-23', '1', '02', 'N', 'N', '700', '2025-05-23 06:00:00'),"
+            " (3, '2025-05-23', '1', '03', 'S', 'N', '700', '2025-05-23 06:00:00');"
+            "insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+            " ven_fl_pedido_finalizado, valortotal, hsmov, ven_ts_venda) values"
+            " ('00000001', '02', '0', '2025-05-23', '1', '01', 'N', 'S', 0, '10:00:00',"
+            " '2025-05-23 10:00:00');"
+            "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
+            " string_full, data, hora, imprimiu, vintoraweb, encerrante) values (1, '02', '01',"
+            " '00017', 20, 100, 5, 'A;1', '2025-05-23', '08:30:00', 'A', 'S', 1000);"
+            "insert into afericao (afe_cd_id, afe_cd_abastecimento, afe_vl_encerrante,"
+            " afe_vl_litros, afe_vl_quantidade_aferida, afe_ds_operador, afe_ds_codbomba,"
+            " afe_dt_datafiscal, afe_dt_datamovimento, afe_ds_pdv, afe_ds_turno, afe_fl_enviado)"
+            " values (1, 1, 1000, 20, 2.5, '700', '02', '2025-05-23', '2025-05-23', '01', '1',"
+            " 'N');"
+            "insert into cartes (controle, movto, pdv, turno, matricula, valor, car_fl_enviado,"
+            " car_bl_lancamento_avulso) values (1, '2025-05-23', '01', 1, '700', 25, 'N', true);"
+            "insert into creditoscliente (numero_vale, valor, val_fl_tipo, integracaoweb,"
+            " val_cd_sequencia, val_cd_unidade_negocio, movtogerado, turnogerado, pdvgerado,"
+            " funcgerado) select g, 10, 'P', 'N', g, 1, '2025-05-23', '1', '0' || g, '700'"
+            " from generate_series(1, 3) g;"
+            "insert into vale_funcionario (vlf_codigo, vlf_numero, vlf_funcionario,"
+            " vlf_funcionario_gerador, vlf_data, vlf_valor, vlf_descricao, vlf_pdv, vlf_turno,"
+            " vlf_integracaoweb) select g, g, '700', '700', '2025-05-23', 30, 'Adiantamento',"
+            " '0' || g, '1', 'N' from generate_series(1, 3) g");
+        criar();
+        standin.routine("CARTAO", "INCLUIR", Reply::json(R"({"RET":0,"OBJ":{}})"));
+        standin.routine("TALVERY_PDV", "INCLUIR_VALE", [](const standin::ReceivedRequest& p) {
+            const json::Value corpo = json::parse(p.body);
+            const json::Value* n = corpo.find("VAL_CD_REFERENCIA");
+            return Reply::json(R"({"RET":0,"VAL_CD_VALE":)" + (n ? n->text() : "0") + "}");
+        });
+        // The cloud's unused vouchers: none it would take away from the site.
+        standin.routine("VALE", "CONSULTAR_GERADO", Reply::json(R"({"RET":2})"));
+    }
+
+    // Registers each till under 500 and its terminal's number (terminal 01, cloud 31 -> 501).
+    void registrarCaixas() {
+        standin.routine("TALVERY_PDV", "CAIXA_INCLUIR", [](const standin::ReceivedRequest& p) {
+            const json::Value corpo = json::parse(p.body);
+            const json::Value* pdv = corpo.find("CAI_CD_PDV");
+            const int n = pdv ? std::stoi(pdv->text()) - 30 : 0;
+            return Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":)" + std::to_string(500 + n) +
+                               "}}");
+        });
+    }
+
+    // Reference -> till identifier of every packet of that upload the stand-in received.
+    std::multimap<std::string, std::string> recebidos(const EnvioComCaixa& e) {
+        std::multimap<std::string, std::string> m;
+        for (const auto& pedido : standin.received("POST", e.rota)) {
+            const json::Value corpo = json::parse(pedido.body);
+            std::vector<const json::Value*> itens;
+            if (corpo.isArray()) {
+                for (const json::Value& item : corpo.items()) itens.push_back(&item);
+            } else {
+                itens.push_back(*e.raiz ? corpo.find(e.raiz) : &corpo);
+            }
+            for (const json::Value* item : itens) {
+                const json::Value* ref = item ? item->findIgnoreCase(e.membroRef) : nullptr;
+                const json::Value* caixa = item ? item->findIgnoreCase(e.membroCaixa) : nullptr;
+                m.emplace(ref ? ref->text() : "?", caixa ? caixa->text() : "none");
+            }
+        }
+        return m;
+    }
+};
+
+TEST_F(CaixaEsperaCicloTest, ARefusedRegistrationHoldsEveryUploadOfItsTillUntilItIsAccepted) {
+    standin.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":1,"MSG":"Recusado"})"));
+
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(scalar("select count(*) from fechacaixa where idt is not null"), "0");
+    // Only the closed, never-listed till's vouchers left, with till 0.
+    for (const EnvioComCaixa& e : kEnvios) {
+        SCOPED_TRACE(e.nome);
+        const bool vale = std::string_view(e.nome).find("vouchers") != std::string_view::npos;
+        using Mapa = std::multimap<std::string, std::string>;
+        const Mapa esperado = vale ? Mapa{{"3", "0"}} : Mapa{};
+        EXPECT_EQ(recebidos(e), esperado);
+        EXPECT_EQ(scalar(e.enviados), vale ? "3" : "");
+    }
+
+    // The cloud takes the registration; the open till of the vouchers is listed by a sale the
+    // site already sent meanwhile.
+    registrarCaixas();
+    conn_.exec("insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+               " ven_fl_pedido_finalizado, valortotal, hsmov, ven_cd_venda) values"
+               " ('R0000002', '02', '0', '2025-05-23', '1', '02', 'S', 'S', 0, '10:00:00', 77)");
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(scalar("select string_agg(codpdv || ':' || coalesce(idt::text, '-'), ','"
+                     " order by codpdv) from fechacaixa"),
+              "01:501,02:502,03:-");
+    for (const EnvioComCaixa& e : kEnvios) {
+        SCOPED_TRACE(e.nome);
+        const bool vale = std::string_view(e.nome).find("vouchers") != std::string_view::npos;
+        using Mapa = std::multimap<std::string, std::string>;
+        const std::string ref1 = std::string_view(e.nome) == "sales" ? "00000001" : "1";
+        const Mapa esperado =
+            vale ? Mapa{{"1", "501"}, {"2", "502"}, {"3", "0"}} : Mapa{{ref1, "501"}};
+        EXPECT_EQ(recebidos(e), esperado);
+        EXPECT_EQ(scalar(e.enviados), vale ? "1,2,3" : ref1);
+    }
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
