@@ -21,6 +21,7 @@
 #include "service/integration/envio_pacote.hpp"
 #include "service/utils/utils.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/pendente.hpp"
 
 namespace talvery::sync {
 
@@ -59,9 +60,8 @@ constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
 // The password a till changed and the password upload has not sent yet, as that upload
 // selects it.
-constexpr std::string_view kSqlSenhaPendente =
-    "select senha, fun_dt_expira_senha from funcionarios where idt = $1"
-    " and fun_ds_integracaoweb = 'N'";
+// A password a till changed waits for the password upload, which sets the flag back.
+constexpr Pendente<TFuncionario> kSenhaPendente{"fun_ds_integracaoweb = 'N'"};
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
@@ -184,12 +184,12 @@ void derivaValores(TFuncionario& f) {
 // The walk runs before the password upload in the cycle: a password a till changed and the
 // upload has not sent yet stays, with its expiry, or the cloud's older one would replace it
 // unsent. Taken as stored, past the setter's cut, so the upload sends what the till wrote.
-void manterSenhaPendente(service::Tdmp& dmp, TFuncionario& f) {
-    const db::Result pendente = dmp.Conect.exec(std::string(kSqlSenhaPendente),
-                                                persistence::boundValues({f.fun_cd_funcionario}));
-    if (pendente.rows() == 0) return;
-    f.fup_ds_senha = pendente.getText(0, 0);
-    f.fup_dt_expira_senha = pendente.getDate(0, 1);
+void manterSenhaPendente(TFuncionario& f) {
+    const persistence::Query pendente =
+        ValoresPendentes(kSenhaPendente, f.fun_cd_funcionario, "senha, fun_dt_expira_senha");
+    if (pendente.eof()) return;
+    f.fup_ds_senha = pendente.result().getText(pendente.row(), 0);
+    f.fup_dt_expira_senha = pendente.result().getDate(pendente.row(), 1);
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ DownloadStep funcionario_consultar_item(service::Tdmp& dmp) {
             atualizaCargo(dmp, f);
             atualizaVinculos(dmp, fun_cd_funcionario);
             derivaValores(f);
-            if (tipo == Tmd5::_UPDATE) manterSenhaPendente(dmp, f);
+            if (tipo == Tmd5::_UPDATE) manterSenhaPendente(f);
         };
         baixa.filhos = [](const TFuncionario& f, const RetornoNuvem& retorno) {
             funcionario_biometria_atualizar(f.fun_cd_funcionario, retorno.texto);
