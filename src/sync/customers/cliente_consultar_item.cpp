@@ -254,13 +254,20 @@ bool excluiCliente(service::Tdmp& dmp, int id) {
 }
 
 // Two cloud references can give one local code at the site's width (012345 and 112345 at 5):
-// the row under the code then belongs to another cloud customer, and writing this one over it
-// would take that customer's row and child lists. Nothing of this record is written.
+// a row under the code that is not this customer's own row belongs to another customer, and
+// writing this one under it would take that customer's row and every child list kept by the
+// code. Nothing of this record is written, on an insert as on an update. The one exception is a
+// customer of the site the cloud has not linked yet while this customer has no row of its own:
+// the record links it.
 bool codigoDeOutroCliente(service::Tdmp& dmp, int id, const std::string& codigo,
-                          const TClienteBean& daLinha) {
-    if (daLinha.cli_cd_cliente == 0) return false;
+                          const TClienteBean& proprio) {
+    const std::optional<std::int32_t> dono = TClienteBeanDao::outroDonoDoCodigo(codigo, id);
+    if (!dono) return false;
+    if (*dono == 0 && (proprio.cli_cd_cliente == 0 || proprio.cli_codigo == codigo)) return false;
+    const std::string de = *dono == 0 ? std::string("de um cliente do site sem identificador")
+                                      : "do cliente " + std::to_string(*dono) + " da nuvem";
     dmp.logRetorno("Cliente " + std::to_string(id) + " da nuvem não gravado: o código " + codigo +
-                   " é do cliente " + std::to_string(daLinha.cli_cd_cliente) + " da nuvem");
+                   " é " + de);
     return true;
 }
 
@@ -284,15 +291,13 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const std::int32_t largura = TClienteBeanDao::LarguraCodigoCliente();
         const std::string codigo = model::CodigoClienteDaReferencia(
             jcds.FieldByName("cli_ds_referencia").AsString(), largura);
+        if (codigoDeOutroCliente(dmp, id, codigo, *cliente)) {
+            gravado = false;
+            return;
+        }
         if (TClienteBeanDao::existeCodigo(codigo)) {
             // A row held under the code alone keeps its own local values too.
-            if (cliente->cli_cd_cliente == 0) {
-                cliente = TClienteBeanDao::readReferencia(codigo);
-                if (codigoDeOutroCliente(dmp, id, codigo, *cliente)) {
-                    gravado = false;
-                    return;
-                }
-            }
+            if (cliente->cli_cd_cliente == 0) cliente = TClienteBeanDao::readReferencia(codigo);
             cliente->cli_cd_integracao = 1;
         }
         ConverteCliente(jcds, *cliente, largura);
