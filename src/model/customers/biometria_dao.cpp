@@ -40,8 +40,11 @@ void TBiometriaDao::excluirCadaUm(const List& lista) {
     for (const auto& registro : lista) excluir(*registro);
 }
 
-void TBiometriaDao::excluirListaPorCliente(std::int32_t pIdt) {
-    excluirCadaUm(ReadListaPorCliente(pIdt));
+void TBiometriaDao::excluirListaPorCliente(std::int32_t pIdt,
+                                           const std::unordered_set<std::int32_t>& manter) {
+    List registros = ReadListaPorCliente(pIdt);
+    std::erase_if(registros, [&](const auto& r) { return manter.contains(r->bio_cd_registro); });
+    excluirCadaUm(registros);
 }
 
 void TBiometriaDao::excluirListaPorFuncionario(std::int32_t pIdt) {

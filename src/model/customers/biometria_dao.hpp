@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/customers/biometria.hpp"
@@ -21,7 +22,9 @@ class TBiometriaDao : public persistence::TGenericDAO<TBiometria> {
     // Whether biometria holds any row at all (not logged).
     static bool temBiometria();
 
-    static void excluirListaPorCliente(std::int32_t pIdt);
+    // The customer's drivers' records, less those of the drivers in `manter`.
+    static void excluirListaPorCliente(std::int32_t pIdt,
+                                       const std::unordered_set<std::int32_t>& manter = {});
     static void excluirListaPorFuncionario(std::int32_t pIdt);
     static void excluirListaPorMotorista(std::int32_t cdMotorista);
 

@@ -24,6 +24,9 @@ constexpr std::string_view kColunaLargura = "character_maximum_length";
 constexpr std::string_view kSqlVinculaIdt =
     "UPDATE TClienteBean SET TClienteBean.cli_cd_cliente = $1 WHERE TClienteBean.cli_codigo = $2"
     " AND ( TClienteBean.cli_cd_cliente IS NULL OR TClienteBean.cli_cd_cliente = 0 )";
+constexpr std::string_view kSqlOutroDono =
+    "select coalesce(IDT, 0) as dono from CLIENTES where cli_cod_a = $1"
+    " and coalesce(IDT, 0) <> $2 order by 1 desc limit 1";
 
 }  // namespace
 
@@ -73,6 +76,13 @@ bool TClienteBeanDao::existeCodigo(std::string_view codigo) {
         "select EXISTS (select 1 from TClienteBean  where TClienteBean.cli_codigo = $1) as existe",
         {std::string(codigo)});
     return qry.asBoolean("existe");
+}
+
+std::optional<std::int32_t> TClienteBeanDao::outroDonoDoCodigo(std::string_view codigo,
+                                                                std::int32_t idt) {
+    const persistence::Query qry = executaSql(kSqlOutroDono, {std::string(codigo), idt});
+    if (qry.eof()) return std::nullopt;
+    return qry.asInteger("dono");
 }
 
 bool TClienteBeanDao::vinculaIdtPorCodigo(std::string_view codigo, std::int32_t idt) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
@@ -37,6 +38,11 @@ class TClienteBeanDao : public persistence::TGenericDAO<TClienteBean> {
     static std::int32_t LarguraCodigoCliente();
     // Whether any customer row has that local code (one bound EXISTS). Not logged.
     static bool existeCodigo(std::string_view codigo);
+    // Another customer's hold on the local code: of the rows holding it that are not customer
+    // `idt`'s own row, the cloud identifier of one a cloud customer holds, else 0 (a customer of
+    // the site the cloud has not linked); none when no other row holds the code. Not logged.
+    static std::optional<std::int32_t> outroDonoDoCodigo(std::string_view codigo,
+                                                         std::int32_t idt);
     // Gives the cloud identifier to the rows holding that local code without one (IDT null or
     // 0), so that a customer the site created before the cloud knew it is found by the
     // identifier from then on; a row another cloud customer holds is never taken. True when a

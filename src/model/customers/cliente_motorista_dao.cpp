@@ -14,8 +14,11 @@ TClienteMotoristaDao::List TClienteMotoristaDao::getMotoristaPorCliente(
         {std::string(pCliDsReferencia)});
 }
 
-void TClienteMotoristaDao::excluirListaPorCliente(std::string_view pCliDsReferencia) {
-    const List motoristas = getMotoristaPorCliente(pCliDsReferencia);
+void TClienteMotoristaDao::excluirListaPorCliente(std::string_view pCliDsReferencia,
+                                                  const std::unordered_set<std::int32_t>& manter) {
+    List motoristas = getMotoristaPorCliente(pCliDsReferencia);
+    std::erase_if(motoristas,
+                  [&](const auto& m) { return manter.contains(m->clm_cd_cliente_motorista); });
     if (TBiometriaDao::temBiometria()) {
         for (const auto& motorista : motoristas) {
             TBiometriaDao::excluirListaPorMotorista(motorista->clm_cd_cliente_motorista);

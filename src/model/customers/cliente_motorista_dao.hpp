@@ -2,7 +2,9 @@
 // together with their fingerprint records.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <unordered_set>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/customers/cliente_motorista.hpp"
@@ -16,7 +18,9 @@ class TClienteMotoristaDao : public persistence::TGenericDAO<TClienteMotorista> 
     // The drivers' fingerprint records (only when biometria holds any row, so an empty table
     // costs no query per driver), then the drivers in one statement. A row without idt is read
     // as driver 0 and stays.
-    static void excluirListaPorCliente(std::string_view pCliDsReferencia);
+    // `manter`: drivers that stay with their fingerprint records.
+    static void excluirListaPorCliente(std::string_view pCliDsReferencia,
+                                       const std::unordered_set<std::int32_t>& manter = {});
 };
 
 }  // namespace talvery::model

@@ -21,6 +21,7 @@
 #include "service/integration/envio_pacote.hpp"
 #include "service/utils/utils.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/pendente.hpp"
 
 namespace talvery::sync {
 
@@ -57,12 +58,8 @@ constexpr std::string_view kMembroPrazo = "PRAZO";
 
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
-// The employee's stored password, expiry and pending flag, the row locked until the record's
-// transaction ends: a till's change of the password waits until the record is written, rather
-// than land between this read and the write and be overwritten by the cloud's value.
-constexpr std::string_view kSqlSenhaPendente =
-    "select senha, fun_dt_expira_senha, coalesce(fun_ds_integracaoweb = 'N', false)"
-    " from funcionarios where idt = $1 for update";
+// A password a till changed waits for the password upload, which sets the flag back.
+constexpr Pendente<TFuncionario> kSenhaPendente{"fun_ds_integracaoweb = 'N'"};
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
@@ -185,13 +182,15 @@ void derivaValores(TFuncionario& f) {
 // The walk runs before the password upload in the cycle: a password a till changed and the
 // upload has not sent yet stays, with its expiry, or the cloud's older one would replace it
 // unsent. Taken as stored, past the setter's cut, so the upload sends what the till wrote.
-void manterSenhaPendente(service::Tdmp& dmp, TFuncionario& f) {
-    const db::Result pendente = dmp.Conect.exec(std::string(kSqlSenhaPendente),
-                                                persistence::boundValues({f.fun_cd_funcionario}));
-    // Pending as the password upload selects it.
-    if (pendente.rows() == 0 || !pendente.getBool(0, 2)) return;
-    f.fup_ds_senha = pendente.getText(0, 0);
-    f.fup_dt_expira_senha = pendente.getDate(0, 1);
+// The row stays locked until the record's transaction ends, pending or not: a till's change of
+// the password then waits until the record is written, rather than land between this read and
+// the write and be overwritten by the cloud's value.
+void manterSenhaPendente(TFuncionario& f) {
+    const persistence::Query pendente =
+        ValoresBloqueados(kSenhaPendente, f.fun_cd_funcionario, "senha, fun_dt_expira_senha");
+    if (pendente.eof() || !pendente.result().getBool(pendente.row(), 2)) return;
+    f.fup_ds_senha = pendente.result().getText(pendente.row(), 0);
+    f.fup_dt_expira_senha = pendente.result().getDate(pendente.row(), 1);
 }
 
 }  // namespace
@@ -226,7 +225,7 @@ DownloadStep funcionario_consultar_item(service::Tdmp& dmp) {
             atualizaCargo(dmp, f);
             atualizaVinculos(dmp, fun_cd_funcionario);
             derivaValores(f);
-            if (tipo == Tmd5::_UPDATE) manterSenhaPendente(dmp, f);
+            if (tipo == Tmd5::_UPDATE) manterSenhaPendente(f);
         };
         baixa.filhos = [](const TFuncionario& f, const RetornoNuvem& retorno) {
             funcionario_biometria_atualizar(f.fun_cd_funcionario, retorno.texto);

@@ -17,6 +17,7 @@
 #include "model/company/tela_espelho_produto_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/pendente.hpp"
 #include "sync/common/referencias.hpp"
 #include "sync/common/tabela.hpp"
 
@@ -48,6 +49,11 @@ constexpr Referencia kTelas[] = {{"tela_espelho_descanso", "pdv_ds_referencia"},
                                  {"tela_espelho_produto", "pdv_ds_referencia"}};
 constexpr Referencias kReferencias{.tabela = "pdv", .coluna = "codpdv", .dependentes = kTelas};
 constexpr Aponta kProdutoTela{"tela_espelho_produto", "tep_cd_produto", "produtos", "idt"};
+// The terminal's SAT device changed at the site and not yet sent; the upload clears the flag.
+constexpr Pendente<TPdv> kSatPendente{"pdv_bl_alterado"};
+// A configuration key changed at the site whose change the cloud has not accepted yet.
+constexpr Pendente<TPdvConfiguracao> kConfiguracaoPendente{"integracaoweb = 'N'"};
+constexpr std::string_view kColunaPdvDaConfiguracao = "codpdv";
 
 constexpr std::string_view kInsereTurno =
     "INSERT INTO FECHAMENTO_TURNO_PDV (FTP_CD_FECHAMENTO_TURNO_PDV, FTP_CD_TURNO, FTP_CD_PDV, "
@@ -85,6 +91,8 @@ void prepararPdv(service::Tdmp& dmp, TPdv& pdv, const std::string& retorno) {
         pdv.pdv_cd_sat_equipamento = satLocal;
         pdv.pdv_bl_alterado = true;
     }
+    // The cloud's device would go back up as the site's own once the flag is sent.
+    MantemPendente(kSatPendente, pdv.pdv_cd_pdv, pdv, &TPdv::pdv_cd_sat_equipamento);
     pdv.pdv_fl_pista = std::string(pdv.pdv_fl_tipo == kTipoPista ? kSim : kNao);
     pdv.pdv_fl_fechamento_turno_pdv = std::string(pdv.pdv_bl_fechamento_turno_pdv ? kSim : kNao);
 }
@@ -113,10 +121,15 @@ void pdv_configuracao_atualizar(const std::string& pacote) {
         {lista.front()->pdv_ds_referencia});
     std::unordered_map<std::string, const TPdvConfiguracao*> porChave;
     for (const auto& c : armazenadas) porChave.emplace(c->pdc_ds_chave, c.get());
+    const auto pendentes = ChavesPendentes(kConfiguracaoPendente, kColunaPdvDaConfiguracao,
+                                           lista.front()->pdv_ds_referencia);
     for (const auto& c : lista) {
         const auto achada = porChave.find(c->pdc_ds_chave);
         if (achada == porChave.end()) {
             TPdvConfiguracaoDao::incluir(*c, false);
+        } else if (pendentes.contains(achada->second->pdc_cd_pdv_configuracao)) {
+            // The site's value goes up with the next change upload.
+            continue;
         } else if (achada->second->pdc_ds_valor != c->pdc_ds_valor ||
                    achada->second->pdc_ds_valor_padrao != c->pdc_ds_valor_padrao) {
             TPdvConfiguracaoDao::alterar(*c, false);

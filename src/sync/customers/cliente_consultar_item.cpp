@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/error.hpp"
 #include "core/text.hpp"
@@ -28,6 +29,7 @@
 #include "service/utils/utils.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/pendente.hpp"
 #include "sync/common/referencias.hpp"
 #include "sync/customers/cliente_conversao.hpp"
 #include "sync/prices/preco_especial_consultar_item.hpp"
@@ -45,6 +47,9 @@ constexpr std::string_view kParametro = "cli_cd_cliente";
 // The site never stores an inactive account, so a customer may name one it lacks.
 constexpr Aponta kPlanoConta{"clientes", "cli_cd_plano_conta_gerencial", "plano_conta_gerencial",
                              "plg_cd_plano_conta"};
+// A driver the site changed waits for the driver upload, which sets the flag back.
+constexpr Pendente<model::TClienteMotorista> kMotoristaPendente{"clm_ds_integracaoweb = 'N'"};
+constexpr std::string_view kColunaClienteDoMotorista = "codigo_cliente";
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
@@ -74,6 +79,8 @@ struct Cliente {
     std::int32_t idt = 0;
     bool pontuaMotoristas = false;
     const Resposta& resposta;
+    // The drivers whose change has not gone up yet: neither deleted nor written over.
+    std::unordered_set<std::int32_t> motoristasPendentes = {};
 
     // The list held by the reply's member, either form.
     template <class T>
@@ -115,7 +122,9 @@ void veiculo_consultar_item(const Cliente& c) {
 void motorista_consultar_item(const Cliente& c) {
     SubstituiLista<model::TClienteMotorista>(
         c.resposta.pacote(), "MOTORISTA",
-        [&] { model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo); },
+        [&] {
+            model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo, c.motoristasPendentes);
+        },
         [&](model::TClienteMotorista& m) {
             m.cli_cd_codigo_motorista = m.clm_cd_cliente_motorista;
             m.cli_ds_referencia = c.codigo;
@@ -123,14 +132,22 @@ void motorista_consultar_item(const Cliente& c) {
             // Downloaded, so in step with the cloud: the driver upload leaves it alone.
             m.clm_ds_integracaoweb = std::string(kSim);
             if (!c.pontuaMotoristas) m.clm_pontuacao_acumulada = 0;
+        },
+        [&](const model::TClienteMotorista& m) {
+            return !c.motoristasPendentes.contains(m.clm_cd_cliente_motorista);
         });
 }
 
 void motorista_biometria_atualizar(const Cliente& c) {
-    model::TBiometriaDao::excluirListaPorCliente(c.idt);
+    model::TBiometriaDao::excluirListaPorCliente(c.idt, c.motoristasPendentes);
     const json::Value* motorista = c.resposta.pacote().find("MOTORISTA");
     if (motorista == nullptr || !motorista->isObject()) return;
-    const auto digitais = ListaDoMembro<model::TBiometria>(*motorista, "BIOMETRIA");
+    auto digitais = ListaDoMembro<model::TBiometria>(*motorista, "BIOMETRIA");
+    // A pending driver's fingerprints go up with it: the stored ones stay.
+    std::erase_if(digitais, [&](const auto& b) {
+        return b->bio_cd_tipo == model::codigoTipoRegistro(model::TTipoRegistro::tpMotorista) &&
+               c.motoristasPendentes.contains(b->bio_cd_registro);
+    });
     // A record the cloud moved from another person is replaced wherever it was.
     model::TBiometriaDao::excluir(digitais);
     model::TBiometriaDao::incluir(digitais, false);
@@ -237,13 +254,20 @@ bool excluiCliente(service::Tdmp& dmp, int id) {
 }
 
 // Two cloud references can give one local code at the site's width (012345 and 112345 at 5):
-// the row under the code then belongs to another cloud customer, and writing this one over it
-// would take that customer's row and child lists. Nothing of this record is written.
+// a row under the code that is not this customer's own row belongs to another customer, and
+// writing this one under it would take that customer's row and every child list kept by the
+// code. Nothing of this record is written, on an insert as on an update. The one exception is a
+// customer of the site the cloud has not linked yet while this customer has no row of its own:
+// the record links it.
 bool codigoDeOutroCliente(service::Tdmp& dmp, int id, const std::string& codigo,
-                          const TClienteBean& daLinha) {
-    if (daLinha.cli_cd_cliente == 0) return false;
+                          const TClienteBean& proprio) {
+    const std::optional<std::int32_t> dono = TClienteBeanDao::outroDonoDoCodigo(codigo, id);
+    if (!dono) return false;
+    if (*dono == 0 && (proprio.cli_cd_cliente == 0 || proprio.cli_codigo == codigo)) return false;
+    const std::string de = *dono == 0 ? std::string("de um cliente do site sem identificador")
+                                      : "do cliente " + std::to_string(*dono) + " da nuvem";
     dmp.logRetorno("Cliente " + std::to_string(id) + " da nuvem não gravado: o código " + codigo +
-                   " é do cliente " + std::to_string(daLinha.cli_cd_cliente) + " da nuvem");
+                   " é " + de);
     return true;
 }
 
@@ -267,15 +291,13 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const std::int32_t largura = TClienteBeanDao::LarguraCodigoCliente();
         const std::string codigo = model::CodigoClienteDaReferencia(
             jcds.FieldByName("cli_ds_referencia").AsString(), largura);
+        if (codigoDeOutroCliente(dmp, id, codigo, *cliente)) {
+            gravado = false;
+            return;
+        }
         if (TClienteBeanDao::existeCodigo(codigo)) {
             // A row held under the code alone keeps its own local values too.
-            if (cliente->cli_cd_cliente == 0) {
-                cliente = TClienteBeanDao::readReferencia(codigo);
-                if (codigoDeOutroCliente(dmp, id, codigo, *cliente)) {
-                    gravado = false;
-                    return;
-                }
-            }
+            if (cliente->cli_cd_cliente == 0) cliente = TClienteBeanDao::readReferencia(codigo);
             cliente->cli_cd_integracao = 1;
         }
         ConverteCliente(jcds, *cliente, largura);
@@ -289,9 +311,12 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const Resposta resposta(retorno);
         cliente->cli_vl_pontuacao_acumulada = PontuacaoAcumulada(resposta.pacote());
         gravaCliente(*cliente);
-        substituiFilhos(Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
-                                cliente->cli_fl_pontuar_motoristas == kSim, resposta},
-                        dmp.JsonConnection1.Token.unidade_negocio);
+        substituiFilhos(
+            Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
+                    cliente->cli_fl_pontuar_motoristas == kSim, resposta,
+                    ChavesPendentes(kMotoristaPendente, kColunaClienteDoMotorista,
+                                    cliente->cli_codigo)},
+            dmp.JsonConnection1.Token.unidade_negocio);
         ausentes.registra();
     });
     return gravado;

@@ -15,6 +15,7 @@
 #include "model/prices/prazo_dao.hpp"
 #include "model/products/produto_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/pendente.hpp"
 #include "sync/fuel/baixas_pista.hpp"
 
 namespace talvery::sync {
@@ -36,9 +37,9 @@ constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
 // The multiplier of a nozzle whose change at the pump's console waits for the multiplier upload,
 // as that upload selects it.
-constexpr std::string_view kSqlMultiplicadorPendente =
-    "select multiplicador from bombas where idt = $1 and bic_fl_multiplicador_atualizado = 'S'"
-    " and multiplicador is not null";
+// A multiplier the site changed waits for the multiplier upload, which sets the mark back.
+constexpr Pendente<TBico> kMultiplicadorPendente{
+    "bic_fl_multiplicador_atualizado = 'S' and multiplicador is not null"};
 // A nozzle the download inserted is the cloud's record: nothing of it is to be sent back.
 constexpr std::string_view kSqlBicoEmDia =
     "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
@@ -123,12 +124,9 @@ void prepararBico(TBico& bico, cloud::TJsonClientDataSet& bombas) {
 
 // The walk runs before the multiplier upload in the cycle: a multiplier the site changed and has
 // not sent yet stays, with its mark, or the cloud's older value would replace it unsent.
-void manterMultiplicadorPendente(service::Tdmp& dmp, TBico& bico) {
-    const db::Result pendente = dmp.Conect.exec(std::string(kSqlMultiplicadorPendente),
-                                                persistence::boundValues({bico.bic_cd_bico}));
-    if (pendente.rows() == 0) return;
-    bico.bic_cd_multiplicador = pendente.getInt32(0, 0);
-    bico.bic_fl_multiplicador_atualizado = std::string(kSim);
+void manterMultiplicadorPendente(TBico& bico) {
+    MantemPendente(kMultiplicadorPendente, bico.bic_cd_bico, bico, &TBico::bic_cd_multiplicador,
+                   &TBico::bic_fl_multiplicador_atualizado);
 }
 
 // The column's default marks a new row as changed at the site; a downloaded one is in step.
@@ -148,10 +146,10 @@ DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& 
         baixa.buscar = [&dmp](int id) {
             return BuscaPorIdLido(dmp, kRotina, kFuncao, kMembroId, id);
         };
-        baixa.preparar = [&dmp, &bombas, &links](TBico& bico, const RetornoNuvem&, Tmd5 tipo) {
+        baixa.preparar = [&bombas, &links](TBico& bico, const RetornoNuvem&, Tmd5 tipo) {
             links = linksDaLista(bico);
             prepararBico(bico, bombas);
-            if (tipo == Tmd5::_UPDATE) manterMultiplicadorPendente(dmp, bico);
+            if (tipo == Tmd5::_UPDATE) manterMultiplicadorPendente(bico);
         };
         baixa.filhos = [&dmp, &links, Tipo](const TBico& bico, const RetornoNuvem&) {
             if (Tipo == Tmd5::_INSERT) marcarBicoEmDia(dmp, bico);

@@ -114,12 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
                 Tmd5::_UPDATE,
                 terminal(R"("SAT_EQUIPAMENTO":{})"),
                 {{kSatEAlterado, "5:true"}, {kPista, "SN"}}},
-        CasoPdv{"SatDaNuvemMantemOAlteradoLocal",
+        // The site's device not yet sent stays, and goes up with its flag.
+        CasoPdv{"SatDaNuvemNaoSobrepoeOAlteradoLocal",
                 std::string(kPdv7) + "update pdv set pdv_bl_alterado = true;",
                 Tmd5::_UPDATE,
                 terminal(R"("SAT_EQUIPAMENTO":{"SAE_CD_REFERENCIA":7})", "P",
                          R"("PDV_BL_ALTERADO":false)"),
-                {{kSatEAlterado, "7:true"}}},
+                {{kSatEAlterado, "5:true"}}},
+        CasoPdv{"SatDaNuvemSobreOLocalJaEnviado",
+                kPdv7,
+                Tmd5::_UPDATE,
+                terminal(R"("SAT_EQUIPAMENTO":{"SAE_CD_REFERENCIA":7})"),
+                {{kSatEAlterado, "7:false"}}},
         CasoPdv{
             "TipoMinusculoNaoEPista", kPdv7, Tmd5::_UPDATE, terminal("", "p"), {{kPista, "NN"}}},
         CasoPdv{"ConfiguracaoVaziaNaoMexe",
@@ -140,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"PDC_CD_PDV_CONFIGURACAO":4,"PDV_DS_REFERENCIA":"007","PDC_DS_CHAVE":"a",)"
                 R"("PDC_DS_VALOR":"v4","PDC_DS_VALOR_PADRAO":"p4"}])"),
             {{kConfiguracoes, "1A=v1/p1/a,2B=v2/outro/nova,3C=v3/p3/c,4a=v4/p4/"}}},
+        // Key B's change was refused and waits: the site's value and default stay.
+        CasoPdv{"ConfiguracaoPendenteFicaComOValorDoSite",
+                std::string(kPdv7) + kChaves +
+                    "update configpista set integracaoweb = 'S';"
+                    "update configpista set integracaoweb = 'N' where chave_configuracao = 'B';",
+                Tmd5::_UPDATE,
+                terminal(
+                    R"("CONFIGURACAO":[)"
+                    R"({"PDC_CD_PDV_CONFIGURACAO":1,"PDV_DS_REFERENCIA":"007","PDC_DS_CHAVE":"A",)"
+                    R"("PDC_DS_VALOR":"n1","PDC_DS_VALOR_PADRAO":"p1","PDC_DS_DESCRICAO":"a"},)"
+                    R"({"PDC_CD_PDV_CONFIGURACAO":2,"PDV_DS_REFERENCIA":"007","PDC_DS_CHAVE":"B",)"
+                    R"("PDC_DS_VALOR":"n2","PDC_DS_VALOR_PADRAO":"q2","PDC_DS_DESCRICAO":"b"}])"),
+                {{kConfiguracoes, "1A=n1/p1/a,2B=v2/p2/b,3C=v3/p3/c"}}},
         CasoPdv{"SemFechamentoEsvaziaAsHoras",
                 std::string(kPdv7) + kPdv8,
                 Tmd5::_UPDATE,

@@ -38,5 +38,54 @@ TEST_F(ClienteCicloTest, ACycleStoresANewCustomerWithItsVehiclesAndSpecialPrices
     EXPECT_EQ(ocorrencias(log, "senha-do-motorista-701"), 0u);
 }
 
+// Customer 10's record names the code customer 99 holds: nothing of it is written, and 99 keeps
+// its row and the lists kept under the code; once the cloud gives 10 its own code, 10 is written.
+TEST_F(ClienteCicloTest, ACodeAnotherCustomerHoldsIsNeverWrittenOnAnUpdate) {
+    aplicarListas();
+    conn_.exec(
+        "insert into clientes (idt, cli_cod_a, cli_nome_a, cli_ds_md5) values"
+        " (99, '012345', 'Outro', 'm99'), (10, '054321', 'Posto Amigo Antigo', 'velho');"
+        "insert into agregado (codcf, agregado) values ('012345', 'XYZ9999');"
+        "insert into cliente_motorista (idt, nome, codigo_cliente, clm_ds_integracaoweb) values"
+        " (702, 'Rui', '012345', 'S')");
+    criar();
+    standin.route("POST", "CLIENTE/CONSULTAR/PDV",
+                  Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":"012345",)"
+                              R"("cli_ds_md5":"md5-do-cliente-10"}],"ITENS_EXCLUIDOS":[]})"));
+    standin.routine("CLIENTE", "CONSULTAR_PDV", Reply::json(resposta()));
+    const auto listasDe99 = [this] {
+        return scalar("select (select string_agg(agregado, ',') from agregado where codcf ="
+                      " '012345') || ' ' || (select string_agg(idt::text, ',') from"
+                      " cliente_motorista where codigo_cliente = '012345')");
+    };
+    const char* clientes =
+        "select string_agg(idt || ':' || cli_cod_a || ':' || cli_nome_a || ':' || cli_ds_md5, ','"
+        " order by idt) from clientes";
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(scalar(clientes), "10:054321:Posto Amigo Antigo:velho,99:012345:Outro:m99");
+    EXPECT_EQ(listasDe99(), "XYZ9999 702");
+    EXPECT_EQ(ocorrencias(logText(), "Cliente 10 da nuvem não gravado: o código 012345 é do"
+                                     " cliente 99 da nuvem"),
+              1u);
+
+    standin.route("POST", "CLIENTE/CONSULTAR/PDV",
+                  Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":"054321",)"
+                              R"("cli_ds_md5":"md5-2"}],"ITENS_EXCLUIDOS":[]})"));
+    standin.routine("CLIENTE", "CONSULTAR_PDV",
+                    Reply::json(resposta(json::parse(R"({"cli_ds_referencia":"054321",)"
+                                                     R"("cli_ds_md5":"md5-2"})"))));
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(scalar(clientes), "10:054321:Posto Amigo:md5-2,99:012345:Outro:m99");
+    EXPECT_EQ(listasDe99(), "XYZ9999 702");
+    EXPECT_EQ(scalar("select (select string_agg(agregado, ',') from agregado where codcf ="
+                     " '054321') || ' ' || (select string_agg(idt::text, ',') from"
+                     " cliente_motorista where codigo_cliente = '054321')"),
+              "ABC1234 701");
+    EXPECT_EQ(standin.count("POST", "CLIENTE/CONSULTAR_PDV"), 2u);
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << logText();
+}
+
 }  // namespace
 }  // namespace talvery::sync::test

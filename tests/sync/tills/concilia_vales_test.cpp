@@ -150,6 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
         ListaFalha{"Unavailable", Reply::text("Service Unavailable", 503), true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A voucher the site changed and has not sent keeps its value; the next upload sends it.
+TEST_F(ValeConciliacaoTest, AVoucherWhoseChangeWaitsKeepsTheSiteValue) {
+    local("70", "200", "30", "3", "1", "'N'");
+    local("71", "201", "30", "3", "1");
+    lista(daNuvem(70, "200", 10, 3, 1) + "," + daNuvem(71, "201", 10, 3, 1));
+
+    EXPECT_TRUE(ConciliaVales(h_.dmp, jcdsVale()));
+
+    EXPECT_EQ(vales(), (std::vector<std::string>{"200 70 30.00 3 1 N", "201 71 10.00 3 1 S"}));
+}
+
 TEST_F(ValeConciliacaoTest, TheStepUploadsFirstThenReconcilesWithTheListThatFollows) {
     vale(1, "101");
     standin_.routine("TALVERY_PDV", "INCLUIR_VALE", Reply::json(R"({"RET":0,"VAL_CD_VALE":57})"));

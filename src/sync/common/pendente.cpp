@@ -1,0 +1,31 @@
+#include "sync/common/pendente.hpp"
+
+#include "core/error.hpp"
+
+namespace talvery::sync::detalhe {
+
+std::string SelecaoPendente(const persistence::EntityClass& cls, std::string_view colunas,
+                            std::string_view coluna, std::string_view condicao) {
+    return "select " + std::string(colunas) + " from " + cls.tableName() + " where " +
+           std::string(coluna) + " = $1 and (" + std::string(condicao) + ")";
+}
+
+const std::string& ChaveDaClasse(const persistence::EntityClass& cls) {
+    if (cls.keyFields().empty()) {
+        throw Error("Classe sem chave para a regra de alteração pendente: " + cls.tableName());
+    }
+    return cls.keyFields().front();
+}
+
+std::string SelecaoBloqueada(const persistence::EntityClass& cls, std::string_view colunas,
+                             std::string_view coluna, std::string_view condicao) {
+    return "select " + std::string(colunas) + ", coalesce((" + std::string(condicao) +
+           "), false) from " + cls.tableName() + " where " + std::string(coluna) +
+           " = $1 for update";
+}
+
+std::string ForaDaPendencia(std::string_view condicao) {
+    return "not coalesce((" + std::string(condicao) + "), false)";
+}
+
+}  // namespace talvery::sync::detalhe
