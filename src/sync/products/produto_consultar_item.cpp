@@ -70,7 +70,8 @@ constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referenci
 constexpr Referencias kCodigo{.tabela = "produtos",
                               .coluna = "codpro",
                               .dependentes = kListasDoProduto,
-                              .proprias = kPeloCodigo};
+                              .proprias = kPeloCodigo,
+                              .chave = "idt"};
 
 constexpr std::string_view kRotinaProduto = "PRODUTO";
 constexpr std::string_view kFuncaoProduto = "CONSULTAR_PDV";
@@ -300,7 +301,7 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         baixa.preparar = [&dmp, &c](TProduto& p, const RetornoNuvem&, Tmd5 operacao) {
             c.imagem = corrigir(dmp, p);
             if (operacao != Tmd5::_UPDATE) return;
-            TrocaCodigo(dmp, kCodigo, model::TProdutoDao::Read(p.pro_cd_produto)->pro_ds_referencia,
+            TrocaCodigo(dmp, kCodigo, CodigoArmazenado(dmp, kCodigo, p.pro_cd_produto),
                         p.pro_ds_referencia);
             // The cloud's stock does not hold the local sales it has not received yet.
             c.naoEnviada = model::TProdutoDao::QuantidadeNaoProcessada(p.pro_ds_referencia, 0);
