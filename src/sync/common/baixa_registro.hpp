@@ -67,6 +67,9 @@ struct Baixa {
     // Before the row under the key is deleted (the _DELETE without `excluir`, an `inativo`
     // record): false keeps it, and the record ends there (see LiberaExclusao).
     std::function<bool(const T& registro)> liberar = {};
+    // An _INSERT, before `preparar`: true when a row the site kept under the record's code took
+    // the record's key (see AssumeMantida); the record then updates that row.
+    std::function<bool(const T& registro)> assumir = {};
 };
 
 // One download: inside BaixaEmTransacao, _DELETE deletes; _INSERT and _UPDATE fetch the record,
@@ -99,16 +102,30 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
             if (!baixa.liberar || baixa.liberar(registro)) Dao::excluir(registro);
             return;
         }
-        if (baixa.preparar) baixa.preparar(registro, retorno, Tipo);
         // A row kept when the cloud removed it stays in the walk's local list, so the walk sends
-        // _UPDATE for it when the cloud lists the record again: _INSERT needs no look-up first.
-        if (Tipo == Tmd5::_INSERT) {
+        // _UPDATE for it when the cloud lists the record again; a record registered again under
+        // a new key with the kept row's code takes that row over.
+        const bool assumida = Tipo == Tmd5::_INSERT && baixa.assumir && baixa.assumir(registro);
+        if (baixa.preparar) baixa.preparar(registro, retorno, Tipo);
+        if (Tipo == Tmd5::_INSERT && !assumida) {
             Dao::incluir(registro, false);
         } else {
             Dao::alterar(registro, false);
         }
         if (baixa.filhos) baixa.filhos(registro, retorno);
     });
+}
+
+// The elements of a child list, each given to `ligar`, less those `manter` refuses, inserted in
+// list order in one statement.
+template <class C, class Dao>
+void InsereLista(persistence::TObjectList<C>& lista, const std::function<void(C&)>& ligar,
+                 const std::function<bool(const C&)>& manter) {
+    if (ligar) {
+        for (auto& e : lista) ligar(*e);
+    }
+    if (manter) std::erase_if(lista, [&](const auto& e) { return !manter(*e); });
+    Dao::incluir(lista, false);
 }
 
 // A child list replaced from the reply member `membro` (either form; absent: empty list): the
@@ -123,11 +140,39 @@ void SubstituiLista(const Resposta& retorno, std::string_view membro,
                     const std::function<bool(const C&)>& manter = {}) {
     auto lista = ListaDoMembro<C>(retorno, membro);
     apagar();
-    if (ligar) {
-        for (auto& e : lista) ligar(*e);
-    }
-    if (manter) std::erase_if(lista, [&](const auto& e) { return !manter(*e); });
-    Dao::incluir(lista, false);
+    InsereLista<C, Dao>(lista, ligar, manter);
+}
+
+// Before a child list keyed by the cloud's identifier is inserted: the incoming keys are deleted
+// wherever they stand. The cloud moves an element to another parent (a boat sold to another
+// customer, a sub-group moved to another group) and the walk may reach the receiving parent
+// before the one that still holds the row.
+template <class C, class Dao = persistence::TGenericDAO<C>>
+void LiberaChaves(const persistence::TObjectList<C>& lista) {
+    Dao::excluir(lista);
+}
+
+// The list of the member `membro` keyed by the cloud's identifier, its keys already deleted
+// wherever they stand (LiberaChaves), for a step whose data-access class inserts it. Called
+// after the parent's own rows were deleted.
+template <class C, class Dao = persistence::TGenericDAO<C>, class Resposta>
+persistence::TObjectList<C> ListaPorId(const Resposta& retorno, std::string_view membro) {
+    auto lista = ListaDoMembro<C>(retorno, membro);
+    LiberaChaves<C, Dao>(lista);
+    return lista;
+}
+
+// SubstituiLista over a list keyed by the cloud's identifier: after `apagar`, the incoming keys
+// are deleted wherever they stand (LiberaChaves).
+template <class C, class Dao = persistence::TGenericDAO<C>, class Resposta>
+void SubstituiListaPorId(const Resposta& retorno, std::string_view membro,
+                         const std::function<void()>& apagar,
+                         const std::function<void(C&)>& ligar = {},
+                         const std::function<bool(const C&)>& manter = {}) {
+    auto lista = ListaDoMembro<C>(retorno, membro);
+    apagar();
+    LiberaChaves<C, Dao>(lista);
+    InsereLista<C, Dao>(lista, ligar, manter);
 }
 
 }  // namespace talvery::sync

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/error.hpp"
 #include "framework/persistence/generic_dao.hpp"
 #include "sync/common/tabela.hpp"
 
@@ -13,8 +14,66 @@ namespace talvery::sync {
 
 namespace {
 
+std::string restricao(const Referencia& r) {
+    return r.filtro.empty() ? std::string() : " and (" + std::string(r.filtro) + ")";
+}
+
 std::string condicao(const Referencia& r) {
-    return " from " + NomeSimples(r.tabela) + " where " + NomeSimples(r.coluna) + " = $1";
+    return " from " + NomeSimples(r.tabela) + " where " + NomeSimples(r.coluna) + " = $1" +
+           restricao(r);
+}
+
+void apagaDependentes(const Referencias& referencias, const persistence::SqlParam& valor) {
+    for (const Referencia& dependente : referencias.dependentes) {
+        persistence::GenericDaoEngine::executaUpdateInsert("delete" + condicao(dependente),
+                                                           {valor});
+    }
+}
+
+bool existe(service::Tdmp& dmp, std::string_view tabela, std::string_view coluna,
+            const persistence::SqlParam& valor) {
+    const db::Result achada =
+        dmp.Conect.exec("select EXISTS (select 1 from " + NomeSimples(tabela) + " where " +
+                            NomeSimples(coluna) + " = $1)",
+                        {valor.value()});
+    return achada.rows() > 0 && achada.getBool(0, 0);
+}
+
+// The parent's column and the rows of their own under `de` take `para` in one statement: a
+// foreign key without ON UPDATE CASCADE is checked at its end, when the parent and the rows
+// pointing to it hold the new code together. Returns how many rows of their own moved.
+std::int32_t mudaCodigo(const Referencias& referencias, const persistence::SqlParam& de,
+                        const persistence::SqlParam& para) {
+    std::string sql = "with pai as (update " + NomeSimples(referencias.tabela) + " set " +
+                      NomeSimples(referencias.coluna) + " = $2 where " +
+                      NomeSimples(referencias.coluna) + " = $1)";
+    std::string soma;
+    for (std::size_t i = 0; i < referencias.proprias.size(); ++i) {
+        const Referencia& p = referencias.proprias[i];
+        const std::string m = "m" + std::to_string(i);
+        sql += ", " + m + " as (update " + NomeSimples(p.tabela) + " set " + NomeSimples(p.coluna) +
+               " = $2 where " + NomeSimples(p.coluna) + " = $1" + restricao(p) + " returning 1)";
+        soma += (i == 0 ? "" : " + ") + std::string("(select count(*) from ") + m + ")";
+    }
+    const auto movidas = persistence::GenericDaoEngine::executaSql(
+        sql + " select (" + soma + ")::int4 as movidas", {de, para});
+    return movidas.eof() ? 0 : movidas.asInteger("movidas");
+}
+
+// A code no row of the parent nor of its own holds, for the moment two parents exchange codes.
+// Short enough for the narrowest code column (three characters).
+std::string codigoProvisorio(service::Tdmp& dmp, const Referencias& referencias) {
+    constexpr int kCandidatos = 100;
+    for (int n = 0; n < kCandidatos; ++n) {
+        const std::string candidato = "~" + std::to_string(n);
+        const persistence::SqlParam valor(candidato);
+        bool livre = !existe(dmp, referencias.tabela, referencias.coluna, valor);
+        for (const Referencia& p : referencias.proprias) {
+            livre = livre && !existe(dmp, p.tabela, p.coluna, valor);
+        }
+        if (livre) return candidato;
+    }
+    throw Error("Nenhum código provisório livre em " + std::string(referencias.tabela));
 }
 
 std::string chaveNoLog(const persistence::SqlParam& valor) {
@@ -43,10 +102,7 @@ bool LiberaExclusao(service::Tdmp& dmp, const Referencias& referencias,
                        std::string(referencias.tabela) + " chave: " + chaveNoLog(valor));
         return false;
     }
-    for (const Referencia& dependente : referencias.dependentes) {
-        persistence::GenericDaoEngine::executaUpdateInsert("delete" + condicao(dependente),
-                                                           {valor});
-    }
+    apagaDependentes(referencias, valor);
     return true;
 }
 
@@ -54,33 +110,56 @@ void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::
                  const std::string& novo) {
     if (antigo.empty() || antigo == novo) return;
     const persistence::SqlParam de(antigo);
-    for (const Referencia& dependente : referencias.dependentes) {
-        persistence::GenericDaoEngine::executaUpdateInsert("delete" + condicao(dependente), {de});
-    }
+    const persistence::SqlParam para(novo);
+    apagaDependentes(referencias, de);
     if (referencias.proprias.empty()) return;
-    // One statement: a foreign key without ON UPDATE CASCADE is checked at its end, when the
-    // parent and the rows pointing to it hold the new code together.
-    std::string sql = "with pai as (update " + NomeSimples(referencias.tabela) + " set " +
-                      NomeSimples(referencias.coluna) + " = $2 where " +
-                      NomeSimples(referencias.coluna) + " = $1)";
-    std::string soma;
+    const bool troca =
+        referencias.codigoUnico && existe(dmp, referencias.tabela, referencias.coluna, para);
+    std::string provisorio;
+    if (troca) {
+        apagaDependentes(referencias, para);
+        provisorio = codigoProvisorio(dmp, referencias);
+        mudaCodigo(referencias, para, persistence::SqlParam(provisorio));
+    }
+    const std::int32_t n = mudaCodigo(referencias, de, para);
+    if (troca) mudaCodigo(referencias, persistence::SqlParam(provisorio), de);
+    if (n == 0) return;
     std::string nomes;
     for (std::size_t i = 0; i < referencias.proprias.size(); ++i) {
         const Referencia& p = referencias.proprias[i];
-        const std::string m = "m" + std::to_string(i);
-        sql += ", " + m + " as (update " + NomeSimples(p.tabela) + " set " + NomeSimples(p.coluna) +
-               " = $2 where " + NomeSimples(p.coluna) + " = $1 returning 1)";
-        soma += (i == 0 ? "" : " + ") + std::string("(select count(*) from ") + m + ")";
         nomes += (i == 0 ? "" : ", ") + std::string(p.tabela) + "." + std::string(p.coluna);
     }
-    const persistence::SqlParam para(novo);
-    const auto movidas = persistence::GenericDaoEngine::executaSql(
-        sql + " select (" + soma + ")::int4 as movidas", {de, para});
-    const std::int32_t n = movidas.eof() ? 0 : movidas.asInteger("movidas");
-    if (n == 0) return;
     dmp.logRetorno("Registro movido para o novo código: " + nomes + " (" + std::to_string(n) +
                    "). Tabela: " + std::string(referencias.tabela) + " chave: " + chaveNoLog(de) +
                    " -> " + chaveNoLog(para));
+}
+
+std::string CodigoArmazenado(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id) {
+    const db::Result achado = dmp.Conect.exec(
+        "select " + NomeSimples(referencias.coluna) + "::text from " +
+            NomeSimples(referencias.tabela) + " where " + NomeSimples(referencias.chave) + " = $1",
+        {persistence::SqlParam(id).value()});
+    return achado.rows() == 0 || achado.isNull(0, 0) ? std::string() : achado.getText(0, 0);
+}
+
+bool AssumeMantida(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id,
+                   const std::string& codigo) {
+    if (codigo.empty()) return false;
+    const persistence::SqlParam chave(id);
+    const persistence::SqlParam valor(codigo);
+    const auto assumida = persistence::GenericDaoEngine::executaSql(
+        "with a as (update " + NomeSimples(referencias.tabela) + " set " +
+            NomeSimples(referencias.chave) + " = $1 where " + NomeSimples(referencias.coluna) +
+            " = $2 and " + NomeSimples(referencias.chave) + " is distinct from $1 and not exists " +
+            "(select 1 from " + NomeSimples(referencias.tabela) + " where " +
+            NomeSimples(referencias.chave) +
+            " = $1) returning 1) select count(*)::int4 as n from a",
+        {chave, valor});
+    if (assumida.eof() || assumida.asInteger("n") == 0) return false;
+    dmp.logRetorno("Registro mantido assumido pelo novo identificador. Tabela: " +
+                   std::string(referencias.tabela) + " chave: " + chaveNoLog(valor) + " -> " +
+                   std::to_string(id));
+    return true;
 }
 
 Ausentes::Ausentes(service::Tdmp& dmp, std::string_view tabela, std::string chave)

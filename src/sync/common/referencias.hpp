@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ namespace talvery::sync {
 struct Referencia {
     std::string_view tabela;
     std::string_view coluna;
+    // Only the rows this condition holds for (the open fuelings of a tank, not the closed
+    // ones); empty: every row. Plain SQL over the table's columns, written in the step's code.
+    std::string_view filtro = {};
 };
 
 // A parent table and what points to it. Every name is a plain name written in the step's code.
@@ -35,6 +39,10 @@ struct Referencias {
     // The parent's flag column and the value that marks it inactive; empty: no such flag.
     std::string_view inativa = {};
     std::string_view valorInativo = {};
+    // The parent's key column (the cloud's identifier), for AssumeMantida; and whether the
+    // parent's column is unique, so that two parents may exchange codes in one walk.
+    std::string_view chave = {};
+    bool codigoUnico = false;
 };
 
 // Before the parent row whose `coluna` is `valor` is deleted, inside the record's transaction.
@@ -52,8 +60,23 @@ bool LiberaExclusao(service::Tdmp& dmp, const Referencias& referencias,
 // parent's column in one statement, as an ON UPDATE CASCADE would move them; when any moved,
 // one line: "Registro movido para o novo código: <tabela>.<coluna> (<n>). Tabela: <pai>
 // chave: <antigo> -> <novo>".
+// Where the parent's column is unique and another row holds `novo` (two parents exchanging codes
+// within one walk), that row first takes `antigo`, its rows of its own with it, and its
+// dependents under `novo` are deleted (its own download writes them again).
 void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::string& antigo,
                  const std::string& novo);
+
+// The parent's stored column under its key `id` (Referencias::chave) as text; empty when no row
+// has the key. One bound look-up, for the code-change check of a record written over its row.
+std::string CodigoArmazenado(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id);
+
+// An _INSERT of the parent whose key is `id` and whose column is `codigo`, inside the record's
+// transaction: a row the site kept under that code with another key (the cloud removed it and
+// registered it again) takes `id`, so that the record updates it instead of inserting a second
+// row under a unique code. True when a row took it; then one line: "Registro mantido assumido
+// pelo novo identificador. Tabela: <pai> chave: <codigo> -> <id>".
+bool AssumeMantida(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id,
+                   const std::string& codigo);
 
 // A column of a downloaded row that points to another table's rows. Plain names, written in
 // the step's code.

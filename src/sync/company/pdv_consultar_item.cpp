@@ -43,11 +43,19 @@ constexpr std::string_view kTipoPista = "P";
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
 
-// The mirror-screen rows come again with the terminal's download.
+// The mirror-screen rows come again with the terminal's download. Its forecourt configuration
+// keys and the pumps it serves are its current state: a new code takes them along.
 constexpr Referencia kTelas[] = {{"tela_espelho_descanso", "pdv_ds_referencia"},
                                  {"tela_espelho_imagem", "pdv_ds_referencia"},
                                  {"tela_espelho_produto", "pdv_ds_referencia"}};
 constexpr Referencias kReferencias{.tabela = "pdv", .coluna = "codpdv", .dependentes = kTelas};
+constexpr Referencia kEstado[] = {{"configpista", "codpdv"}, {"bombas", "codpdv"}};
+constexpr Referencias kCodigo{.tabela = "pdv",
+                              .coluna = "codpdv",
+                              .dependentes = kTelas,
+                              .proprias = kEstado,
+                              .chave = "idt",
+                              .codigoUnico = true};
 constexpr Aponta kProdutoTela{"tela_espelho_produto", "tep_cd_produto", "produtos", "idt"};
 // The terminal's SAT device changed at the site and not yet sent; the upload clears the flag.
 constexpr Pendente<TPdv> kSatPendente{"pdv_bl_alterado"};
@@ -82,7 +90,7 @@ std::optional<std::int32_t> satDaResposta(const std::string& retorno) {
 // writes them again under the new code.
 void prepararPdv(service::Tdmp& dmp, TPdv& pdv, const std::string& retorno) {
     const auto armazenado = TPdvDao::Read(pdv.pdv_cd_pdv);
-    TrocaCodigo(dmp, kReferencias, armazenado->pdv_ds_referencia, pdv.pdv_ds_referencia);
+    TrocaCodigo(dmp, kCodigo, armazenado->pdv_ds_referencia, pdv.pdv_ds_referencia);
     const std::int32_t satLocal = armazenado->pdv_cd_sat_equipamento;
     if (const auto sat = satDaResposta(retorno)) pdv.pdv_cd_sat_equipamento = *sat;
     // Only the site sets the flag: the upload of the SAT link clears it.
@@ -106,7 +114,7 @@ template <class T, class Dao>
 void substituirTela(const std::string& retorno, std::string_view membro,
                     const std::string& referencia,
                     const std::function<bool(const T&)>& manter = {}) {
-    SubstituiLista<T, Dao>(
+    SubstituiListaPorId<T, Dao>(
         retorno, membro, [&] { Dao::excluirListaPorPdv(referencia); },
         [&](T& e) { e.pdv_ds_referencia = referencia; }, manter);
 }
@@ -180,6 +188,9 @@ DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& t
         };
         baixa.preparar = [&dmp](TPdv& pdv, const RetornoNuvem& retorno, Tmd5) {
             prepararPdv(dmp, pdv, retorno.texto);
+        };
+        baixa.assumir = [&dmp](const TPdv& pdv) {
+            return AssumeMantida(dmp, kCodigo, pdv.pdv_cd_pdv, pdv.pdv_ds_referencia);
         };
         baixa.liberar = [&dmp](const TPdv& pdv) {
             return LiberaExclusao(dmp, kReferencias, pdv.pdv_ds_referencia);

@@ -51,6 +51,24 @@ constexpr Aponta kPlanoConta{"clientes", "cli_cd_plano_conta_gerencial", "plano_
 constexpr Pendente<model::TClienteMotorista> kMotoristaPendente{"clm_ds_integracaoweb = 'N'"};
 constexpr std::string_view kColunaClienteDoMotorista = "codigo_cliente";
 
+// By the customer's code: the lists the download writes again go under the old code; the terms'
+// discounts for it move to the new one. Sales keep the code they were recorded with, and the
+// award rows theirs: their column is narrower than a customer's code may be, and the award
+// download writes them again.
+constexpr Referencia kListasDoCliente[] = {
+    {"agregado", "codcf"},
+    {"cliente_motorista", "codigo_cliente"},
+    {"cliente_veiculo_motorista", "cvm_ds_cliente_referencia"},
+    {"cliente_veiculo_produto", "cvp_ds_cliente_referencia"},
+    {"clientes_prazo", "cliente"},
+    {"clientes_produtos", "cliente"},
+    {"preco_especial_individual", "codcli"}};
+constexpr Referencia kPeloCodigo[] = {{"descontos", "codcli"}};
+constexpr Referencias kCodigo{.tabela = "clientes",
+                              .coluna = "cli_cod_a",
+                              .dependentes = kListasDoCliente,
+                              .proprias = kPeloCodigo};
+
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
 // The reply read once; each child list is loaded from its member where it stands.
@@ -90,7 +108,7 @@ struct Cliente {
 };
 
 void centro_custo_cliente_atualizar(const Cliente& c) {
-    SubstituiLista<model::TCentroCustoCliente>(
+    SubstituiListaPorId<model::TCentroCustoCliente>(
         c.resposta.pacote(), "CENTRO_CUSTO_CLIENTE",
         [&] { model::TCentroCustoClienteDao::excluirListaPorCliente(c.idt); });
 }
@@ -149,7 +167,7 @@ void motorista_biometria_atualizar(const Cliente& c) {
                c.motoristasPendentes.contains(b->bio_cd_registro);
     });
     // A record the cloud moved from another person is replaced wherever it was.
-    model::TBiometriaDao::excluir(digitais);
+    LiberaChaves<model::TBiometria, model::TBiometriaDao>(digitais);
     model::TBiometriaDao::incluir(digitais, false);
 }
 
@@ -160,9 +178,9 @@ void veiculo_motorista_atualizar(const Cliente& c) {
 }
 
 void cliente_embarcacao_atualizar(const Cliente& c) {
-    model::TClienteEmbarcacaoDao::excluirListaPorCliente(c.idt);
-    model::TClienteEmbarcacaoDao::incluirLista(
-        c.lista<model::TClienteEmbarcacao>("CLIENTE_EMBARCACAO"));
+    SubstituiListaPorId<model::TClienteEmbarcacao, model::TClienteEmbarcacaoDao>(
+        c.resposta.pacote(), "CLIENTE_EMBARCACAO",
+        [&] { model::TClienteEmbarcacaoDao::excluirListaPorCliente(c.idt); });
 }
 
 void veiculo_produto_atualizar(const Cliente& c) {
@@ -287,6 +305,8 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
     bool gravado = true;
     EmTransacao(dmp, [&] {
         std::unique_ptr<TClienteBean> cliente = TClienteBeanDao::RetornaClienteIdt(id);
+        const std::string codigoArmazenado =
+            cliente->cli_cd_cliente != 0 ? cliente->cli_codigo : "";
         cliente->cli_cd_integracao = Tipo == Tmd5::_INSERT ? 0 : 1;
         const std::int32_t largura = TClienteBeanDao::LarguraCodigoCliente();
         const std::string codigo = model::CodigoClienteDaReferencia(
@@ -301,6 +321,7 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
             cliente->cli_cd_integracao = 1;
         }
         ConverteCliente(jcds, *cliente, largura);
+        TrocaCodigo(dmp, kCodigo, codigoArmazenado, cliente->cli_codigo);
         Ausentes ausentes(dmp, "clientes", std::to_string(id));
         AnulaAusente(ausentes, *cliente, &TClienteBean::cli_cd_plano_conta_gerencial, kPlanoConta);
         if (cliente->cun_vl_saldo_pre_pago > 0) {

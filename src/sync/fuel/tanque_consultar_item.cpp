@@ -27,6 +27,16 @@ constexpr int kStatusOkMaximo = 299;
 // A till's measures are the site's own record of the tank: a tank they name stays.
 constexpr Referencia kMedidas[] = {{"caixa_tanque_medida", "ctm_ds_tanque_referencia"}};
 constexpr Referencias kReferencias{.tabela = "tanques", .coluna = "codtan", .proprias = kMedidas};
+// A new code takes the measures along, and the tank's current state: the nozzles drawing from
+// it and the fuelings still open. A closed fueling keeps the code it was recorded with.
+constexpr Referencia kEstado[] = {{"caixa_tanque_medida", "ctm_ds_tanque_referencia"},
+                                  {"bombas", "codtan"},
+                                  {"abastecimentos", "tanque", "imprimiu is null"}};
+constexpr Referencias kCodigo{.tabela = "tanques",
+                              .coluna = "codtan",
+                              .proprias = kEstado,
+                              .chave = "idt",
+                              .codigoUnico = true};
 
 // The body of a 2xx reply; the empty text otherwise (the client has already reported an error
 // reply), which holds no tank.
@@ -66,11 +76,13 @@ DownloadStep tanque_consultar_item(service::Tdmp& dmp) {
         baixa.chave = &TTanque::tan_cd_tanque;
         baixa.buscar = [&dmp](int id) { return buscarTanque(dmp, id); };
         baixa.preparar = [&dmp](TTanque& tanque, const RetornoNuvem&, Tmd5) {
-            // The till measures name the tank by its code: a new code takes them along.
-            TrocaCodigo(dmp, kReferencias,
-                        TTanqueDao::Read(tanque.tan_cd_tanque)->tan_ds_referencia,
+            // What names the tank by its code goes with a new code.
+            TrocaCodigo(dmp, kCodigo, TTanqueDao::Read(tanque.tan_cd_tanque)->tan_ds_referencia,
                         tanque.tan_ds_referencia);
             prepararTanque(tanque);
+        };
+        baixa.assumir = [&dmp](const TTanque& tanque) {
+            return AssumeMantida(dmp, kCodigo, tanque.tan_cd_tanque, tanque.tan_ds_referencia);
         };
         baixa.liberar = [&dmp](const TTanque& tanque) {
             return LiberaExclusao(dmp, kReferencias, tanque.tan_ds_referencia);

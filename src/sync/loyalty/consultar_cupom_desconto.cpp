@@ -39,7 +39,8 @@ DownloadStep consultar_cupom_desconto(service::Tdmp& dmp) {
             TCupomDescontoProdutoDao::excluirListaPorTabelaRef(cupom.cud_cd_cupom_desconto);
             TCupomDescontoProdutoDao::inclurListaEmTabelaRef(
                 cupom.cud_cd_cupom_desconto,
-                ListaDoMembro<TCupomDescontoProduto>(retorno.objeto(), kMembroProdutos));
+                ListaPorId<TCupomDescontoProduto, TCupomDescontoProdutoDao>(retorno.objeto(),
+                                                                            kMembroProdutos));
         };
         return BaixaRegistro<TCupomDesconto, TCupomDescontoDao>(dmp, id, Tipo, baixa);
     };

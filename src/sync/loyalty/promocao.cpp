@@ -57,10 +57,11 @@ DownloadStep Promocao(service::Tdmp& dmp) {
             const int chave = promocao.prm_cd_promocao;
             TPromocaoItemDao::excluirListaPorPromocao(chave);
             TPromocaoItemDao::incluirListaEmPromocaoItem(
-                chave, ListaDoMembro<TPromocaoItem>(retorno, kMembroItens));
+                chave, ListaPorId<TPromocaoItem, TPromocaoItemDao>(retorno, kMembroItens));
             TPromocaoBeneficioDao::excluirListaPorPromocao(chave);
             TPromocaoBeneficioDao::incluirListaEmPromocaoBeneficio(
-                chave, ListaDoMembro<TPromocaoBeneficio>(retorno, kMembroBeneficios));
+                chave,
+                ListaPorId<TPromocaoBeneficio, TPromocaoBeneficioDao>(retorno, kMembroBeneficios));
         };
         return BaixaRegistro<TPromocao, TPromocaoDao>(dmp, id, Tipo, baixa);
     };

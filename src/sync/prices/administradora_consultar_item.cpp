@@ -51,7 +51,8 @@ void gravaFilhos(const TAdministradora& administradora, const json::Value& retor
     }
     TAdministradoraParcelamentoDao::inclurListaEmAdministradora(
         administradora.adm_cd_administradora,
-        ListaDoMembro<model::TAdministradoraParcelamento>(retorno, kMembroParcelamento));
+        ListaPorId<model::TAdministradoraParcelamento, TAdministradoraParcelamentoDao>(
+            retorno, kMembroParcelamento));
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ constexpr Referencia kLigacoesPremiacao[] = {{"premiacao_prazo", "prp_cd_prazo"}
 constexpr Referencias kReferencias{
     .tabela = "prazos", .coluna = "idt", .dependentes = kLigacoesPremiacao};
 
+// By the term's code: its instalments, discounts and card administrators come again with its
+// download and go under the old code; the customers' terms, the customers' default term and
+// the special prices move to the new one. Sales keep the code they were recorded with.
+constexpr Referencia kListasDoPrazo[] = {
+    {"subprazo", "codpra"}, {"descontos", "codpra"}, {"prazo_administradora", "pad_cd_prazo"}};
+constexpr Referencia kPeloCodigo[] = {
+    {"clientes_prazo", "codpra"}, {"clientes", "codpra"}, {"preco_especial_individual", "prazo"}};
+constexpr Referencias kCodigo{
+    .tabela = "prazos", .coluna = "codpra", .dependentes = kListasDoPrazo, .proprias = kPeloCodigo};
+
 bool temTabelaPreco(const TPrazo& prazo) { return prazo.pra_cd_prazo_tabela_preco > 0; }
 
 // The special prices come from the term's price table when it has one, else from the term.
@@ -73,7 +83,8 @@ void gravaFilhos(const TPrazo& prazo, const json::Value& retorno, Tmd5 Tipo) {
     if (substitui) model::TPrazoPrecoEspecialDao::excluirListaPorPrazo(codigo);
     incluiPrecosEspeciais(prazo, retorno);
     model::TVinculoPrazoProdutoGrupoDao::inclurLista(
-        ListaDoMembro<model::TVinculoPrazoProdutoGrupo>(retorno, kMembroVinculo));
+        ListaPorId<model::TVinculoPrazoProdutoGrupo, model::TVinculoPrazoProdutoGrupoDao>(
+            retorno, kMembroVinculo));
     model::TPrazoParcelamentoDao::inclurLista(
         ListaDoMembro<model::TPrazoParcelamento>(retorno, kMembroParcelamento));
     if (substitui) model::TPrazoAdministradoraDao::excluirListaPorPrazo(codigo);
@@ -127,6 +138,11 @@ DownloadStep prazo_consultar_item(service::Tdmp& dmp) {
             return retorno;
         };
         baixa.excluir = [&dmp](int id) { excluiPrazo(dmp, id); };
+        baixa.preparar = [&dmp](TPrazo& prazo, const RetornoNuvem&, Tmd5 operacao) {
+            if (operacao != Tmd5::_UPDATE) return;
+            TrocaCodigo(dmp, kCodigo, TPrazoDao::Read(prazo.pra_cd_prazo)->pra_ds_referencia,
+                        prazo.pra_ds_referencia);
+        };
         baixa.filhos = [&dmp, Tipo](const TPrazo& prazo, const RetornoNuvem& retorno) {
             gravaFilhos(prazo, retorno.objeto(), Tipo);
             if (temTabelaPreco(prazo)) {

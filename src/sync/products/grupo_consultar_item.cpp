@@ -55,7 +55,8 @@ void gravar(service::Tdmp& dmp, int id, Tmd5 Tipo) {
         TProdutoGrupoDao::alterar(grupo, false);
         TSubGrupoDao::LimpaTabela(grupo.pgr_cd_produto_grupo);
     }
-    TSubGrupoDao::incluirListaEmGrupo(ListaDoMembro<model::TSubGrupo>(retorno, kTagSubGrupos));
+    TSubGrupoDao::incluirListaEmGrupo(
+        ListaPorId<model::TSubGrupo, TSubGrupoDao>(retorno, kTagSubGrupos));
 }
 
 }  // namespace

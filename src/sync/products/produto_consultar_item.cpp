@@ -51,6 +51,28 @@ constexpr Referencias kReferencias{.tabela = "produtos",
                                    .inativa = "ativo",
                                    .valorInativo = "N"};
 
+// By the product's code: the barcodes and the kit's ingredients come again with its download
+// and go under the old code; the cost-centre links (kept when a reply leaves their member
+// out), the kits that use it as an ingredient, the customers' agreed products, vehicle
+// products, awards and special prices, the terms' discounts, and the nozzles and tanks it
+// is sold from move to the new one. Sales keep the code they were recorded with.
+constexpr Referencia kListasDoProduto[] = {{"produto_cbarra", "codproduto"},
+                                           {"produtos_insumos", "codpro_composto"}};
+constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referencia"},
+                                      {"produtos_insumos", "codpro_insumo"},
+                                      {"clientes_produtos", "codpro"},
+                                      {"cliente_veiculo_produto", "cvp_ds_produto_referencia"},
+                                      {"cliente_premiacao", "cpr_ds_referencia_produto"},
+                                      {"preco_especial_individual", "codpro"},
+                                      {"descontos", "codpro"},
+                                      {"bombas", "codpro"},
+                                      {"tanques", "codpro"}};
+constexpr Referencias kCodigo{.tabela = "produtos",
+                              .coluna = "codpro",
+                              .dependentes = kListasDoProduto,
+                              .proprias = kPeloCodigo,
+                              .chave = "idt"};
+
 constexpr std::string_view kRotinaProduto = "PRODUTO";
 constexpr std::string_view kFuncaoProduto = "CONSULTAR_PDV";
 constexpr std::string_view kCampoProduto = "pro_cd_produto";
@@ -168,16 +190,20 @@ void incluirCentrosCusto(const json::Value& retorno, const std::string& referenc
     if (!retorno.has(kTagCentroCusto)) return;
     model::TCentroCustoProdutoDao::excluirListaPorProduto(referencia);
     model::TCentroCustoProdutoDao::incluirListaEmProduto(
-        referencia, ListaDoMembro<model::TCentroCustoProduto>(retorno, kTagCentroCusto));
+        referencia, ListaPorId<model::TCentroCustoProduto, model::TCentroCustoProdutoDao>(
+                        retorno, kTagCentroCusto));
 }
 
 void incluirVinculosRestaurante(const json::Value& retorno, TProduto::Integer produto) {
     model::TProdutoComplementosDao::excluirListaPorProduto(produto);
     model::TProdutoObservacoesPreparoDao::excluirListaPorProduto(produto);
     model::TProdutoComplementosDao::incluirListaEmProduto(
-        produto, ListaDoMembro<model::TProdutoComplementos>(retorno, kTagComplementos));
+        produto, ListaPorId<model::TProdutoComplementos, model::TProdutoComplementosDao>(
+                     retorno, kTagComplementos));
     model::TProdutoObservacoesPreparoDao::incluirListaEmProduto(
-        produto, ListaDoMembro<model::TProdutoObservacoesPreparo>(retorno, kTagObservacoes));
+        produto,
+        ListaPorId<model::TProdutoObservacoesPreparo, model::TProdutoObservacoesPreparoDao>(
+            retorno, kTagObservacoes));
 }
 
 void incluirAliquotasEfetivas(const json::Value& retorno) {
@@ -275,6 +301,8 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         baixa.preparar = [&dmp, &c](TProduto& p, const RetornoNuvem&, Tmd5 operacao) {
             c.imagem = corrigir(dmp, p);
             if (operacao != Tmd5::_UPDATE) return;
+            TrocaCodigo(dmp, kCodigo, CodigoArmazenado(dmp, kCodigo, p.pro_cd_produto),
+                        p.pro_ds_referencia);
             // The cloud's stock does not hold the local sales it has not received yet.
             c.naoEnviada = model::TProdutoDao::QuantidadeNaoProcessada(p.pro_ds_referencia, 0);
             if (c.naoEnviada != 0) p.pun_vl_quantidade += c.naoEnviada;

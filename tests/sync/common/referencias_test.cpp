@@ -226,6 +226,52 @@ TEST_F(TrocaCodigoTest, TheSameCodeOrNoStoredRowChangesNothing) {
     EXPECT_EQ(contaLog("Registro movido"), 0U);
 }
 
+// Two parents exchanging codes under a unique column: each keeps its own rows and its
+// dependents under the code it takes go; a filtered reference moves only the rows it names.
+TEST_F(TrocaCodigoTest, TwoParentsExchangeCodesEachWithItsOwnRows) {
+    conn_.exec(
+        "create table aberta_t (n int, cod varchar(3), aberta boolean);"
+        "insert into aberta_t values (1, '01', true), (2, '01', false), (3, '09', true),"
+        " (4, '09', false)");
+    static constexpr Referencia kAbertas[] = {
+        {"propria_a", "cod"}, {"propria_b", "cod"}, {"aberta_t", "cod", "aberta"}};
+    static constexpr Referencias kUnico{.tabela = "pai_t",
+                                        .coluna = "cod",
+                                        .dependentes = kDependentes,
+                                        .proprias = kAbertas,
+                                        .codigoUnico = true};
+
+    TrocaCodigo(h_.dmp, kUnico, "01", "09");
+
+    EXPECT_EQ(valor("select string_agg(idt || ':' || cod, ',' order by idt) from pai_t"),
+              "1:09,2:01");
+    EXPECT_EQ(valor("select string_agg(cod, ',' order by cod) from propria_a"), "01,09,09");
+    EXPECT_EQ(valor("select string_agg(cod, ',') from propria_b"), "09");
+    // The closed rows keep their codes; the open ones follow their parent.
+    EXPECT_EQ(valor("select string_agg(n || ':' || cod, ',' order by n) from aberta_t"),
+              "1:09,2:01,3:01,4:09");
+    EXPECT_EQ(valor("select count(*) from dependente_t"), "0");
+    EXPECT_EQ(contaLog("(4). Tabela: pai_t chave: '01' -> '09'"), 1U) << h_.logText();
+}
+
+// A parent registered again under a new key with the code a kept row holds takes that row.
+TEST_F(TrocaCodigoTest, ARowKeptUnderTheCodeTakesTheNewKeyOnce) {
+    static constexpr Referencias kChave{.tabela = "pai_t", .coluna = "cod", .chave = "idt"};
+
+    EXPECT_TRUE(AssumeMantida(h_.dmp, kChave, 5, "01"));
+    EXPECT_FALSE(AssumeMantida(h_.dmp, kChave, 5, "01"));
+    EXPECT_FALSE(AssumeMantida(h_.dmp, kChave, 6, "03"));
+    // Key 2 is held: code '01' stays with key 5.
+    EXPECT_FALSE(AssumeMantida(h_.dmp, kChave, 2, "01"));
+
+    EXPECT_EQ(valor("select string_agg(idt || ':' || cod, ',' order by idt) from pai_t"),
+              "2:09,5:01");
+    EXPECT_EQ(contaLog("Registro mantido assumido pelo novo identificador. Tabela: pai_t chave: "
+                       "'01' -> 5"),
+              1U)
+        << h_.logText();
+}
+
 // References of one record to rows the site may lack: one line for the record, naming each.
 TEST_F(TrocaCodigoTest, AbsentReferencesOfARecordAreLoggedOnceTogether) {
     constexpr Aponta kA{"filho", "cod_pai", "pai_t", "idt"};

@@ -1,0 +1,373 @@
+// Master records the cloud changes between two cycles on one site database: a code change with
+// child rows, a parent registered again under the code the site kept, two parents exchanging
+// codes, a child row moved to another parent. After the second cycle every child row stands
+// under its parent's current code and no row names a code no parent holds.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json/json.hpp"
+#include "sync/common/cycle_fixture.hpp"
+#include "sync/customers/cliente_resposta.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+// A column that names its parent by the parent's code.
+struct PorCodigo {
+    const char* tabela;
+    const char* coluna;
+    const char* pai;
+    const char* codigo;
+};
+
+// Every child-by-code relation of the parents whose codes the downloads change.
+constexpr PorCodigo kRelacoes[] = {
+    {"produto_cbarra", "codproduto", "produtos", "codpro"},
+    {"centro_custo_produto", "pro_ds_referencia", "produtos", "codpro"},
+    {"produtos_insumos", "codpro_composto", "produtos", "codpro"},
+    {"clientes_produtos", "codpro", "produtos", "codpro"},
+    {"preco_especial_individual", "codpro", "produtos", "codpro"},
+    {"agregado", "codcf", "clientes", "cli_cod_a"},
+    {"cliente_motorista", "codigo_cliente", "clientes", "cli_cod_a"},
+    {"cliente_veiculo_motorista", "cvm_ds_cliente_referencia", "clientes", "cli_cod_a"},
+    {"cliente_veiculo_produto", "cvp_ds_cliente_referencia", "clientes", "cli_cod_a"},
+    {"clientes_prazo", "cliente", "clientes", "cli_cod_a"},
+    {"clientes_produtos", "cliente", "clientes", "cli_cod_a"},
+    {"preco_especial_individual", "codcli", "clientes", "cli_cod_a"},
+    {"subprazo", "codpra", "prazos", "codpra"},
+    {"descontos", "codpra", "prazos", "codpra"},
+    {"prazo_administradora", "pad_cd_prazo", "prazos", "codpra"},
+    {"clientes_prazo", "codpra", "prazos", "codpra"},
+    {"caixa_tanque_medida", "ctm_ds_tanque_referencia", "tanques", "codtan"},
+    {"bombas", "codtan", "tanques", "codtan"},
+    {"abastecimentos", "tanque", "tanques", "codtan"},
+    {"configpista", "codpdv", "pdv", "codpdv"},
+    {"bombas", "codpdv", "pdv", "codpdv"},
+};
+
+class CodigosCicloTest : public CycleTest {
+  protected:
+    void SetUp() override {
+        CycleTest::SetUp();
+        aplicarListas();
+    }
+
+    // The rows, over every relation, that name a code no parent holds: "<table>.<column>=<v>".
+    std::string orfaos() {
+        std::string todos;
+        for (const PorCodigo& r : kRelacoes) {
+            const std::string achados =
+                scalar(std::string("select string_agg(distinct c.") + r.coluna +
+                       "::text, ',') from " + r.tabela + " c where c." + r.coluna +
+                       " is not null and not exists (select 1 from " + r.pai + " p where p." +
+                       r.codigo + "::text = c." + r.coluna + "::text)");
+            if (achados != "<null>") {
+                todos += std::string(todos.empty() ? "" : " ") + r.tabela + "." + r.coluna + "=" +
+                         achados;
+            }
+        }
+        return todos;
+    }
+
+    void doisCiclos(const std::function<void()>& mudaNuvem) {
+        criar();
+        EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+        ASSERT_FALSE(fim.has_value()) << logText();
+        mudaNuvem();
+        EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+        const std::string log = logText();
+        EXPECT_FALSE(fim.has_value()) << log;
+        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+        EXPECT_EQ(orfaos(), "");
+    }
+};
+
+// The nozzle walk lists the site's nozzles unchanged: it leaves them alone.
+void manterBicos(standin::CloudStandin& s, const std::vector<int>& bicos) {
+    std::string lista;
+    for (const int b : bicos) {
+        lista += std::string(lista.empty() ? "" : ",") + R"({"BIC_CD_BICO":)" + std::to_string(b) +
+                 R"(,"BIC_DS_MD5":"b)" + std::to_string(b) + R"("})";
+    }
+    s.routine("TALVERY_PDV", "BICO_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
+}
+
+// A product and a term the site holds as the cloud lists them: the walks leave them alone.
+constexpr const char* kProduto17 =
+    "insert into produtos (idt, codpro, pro_ds_md5) values (17, '00017', 'p17')";
+constexpr const char* kPrazo1 =
+    "insert into prazos (idt, codpra, pra_ds_md5) values (1, '001', 'r1')";
+
+void manterProduto17(standin::CloudStandin& s) {
+    s.routine("TALVERY_PDV", "PRODUTO_CONSULTAR",
+              Reply::json(R"({"RET":0,"OBJ":[{"pro_cd_produto":17,"pro_ds_referencia":"000017",)"
+                          R"("pro_ds_md5":"p17"}]})"));
+}
+
+void manterPrazo1(standin::CloudStandin& s) {
+    s.routine("TALVERY_PDV", "PRAZO_CONSULTAR",
+              Reply::json(R"({"RET":0,"OBJ":[{"pra_cd_prazo":1,"pra_ds_referencia":"001",)"
+                          R"("pra_ds_md5":"r1"}]})"));
+}
+
+std::string produto(const std::string& referencia, const std::string& md5) {
+    return R"({"RET":0,"OBJ":{"pro_cd_produto":102,"pro_ds_referencia":")" + referencia +
+           R"(","pro_ds_produto":"Oleo","pro_ds_md5":")" + md5 +
+           R"("},"CODIGO_BARRAS":[{"pcb_ds_produto_codigo_barra":"7891020"}],)"
+           R"("CENTRO_CUSTO_PRODUTO":[{"ccp_cd_centro_custo_produto":5,"ccp_cd_produto":102,)"
+           R"("ccp_cd_centro_custo":3}]})";
+}
+
+void listaProduto(standin::CloudStandin& s, const std::string& referencia, const std::string& md5) {
+    s.routine("TALVERY_PDV", "PRODUTO_CONSULTAR",
+              Reply::json(R"({"RET":0,"OBJ":[{"pro_cd_produto":102,"pro_ds_referencia":")" +
+                          referencia + R"(","pro_ds_md5":")" + md5 + R"("}]})"));
+    s.routine("PRODUTO", "CONSULTAR_PDV", Reply::json(produto(referencia, md5)));
+}
+
+TEST_F(CodigosCicloTest, AProductsNewCodeTakesItsListsAndWhatNamesIt) {
+    listaProduto(standin, "000102", "m1");
+    doisCiclos([this] {
+        // A nozzle set to sell the product after the first download.
+        conn_.exec(
+            "insert into bombas (idt, codbom, codpro, bic_ds_md5) values "
+            "(41, '01', '00102', 'b41')");
+        manterBicos(standin, {41});
+        listaProduto(standin, "000105", "m2");
+    });
+
+    EXPECT_EQ(scalar("select idt || ':' || codpro from produtos"), "102:00105");
+    EXPECT_EQ(scalar("select string_agg(codproduto || '=' || cbarra, ',') from produto_cbarra"),
+              "00105=7891020");
+    EXPECT_EQ(scalar("select string_agg(ccp_cd_centro_custo_produto || ':' || pro_ds_referencia,"
+                     " ',') from centro_custo_produto"),
+              "5:00105");
+    EXPECT_EQ(scalar("select codpro from bombas"), "00105");
+}
+
+std::string cliente(const std::string& referencia, const std::string& md5) {
+    json::Value campos = json::Value::object();
+    campos.add("cli_ds_referencia", json::Value::string(referencia));
+    campos.add("cli_ds_md5", json::Value::string(md5));
+    return resposta(campos);
+}
+
+void listaCliente(standin::CloudStandin& s, const std::string& referencia, const std::string& md5) {
+    s.route("POST", "CLIENTE/CONSULTAR/PDV",
+            Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":")" + referencia +
+                        R"(","cli_ds_md5":")" + md5 + R"("}],"ITENS_EXCLUIDOS":[]})"));
+    s.routine("CLIENTE", "CONSULTAR_PDV", Reply::json(cliente(referencia, md5)));
+}
+
+TEST_F(CodigosCicloTest, ACustomersNewCodeTakesEveryListItsDownloadWrites) {
+    conn_.exec(kProduto17);
+    conn_.exec(kPrazo1);
+    manterProduto17(standin);
+    manterPrazo1(standin);
+    listaCliente(standin, "012345", "m1");
+    doisCiclos([this] { listaCliente(standin, "012346", "m2"); });
+
+    EXPECT_EQ(scalar("select cli_cod_a from clientes where idt = 10"), "012346");
+    for (const PorCodigo& r : kRelacoes) {
+        if (std::string(r.pai) != "clientes") continue;
+        EXPECT_EQ(scalar(std::string("select count(*) from ") + r.tabela + " where " + r.coluna +
+                         " = '012345'"),
+                  "0")
+            << r.tabela;
+    }
+    EXPECT_EQ(scalar("select agregado from agregado where codcf = '012346'"), "ABC1234");
+    EXPECT_EQ(scalar("select nome from cliente_motorista where codigo_cliente = '012346'"), "Joao");
+    EXPECT_EQ(scalar("select codpra from clientes_prazo where cliente = '012346'"), "001");
+    EXPECT_EQ(scalar("select codpro from preco_especial_individual where codcli = '012346'"),
+              "00017");
+}
+
+void listaPrazo(standin::CloudStandin& s, const std::string& referencia, const std::string& md5) {
+    s.routine("TALVERY_PDV", "PRAZO_CONSULTAR",
+              Reply::json(R"({"RET":0,"OBJ":[{"pra_cd_prazo":4,"pra_ds_referencia":")" +
+                          referencia + R"(","pra_ds_md5":")" + md5 + R"("}]})"));
+    s.routine("PRAZO", "CONSULTAR_ITEM",
+              Reply::json(R"({"RET":0,"OBJ":{"pra_cd_prazo":4,"pra_ds_referencia":")" + referencia +
+                          R"(","pra_ds_prazo":"30 DIAS","pra_ds_md5":")" + md5 +
+                          R"("},"PROGRAMADO":[{"prp_cd_prazo_programado":1,"prp_cd_vence":"10"}],)"
+                          R"("PRECO_ESPECIAL":[{"ppe_cd_unidade_negocio":1,"ppe_fl_tipo":"A",)"
+                          R"("ppe_cd_produto":17}],)"
+                          R"("PDV_PRAZO_ADM":[{"pad_cd_administradora":"12"}]})"));
+}
+
+TEST_F(CodigosCicloTest, ATermsNewCodeTakesItsListsAndTheCustomersTerms) {
+    conn_.exec(kProduto17);
+    manterProduto17(standin);
+    listaPrazo(standin, "004", "m1");
+    doisCiclos([this] {
+        // A customer whose default and agreed term is the new one.
+        conn_.exec(
+            "insert into clientes (idt, cli_cod_a, codpra) values (10, '012345', '004');"
+            "insert into clientes_prazo (cliente, codpra, padrao) values "
+            "('012345', '004', 'S')");
+        listaPrazo(standin, "005", "m2");
+    });
+
+    EXPECT_EQ(scalar("select codpra from prazos where idt = 4"), "005");
+    EXPECT_EQ(scalar("select string_agg(codpra || ':' || sequen, ',') from subprazo"), "005:1");
+    EXPECT_EQ(scalar("select string_agg(codpra || ':' || codpro, ',') from descontos"),
+              "005:00017");
+    EXPECT_EQ(scalar("select string_agg(pad_cd_prazo || ':' || pad_cd_administradora, ',') from "
+                     "prazo_administradora"),
+              "005:12");
+    EXPECT_EQ(scalar("select codpra from clientes_prazo"), "005");
+    EXPECT_EQ(scalar("select codpra from clientes"), "005");
+}
+
+void listaTanques(standin::CloudStandin& s, const std::vector<std::pair<int, std::string>>& tanques,
+                  const std::string& md5) {
+    std::string lista;
+    for (const auto& [id, codigo] : tanques) {
+        const std::string n = std::to_string(id);
+        lista += std::string(lista.empty() ? "" : ",") + R"({"TAN_CD_TANQUE":)" + n +
+                 R"(,"TAN_DS_MD5":")" + md5 + R"("})";
+        s.route(
+            "GET", "TANQUE/" + n + "/PDV",
+            Reply::json(R"({"RET":0,"OBJ":{"TAN_CD_TANQUE":)" + n + R"(,"TAN_DS_REFERENCIA":")" +
+                        codigo + R"(","TAN_DS_MD5":")" + md5 + R"(","PRL_FL_GERA_LMC":"N"}})"));
+    }
+    s.routine("TALVERY_PDV", "TANQUE_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
+}
+
+TEST_F(CodigosCicloTest, ATankRegisteredAgainUnderTheCodeTheSiteKeptTakesOverItsRow) {
+    conn_.exec(
+        "insert into fechacaixa (cai_cd_caixa, idt, dtmov, codpdv, turno) values"
+        " (61, 71, '2026-04-06', '001', '1');"
+        "insert into bombas (idt, codbom, codtan, bic_ds_md5) values (41, '01', '01', 'b41')");
+    manterBicos(standin, {41});
+    listaTanques(standin, {{1, "01"}}, "t1");
+    doisCiclos([this] {
+        // A till measured the tank: removed in the cloud, it stays.
+        conn_.exec(
+            "insert into caixa_tanque_medida (ctm_cd_caixa_tanque_medida, ctm_vl_escritural,"
+            " ctm_vl_digitada, ctm_ds_tanque_referencia, ctm_cd_caixa) values (1, 10, 9, '01', "
+            "61)");
+        listaTanques(standin, {{5, "01"}}, "t5");
+    });
+
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || codtan || ':' || tan_ds_md5, ',') from "
+                     "tanques"),
+              "5:01:t5");
+    EXPECT_EQ(scalar("select ctm_ds_tanque_referencia from caixa_tanque_medida"), "01");
+    EXPECT_GE(ocorrencias(logText(),
+                          "Registro mantido assumido pelo novo identificador. "
+                          "Tabela: tanques chave: '01' -> 5"),
+              1u);
+}
+
+TEST_F(CodigosCicloTest, TwoTanksThatExchangeCodesTakeTheirNozzlesAndOpenFuelings) {
+    conn_.exec(
+        "insert into bombas (idt, codbom, codtan, bic_ds_md5) values (41, '01', '01', 'b41'),"
+        " (42, '02', '02', 'b42');"
+        "insert into abastecimentos (controle, imprimiu, vintoraweb, tanque, hora, string_full,"
+        " data) values (1, null, 'S', '01', '08:30:00', 'X;1', '2026-04-06'),"
+        " (2, 'A', 'S', '01', '08:40:00', 'X;2', '2026-04-06'),"
+        " (3, null, 'S', '02', '08:50:00', 'X;3', '2026-04-06')");
+    manterBicos(standin, {41, 42});
+    listaTanques(standin, {{1, "01"}, {2, "02"}}, "m1");
+    doisCiclos([this] { listaTanques(standin, {{1, "02"}, {2, "01"}}, "m2"); });
+
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || codtan, ',' order by idt) from tanques"),
+              "1:02,2:01");
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || codtan, ',' order by idt) from bombas"),
+              "41:02,42:01");
+    // The open fuelings follow their tank; the closed one keeps the code it was recorded with.
+    EXPECT_EQ(scalar("select string_agg(controle || ':' || tanque, ',' order by controle) from "
+                     "abastecimentos"),
+              "1:02,2:01,3:01");
+}
+
+void listaTerminais(standin::CloudStandin& s, const std::string& de11, const std::string& md5) {
+    s.routine("TALVERY_PDV", "PDV_CONSULTAR",
+              Reply::json(R"({"RET":0,"OBJ":[{"PDV_CD_PDV":11,"PDV_DS_MD5":")" + md5 +
+                          R"("},{"PDV_CD_PDV":12,"PDV_DS_MD5":")" + md5 + R"("}]})"));
+    const std::string de12 = de11 == "001" ? "002" : "001";
+    s.routine("PDV", "CONSULTAR_ITEM", [de11, de12, md5](const standin::ReceivedRequest& r) {
+        const bool onze = r.body.find(":11") != std::string::npos;
+        return Reply::json(std::string(R"({"RET":0,"OBJ":{"PDV_CD_PDV":)") + (onze ? "11" : "12") +
+                           R"(,"PDV_DS_PDV":"Caixa","PDV_DS_REFERENCIA":")" + (onze ? de11 : de12) +
+                           R"(","PDV_FL_TIPO":"P","PDV_DS_MD5":")" + md5 + R"("}})");
+    });
+}
+
+TEST_F(CodigosCicloTest, TwoTerminalsThatExchangeCodesTakeTheirConfigurationAndPumps) {
+    conn_.exec(
+        "insert into pdv (idt, codpdv, pdv) values (11, '001', 'Caixa'), (12, '002', 'Caixa');"
+        "insert into configpista (controle, codpdv, chave_configuracao, valor_configuracao,"
+        " pdc_cd_pdv_configuracao) values (1, '001', 'TEMPO', '30', 1), (2, '002', 'TEMPO', '60',"
+        " 2);"
+        "insert into bombas (idt, codbom, codpdv, bic_ds_md5) values (41, '01', '001', 'b41'),"
+        " (42, '02', '002', 'b42')");
+    manterBicos(standin, {41, 42});
+    listaTerminais(standin, "001", "m1");
+    doisCiclos([this] { listaTerminais(standin, "002", "m2"); });
+
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || codpdv, ',' order by idt) from pdv"),
+              "11:002,12:001");
+    EXPECT_EQ(scalar("select string_agg(valor_configuracao || ':' || codpdv, ',' order by "
+                     "controle) from configpista"),
+              "30:002,60:001");
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || codpdv, ',' order by idt) from bombas"),
+              "41:002,42:001");
+}
+
+std::string clienteComBarcos(int id, const std::string& referencia, const std::string& md5,
+                             const std::string& barcos) {
+    json::Value campos = json::Value::object();
+    campos.add("cli_cd_cliente", json::Value::number(std::int64_t{id}));
+    campos.add("cli_ds_referencia", json::Value::string(referencia));
+    campos.add("cli_ds_md5", json::Value::string(md5));
+    json::Value filhos = json::Value::object();
+    filhos.add("CLIENTE_EMBARCACAO", json::parse(R"({"RET":0,"OBJ":[)" + barcos + "]}"));
+    filhos.add("SALDO_PREMIACAO", json::parse(R"({"PCL_VL_PONTUACAO":0})"));
+    return resposta(campos, filhos);
+}
+
+std::string barco(int cliente) {
+    return R"({"cle_cd_cliente_embarcacao":1001,"cle_cd_cliente":)" + std::to_string(cliente) +
+           R"(,"cle_ds_embarcacao":"Veleiro","cle_ds_inscricao_capitania":"CP-1",)"
+           R"("cle_ds_inscricao_ibama":"IB-1","cle_bl_ativo":true})";
+}
+
+void listaClientesComBarco(standin::CloudStandin& s, int dono, const std::string& md5) {
+    // The customer that receives the boat comes first in the walk.
+    s.route("POST", "CLIENTE/CONSULTAR/PDV",
+            Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":"012345",)"
+                        R"("cli_ds_md5":")" +
+                        md5 +
+                        R"("},{"cli_cd_cliente":11,)"
+                        R"("cli_ds_referencia":"012346","cli_ds_md5":")" +
+                        md5 + R"("}],"ITENS_EXCLUIDOS":[]})"));
+    s.routine("CLIENTE", "CONSULTAR_PDV", [dono, md5](const standin::ReceivedRequest& r) {
+        const int cliente = r.body.find(":10") != std::string::npos ? 10 : 11;
+        const std::string referencia = cliente == 10 ? "012345" : "012346";
+        return Reply::json(
+            clienteComBarcos(cliente, referencia, md5, cliente == dono ? barco(cliente) : ""));
+    });
+}
+
+TEST_F(CodigosCicloTest, ABoatSoldToACustomerWalkedFirstMovesToIt) {
+    listaClientesComBarco(standin, 11, "m1");
+    doisCiclos([this] { listaClientesComBarco(standin, 10, "m2"); });
+
+    EXPECT_EQ(scalar("select string_agg(cle_cd_cliente_embarcacao || ':' || cle_cd_cliente, ',') "
+                     "from cliente_embarcacao"),
+              "1001:10");
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || cli_ds_md5, ',' order by idt) from clientes"),
+              "10:m2,11:m2");
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
