@@ -113,6 +113,14 @@ void centro_custo_cliente_atualizar(const Cliente& c) {
         [&] { model::TCentroCustoClienteDao::excluirListaPorCliente(c.idt); });
 }
 
+// A wildcard card without a real plate is stored under the one-blank plate.
+constexpr std::string_view kPlacaCoringa = " ";
+
+bool semPlacaReal(std::string placa) {
+    std::erase(placa, '-');
+    return text::trim(placa).empty();
+}
+
 void veiculo_consultar_item(const Cliente& c) {
     model::TClienteVeiculoDao::excluirPorCliente(c.codigo);
     auto recebidos = c.lista<model::TClienteVeiculo>("VEICULO");
@@ -120,11 +128,8 @@ void veiculo_consultar_item(const Cliente& c) {
     for (auto& v : recebidos) {
         if (v->clv_fl_ativo != kSim) continue;
         v->clv_fl_cartao_coringa = flag(v->clv_bl_cartao_coringa);
-        if (v->clv_bl_cartao_coringa) {
-            std::string placa = v->clv_ds_placa;
-            std::erase(placa, '-');
-            // A wildcard card without a real plate is stored under the one-blank plate.
-            if (text::trim(placa).empty()) v->clv_ds_placa.assign(1, ' ');
+        if (v->clv_bl_cartao_coringa && semPlacaReal(v->clv_ds_placa)) {
+            v->clv_ds_placa = std::string(kPlacaCoringa);
         }
         v->clv_fl_validakm = flag(v->clv_bl_validakm);
         v->clv_vl_limite_gasto_reais =
@@ -171,10 +176,19 @@ void motorista_biometria_atualizar(const Cliente& c) {
     model::TBiometriaDao::incluir(digitais, false);
 }
 
+// A link to a wildcard card without a real plate names the vehicle by the plate the vehicle
+// is stored with (written above, in the same record), not by the cloud's empty one.
 void veiculo_motorista_atualizar(const Cliente& c) {
     model::TClienteVeiculoMotoristaDao::excluirListaPorCliente(c.codigo);
-    model::TClienteVeiculoMotoristaDao::incluirLista(
-        c.lista<model::TClienteVeiculoMotorista>("VEICULO_MOTORISTA"), c.codigo);
+    auto vinculos = c.lista<model::TClienteVeiculoMotorista>("VEICULO_MOTORISTA");
+    for (auto& l : vinculos) {
+        if (!semPlacaReal(l->clv_ds_placa)) continue;
+        const auto veiculo = model::TClienteVeiculoDao::Read(l->cvm_cd_cliente_veiculo);
+        if (veiculo && veiculo->clv_fl_cartao_coringa == kSim) {
+            l->clv_ds_placa = std::string(kPlacaCoringa);
+        }
+    }
+    model::TClienteVeiculoMotoristaDao::incluirLista(std::move(vinculos), c.codigo);
 }
 
 void cliente_embarcacao_atualizar(const Cliente& c) {
