@@ -115,8 +115,8 @@ const CasoCiclo kCasos[] = {
      "select (select string_agg(codtan || ':' || tan_ds_md5, ',') from tanques) || ' ' ||"
      " (select string_agg(ctm_ds_tanque_referencia, ',') from caixa_tanque_medida)",
      "02:novo 02",
-     "Registro movido para o novo código: caixa_tanque_medida.ctm_ds_tanque_referencia (1). "
-     "Tabela: tanques chave: '01' -> '02'"},
+     "Registro movido para o novo código: caixa_tanque_medida.ctm_ds_tanque_referencia, "
+     "bombas.codtan, abastecimentos.tanque (1). Tabela: tanques chave: '01' -> '02'"},
     {"TerminalComNovoCodigoETelasEspelho",
      "insert into produtos (idt, codpro) values (102, '00102');"
      "insert into pdv (idt, codpdv, pdv, pdv_ds_md5) values (11, '005', 'Caixa', 'velho');"

@@ -48,22 +48,26 @@ constexpr std::string_view kParametro = "cli_cd_cliente";
 constexpr Aponta kPlanoConta{"clientes", "cli_cd_plano_conta_gerencial", "plano_conta_gerencial",
                              "plg_cd_plano_conta"};
 // A driver the site changed waits for the driver upload, which sets the flag back.
-constexpr Pendente<model::TClienteMotorista> kMotoristaPendente{"clm_ds_integracaoweb = 'N'"};
+constexpr std::string_view kCondicaoMotoristaPendente = "clm_ds_integracaoweb = 'N'";
+constexpr Pendente<model::TClienteMotorista> kMotoristaPendente{kCondicaoMotoristaPendente};
 constexpr std::string_view kColunaClienteDoMotorista = "codigo_cliente";
 
 // By the customer's code: the lists the download writes again go under the old code; the terms'
-// discounts for it move to the new one. Sales keep the code they were recorded with, and the
+// discounts for it, and the drivers the site changed and has not sent, move to the new one. Sales keep the code they were recorded with, and the
 // award rows theirs: their column is narrower than a customer's code may be, and the award
 // download writes them again.
 constexpr Referencia kListasDoCliente[] = {
     {"agregado", "codcf"},
-    {"cliente_motorista", "codigo_cliente"},
+    // The drivers waiting for the driver upload are the site's own until it is accepted.
+    {"cliente_motorista", "codigo_cliente", "not coalesce((clm_ds_integracaoweb = 'N'), false)"},
     {"cliente_veiculo_motorista", "cvm_ds_cliente_referencia"},
     {"cliente_veiculo_produto", "cvp_ds_cliente_referencia"},
     {"clientes_prazo", "cliente"},
     {"clientes_produtos", "cliente"},
     {"preco_especial_individual", "codcli"}};
-constexpr Referencia kPeloCodigo[] = {{"descontos", "codcli"}};
+constexpr Referencia kPeloCodigo[] = {{"descontos", "codcli"},
+                                      {"cliente_motorista", "codigo_cliente",
+                                       kCondicaoMotoristaPendente}};
 constexpr Referencias kCodigo{.tabela = "clientes",
                               .coluna = "cli_cod_a",
                               .dependentes = kListasDoCliente,

@@ -189,6 +189,27 @@ TEST_F(CodigosCicloTest, ACustomersNewCodeTakesEveryListItsDownloadWrites) {
               "00017");
 }
 
+// A driver the site changed, whose upload the cloud refuses, stays the site's own through the
+// customer's code change: it moves to the new code, pending, instead of going with the old one.
+TEST_F(CodigosCicloTest, ADriverWaitingForItsUploadMovesWithItsCustomersNewCode) {
+    conn_.exec(kProduto17);
+    conn_.exec(kPrazo1);
+    manterProduto17(standin);
+    manterPrazo1(standin);
+    listaCliente(standin, "012345", "m1");
+    doisCiclos([this] {
+        conn_.exec(
+            "update cliente_motorista set nome = 'Joao Site', cpf = '98765432100',"
+            " clm_ds_integracaoweb = 'N' where idt = 701");
+        standin.routine("TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", Reply::json(R"({"RET":2})"));
+        listaCliente(standin, "012346", "m2");
+    });
+
+    EXPECT_EQ(scalar("select string_agg(idt || ':' || nome || ':' || cpf || ':' || codigo_cliente"
+                     " || ':' || clm_ds_integracaoweb, ',') from cliente_motorista"),
+              "701:Joao Site:98765432100:012346:N");
+}
+
 void listaPrazo(standin::CloudStandin& s, const std::string& referencia, const std::string& md5) {
     s.routine("TALVERY_PDV", "PRAZO_CONSULTAR",
               Reply::json(R"({"RET":0,"OBJ":[{"pra_cd_prazo":4,"pra_ds_referencia":")" +
