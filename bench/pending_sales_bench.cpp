@@ -13,6 +13,7 @@
 #include "framework/persistence/registry.hpp"
 #include "model/sales/registry.hpp"
 #include "model/sales/venda_dao.hpp"
+#include "model/tills/registry.hpp"
 #include "raw_libpq.hpp"
 #include "site_database.hpp"
 
@@ -50,12 +51,15 @@ void sent(db::Connection& conn, int from, int count) {
 db::Connection& session() {
     static db::Connection conn = [] {
         model::registerSalesEntities(persistence::EntityRegistry::global());
+        // The pending selection asks whether a sale's till is still waiting for its registration.
+        model::registerTillsEntities(persistence::EntityRegistry::global());
         db::Connection c = bench::siteDatabase("pending_sales_bench");
-        // The pending sales: today's open till of terminal 002, half of model 65 authorised.
+        // The pending sales: today's open till of terminal 002, registered with the cloud, half of
+        // model 65 authorised.
         c.exec(
             "insert into pdv (idt, codpdv, tipo) values (1, '001', 'P'), (2, '002', 'P');"
-            "insert into fechacaixa (dtmov, turno, codpdv, fechado, integracaoweb)"
-            " values ('2026-12-01', 1, '002', 'N', 'N')");
+            "insert into fechacaixa (idt, dtmov, turno, codpdv, fechado, integracaoweb)"
+            " values (5, '2026-12-01', 1, '002', 'N', 'N')");
         const std::vector<db::Param> n = {std::to_string(kPendentes)};
         c.exec(
             "insert into pedido (codi, pdv, turno, dtem, integracaoweb, ven_fl_pedido_finalizado,"
