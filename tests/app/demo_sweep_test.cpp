@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/demo_data_set.hpp"
@@ -21,6 +24,8 @@
 #include "service/sql_text.hpp"
 #include "standin/demo_data.hpp"
 #include "standin/routines.hpp"
+#include "sync/common/passos_marcados.hpp"
+#include "sync/common/registro_sql.hpp"
 
 namespace talvery::app::test {
 namespace {
@@ -47,7 +52,9 @@ class DemoSweep : public DemoDataSetTest {
         bool terminou = false;
     };
 
-    Rodada rodar(const std::vector<Rota>& trocas) {
+    // `ligar` sees the program just built, before its cycles (a test wraps its steps there).
+    Rodada rodar(const std::vector<Rota>& trocas,
+                 const std::function<void(Aplicacao&, Rodada&)>& ligar = {}, int ciclos = 1) {
         const int n = ++rodadas_;
         Rodada r;
         std::string lista;
@@ -85,10 +92,11 @@ class DemoSweep : public DemoDataSetTest {
         app.reset();
         fim.reset();
         criar();
+        if (ligar) ligar(*app, r);
         // The cycle body on this thread, as the scheduler's main thread runs it: a record that
         // ends the process hands the end back here instead of stopping the test program.
         try {
-            cicloNestaThread();
+            for (int i = 0; i < ciclos && !fim; ++i) cicloNestaThread();
         } catch (const service::ProcessEnded&) {
         }
         r.terminou = fim.has_value();
@@ -161,6 +169,182 @@ TEST_F(DemoSweep, AWildcardCardsDriverLinkTakesThePlateTheVehicleIsStoredWith) {
                          " on a.clv_cd_cliente_veiculo = l.cvm_cd_cliente_veiculo"
                          " where l.cvm_cd_cliente_veiculo_motorist = 901"),
                   "[ ]:S:[ ]:701");
+    }
+    descartar(r);
+}
+
+
+// A change the site made and has not sent lives in the columns its upload selects it by and sets
+// once the cloud accepted it. Read from what one cycle over both demo sites ran (every record
+// coming down again on the running site), each such column a download writes must be kept by a
+// known rule; one nobody listed fails with its name.
+struct RegraPendente {
+    const char* pendente;  // table.column
+    const char* download;  // the step that writes the table
+    // Whether the download's own statements name the pending column in a condition (the rule
+    // is in its SQL: it reads the pending state, or its write leaves pending rows alone).
+    bool naSql;
+    const char* regra;  // the rule now, with the test that keeps it
+};
+
+const RegraPendente kRegrasPendentes[] = {
+    {"funcionarios.fun_ds_integracaoweb", "funcionario_consultar_item", true,
+     "password and expiry kept while 'N', the row locked for the record"
+     " (ConfirmaEnviadoCiclo/Password)"},
+    {"bombas.bic_fl_multiplicador_atualizado", "bico_consultar_item", true,
+     "multiplier kept while 'S' (NozzleMultiplier, ConfirmaEnviadoCiclo/NozzleChange)"},
+    {"bombas.bic_fl_integracaoweb", "bico_consultar_item", false,
+     "marks only a nozzle it has just inserted; an update keeps the stored flag and"
+     " concentrator"},
+    {"pdv.pdv_bl_alterado", "pdv_consultar_item", true,
+     "device and flag kept while true (PendentesCiclo/DispositivoSatDoTerminal)"},
+    {"configpista.integracaoweb", "pdv_consultar_item", true,
+     "a pending key is not written (PendentesCiclo/ChaveDeConfiguracao)"},
+    {"cliente_motorista.clm_ds_integracaoweb", "cliente_consultar_item", true,
+     "a pending driver is neither deleted nor written (PendentesCiclo/MotoristaDoCliente)"},
+    {"creditoscliente.integracaoweb", "ConciliaVales", true,
+     "a pending voucher is left alone (PendentesCiclo/ValeDoSite)"},
+    {"concentrador.con_cd_concentrador", "AtualizaConcentrador", false,
+     "fills an empty table only and marks the rows it inserted, in the same transaction"
+     " (ForecourtDownloadTest)"},
+    {"concentrador.con_cd_idt", "AtualizaConcentrador", false,
+     "fills an empty table only and marks the rows it inserted, in the same transaction"
+     " (ForecourtDownloadTest)"},
+    {"concentrador.con_fl_integracaoweb", "AtualizaConcentrador", false,
+     "fills an empty table only and marks the rows it inserted, in the same transaction"
+     " (ForecourtDownloadTest)"},
+    {"medidor_tanque.med_cd_idt", "AtualizaMedidorTanque", false,
+     "fills an empty table only and marks the rows it inserted, in the same transaction"
+     " (ForecourtDownloadTest)"},
+    {"medidor_tanque.med_fl_integracaoweb", "AtualizaMedidorTanque", false,
+     "fills an empty table only and marks the rows it inserted, in the same transaction"
+     " (ForecourtDownloadTest)"},
+    {"documentos_assinados.doa_bl_integrado", "IncluiVenda", false,
+     "marks the signed documents of the sale it sent; the pre-paid upload marks its own"},
+    {"preco_programado.idt", "InlcuirAlteraPreco", false,
+     "writes only rows under the cloud identifier it lists; a pending price change has none"},
+};
+
+TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
+    const fs::path arquivo = cluster().baseDir() / "server.log";
+    std::optional<sync::test::PassosMarcados> passos;
+    std::vector<std::pair<std::string, bool>> lista;
+    std::uintmax_t desde = 0;
+    Rodada r = rodar({}, [&](Aplicacao& a, Rodada& rodada) {
+        for (const auto& [_, p] : rodada.params) sync::test::registrarInstrucoes(conn_, p.dbname);
+        passos.emplace(a, standin);
+        lista = sync::test::PassosMarcados::lista(a);
+        desde = fs::file_size(arquivo);
+    }, 3);
+    EXPECT_FALSE(r.terminou);
+    const std::vector<sync::test::Instrucao> instrucoes = sync::test::lerRegistro(arquivo, desde);
+    ASSERT_FALSE(instrucoes.empty()) << "no statement of the cycle in " << arquivo;
+
+    std::set<std::string> downloads;
+    for (const auto& [nome, porRegistro] : lista) {
+        if (porRegistro) downloads.insert(nome);
+    }
+    std::map<std::string, std::vector<const std::string*>> textos;  // by step
+    std::vector<std::pair<std::string, sync::test::Escrita>> escritas;
+    for (const sync::test::Instrucao& i : instrucoes) {
+        textos[i.passo].push_back(&i.texto);
+        if (auto e = sync::test::escritaDe(i.texto)) escritas.emplace_back(i.passo, *e);
+    }
+    auto naSql = [&](const std::string& passo, const std::string& tabela,
+                     const std::string& coluna) {
+        for (const std::string* t : textos[passo]) {
+            if (sync::test::condicaoSobre(*t, tabela, coluna)) return true;
+        }
+        return false;
+    };
+
+    // table, column, upload: a column an upload step sets that its own reading selects by.
+    std::set<std::tuple<std::string, std::string, std::string>> pendentes;
+    for (const auto& [passo, e] : escritas) {
+        if (e.tipo != 'U' || passo.empty() || downloads.contains(passo)) continue;
+        for (const std::string& c : e.colunas) {
+            if (naSql(passo, e.tabela, c)) pendentes.emplace(e.tabela, c, passo);
+        }
+    }
+
+    struct Sobreposicao {
+        std::string upload;
+        bool escreveAColuna = false;
+        bool naSql = false;
+        // Every column the writer sets in the table is its own pending state: another upload
+        // of the same rows marking what it sent, which writes nothing of this change.
+        bool soAPropria = true;
+    };
+    auto propria = [&](const std::string& passo, const std::string& tabela,
+                       const std::string& coluna) {
+        return pendentes.contains({tabela, coluna, passo});
+    };
+    std::map<std::pair<std::string, std::string>, Sobreposicao> sobreposicoes;
+    for (const auto& [tabela, coluna, upload] : pendentes) {
+        for (const auto& [passo, e] : escritas) {
+            // Between steps only the connect's schema update writes.
+            if (passo.empty() || passo == upload || e.tabela != tabela || e.tipo == 'I') continue;
+            Sobreposicao& s = sobreposicoes[{tabela + "." + coluna, passo}];
+            s.upload = upload;
+            s.escreveAColuna = s.escreveAColuna || e.tipo == 'D' ||
+                               std::find(e.colunas.begin(), e.colunas.end(), coluna) !=
+                                   e.colunas.end();
+            s.naSql = naSql(passo, tabela, coluna);
+            for (const std::string& c : e.colunas) {
+                s.soAPropria = s.soAPropria && e.tipo == 'U' && propria(passo, tabela, c);
+            }
+        }
+    }
+
+    std::ostringstream tabela;
+    tabela << "| Pending column | Upload | Written by | Writes the column | Rule in its SQL |"
+              " Rule now |\n|---|---|---|---|---|---|\n";
+    std::set<std::string> comSobreposicao;
+    for (const auto& [chave, s] : sobreposicoes) {
+        const auto& [pendente, passo] = chave;
+        comSobreposicao.insert(pendente);
+        const RegraPendente* regra = nullptr;
+        for (const RegraPendente& k : kRegrasPendentes) {
+            if (pendente == k.pendente && passo == k.download) regra = &k;
+        }
+        tabela << "| " << pendente << " | " << s.upload << " | " << passo << " | "
+               << (s.escreveAColuna ? "yes" : "no") << " | " << (s.naSql ? "yes" : "no")
+               << " | "
+               << (regra ? regra->regra
+                   : !s.soAPropria     ? "**NO RULE**"
+                   : s.escreveAColuna  ? "another upload sharing the flag, marking the rows it sent"
+                                       : "another upload, marking only its own pending state")
+               << " |\n";
+        EXPECT_TRUE(regra != nullptr || s.soAPropria)
+            << "an overlap nobody listed: " << pendente << " (upload " << s.upload
+            << ") written by " << passo;
+        if (regra && regra->naSql) {
+            EXPECT_TRUE(s.naSql) << pendente << ": the rule of " << passo
+                                 << " is not in the statements it ran";
+        }
+    }
+    for (const auto& [t, c, upload] : pendentes) {
+        if (!comSobreposicao.contains(t + "." + c)) {
+            tabela << "| " << t << "." << c << " | " << upload << " | none | | | no conflict |\n";
+        }
+    }
+    for (const RegraPendente& k : kRegrasPendentes) {
+        bool visto = false;
+        for (const auto& [chave, _] : sobreposicoes) {
+            visto = visto || (chave.first == k.pendente && chave.second == k.download);
+        }
+        if (!visto) {
+            tabela << "| " << k.pendente << " | | " << k.download << " | not in this run | | "
+                   << k.regra << " |\n";
+        }
+    }
+    std::cout << tabela.str();
+    // The demo's own pending changes are found: the derivation reads what it should.
+    for (const char* esperado : {"funcionarios.fun_ds_integracaoweb",
+                                 "bombas.bic_fl_multiplicador_atualizado", "pdv.pdv_bl_alterado"}) {
+        bool achado = false;
+        for (const auto& [t, c, _] : pendentes) achado = achado || t + "." + c == esperado;
+        EXPECT_TRUE(achado) << esperado << " not derived from the cycle";
     }
     descartar(r);
 }
