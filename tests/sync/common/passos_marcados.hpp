@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,10 +46,11 @@ class PassosMarcados {
         return nomes;
     }
 
-    // Every request the stand-in received while a step ran, by the innermost step running.
-    const std::multimap<std::string, standin::ReceivedRequest>& pacotes() {
+    // Every request the stand-in received while a step ran since the last call, by the
+    // innermost step running.
+    std::multimap<std::string, standin::ReceivedRequest> pacotes() {
         corte();
-        return pacotes_;
+        return std::exchange(pacotes_, {});
     }
     // The steps that ran, in the order they first ran.
     const std::vector<std::string>& executados() const { return executados_; }
