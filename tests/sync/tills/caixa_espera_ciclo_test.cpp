@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "json/json.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
+#include "sync/common/identificador_caixa.hpp"
 #include "sync/common/passos_marcados.hpp"
 
 namespace talvery::sync::test {
@@ -178,54 +178,6 @@ TEST_F(CaixaEsperaCicloTest, ARefusedRegistrationHoldsEveryUploadOfItsTillUntilI
 }
 
 
-// What a step does with the cloud identifier of its till, where the packets it sends carry one.
-struct PassoComCaixa {
-    const char* passo;
-    const char* comportamento;  // while the till has no identifier
-    bool registro = false;      // the till's own registration, which carries none yet
-};
-
-const PassoComCaixa kPassosComCaixa[] = {
-    {"GetTurno", "registers the till: its reply gives the identifier", true},
-    {"IncluiVenda", "waits while its till is open or listed"},
-    {"EnviaAfericao", "waits while its till is open or listed"},
-    {"IncluirCartoes", "waits while its till is open or listed"},
-    {"IncluirVale", "waits while its till is open or listed"},
-    {"IncluirValeFuncionario", "waits while its till is open or listed"},
-};
-
-// Known cases this set-up holds no rows for: the reading of their selections, reported here.
-const PassoComCaixa kSemLinhasAqui[] = {
-    {"IncluirEmprestimo", "the selection needs the identifier; the unsent note lists the till"},
-    {"EnviaDocumentosPista", "the join needs the identifier: waits"},
-    {"SincronizaCaixaTanqueMedida",
-     "the selection needs the identifier: waits (a till holding only these is never listed: open)"},
-    {"EnviarOperacaoesPdv", "needs the identifier: waits"},
-    {"EnviaFechamentoCaixa", "needs the identifier: waits"},
-    {"CaixaAtualizaNotasPendentes", "needs the identifier: waits"},
-    {"EnviarPrePago", "waits while its till is open or listed (pre-paid listing: open)"},
-};
-
-// Every packet member that names a till's cloud identifier ("VEN_CD_CAIXA", "CAIXA") or a
-// terminal's ("CAI_CD_PDV"), with its value as text ("null" for null).
-void identificadores(const json::Value& v, std::vector<std::pair<std::string, std::string>>& r) {
-    static const std::regex nome("(^|_)CD_(CAIXA|PDV)$|^(ID_?)?CAIXA$", std::regex::icase);
-    if (v.isArray()) {
-        for (const json::Value& item : v.items()) identificadores(item, r);
-    } else if (v.isObject()) {
-        for (const json::Member& m : v.members()) {
-            if (!m.value.isContainer() && std::regex_search(m.name, nome)) {
-                r.emplace_back(m.name, m.value.isNull() ? "null" : m.value.text());
-            }
-            identificadores(m.value, r);
-        }
-    }
-}
-
-bool vazio(const std::string& valor) {
-    return valor == "null" || valor.empty() || valor == "0";
-}
-
 // The uploads come from the step list as the running program registered it: every step whose
 // packets name a till is found by what it sent, and must be one the table knows. While the
 // registration is refused, no packet names a till or terminal without its identifier; once it
@@ -240,52 +192,28 @@ TEST_F(CaixaEsperaCicloTest, EveryStepThatNamesATillWaitsForItsRegistrationAndTh
     for (const auto& [nome, porRegistro] : PassosMarcados::lista(*app)) {
         if (!porRegistro) ciclo.insert(nome);
     }
-    auto conhecido = [](const std::string& passo) -> const PassoComCaixa* {
-        for (const PassoComCaixa& k : kPassosComCaixa) {
-            if (passo == k.passo) return &k;
-        }
-        return nullptr;
-    };
-    // step -> the identifiers its packets named, per cycle
-    using Vistos = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
-    auto colher = [&]() {
-        Vistos vistos;
-        for (const auto& [passo, pedido] : passos.pacotes()) {
-            json::Value corpo;
-            try {
-                corpo = json::parse(pedido.body);
-            } catch (...) {
-                continue;
-            }
-            std::vector<std::pair<std::string, std::string>> ids;
-            identificadores(corpo, ids);
-            if (ids.empty()) continue;
-            auto& v = vistos[passo.empty() ? pedido.path : passo];
-            v.insert(v.end(), ids.begin(), ids.end());
-        }
-        return vistos;
-    };
-
+    auto conhecido = passoComCaixa;
+    auto colher = [&] { return identificadoresPorPasso(passos); };
     standin.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":1,"MSG":"Recusado"})"));
     ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
-    const Vistos recusado = colher();
+    const IdentificadoresPorPasso recusado = colher();
     // As in the test above, the vouchers' open till is listed by a sale the site already sent.
     registrarCaixas();
     conn_.exec("insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
                " ven_fl_pedido_finalizado, valortotal, hsmov, ven_cd_venda) values"
                " ('R0000002', '02', '0', '2025-05-23', '1', '02', 'S', 'S', 0, '10:00:00', 77)");
     ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
-    const Vistos aceito = colher();
+    const IdentificadoresPorPasso aceito = colher();
     EXPECT_FALSE(fim.has_value());
 
     std::ostringstream tabela;
     tabela << "| Upload | Identifier carried | While the till has none | Registration refused |"
               " Accepted |\n|---|---|---|---|---|\n";
     std::set<std::string> passosVistos;
-    for (const Vistos* v : {&recusado, &aceito}) {
+    for (const IdentificadoresPorPasso* v : {&recusado, &aceito}) {
         for (const auto& [passo, _] : *v) passosVistos.insert(passo);
     }
-    auto resumo = [](const Vistos& v, const std::string& passo) {
+    auto resumo = [](const IdentificadoresPorPasso& v, const std::string& passo) {
         const auto it = v.find(passo);
         if (it == v.end()) return std::string("nothing sent");
         std::set<std::string> s;
@@ -298,7 +226,7 @@ TEST_F(CaixaEsperaCicloTest, EveryStepThatNamesATillWaitsForItsRegistrationAndTh
         SCOPED_TRACE(passo);
         const PassoComCaixa* k = conhecido(passo);
         std::set<std::string> membros;
-        for (const Vistos* v : {&recusado, &aceito}) {
+        for (const IdentificadoresPorPasso* v : {&recusado, &aceito}) {
             if (v->contains(passo)) {
                 for (const auto& [m, _] : v->at(passo)) membros.insert(m);
             }
@@ -307,7 +235,7 @@ TEST_F(CaixaEsperaCicloTest, EveryStepThatNamesATillWaitsForItsRegistrationAndTh
         bool caixa = false;
         for (const std::string& m : membros) {
             carregados += (carregados.empty() ? "" : ", ") + m;
-            caixa = caixa || m.find("PDV") == std::string::npos;
+            caixa = caixa || membroDeCaixa(m);
         }
         tabela << "| " << passo << " | " << carregados << " | "
                << (k ? k->comportamento : caixa ? "**UNCLASSIFIED**" : "terminal only: has it")
@@ -318,21 +246,21 @@ TEST_F(CaixaEsperaCicloTest, EveryStepThatNamesATillWaitsForItsRegistrationAndTh
         }
         if (k && k->registro) continue;
         // Neither while the registration is refused nor after: no till or terminal named empty.
-        for (const Vistos* v : {&recusado, &aceito}) {
+        for (const IdentificadoresPorPasso* v : {&recusado, &aceito}) {
             if (!v->contains(passo)) continue;
             for (const auto& [m, valor] : v->at(passo)) {
-                EXPECT_FALSE(vazio(valor)) << m << " sent as " << valor;
+                EXPECT_FALSE(identificadorVazio(valor)) << m << " sent as " << valor;
             }
         }
     }
-    // Every known upload of the till sent its rows once the till was registered, and none while
-    // it was not.
-    for (const PassoComCaixa& k : kPassosComCaixa) {
-        SCOPED_TRACE(k.passo);
-        EXPECT_TRUE(ciclo.contains(k.passo)) << "no such step in the program";
-        if (k.registro) continue;
-        EXPECT_FALSE(recusado.contains(k.passo));
-        EXPECT_TRUE(aceito.contains(k.passo)) << "its rows never arrived";
+    // Every upload of the till this set-up holds rows for sent them once the till was
+    // registered, and none while it was not.
+    for (const char* passo : {"IncluiVenda", "EnviaAfericao", "IncluirCartoes", "IncluirVale",
+                              "IncluirValeFuncionario"}) {
+        SCOPED_TRACE(passo);
+        ASSERT_TRUE(conhecido(passo) != nullptr);
+        EXPECT_FALSE(recusado.contains(passo));
+        EXPECT_TRUE(aceito.contains(passo)) << "its rows never arrived";
     }
     for (const EnvioComCaixa& e : kEnvios) {
         SCOPED_TRACE(e.nome);
@@ -340,7 +268,7 @@ TEST_F(CaixaEsperaCicloTest, EveryStepThatNamesATillWaitsForItsRegistrationAndTh
         EXPECT_EQ(scalar(e.enviados),
                   vale ? "1,2" : std::string_view(e.nome) == "sales" ? "00000001" : "1");
     }
-    for (const PassoComCaixa& k : kSemLinhasAqui) {
+    for (const PassoComCaixa& k : kPassosComCaixa) {
         EXPECT_TRUE(ciclo.contains(k.passo)) << k.passo << ": no such step in the program";
         if (!passosVistos.contains(k.passo)) {
             tabela << "| " << k.passo << " | till | " << k.comportamento
