@@ -24,6 +24,7 @@
 #include "service/sql_text.hpp"
 #include "standin/demo_data.hpp"
 #include "standin/routines.hpp"
+#include "sync/common/identificador_caixa.hpp"
 #include "sync/common/passos_marcados.hpp"
 #include "sync/common/registro_sql.hpp"
 
@@ -346,6 +347,99 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
         for (const auto& [t, c, _] : pendentes) achado = achado || t + "." + c == esperado;
         EXPECT_TRUE(achado) << esperado << " not derived from the cycle";
     }
+    descartar(r);
+}
+
+
+// The running site's open till, not yet known to the cloud, holds sales, cash documents, vouchers,
+// a loan, a card receipt, an exchange and more. With its registration refused for one cycle, no
+// packet of any step names a till or terminal without its identifier; in the cycle that registers
+// it, every step names the till as often as in a run where the registration was accepted at once.
+TEST_F(DemoSweep, AnUnregisteredTillsRowsWaitForItsRegistrationAndThenAllGoUpUnderIt) {
+    const fs::path relativo = "POST/TALVERY_PDV/CAIXA_INCLUIR.json";
+    const std::string aceite = sync::test::lerArquivo(pastaStandin() / relativo);
+    const std::string caixa = "601";  // the identifier the data set's registration gives
+    std::optional<sync::test::PassosMarcados> passos;
+    std::set<std::string> ciclo;  // every registered step
+    auto ligar = [&](Aplicacao& a, Rodada&) {
+        passos.emplace(a, standin);
+        for (const auto& [nome, _] : sync::test::PassosMarcados::lista(a)) ciclo.insert(nome);
+    };
+    using Ids = sync::test::IdentificadoresPorPasso;
+    auto vezes = [&](const Ids& v, const std::string& passo) {
+        std::size_t n = 0;
+        if (!v.contains(passo)) return n;
+        for (const auto& [m, valor] : v.at(passo)) {
+            n += sync::test::membroDeCaixa(m) && valor == caixa ? 1 : 0;
+        }
+        return n;
+    };
+
+    Rodada base = rodar({}, ligar);
+    const Ids direto = sync::test::identificadoresPorPasso(*passos);
+    passos.reset();
+    descartar(base);
+
+    Rodada r = rodar({{relativo, json::parse(R"({"RET":1,"MSG":"Recusado"})")}}, ligar);
+    EXPECT_FALSE(r.terminou);
+    const Ids recusado = sync::test::identificadoresPorPasso(*passos);
+    passos.reset();
+    // The next cycle over the same sites, the registration accepted.
+    standin.route("POST", "TALVERY_PDV/CAIXA_INCLUIR", standin::Reply::json(aceite));
+    criar();
+    ligar(*app, r);
+    try {
+        cicloNestaThread();
+    } catch (const service::ProcessEnded&) {
+    }
+    EXPECT_FALSE(fim.has_value()) << logText();
+    const Ids aceito = sync::test::identificadoresPorPasso(*passos);
+    passos.reset();
+    app.reset();
+    conn_.exec("ALTER ROLE postgres PASSWORD " +
+               service::literalSql(
+                   conn_.encryptPassword(cluster().superuserPassword(), "postgres")));
+
+    std::set<std::string> vistos;
+    for (const Ids* v : {&direto, &recusado, &aceito}) {
+        for (const auto& [passo, _] : *v) vistos.insert(passo);
+    }
+    std::ostringstream tabela;
+    tabela << "| Upload | Identifiers carried | While the till has none | Till " << caixa
+           << " named: accepted at once / refused / next cycle |\n|---|---|---|---|\n";
+    std::size_t nomeados = 0;
+    for (const std::string& passo : vistos) {
+        SCOPED_TRACE(passo);
+        const sync::test::PassoComCaixa* k = sync::test::passoComCaixa(passo);
+        std::set<std::string> membros;
+        bool deCaixa = false;
+        for (const Ids* v : {&direto, &recusado, &aceito}) {
+            if (!v->contains(passo)) continue;
+            for (const auto& [m, valor] : v->at(passo)) {
+                membros.insert(m);
+                deCaixa = deCaixa || sync::test::membroDeCaixa(m);
+                if (!(k && k->registro)) {
+                    EXPECT_FALSE(sync::test::identificadorVazio(valor)) << m << " sent as " << valor;
+                }
+            }
+        }
+        std::string carregados;
+        for (const std::string& m : membros) carregados += (carregados.empty() ? "" : ", ") + m;
+        tabela << "| " << passo << " | " << carregados << " | "
+               << (k ? k->comportamento : deCaixa ? "**UNCLASSIFIED**" : "terminal only: has it")
+               << " | " << vezes(direto, passo) << " / " << vezes(recusado, passo) << " / "
+               << vezes(aceito, passo) << " |\n";
+        EXPECT_TRUE(ciclo.contains(passo)) << "a packet naming a till sent outside the steps";
+        if (deCaixa) {
+            EXPECT_TRUE(k != nullptr) << "an upload naming a till that the sweep cannot classify";
+        }
+        if (k && k->daLinha) continue;
+        EXPECT_EQ(vezes(recusado, passo), 0u);
+        EXPECT_EQ(vezes(aceito, passo), vezes(direto, passo)) << "not every row of the till arrived";
+        nomeados += vezes(direto, passo);
+    }
+    std::cout << tabela.str();
+    EXPECT_GT(nomeados, 0u) << "no packet named the till: the sweep read nothing";
     descartar(r);
 }
 

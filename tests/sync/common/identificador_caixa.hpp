@@ -19,6 +19,9 @@ struct PassoComCaixa {
     const char* passo;
     const char* comportamento;  // while the till has no identifier
     bool registro = false;      // the till's own registration, which carries none yet
+    // The row holds the till's cloud identifier itself, written at the till: it does not come
+    // from the registration.
+    bool daLinha = false;
 };
 
 inline constexpr PassoComCaixa kPassosComCaixa[] = {
@@ -35,6 +38,10 @@ inline constexpr PassoComCaixa kPassosComCaixa[] = {
     {"EnviarOperacaoesPdv", "needs the identifier: waits"},
     {"EnviaFechamentoCaixa", "needs the identifier: waits"},
     {"CaixaAtualizaNotasPendentes", "needs the identifier: waits"},
+    {"SincronizarChequeTroco",
+     "sends the identifier its own row holds (ctv_cd_caixa); a row holding 0 would go with 0:"
+     " open",
+     false, true},
 };
 
 inline const PassoComCaixa* passoComCaixa(const std::string& passo) {

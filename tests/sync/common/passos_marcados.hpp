@@ -29,7 +29,7 @@ class PassosMarcados {
     // Wraps every entry of `app`'s steps; `standin` is the stand-in the cycle talks to. Both
     // must outlive the cycle.
     PassosMarcados(app::Aplicacao& app, const standin::CloudStandin& standin)
-        : app_(app), standin_(standin) {
+        : app_(app), standin_(standin), vistos_(standin.received().size()) {
         forEachStep(app.colaboradores().passos, [this](std::string_view nome, auto& entrada) {
             envolver(entrada, std::string(nome));
         });

@@ -188,10 +188,8 @@ TEST_F(CaixaEsperaCicloTest, EveryStepThatNamesATillWaitsForItsRegistrationAndTh
                "delete from vale_funcionario where vlf_numero = 3;"
                "delete from fechacaixa where cai_cd_caixa = 3");
     PassosMarcados passos(*app, standin);
-    std::set<std::string> ciclo;
-    for (const auto& [nome, porRegistro] : PassosMarcados::lista(*app)) {
-        if (!porRegistro) ciclo.insert(nome);
-    }
+    std::set<std::string> ciclo;  // every registered step
+    for (const auto& [nome, _] : PassosMarcados::lista(*app)) ciclo.insert(nome);
     auto conhecido = passoComCaixa;
     auto colher = [&] { return identificadoresPorPasso(passos); };
     standin.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":1,"MSG":"Recusado"})"));
