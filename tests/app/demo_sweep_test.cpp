@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -238,6 +239,8 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
         desde = fs::file_size(arquivo);
     }, 3);
     EXPECT_FALSE(r.terminou);
+    const auto pedidos = passos->pacotes();
+    passos.reset();
     const std::vector<sync::test::Instrucao> instrucoes = sync::test::lerRegistro(arquivo, desde);
     ASSERT_FALSE(instrucoes.empty()) << "no statement of the cycle in " << arquivo;
 
@@ -348,6 +351,100 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
         EXPECT_TRUE(achado) << esperado << " not derived from the cycle";
     }
     descartar(r);
+
+    // The rule at work: each upload whose pending state a download writes refused (the routes
+    // only it calls), the downloads of the same cycle leave every stored row's pending state
+    // as the site had it.
+    std::set<std::string> recusadas;
+    // table, column -> the value the upload's mark sets it to, as its statement wrote it, and
+    // the columns it sent (those its mark holds to the sent values), the column itself first
+    struct Vigiado {
+        std::string marcado;
+        std::vector<std::string> enviadas;
+    };
+    std::map<std::pair<std::string, std::string>, Vigiado> vigiados;
+    for (const auto& [chave, s] : sobreposicoes) {
+        if (s.soAPropria || !downloads.contains(chave.second)) continue;
+        const std::string tabela = chave.first.substr(0, chave.first.find('.'));
+        const std::string coluna = chave.first.substr(tabela.size() + 1);
+        const std::regex marca("\\b" + coluna + "\\s*=\\s*('[^']*'|true|false)");
+        static const std::regex enviada("(\\w+) is not distinct from");
+        for (const sync::test::Instrucao& i : instrucoes) {
+            std::smatch m;
+            const auto e = sync::test::escritaDe(i.texto);
+            if (i.passo != s.upload || !e || e->tabela != tabela ||
+                !std::regex_search(i.texto, m, marca)) {
+                continue;
+            }
+            Vigiado& v = vigiados[{tabela, coluna}];
+            v.marcado = m[1].str();
+            if (v.enviadas.empty()) v.enviadas.push_back(coluna);
+            for (std::sregex_iterator it(e->condicao.begin(), e->condicao.end(), enviada), fim;
+                 it != fim; ++it) {
+                if (std::find(v.enviadas.begin(), v.enviadas.end(), (*it)[1].str()) ==
+                    v.enviadas.end()) {
+                    v.enviadas.push_back((*it)[1].str());
+                }
+            }
+        }
+        std::map<std::string, std::set<std::string>> quem;  // path -> steps that called it
+        for (const auto& [passo, pedido] : pedidos) quem[pedido.path].insert(passo);
+        for (const auto& [caminho, passosDoCaminho] : quem) {
+            if (passosDoCaminho == std::set<std::string>{s.upload}) recusadas.insert(caminho);
+        }
+    }
+    ASSERT_FALSE(recusadas.empty()) << "no upload of a pending column a download writes called";
+    ASSERT_FALSE(vigiados.empty());
+    // The sent columns of every row still pending (the column not at the value the mark
+    // sets), by its primary key or first unique index, else by the cloud identifier the
+    // downloads find rows by.
+    auto estado = [](db::Connection& conn, const std::string& tabela, const Vigiado& v) {
+        std::string chave = contar(
+            conn, "select (select string_agg(format('%I', a.attname), ', ' order by a.attnum)"
+                  " from pg_attribute a where a.attrelid = i.indrelid and a.attnum = any(i.indkey))"
+                  " from pg_index i where i.indisunique and i.indrelid = " +
+                      service::literalSql(tabela) +
+                      "::regclass order by i.indisprimary desc, i.indexrelid limit 1");
+        if (chave == "<null>") chave = "idt";
+        std::map<std::string, std::string> linhas;
+        const std::string t = conn.escapeIdentifier(tabela);
+        std::string colunas;
+        for (const std::string& c : v.enviadas) {
+            colunas += (colunas.empty() ? "" : ", ") + conn.escapeIdentifier(c);
+        }
+        const db::Result q = conn.exec("select (" + chave + ")::text, row(" + colunas +
+                                       ")::text from " + t + " x where " +
+                                       conn.escapeIdentifier(v.enviadas.front()) +
+                                       " is distinct from " + v.marcado);
+        for (int i = 0; i < q.rows(); ++i) linhas[q.getText(i, 0)] = q.getText(i, 1);
+        return linhas;
+    };
+    std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> antes;
+    Rodada recusado = rodar({}, [&](Aplicacao&, Rodada& rodada) {
+        for (const std::string& caminho : recusadas) {
+            standin.route("POST", caminho, standin::Reply::json(R"({"RET":1,"MSG":"Recusado"})"));
+        }
+        for (const auto& [v, vigiado] : vigiados) {
+            antes[v] = estado(rodada.conexoes.at(std::string(kSiteOperando)), v.first, vigiado);
+        }
+    });
+    for (const auto& [v, vigiado] : vigiados) {
+        SCOPED_TRACE(v.first + "." + v.second);
+        const auto depois = estado(recusado.conexoes.at(std::string(kSiteOperando)), v.first,
+                                   vigiado);
+        for (const auto& [chave, valor] : antes[v]) {
+            const auto it = depois.find(chave);
+            EXPECT_TRUE(it != depois.end() && it->second == valor)
+                << "row " << chave << " had " << valor << ", now "
+                << (it == depois.end() ? "gone" : it->second);
+        }
+        std::string enviadas;
+        for (const std::string& c : vigiado.enviadas) enviadas += (enviadas.empty() ? "" : ", ") + c;
+        std::cout << "upload refused, " << v.first << "." << v.second << " not "
+                  << vigiado.marcado << ": " << antes[v].size() << " pending rows keep (" << enviadas
+                  << ") through the downloads\n";
+    }
+    descartar(recusado);
 }
 
 
