@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "json/json.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
+#include "sync/common/identificador_caixa.hpp"
+#include "sync/common/passos_marcados.hpp"
 
 namespace talvery::sync::test {
 namespace {
@@ -170,6 +175,105 @@ TEST_F(CaixaEsperaCicloTest, ARefusedRegistrationHoldsEveryUploadOfItsTillUntilI
         EXPECT_EQ(recebidos(e), esperado);
         EXPECT_EQ(scalar(e.enviados), vale ? "1,2,3" : ref1);
     }
+}
+
+
+// The uploads come from the step list as the running program registered it: every step whose
+// packets name a till is found by what it sent, and must be one the table knows. While the
+// registration is refused, no packet names a till or terminal without its identifier; once it
+// is accepted, every such step's rows arrive under their till.
+TEST_F(CaixaEsperaCicloTest, EveryStepThatNamesATillWaitsForItsRegistrationAndThenSendsIt) {
+    // Only tills a registration will send: the closed, never-listed one may rightly go with 0.
+    conn_.exec("delete from creditoscliente where numero_vale = 3;"
+               "delete from vale_funcionario where vlf_numero = 3;"
+               "delete from fechacaixa where cai_cd_caixa = 3");
+    PassosMarcados passos(*app, standin);
+    std::set<std::string> ciclo;  // every registered step
+    for (const auto& [nome, _] : PassosMarcados::lista(*app)) ciclo.insert(nome);
+    auto conhecido = passoComCaixa;
+    auto colher = [&] { return identificadoresPorPasso(passos); };
+    standin.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":1,"MSG":"Recusado"})"));
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
+    const IdentificadoresPorPasso recusado = colher();
+    // As in the test above, the vouchers' open till is listed by a sale the site already sent.
+    registrarCaixas();
+    conn_.exec("insert into pedido (codi, ven_ds_modelo, cupom, dtem, turno, pdv, integracaoweb,"
+               " ven_fl_pedido_finalizado, valortotal, hsmov, ven_cd_venda) values"
+               " ('R0000002', '02', '0', '2025-05-23', '1', '02', 'S', 'S', 0, '10:00:00', 77)");
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
+    const IdentificadoresPorPasso aceito = colher();
+    EXPECT_FALSE(fim.has_value());
+
+    std::ostringstream tabela;
+    tabela << "| Upload | Identifier carried | While the till has none | Registration refused |"
+              " Accepted |\n|---|---|---|---|---|\n";
+    std::set<std::string> passosVistos;
+    for (const IdentificadoresPorPasso* v : {&recusado, &aceito}) {
+        for (const auto& [passo, _] : *v) passosVistos.insert(passo);
+    }
+    auto resumo = [](const IdentificadoresPorPasso& v, const std::string& passo) {
+        const auto it = v.find(passo);
+        if (it == v.end()) return std::string("nothing sent");
+        std::set<std::string> s;
+        for (const auto& [m, valor] : it->second) s.insert(m + "=" + valor);
+        std::string t;
+        for (const std::string& x : s) t += (t.empty() ? "" : ", ") + x;
+        return t;
+    };
+    for (const std::string& passo : passosVistos) {
+        SCOPED_TRACE(passo);
+        const PassoComCaixa* k = conhecido(passo);
+        std::set<std::string> membros;
+        for (const IdentificadoresPorPasso* v : {&recusado, &aceito}) {
+            if (v->contains(passo)) {
+                for (const auto& [m, _] : v->at(passo)) membros.insert(m);
+            }
+        }
+        std::string carregados;
+        bool caixa = false;
+        for (const std::string& m : membros) {
+            carregados += (carregados.empty() ? "" : ", ") + m;
+            caixa = caixa || membroDeCaixa(m);
+        }
+        tabela << "| " << passo << " | " << carregados << " | "
+               << (k ? k->comportamento : caixa ? "**UNCLASSIFIED**" : "terminal only: has it")
+               << " | " << resumo(recusado, passo) << " | " << resumo(aceito, passo) << " |\n";
+        EXPECT_TRUE(ciclo.contains(passo)) << "a packet naming a till sent outside the steps";
+        if (caixa) {
+            EXPECT_TRUE(k != nullptr) << "an upload naming a till that the sweep cannot classify";
+        }
+        if (k && k->registro) continue;
+        // Neither while the registration is refused nor after: no till or terminal named empty.
+        for (const IdentificadoresPorPasso* v : {&recusado, &aceito}) {
+            if (!v->contains(passo)) continue;
+            for (const auto& [m, valor] : v->at(passo)) {
+                EXPECT_FALSE(identificadorVazio(valor)) << m << " sent as " << valor;
+            }
+        }
+    }
+    // Every upload of the till this set-up holds rows for sent them once the till was
+    // registered, and none while it was not.
+    for (const char* passo : {"IncluiVenda", "EnviaAfericao", "IncluirCartoes", "IncluirVale",
+                              "IncluirValeFuncionario"}) {
+        SCOPED_TRACE(passo);
+        ASSERT_TRUE(conhecido(passo) != nullptr);
+        EXPECT_FALSE(recusado.contains(passo));
+        EXPECT_TRUE(aceito.contains(passo)) << "its rows never arrived";
+    }
+    for (const EnvioComCaixa& e : kEnvios) {
+        SCOPED_TRACE(e.nome);
+        const bool vale = std::string_view(e.nome).find("vouchers") != std::string_view::npos;
+        EXPECT_EQ(scalar(e.enviados),
+                  vale ? "1,2" : std::string_view(e.nome) == "sales" ? "00000001" : "1");
+    }
+    for (const PassoComCaixa& k : kPassosComCaixa) {
+        EXPECT_TRUE(ciclo.contains(k.passo)) << k.passo << ": no such step in the program";
+        if (!passosVistos.contains(k.passo)) {
+            tabela << "| " << k.passo << " | till | " << k.comportamento
+                   << " | no rows here | no rows here |\n";
+        }
+    }
+    std::cout << tabela.str();
 }
 
 }  // namespace
