@@ -1,6 +1,7 @@
 // The generic data access over a class descriptor: statement shapes, value literals and bound
 // values, the log copies, and reading rows back into entities.
 #include "framework/persistence/generic_dao.hpp"
+#include "framework/persistence/incluir_cada.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/credentials.hpp"
@@ -48,6 +50,19 @@ constexpr std::string_view kQueryLineBreak = "\r\n";
 // Room for one literal in the log copy, to reserve the text once.
 constexpr std::size_t kLiteralEstimate = 12;
 
+// What the data access takes from the site's catalogue for one class's table.
+struct TableFacts {
+    // Per mapped column: a text column declared NOT NULL with no default, where an empty text
+    // is written as the empty text (null would be refused).
+    std::vector<bool> emptyStays;
+    // Each unique constraint or index whose columns are all mapped, no generated key among
+    // them, as mapped-column positions: rows of one list insert equal on one are one row.
+    std::vector<std::vector<std::size_t>> unique;
+    // The session they were read in: the connection and its server process.
+    const void* connection = nullptr;
+    int session = 0;
+};
+
 // The statement shapes and column roles of one class, derived once from its (immutable)
 // descriptor. The texts hold $n placeholders; the log copies are rendered per call.
 struct ClassPlan {
@@ -63,6 +78,8 @@ struct ClassPlan {
     std::string deleteSql;
     std::string readSql;
     std::string existsSql;
+    // What the site's catalogue says of the table, read once per session (see catalogueOf).
+    mutable TableFacts facts;
 };
 
 void appendPlaceholder(std::string& out, std::size_t n) {
@@ -136,6 +153,122 @@ const ClassPlan& planOf(const EntityClass& cls) {
     if (it == plans.end()) it = plans.emplace(&cls, buildPlan(cls)).first;
     return it->second;
 }
+
+std::vector<std::string> columnNames(const db::Result& r) {
+    std::vector<std::string> names;
+    for (int row = 0; row < r.rows(); ++row) names.push_back(r.getText(row, 0));
+    return names;
+}
+
+std::optional<std::size_t> mappedPosition(const ClassPlan& plan, const std::string& name) {
+    const auto& columns = plan.cls->mappedColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (text::lowerAscii(columns[i].column) == name) return i;
+    }
+    return std::nullopt;
+}
+
+// The plan's table as the site's catalogue has it, read once per session: a text column that
+// refuses null with no default, and the unique constraints and indexes. A table the catalogue
+// does not hold yet (a list not run so far) is asked again on the next write.
+const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
+    PGconn* pg = conn.get();
+    const int session = pg ? PQbackendPID(pg) : 0;
+    TableFacts& facts = plan.facts;
+    if (pg && facts.connection == pg && facts.session == session) return facts;
+    const auto& columns = plan.cls->mappedColumns();
+    facts = TableFacts{};
+    facts.emptyStays.assign(columns.size(), false);
+    if (!pg || plan.cls->tableName().empty()) return facts;
+    const std::vector<db::Param> table{plan.cls->tableName()};
+    if (conn.exec("select to_regclass(lower($1)) is not null", table).getText(0, 0) !=
+        "t") {
+        return facts;
+    }
+    const std::vector<std::string> notNull = columnNames(conn.exec(
+        "select lower(a.attname::text) from pg_catalog.pg_attribute a"
+        " where a.attrelid = to_regclass(lower($1)) and a.attnum > 0 and not a.attisdropped"
+        " and a.attnotnull and not a.atthasdef"
+        " and a.atttypid in ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype)",
+        table));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].property->type() != PropertyType::String) continue;
+        const std::string column = text::lowerAscii(columns[i].column);
+        facts.emptyStays[i] = std::find(notNull.begin(), notNull.end(), column) != notNull.end();
+    }
+    // Each unique index (a unique or primary-key constraint has one) over plain columns,
+    // without a predicate: one row per column, in the index's order.
+    const db::Result indexes = conn.exec(
+        "select i.indexrelid::text, lower(a.attname::text) from pg_catalog.pg_index i"
+        " cross join lateral unnest(i.indkey) with ordinality k(attnum, n)"
+        " join pg_catalog.pg_attribute a on a.attrelid = i.indrelid and a.attnum = k.attnum"
+        " where i.indrelid = to_regclass(lower($1)) and i.indisunique and i.indpred is null"
+        "   and i.indexprs is null"
+        " order by i.indexrelid, k.n",
+        table);
+    for (int row = 0; row < indexes.rows();) {
+        const std::string index = indexes.getText(row, 0);
+        std::vector<std::size_t> positions;
+        bool usable = true;
+        for (; row < indexes.rows() && indexes.getText(row, 0) == index; ++row) {
+            const auto position = mappedPosition(plan, indexes.getText(row, 1));
+            // A key the class generates per row is never equal between two rows.
+            usable = usable && position &&
+                     !(plan.generated[*position] && plan.cls->generatedQry());
+            if (usable) positions.push_back(*position);
+        }
+        if (usable && !positions.empty()) facts.unique.push_back(std::move(positions));
+    }
+    facts.connection = pg;
+    facts.session = session;
+    return facts;
+}
+
+// An empty text bound for a column that refuses null goes as the empty text.
+void keepEmptyText(LiteralForm& form, const MappedColumn& column, bool stays) {
+    if (stays && form == LiteralForm::Null && column.property->type() == PropertyType::String) {
+        form = LiteralForm::Quoted;
+    }
+}
+
+// The rows of one list insert seen so far, per unique constraint: a row is a repeat when, on
+// one constraint, every value is set and an earlier row had the same values. Nulls are
+// distinct, as the server counts them.
+class RepeatedRows {
+  public:
+    explicit RepeatedRows(const std::vector<std::vector<std::size_t>>& unique)
+        : unique_(unique), seen_(unique.size()) {}
+
+    // The row whose values start at `first`; remembered when it is no repeat.
+    bool repeats(const std::vector<db::Param>& values, std::size_t first) {
+        std::vector<std::optional<std::string>> keys(unique_.size());
+        for (std::size_t u = 0; u < unique_.size(); ++u) {
+            std::string key;
+            bool complete = true;
+            for (const std::size_t column : unique_[u]) {
+                const db::Param& v = values[first + column];
+                if (!v) {
+                    complete = false;
+                    break;
+                }
+                key += std::to_string(v->size());
+                key += ':';
+                key += *v;
+            }
+            if (!complete) continue;
+            if (seen_[u].contains(key)) return true;
+            keys[u] = std::move(key);
+        }
+        for (std::size_t u = 0; u < unique_.size(); ++u) {
+            if (keys[u]) seen_[u].insert(std::move(*keys[u]));
+        }
+        return false;
+    }
+
+  private:
+    const std::vector<std::vector<std::size_t>>& unique_;
+    std::vector<std::unordered_set<std::string>> seen_;
+};
 
 // Which statement of one object asks for its condition.
 enum class OneObject : std::uint8_t { Update, Delete };
@@ -269,7 +402,8 @@ db::Param boundOf(LiteralForm form, std::string&& text, const MappedColumn& colu
 // One entity's values in mapped-column order, with the log copy of its literals (joined by
 // ",") when `log` is given. The first-key column takes `generatedKey` when it is not empty.
 void rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZeroComoNull,
-               const std::string& generatedKey, std::vector<db::Param>& values, std::string* log) {
+               const std::string& generatedKey, const std::vector<bool>& stays,
+               std::vector<db::Param>& values, std::string* log) {
     const auto& columns = plan.cls->mappedColumns();
     std::string text;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -280,8 +414,9 @@ void rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZero
             continue;
         }
         const MappedColumn& c = columns[i];
-        const LiteralForm form =
+        LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
+        keepEmptyText(form, c, stays[i]);
         if (log) appendLiteral(*log, form, text, plan.credential[i]);
         values.push_back(boundOf(form, std::move(text), c));
     }
@@ -553,6 +688,7 @@ std::string GenericDaoEngine::GetKeyGenerateValue(const EntityClass& cls) {
 bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNull) {
     const ClassPlan& plan = planFor(obj);
     const std::string generatedKey = GetKeyGenerateValue(*plan.cls);
+    const std::vector<bool>& stays = catalogueOf(plan, connection()).emptyStays;
     std::vector<db::Param> values;
     values.reserve(plan.cls->mappedColumns().size());
     if (LocalContext::logging()) {
@@ -562,11 +698,11 @@ bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNul
         log.reserve(plan.insertHead.size() + values.capacity() * kLiteralEstimate);
         log += plan.insertHead;
         log += "( ";
-        rowValues(plan, obj, pValorZeroComoNull, generatedKey, values, &log);
+        rowValues(plan, obj, pValorZeroComoNull, generatedKey, stays, values, &log);
         log += " ) ";
         LocalContext::log(log);
     } else {
-        rowValues(plan, obj, pValorZeroComoNull, generatedKey, values, nullptr);
+        rowValues(plan, obj, pValorZeroComoNull, generatedKey, stays, values, nullptr);
     }
     return affected(connection().execPrepared(plan.insertSql, values));
 }
@@ -575,19 +711,20 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
     if (list.empty()) return true;
     requireEntities(list);
     const ClassPlan& plan = planOf(cls);
+    const TableFacts& facts = catalogueOf(plan, connection());
+    const std::size_t width = cls.mappedColumns().size();
     // One generated value serves one row only: a class with a GeneratedQry inserts its rows
     // one by one, each with a key of its own (a shared value would repeat the key).
     if (cls.generatedQry() && list.size() > 1) {
-        bool any = false;
-        for (const auto* e : list) any = incluir(*e, pValorZeroComoNull) || any;
-        return any;
+        return incluirCadaEntidade(cls, list, pValorZeroComoNull);
     }
     const std::string generatedKey = GetKeyGenerateValue(cls);
-    const std::size_t width = cls.mappedColumns().size();
     const std::size_t perStatement = rowsPerStatement(width);
     const bool logging = LocalContext::logging();
 
     // All rows' values first: the log shows the one statement before any part of it runs.
+    // A row equal to an earlier one on a unique constraint is left out: the list names one
+    // element twice, and the second would refuse the whole statement.
     std::vector<db::Param> values;
     values.reserve(width * list.size());
     std::string log;
@@ -596,17 +733,27 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
         log += plan.insertHead;
         log += ' ';
     }
+    RepeatedRows seen(facts.unique);
+    std::size_t kept = 0;
     for (std::size_t r = 0; r < list.size(); ++r) {
-        if (logging) log += r == 0 ? "(" : ",(";
-        rowValues(plan, *list[r], pValorZeroComoNull, generatedKey, values,
+        const std::size_t valuesBefore = values.size();
+        const std::size_t logBefore = log.size();
+        if (logging) log += kept == 0 ? "(" : ",(";
+        rowValues(plan, *list[r], pValorZeroComoNull, generatedKey, facts.emptyStays, values,
                   logging ? &log : nullptr);
+        if (seen.repeats(values, valuesBefore)) {
+            values.resize(valuesBefore);
+            log.resize(logBefore);
+            continue;
+        }
+        ++kept;
         if (logging) log += ')';
     }
     if (logging) LocalContext::log(log);
 
     bool any = false;
-    for (std::size_t first = 0; first < list.size(); first += perStatement) {
-        const std::size_t rows = std::min(perStatement, list.size() - first);
+    for (std::size_t first = 0; first < kept; first += perStatement) {
+        const std::size_t rows = std::min(perStatement, kept - first);
         std::string sql = plan.insertHead + ' ';
         std::size_t n = 0;
         for (std::size_t r = 0; r < rows; ++r) {
@@ -625,11 +772,30 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
     return any;
 }
 
+bool incluirCadaEntidade(const EntityClass& cls, std::span<const TGenericEntity* const> list,
+                         bool pValorZeroComoNull) {
+    if (list.empty()) return true;
+    requireEntities(list);
+    const ClassPlan& plan = planOf(cls);
+    const TableFacts& facts = catalogueOf(plan, connection());
+    RepeatedRows seen(facts.unique);
+    std::vector<db::Param> values;
+    bool any = false;
+    for (const auto* e : list) {
+        values.clear();
+        rowValues(plan, *e, pValorZeroComoNull, {}, facts.emptyStays, values, nullptr);
+        if (seen.repeats(values, 0)) continue;
+        any = GenericDaoEngine::incluir(*e, pValorZeroComoNull) || any;
+    }
+    return any;
+}
+
 bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNull) {
     const ClassPlan& plan = planFor(obj);
     requireKeyCondition(plan, OneObject::Update);
     const auto& columns = plan.cls->mappedColumns();
     std::vector<db::Param> values(columns.size());
+    const std::vector<bool>& stays = catalogueOf(plan, connection()).emptyStays;
     const bool logging = LocalContext::logging();
     std::string assignments;
     std::string condition;
@@ -637,8 +803,9 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
     for (std::size_t n = 0; n < plan.assigned.size(); ++n) {
         const std::size_t i = plan.assigned[n];
         const MappedColumn& c = columns[i];
-        const LiteralForm form =
+        LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
+        keepEmptyText(form, c, stays[i]);
         if (logging) {
             if (n > 0) assignments += ',';
             assignments += c.column;

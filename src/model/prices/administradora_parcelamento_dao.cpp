@@ -1,6 +1,8 @@
 // An administrator's instalment rates, by the administrator's cloud identifier.
 #include "model/prices/administradora_parcelamento_dao.hpp"
 
+#include "framework/persistence/incluir_cada.hpp"
+
 namespace talvery::model {
 
 TAdministradoraParcelamentoDao::List
@@ -17,10 +19,9 @@ void TAdministradoraParcelamentoDao::excluirListaPorAdministradora(Integer pCdRe
 
 void TAdministradoraParcelamentoDao::inclurListaEmAdministradora(Integer pCdReferencia,
                                                                  List pList) {
-    for (auto& row : pList) {
-        row->apa_cd_administradora = pCdReferencia;
-        incluir(*row, false);
-    }
+    for (auto& row : pList) row->apa_cd_administradora = pCdReferencia;
+    // One statement per row; a row listed twice is written once.
+    persistence::incluirCada(pList, false);
 }
 
 }  // namespace talvery::model

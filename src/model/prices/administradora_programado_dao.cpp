@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "framework/persistence/incluir_cada.hpp"
+
 namespace talvery::model {
 
 TAdministradoraProgramadoDao::List TAdministradoraProgramadoDao::getProgramadoPorAdministradora(
@@ -20,10 +22,9 @@ void TAdministradoraProgramadoDao::excluirListaPorAdministraoda(
 
 void TAdministradoraProgramadoDao::inclurListaEmAdministradora(std::string_view pAdmDsReferencia,
                                                                List pList) {
-    for (auto& row : pList) {
-        row->adp_ds_referencia = std::string(pAdmDsReferencia);
-        incluir(*row, false);
-    }
+    for (auto& row : pList) row->adp_ds_referencia = std::string(pAdmDsReferencia);
+    // One statement per row; a row listed twice is written once.
+    persistence::incluirCada(pList);
 }
 
 }  // namespace talvery::model

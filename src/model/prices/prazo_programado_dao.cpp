@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "framework/persistence/incluir_cada.hpp"
+
 namespace talvery::model {
 
 TPrazoProgramadoDao::List TPrazoProgramadoDao::getProgramadoPorPrazo(
@@ -17,10 +19,9 @@ void TPrazoProgramadoDao::excluirListaPorPrazo(std::string_view pPraDsReferencia
 }
 
 void TPrazoProgramadoDao::inclurListaEmPrazo(std::string_view pPraDsReferencia, List pList) {
-    for (auto& row : pList) {
-        row->prp_ds_referencia = std::string(pPraDsReferencia);
-        incluir(*row, false);
-    }
+    for (auto& row : pList) row->prp_ds_referencia = std::string(pPraDsReferencia);
+    // One statement per row; a row listed twice is written once.
+    persistence::incluirCada(pList);
 }
 
 }  // namespace talvery::model

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "framework/persistence/incluir_cada.hpp"
+
 #include "model/customers/cliente_bean_dao.hpp"
 
 namespace talvery::model {
@@ -23,15 +25,20 @@ std::string codigoCliente(const TPrazoTabelaPrecoItem& row) {
 
 void TPrazoTabelaPrecoItemDao::inclurListaEmPrazo(std::string_view pPraDsReferencia, List pList) {
     const std::int32_t unidade = descontos::unidadeNegocioDoSite();
+    const auto daUnidade = [unidade](const TPrazoTabelaPrecoItem& row) {
+        return row.ppi_cd_unidade_negocio == unidade;
+    };
     for (auto& row : pList) {
-        if (row->ppi_cd_unidade_negocio != unidade) continue;
+        if (!daUnidade(*row)) continue;
         row->pra_ds_referencia = std::string(pPraDsReferencia);
         row->pro_ds_referencia = descontos::codigoProduto(row->ppi_cd_produto);
         row->cli_ds_referencia = codigoCliente(*row);
         row->pgr_ds_referencia = descontos::codigoGrupo(row->ppi_cd_produto_grupo);
-        if (row->pgr_ds_referencia.empty()) continue;
-        incluir(*row, false);
     }
+    // One statement per row; a row listed twice is written once.
+    persistence::incluirCada(pList, [&](const TPrazoTabelaPrecoItem& row) {
+        return daUnidade(row) && !row.pgr_ds_referencia.empty();
+    });
 }
 
 }  // namespace talvery::model

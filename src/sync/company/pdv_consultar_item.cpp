@@ -110,13 +110,22 @@ persistence::SqlParam inteiroOuNulo(const dataset::Field& campo) {
     return campo.AsInteger();
 }
 
+// A terminal the cloud sent without a code is stored with none: its mirror-screen rows name no
+// terminal, so they are left out and noted (the table refuses them by its foreign key).
 template <class T, class Dao>
 void substituirTela(const std::string& retorno, std::string_view membro,
-                    const std::string& referencia,
+                    const std::string& referencia, Ausentes& ausentes,
                     const std::function<bool(const T&)>& manter = {}) {
     SubstituiListaPorId<T, Dao>(
         retorno, membro, [&] { Dao::excluirListaPorPdv(referencia); },
-        [&](T& e) { e.pdv_ds_referencia = referencia; }, manter);
+        [&](T& e) { e.pdv_ds_referencia = referencia; },
+        [&](const T& e) {
+            if (referencia.empty()) {
+                ausentes.anota(T::staticClass().tableName(), "pdv_ds_referencia", referencia);
+                return false;
+            }
+            return !manter || manter(e);
+        });
 }
 
 }  // namespace
@@ -169,13 +178,13 @@ void pdv_consulta_fechamento_turno(service::Tdmp& dmp, cloud::TJsonClientDataSet
 void tela_espelho_atualizar(const std::string& pReferencia, const std::string& pPacote,
                             Ausentes& ausentes) {
     substituirTela<model::TTelaEspelhoImagem, model::TTelaEspelhoImagemDao>(pPacote, "IMAGENS",
-                                                                            pReferencia);
+                                                                            pReferencia, ausentes);
     substituirTela<model::TTelaEspelhoProduto, model::TTelaEspelhoProdutoDao>(
-        pPacote, "PRODUTOS", pReferencia, [&](const model::TTelaEspelhoProduto& p) {
+        pPacote, "PRODUTOS", pReferencia, ausentes, [&](const model::TTelaEspelhoProduto& p) {
             return ausentes.presente(kProdutoTela, p.tep_cd_produto);
         });
     substituirTela<model::TTelaEspelhoDescanso, model::TTelaEspelhoDescansoDao>(
-        pPacote, "IMAGEM_DESCANSO", pReferencia);
+        pPacote, "IMAGEM_DESCANSO", pReferencia, ausentes);
 }
 
 DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& turnos) {

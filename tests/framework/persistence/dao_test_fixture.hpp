@@ -2,6 +2,7 @@
 // the test's connection, and every statement the data access logs kept in `logged`.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,17 @@
 #include "support/database_test.hpp"
 
 namespace talvery::testing {
+
+// A city row of CIDADES.
+inline std::unique_ptr<model::TCidade> cidade(int codigo, std::string nome, std::string uf,
+                                              std::string estado = "") {
+    auto c = std::make_unique<model::TCidade>();
+    c->cid_cd_cidade = codigo;
+    c->cid_ds_cidade = std::move(nome);
+    c->cid_ds_uf = std::move(uf);
+    c->cid_ds_estado = std::move(estado);
+    return c;
+}
 
 class DaoTest : public test::DatabaseTest {
   protected:

@@ -21,16 +21,6 @@ using persistence::TGenericDAO;
 
 class TCidadeDao : public TGenericDAO<TCidade> {};
 
-std::unique_ptr<TCidade> cidade(int codigo, std::string nome, std::string uf,
-                                std::string estado = "") {
-    auto c = std::make_unique<TCidade>();
-    c->cid_cd_cidade = codigo;
-    c->cid_ds_cidade = std::move(nome);
-    c->cid_ds_uf = std::move(uf);
-    c->cid_ds_estado = std::move(estado);
-    return c;
-}
-
 TCidadeDao::List cidades(std::initializer_list<int> codigos) {
     TCidadeDao::List list;
     for (int c : codigos) list.push_back(cidade(c, "Cidade " + std::to_string(c), "SP"));

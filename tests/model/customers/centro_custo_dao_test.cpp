@@ -178,6 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("CCC_CD_CENTRO_CUSTO":5,"CCU_DS_REFERENCIA":"CC05"}]})",
                     "", {"501:10:5:CC05"}, {}},
         ClienteCase{"EmptyLists", R"({"OBJ":[]})", R"({"OBJ":[]})", {}, {}},
+        // A required text the cloud left empty is stored as the empty text.
+        ClienteCase{"LinkWithoutCode",
+                    R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
+                    R"("CCC_CD_CENTRO_CUSTO":7}]})",
+                    "", {"504:10:7:"}, {}},
+        ClienteCase{"EmptyDescription",
+                    R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
+                    R"("CCC_CD_CENTRO_CUSTO":7,"CCU_DS_REFERENCIA":"CC07"}]})",
+                    R"({"OBJ":[{"CCC_CD_CLIENTE_CENTRO_CUSTO":611,"CCC_DS_DESCRICAO":""}]})",
+                    {"504:10:7:CC07"}, {"611:10::false"}},
+        // A link listed twice is written once: the first stands.
+        ClienteCase{"LinkKeyTwice",
+                    R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
+                    R"("CCC_CD_CENTRO_CUSTO":7,"CCU_DS_REFERENCIA":"CC07"},)"
+                    R"({"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
+                    R"("CCC_CD_CENTRO_CUSTO":8,"CCU_DS_REFERENCIA":"CC08"}]})",
+                    "", {"504:10:7:CC07"}, {}},
         ClienteCase{"NoMembers", "", "", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -267,23 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
                    R"("CCC_CD_CENTRO_CUSTO":7,"CCU_DS_REFERENCIA":"CC0000007"}]})",
                    "", std::nullopt, "", "22001"},
-        RecusaCase{"LinkWithoutCode",
-                   R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
-                   R"("CCC_CD_CENTRO_CUSTO":7}]})",
-                   "", std::nullopt, "", "23502"},
-        RecusaCase{"LinkKeyTwice",
-                   R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
-                   R"("CCC_CD_CENTRO_CUSTO":7,"CCU_DS_REFERENCIA":"CC07"},)"
-                   R"({"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
-                   R"("CCC_CD_CENTRO_CUSTO":8,"CCU_DS_REFERENCIA":"CC08"}]})",
-                   "", std::nullopt, "", "23505"},
         RecusaCase{"DescriptionOver255", kUmVinculo,
                    R"({"OBJ":[{"CCC_CD_CLIENTE_CENTRO_CUSTO":611,"CCC_DS_DESCRICAO":")" +
                        std::string(256, 'D') + "\"}]}",
                    std::nullopt, "", "22001"},
-        RecusaCase{"EmptyDescription", kUmVinculo,
-                   R"({"OBJ":[{"CCC_CD_CLIENTE_CENTRO_CUSTO":611,"CCC_DS_DESCRICAO":""}]})",
-                   std::nullopt, "", "23502"},
         RecusaCase{"ProductCodeOverFive", "", "",
                    R"({"CENTRO_CUSTO_PRODUTO":{"OBJ":[{"CCP_CD_CENTRO_CUSTO_PRODUTO":709,)"
                    R"("CCP_CD_PRODUTO":1401,"CCP_CD_CENTRO_CUSTO":5}]}})",

@@ -93,10 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"RET":"0","OBJ":[{"CLN_DS_CNPJ_CPF":"12345678901234567890",)"
                   R"("CLN_DS_OBSERVACAO":")" + std::string(300, 'o') + "\"}]}",
                   {"12345678901234567890:" + std::string(300, 'o')}},
+        // The number is NOT NULL without a default: an empty one is stored as the empty text.
         ListaCase{"EmptyNumber",
                   R"({"RET":"0","OBJ":[{"CLN_DS_CNPJ_CPF":"44444444444"},)"
                   R"({"CLN_DS_CNPJ_CPF":""}]})",
-                  {}, true},
+                  {"44444444444:-", ":-"}},
         ListaCase{"NumberOfTwentyOneCharacters",
                   R"({"RET":"0","OBJ":[{"CLN_DS_CNPJ_CPF":"44444444444"},)"
                   R"({"CLN_DS_CNPJ_CPF":"123456789012345678901"}]})",

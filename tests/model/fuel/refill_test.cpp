@@ -89,12 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"CID_CD_CARTAO_IDENTFID":7,"CID_DS_DESCRICAO":"Segundo","CID_DS_CODIGO":"S7"}]})",
                    "1:Bico 1:C1 7:Segundo:S7 9:Nove:N9"},
         RefillCase{"EmptyList", R"({"RET":"0","OBJ":[]})", ""},
+        // A required text the cloud left empty is stored as the empty text.
         RefillCase{"EmptyDescription",
                    R"({"OBJ":[{"CID_CD_CARTAO_IDENTFID":3,"CID_DS_DESCRICAO":"Tres","CID_DS_CODIGO":"T3"},)"
                    R"({"CID_CD_CARTAO_IDENTFID":4,"CID_DS_DESCRICAO":"","CID_DS_CODIGO":"Q4"}]})",
-                   std::nullopt},
+                   "3:Tres:T3 4::Q4"},
         RefillCase{"NoCode",
                    R"({"OBJ":[{"CID_CD_CARTAO_IDENTFID":3,"CID_DS_DESCRICAO":"Tres"}]})",
+                   "3:Tres:"},
+        // A row the table refuses undoes the rows written before it.
+        RefillCase{"DescriptionOver35",
+                   R"({"OBJ":[{"CID_CD_CARTAO_IDENTFID":3,"CID_DS_DESCRICAO":"Tres","CID_DS_CODIGO":"T3"},)"
+                   R"({"CID_CD_CARTAO_IDENTFID":4,"CID_DS_DESCRICAO":"123456789012345678901234567890123456",)"
+                   R"("CID_DS_CODIGO":"Q4"}]})",
+                   std::nullopt},
+        RefillCase{"CodeOver20",
+                   R"({"OBJ":[{"CID_CD_CARTAO_IDENTFID":3,"CID_DS_DESCRICAO":"Tres",)"
+                   R"("CID_DS_CODIGO":"123456789012345678901"}]})",
                    std::nullopt},
         RefillCase{"NotAPacket", "<html>", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -132,12 +143,23 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"ANP_DS_CODIGO_ANP":"210203001","ANP_DS_PRODUTO":"GLP"}]})",
                    "210203001:GLP 810101001:GASOLINA C 820101034:OLEO DIESEL B S10"},
         RefillCase{"EmptyList", R"({"RET":"0","OBJ":[]})", ""},
+        // A code the list names twice is written once: the first stands.
         RefillCase{"CodeTwice",
                    R"({"OBJ":[{"ANP_DS_CODIGO_ANP":"820101034","ANP_DS_PRODUTO":"DIESEL"},)"
                    R"({"ANP_DS_CODIGO_ANP":"820101034","ANP_DS_PRODUTO":"DIESEL S10"}]})",
-                   std::nullopt},
+                   "820101034:DIESEL"},
+        // A required text the cloud left empty is stored as the empty text.
         RefillCase{"EmptyName",
                    R"({"OBJ":[{"ANP_DS_CODIGO_ANP":"820101034","ANP_DS_PRODUTO":""}]})",
+                   "820101034:"},
+        // A row the table refuses undoes the whole list and the emptying.
+        RefillCase{"CodeOverNine",
+                   R"({"OBJ":[{"ANP_DS_CODIGO_ANP":"820101034","ANP_DS_PRODUTO":"DIESEL"},)"
+                   R"({"ANP_DS_CODIGO_ANP":"8201010345","ANP_DS_PRODUTO":"DIESEL S10"}]})",
+                   std::nullopt},
+        RefillCase{"NameOver95",
+                   R"({"OBJ":[{"ANP_DS_CODIGO_ANP":"820101034","ANP_DS_PRODUTO":")"
+                   R"(DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"}]})",
                    std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

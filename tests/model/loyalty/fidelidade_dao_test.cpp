@@ -62,11 +62,14 @@ TEST_F(FidelidadeTest, OneIdentifierStoredTwiceIsUpdatedAndDeletedWhole) {
     EXPECT_EQ(count("fidelidade"), 0);
 }
 
-TEST_F(FidelidadeTest, ARecordWithoutARequiredAddressIsRefused) {
+// The address is NOT NULL without a default: a record without it is stored with the empty
+// text, not refused on every cycle.
+TEST_F(FidelidadeTest, ARecordWithoutARequiredAddressIsStoredWithTheEmptyText) {
     TFidelidade semVenda(packet(""));
     semVenda.fdf_ds_url_envio_venda.clear();
-    EXPECT_ANY_THROW(TFidelidadeDao::incluir(semVenda, false));
-    EXPECT_EQ(count("fidelidade"), 0);
+    EXPECT_TRUE(TFidelidadeDao::incluir(semVenda, false));
+    EXPECT_EQ(count("fidelidade"), 1);
+    EXPECT_EQ(row("select '[' || fdf_ds_url_envio_venda || ']' from fidelidade"), "[]");
 }
 
 // ---- The credentials in the log, through the running program --------------------------------

@@ -240,13 +240,32 @@ TEST_F(TermSpecialPrices, AnEmptyListRunsNoStatement) {
 
 class Duplicate : public TermSpecialPrices, public ::testing::WithParamInterface<const Classe*> {};
 
-TEST_P(Duplicate, RaisesAndTheRollbackLeavesTheTermAsBefore) {
+// One row of `classe` with its percentage type and transaction type.
+std::string linhaDe(const Classe& classe, const char* tipo, const char* transacao) {
+    return comPrefixo(std::string(R"({"@_fl_tipo":")") + tipo + R"(","@_fl_tipo_transacao":")" +
+                          transacao + R"("})",
+                      classe.prefixo);
+}
+
+// Two rows equal on the unique index (a different percentage, tipo, does not make a row
+// different for it) are written once: the first stands.
+TEST_P(Duplicate, ARowListedTwiceOnTheIndexIsWrittenOnce) {
     const Classe& classe = *GetParam();
-    const auto linha = [&](const char* tipo, const char* transacao) {
-        return comPrefixo(std::string(R"({"@_fl_tipo":")") + tipo + R"(","@_fl_tipo_transacao":")" +
-                              transacao + R"("})",
-                          classe.prefixo);
-    };
+    const auto linha = [&](const char* t, const char* x) { return linhaDe(classe, t, x); };
+    classe.incluir("001", "[" + linha("A", "V") + "," + linha("B", "P") + "]");
+    classe.incluir("002", "[" + linha("A", "V") + "]");  // the same row under another term
+    {
+        db::Transaction tx(conn_);  // the term download's replacement of the term's rows
+        TPrazoPrecoEspecialDao::excluirListaPorPrazo("001");
+        classe.incluir("001", "[" + linha("C", "V") + "," + linha("D", "V") + "]");
+        tx.commit();
+    }
+    EXPECT_EQ(tudo(), "001/C/V 002/A/V");
+}
+
+TEST_P(Duplicate, ARowTheTableRefusesRaisesAndTheRollbackLeavesTheTermAsBefore) {
+    const Classe& classe = *GetParam();
+    const auto linha = [&](const char* t, const char* x) { return linhaDe(classe, t, x); };
     classe.incluir("001", "[" + linha("A", "V") + "," + linha("B", "P") + "]");
     classe.incluir("002", "[" + linha("A", "V") + "]");  // the same row under another term
     const std::string antes = tudo();
@@ -256,8 +275,8 @@ TEST_P(Duplicate, RaisesAndTheRollbackLeavesTheTermAsBefore) {
         db::Transaction tx(conn_);  // the term download's replacement of the term's rows
         EXPECT_ANY_THROW({
             TPrazoPrecoEspecialDao::excluirListaPorPrazo("001");
-            // A different percentage (tipo) does not make a row different for the index.
-            classe.incluir("001", "[" + linha("C", "V") + "," + linha("D", "V") + "]");
+            // The transaction type holds one character.
+            classe.incluir("001", "[" + linha("C", "V") + "," + linha("D", "VV") + "]");
             tx.commit();
         });
     }

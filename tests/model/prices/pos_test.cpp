@@ -51,12 +51,23 @@ TEST_F(PosDao, InsertUpdateAndDeleteGoByTheIdentifier) {
     EXPECT_EQ(count("pos"), 1);
 }
 
-TEST_F(PosDao, ARecordWithoutASerialIsRefusedAndRolledBackLeavesTheTable) {
+// The serial is NOT NULL without a default: a record without one is stored with the empty text.
+TEST_F(PosDao, ARecordWithoutASerialIsStoredWithTheEmptyText) {
+    ASSERT_TRUE(TPosDao::incluir(
+        terminal(R"("pos_cd_pos":1,"pos_ds_md5":"m2","pos_ds_descricao":"D2","pos_fl_ativo":"S")"),
+        false));
+    EXPECT_EQ(valor("select '[' || pos_ds_serial || ']' || pos_ds_descricao from pos"
+                    " where pos_cd_pos = 1"),
+              "[]D2");
+}
+
+TEST_F(PosDao, ARecordTheTableRefusesIsRolledBackAndLeavesTheTable) {
     conn_.exec("insert into pos values (1, 'm', 'D', 'S', 'S')");
     conn_.exec("begin");
     ASSERT_TRUE(TPosDao::excluir(*TPosDao::Read(1)));
     EXPECT_ANY_THROW(TPosDao::incluir(
-        terminal(R"("pos_cd_pos":1,"pos_ds_md5":"m2","pos_ds_descricao":"D2","pos_fl_ativo":"S")"),
+        terminal(R"("pos_cd_pos":1,"pos_ds_md5":"m2","pos_ds_descricao":"D2","pos_fl_ativo":"S",)"
+                 R"("pos_ds_serial":")" + std::string(300, '9') + "\""),
         false));
     conn_.exec("rollback");
     EXPECT_EQ(valor("select pos_ds_md5 || pos_ds_descricao || pos_ds_serial || pos_fl_ativo "

@@ -64,12 +64,20 @@ TEST_F(TermPriceTables, TheHourFlagFalseIsStoredFalse) {
     EXPECT_EQ(valor("select ptb_bl_hora_dia from prazo_tabela_preco"), "f");
 }
 
-TEST_F(TermPriceTables, ATableWithoutANameIsRefusedAndTheTermsWorkRolledBack) {
+// The name is NOT NULL without a default: a table without one is stored with the empty text.
+TEST_F(TermPriceTables, ATableWithoutANameIsStoredWithTheEmptyName) {
+    gravar(7, resposta(7, ""));
+    EXPECT_EQ(valor("select '[' || ptb_ds_prazo_tabela_preco || ']' from prazo_tabela_preco"
+                    " where ptb_cd_prazo_tabela_preco = 7"),
+              "[]");
+}
+
+TEST_F(TermPriceTables, ATableTheSiteRefusesIsRolledBackWithTheTermsWork) {
     {
         db::Transaction tx(conn_);
         conn_.exec("insert into prazos (idt, codpra) values (4, '004')");  // the term itself
         EXPECT_ANY_THROW({
-            gravar(7, resposta(7, ""));
+            gravar(7, resposta(7, std::string(61, 'N')));  // the name holds 60
             tx.commit();
         });
     }

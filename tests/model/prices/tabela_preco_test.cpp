@@ -137,16 +137,32 @@ TEST_F(PriceTable, OneCustomerMayBelongToTwoTables) {
     EXPECT_EQ(count("tabela_preco_cliente", "tpc_cd_cliente = 900"), 2);
 }
 
-TEST_F(PriceTable, AFailedListLeavesThePreviousTable) {
+// A product the list names twice on the table's unique index is written once.
+TEST_F(PriceTable, AProductListedTwiceIsWrittenOnce) {
     gravar(conn_, kPrimeira, Operacao::Incluir);
-    const std::string antes = estado();
     const std::string duplicado =
         cabecalho(5, "DUPLICADA") +
         R"(,"PRODUTOS":{"RET":"0","OBJ":[)"
         R"({"PTP_CD_PRODUTO_TABELA":5,"PTP_CD_PRODUTO":104,"PTP_FL_TIPO":"V","PTP_VL_PRECO":1},)"
         R"({"PTP_CD_PRODUTO_TABELA":5,"PTP_CD_PRODUTO":104,"PTP_FL_TIPO":"V","PTP_VL_PRECO":1}]}})";
 
-    EXPECT_ANY_THROW(gravar(conn_, duplicado, Operacao::Alterar));
+    gravar(conn_, duplicado, Operacao::Alterar);
+    EXPECT_EQ(count("tabela_preco_produto", "ptp_cd_produto_tabela = 5"), 1);
+    EXPECT_EQ(count("tabela_preco_produto", "ptp_cd_produto_tabela = 5 and ptp_cd_produto = 104"),
+              1);
+}
+
+TEST_F(PriceTable, AFailedListLeavesThePreviousTable) {
+    gravar(conn_, kPrimeira, Operacao::Incluir);
+    const std::string antes = estado();
+    // The second product's type holds one character: the table refuses the list.
+    const std::string recusado =
+        cabecalho(5, "RECUSADA") +
+        R"(,"PRODUTOS":{"RET":"0","OBJ":[)"
+        R"({"PTP_CD_PRODUTO_TABELA":5,"PTP_CD_PRODUTO":104,"PTP_FL_TIPO":"V","PTP_VL_PRECO":1},)"
+        R"({"PTP_CD_PRODUTO_TABELA":5,"PTP_CD_PRODUTO":105,"PTP_FL_TIPO":"VV","PTP_VL_PRECO":1}]}})";
+
+    EXPECT_ANY_THROW(gravar(conn_, recusado, Operacao::Alterar));
     EXPECT_FALSE(conn_.inTransaction());
     EXPECT_EQ(estado(), antes);
 }

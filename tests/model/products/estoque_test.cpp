@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         EstoqueCase{"LaterIdtDecides",
                     R"("est_ds_estoque":"Loja","est_fl_principal":"N","idt":9)", "N|9|Loja"},
         EstoqueCase{"SixtyCharacters", kMembros60.c_str(), kGuardado60.c_str()},
-        EstoqueCase{"EmptyNameRefused", R"("est_ds_estoque":"")", nullptr},
+        // The name is NOT NULL without a default: an empty one is stored as the empty text.
+        EstoqueCase{"EmptyNameStoredEmpty", R"("est_ds_estoque":"","est_fl_principal":"N")",
+                    "N|5|"},
         EstoqueCase{"SixtyOneCharactersRefused", kMembros61.c_str(), nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -167,13 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
         SaldoCase{"NoMemberLeavesNone", 11, "E0001", false, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaldoEstoqueTest, ALocationNamedTwiceFailsAtCommitAndKeepsThePreviousBalances) {
+// A location the reply names twice is written once: the first stands, corrected by the unsent
+// sales like any other.
+TEST_F(SaldoEstoqueTest, ALocationNamedTwiceIsWrittenOnce) {
     conn_.exec(kVendas);
-    const auto antes = saldos(11);
     db::Transaction tx(conn_);
     gravarSaldos(11, "E0001", saldosReply(saldo(11, 7, 10) + "," + saldo(11, 7, 12)), false);
-    EXPECT_ANY_THROW(tx.commit());
-    EXPECT_EQ(saldos(11), antes);
+    tx.commit();
+    EXPECT_EQ(saldos(11), (std::vector<std::string>{"7|8"}));
 }
 
 }  // namespace

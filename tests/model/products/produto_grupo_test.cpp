@@ -88,15 +88,26 @@ TEST_F(ProdutoGrupoTest, ANewGroupKeepsItsSubGroupsUntilItChangesOrGoes) {
     EXPECT_EQ(subGrupos(), (std::vector<std::string>{"6|13|Cervejas"}));
 }
 
-TEST_F(ProdutoGrupoTest, ARepeatedSubGroupRollsTheGroupBackToWhatItWas) {
+// A sub-group the reply lists twice is written once: the first stands.
+TEST_F(ProdutoGrupoTest, ARepeatedSubGroupIsWrittenOnce) {
+    gravarGrupo(grupoReply(5, "Bebidas", subGrupo(11, 5, "Sucos")), true);
+    const std::string repetido = subGrupo(21, 5, "Águas") + "," + subGrupo(21, 5, "Chás");
+    gravarGrupo(grupoReply(5, "Bebidas frias", repetido), false);
+    EXPECT_EQ(grupos(), (std::vector<std::string>{"5|Bebidas frias|50"}));
+    EXPECT_EQ(subGrupos(), (std::vector<std::string>{"5|21|Águas"}));
+}
+
+TEST_F(ProdutoGrupoTest, ASubGroupTheTableRefusesRollsTheGroupBackToWhatItWas) {
     gravarGrupo(grupoReply(5, "Bebidas", subGrupo(11, 5, "Sucos")), true);
     const auto gruposAntes = grupos();
     const auto subGruposAntes = subGrupos();
 
     {
         db::Transaction tx(conn_);
-        const std::string repetido = subGrupo(21, 5, "Águas") + "," + subGrupo(21, 5, "Chás");
-        EXPECT_ANY_THROW(gravarGrupo(grupoReply(5, "Bebidas frias", repetido), false));
+        // The sub-group's name holds 100 characters.
+        const std::string recusado =
+            subGrupo(21, 5, "Águas") + "," + subGrupo(22, 5, std::string(101, 'C'));
+        EXPECT_ANY_THROW(gravarGrupo(grupoReply(5, "Bebidas frias", recusado), false));
     }
     EXPECT_EQ(grupos(), gruposAntes);
     EXPECT_EQ(subGrupos(), subGruposAntes);

@@ -18,7 +18,6 @@
 namespace talvery::model::test {
 namespace {
 
-constexpr const char* kNotNull = "23502";
 constexpr const char* kTooLong = "22001";
 constexpr const char* kForeignKey = "23503";
 
@@ -133,6 +132,44 @@ std::function<void()> inserting(Entity entity) {
     return [entity] { Dao::incluir(entity, false); };
 }
 
+// A record with an empty text where the column is NOT NULL without a default: the insert,
+// the table, and the condition its one row meets.
+struct EmptyTextCase {
+    const char* name;
+    std::function<void()> insert;
+    const char* table;
+    const char* stored;
+};
+
+class EmptyText : public SiteTablesTest, public ::testing::WithParamInterface<EmptyTextCase> {};
+
+TEST_P(EmptyText, IsStoredAsTheEmptyText) {
+    GetParam().insert();
+    EXPECT_EQ(count(GetParam().table, GetParam().stored), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyText,
+    ::testing::Values(
+        EmptyTextCase{"LocationEmptyDescription",
+                      inserting<TProdutoLocalizacaoDao>(localizacao(7, "")),
+                      "produto_localizacao", "plo_ds_localizacao = ''"},
+        EmptyTextCase{"LocationEmptyDigest", inserting<TProdutoLocalizacaoDao>(semDigesto()),
+                      "produto_localizacao", "plo_ds_md5 = ''"},
+        EmptyTextCase{"SupplierEmptyReference",
+                      inserting<TFornecedorDao>(fornecedor(5, "", "POSTO")), "fornecedor",
+                      "for_ds_referencia = ''"},
+        EmptyTextCase{"SupplierEmptyTradeName",
+                      inserting<TFornecedorDao>(fornecedor(5, "000005", "")), "fornecedor",
+                      "for_ds_fantasia = '' and for_ds_referencia = '000005'"},
+        EmptyTextCase{"SupplierEmptyTaxNumber",
+                      inserting<TFornecedorDao>(with([](TFornecedor& f) { f.for_ds_cnpj_cpf = ""; })),
+                      "fornecedor", "for_ds_cnpj_cpf = ''"},
+        EmptyTextCase{"SupplierEmptyDigest",
+                      inserting<TFornecedorDao>(with([](TFornecedor& f) { f.for_ds_md5 = ""; })),
+                      "fornecedor", "for_ds_md5 = ''"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class RefusedRecord : public SiteTablesTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedRecord, IsRefusedByTheTableAndNothingIsStored) {
@@ -146,22 +183,8 @@ using For = TFornecedorDao;
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRecord,
     ::testing::Values(
-        RefusedCase{"LocationEmptyDescription", inserting<Loc>(localizacao(7, "")),
-                    "produto_localizacao", kNotNull},
-        RefusedCase{"LocationEmptyDigest", inserting<Loc>(semDigesto()), "produto_localizacao",
-                    kNotNull},
         RefusedCase{"LocationDescription61", inserting<Loc>(localizacao(7, std::string(61, 'A'))),
                     "produto_localizacao", kTooLong},
-        RefusedCase{"SupplierEmptyReference", inserting<For>(fornecedor(5, "", "POSTO")),
-                    "fornecedor", kNotNull},
-        RefusedCase{"SupplierEmptyTradeName", inserting<For>(fornecedor(5, "000005", "")),
-                    "fornecedor", kNotNull},
-        RefusedCase{"SupplierEmptyTaxNumber",
-                    inserting<For>(with([](TFornecedor& f) { f.for_ds_cnpj_cpf = ""; })),
-                    "fornecedor", kNotNull},
-        RefusedCase{"SupplierEmptyDigest",
-                    inserting<For>(with([](TFornecedor& f) { f.for_ds_md5 = ""; })), "fornecedor",
-                    kNotNull},
         RefusedCase{"SupplierReference7", inserting<For>(fornecedor(5, "0000005", "POSTO")),
                     "fornecedor", kTooLong},
         RefusedCase{"SupplierTaxNumber21", inserting<For>(with([](TFornecedor& f) {

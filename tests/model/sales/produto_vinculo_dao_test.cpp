@@ -183,14 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
                                            0,
                                            1,
                                            true},
-                          SubstituicaoCase{"OneIdTwiceLeavesNothingOfTheDownload",
+                          // One identifier listed twice is written once: the first stands.
+                          SubstituicaoCase{"OneIdTwiceIsWrittenOnce",
                                            {{1, 7, 100}, {2, 8, 101}},
                                            true,
                                            {{5, 7, 200}, {5, 7, 201}},
-                                           {{1, 7, 100}, {2, 8, 101}},
+                                           {{2, 8, 101}, {5, 7, 200}},
                                            1,
                                            1,
-                                           true})),
+                                           false})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });

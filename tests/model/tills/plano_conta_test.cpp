@@ -224,31 +224,28 @@ struct RecusaCase {
 
 class CampoObrigatorio : public PlanoContaTest, public ::testing::WithParamInterface<RecusaCase> {};
 
-// An empty text is written as NULL; the server refuses it, and the step's rollback leaves
-// nothing of its transaction, the rows written before the refused one included.
-TEST_P(CampoObrigatorio, IsWrittenAsNullAndRefused) {
-    db::Transaction tx(conn_);
-    const auto refused = [&](auto insert) {
-        try {
-            insert();
-            ADD_FAILURE() << "no refusal";
-        } catch (const db::NotNullViolation& e) {
-            EXPECT_NE(std::string(e.what()).find(GetParam().column), std::string::npos) << e.what();
-        }
-    };
+// An empty text where the column is NOT NULL without a default is written as the empty text:
+// the record is stored with the rest of its values, beside the row written before it.
+TEST_P(CampoObrigatorio, IsWrittenAsTheEmptyText) {
+    const std::string tabela =
+        GetParam().account ? "plano_conta_gerencial" : "plano_conta_transacao";
+    const std::string chave =
+        GetParam().account ? "plg_cd_plano_conta" : "pct_cd_plano_conta_transacao";
     if (GetParam().account) {
         account(1);
         const TPlanoContaGerencial conta(GetParam().reply);
-        refused([&] { TPlanoContaGerencialDao::incluir(conta, false); });
+        ASSERT_TRUE(TPlanoContaGerencialDao::incluir(conta, false));
     } else {
         assignment(1, "null", 41);
         const TPlanoContaTransacao atribuicao(GetParam().reply);
-        refused([&] { TPlanoContaTransacaoDao::incluir(atribuicao, false); });
+        ASSERT_TRUE(TPlanoContaTransacaoDao::incluir(atribuicao, false));
     }
     ASSERT_FALSE(log_.empty());
-    EXPECT_NE(log_.back().find("null"), std::string::npos) << log_.back();
-    tx.rollback();
-    EXPECT_EQ(count(GetParam().account ? "plano_conta_gerencial" : "plano_conta_transacao"), 0);
+    EXPECT_NE(log_.back().find("''"), std::string::npos) << log_.back();
+    EXPECT_EQ(scalar("select '[' || " + std::string(GetParam().column) + "::text || ']' from " +
+                     tabela + " where " + chave + " = 2"),
+              "[]");
+    EXPECT_EQ(count(tabela), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

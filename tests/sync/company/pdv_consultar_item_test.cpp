@@ -212,8 +212,10 @@ TEST_F(TerminalDownload, AFailingChildInsertLeavesNothingWrittenReportsOnceAndEn
         Reply::json(terminal(
             R"("CONFIGURACAO":[{"PDC_CD_PDV_CONFIGURACAO":5,"PDV_DS_REFERENCIA":"007",)"
             R"("PDC_DS_CHAVE":"N","PDC_DS_VALOR":"x"}],)"
+            // The second image's key holds 36 characters.
             R"("IMAGENS":[{"TEI_CD_TELA_ESPELHO_IMAGEM":51,"TEI_CD_ORDEM":1,"ARQ_DS_CHAVE":"k"},)"
-            R"({"TEI_CD_TELA_ESPELHO_IMAGEM":51,"TEI_CD_ORDEM":2,"ARQ_DS_CHAVE":"j"}])")));
+            R"({"TEI_CD_TELA_ESPELHO_IMAGEM":52,"TEI_CD_ORDEM":2,)"
+            R"("ARQ_DS_CHAVE":"1234567890123456789012345678901234567"}])")));
 
     EXPECT_THROW(baixar(7, Tmd5::_INSERT), service::ProcessEnded);
 

@@ -24,7 +24,7 @@ struct Preenche {
     const char* rotina;
     const char* funcao;
     const char* lista;                  // the cloud's list of two records
-    const char* repetida;               // a list whose second record repeats the first one's key
+    const char* recusada;               // a list whose second record the table refuses (too wide)
     const char* conteudo;               // the SQL that lists the table's rows
     const char* depois;                 // its result after `lista`
     const char* umaLinha;               // the SQL that gives the table one row
@@ -43,7 +43,7 @@ const Preenche kCidades{
     R"("CID_DS_ESTADO":"Rio Grande do Sul"},{"CID_CD_CIDADE":3550308,"CID_DS_CIDADE":"São Paulo",)"
     R"("CID_DS_UF":"SP","CID_DS_ESTADO":"São Paulo"}]})",
     R"({"RET":0,"OBJ":[{"CID_CD_CIDADE":1,"CID_DS_CIDADE":"A"},)"
-    R"({"CID_CD_CIDADE":1,"CID_DS_CIDADE":"B"}]})",
+    R"({"CID_CD_CIDADE":2,"CID_DS_CIDADE":"B","CID_DS_UF":"RSX"}]})",
     "select string_agg(codigo || ':' || nome || ':' || uf, ',' order by codigo) from cidades",
     "3550308:São Paulo:SP,4314902:Porto Alegre:RS",
     "insert into cidades (codigo, nome) values (1, 'Uma')",
@@ -64,7 +64,8 @@ const Preenche kSat{
     R"({"RET":0,"OBJ":[{"sae_cd_sat_equipamento":71,"sae_tx_codigo_ativacao":"ATIVA-SECRETO",)"
     R"("sae_tx_chave_ac":"CHAVE-AC-SECRETA","sae_cd_referencia":5},)"
     R"({"sae_cd_sat_equipamento":72,"sae_ds_mfe_chave_requisicao":"REQ-SECRETA",)"
-    R"("sae_ds_mfe_chave_acesso_validador":"VALIDADOR-SECRETO","sae_cd_referencia":5}]})",
+    R"("sae_ds_mfe_chave_acesso_validador":"VALIDADOR-SECRETO","sae_cd_referencia":6,)"
+    R"("sae_ds_tcp_ip":"99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"}]})",
     "select string_agg(sae_cd_sat_equipamento || ':' || sae_cd_idt || ':' ||"
     " sae_ds_sat_equipamento || ':' || coalesce(sae_tx_codigo_ativacao, '-'), ','"
     " order by sae_cd_sat_equipamento) from sat_equipamento",
@@ -108,7 +109,7 @@ TEST_P(PreencheTest, AFilledTableAsksNothing) {
 
 TEST_P(PreencheTest, AFailingInsertLeavesTheTableEmptyAndIsReportedOnce) {
     const Preenche& p = GetParam();
-    standin_.routine(p.rotina, p.funcao, Reply::json(p.repetida));
+    standin_.routine(p.rotina, p.funcao, Reply::json(p.recusada));
 
     EXPECT_THROW(p.passo(h_.dmp)(), service::ProcessEnded);
 

@@ -269,12 +269,22 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"CID_CD_CARTAO_IDENTFID":7,"CID_DS_DESCRICAO":"Tres","CID_DS_CODIGO":"C3"}]})"),
             "7:Tres:C3,8:Dois:C2", false},
         CasoCartao{"Recusado", Reply::json(R"({"RET":2,"OBJ":[]})"), "1:Antigo:A1", false},
+        // A card without a code is stored with the empty text.
+        CasoCartao{
+            "SemCodigo",
+            Reply::json(
+                R"({"RET":0,"OBJ":[)"
+                R"({"CID_CD_CARTAO_IDENTFID":7,"CID_DS_DESCRICAO":"Um","CID_DS_CODIGO":"C1"},)"
+                R"({"CID_CD_CARTAO_IDENTFID":8,"CID_DS_DESCRICAO":"Dois"}]})"),
+            "7:Um:C1,8:Dois:", false},
+        // The second card's code holds 20 characters.
         CasoCartao{
             "FalhaNoMeio",
             Reply::json(
                 R"({"RET":0,"OBJ":[)"
                 R"({"CID_CD_CARTAO_IDENTFID":7,"CID_DS_DESCRICAO":"Um","CID_DS_CODIGO":"C1"},)"
-                R"({"CID_CD_CARTAO_IDENTFID":8,"CID_DS_DESCRICAO":"Dois"}]})"),
+                R"({"CID_CD_CARTAO_IDENTFID":8,"CID_DS_DESCRICAO":"Dois",)"
+                R"("CID_DS_CODIGO":"123456789012345678901"}]})"),
             "1:Antigo:A1", true}),
     [](const auto& info) { return std::string(info.param.nome); });
 

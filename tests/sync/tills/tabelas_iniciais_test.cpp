@@ -280,13 +280,15 @@ constexpr const char* kValesGravados =
     " from creditoscliente";
 
 // Two vouchers as the cloud lists them; the second may repeat the first one's number.
-std::string vales(int numeroSegundo) {
+// `maisSegundo`: further members of the second voucher.
+std::string vales(int numeroSegundo, const std::string& maisSegundo = "") {
     return R"({"RET":0,"OBJ":[{"VAL_CD_VALE":801,"VAL_VL_VALE":25.5,"VAL_FL_TIPO":"V",)"
            R"("VAL_FL_ENVIADO":"N","VAL_CD_REFERENCIA":4001,"VAL_CD_SEQUENCIA":1,)"
            R"("VAL_CD_UNIDADE_NEGOCIO":7,"VAL_CD_CLIENTE":10},)"
            R"({"VAL_CD_VALE":802,"VAL_VL_VALE":10,"VAL_FL_TIPO":"V","VAL_CD_REFERENCIA":)" +
            std::to_string(numeroSegundo) +
-           R"(,"VAL_CD_SEQUENCIA":1,"VAL_CD_UNIDADE_NEGOCIO":7,"VAL_CD_CLIENTE":11}]})";
+           R"(,"VAL_CD_SEQUENCIA":1,"VAL_CD_UNIDADE_NEGOCIO":7,"VAL_CD_CLIENTE":11)" +
+           maisSegundo + "}]}";
 }
 
 class AtualizaValeTest : public StepTest {};
@@ -314,9 +316,21 @@ TEST_F(AtualizaValeTest, LeavesAFilledTableAlone) {
     EXPECT_EQ(valor(kValesGravados), "5:1:1:7:3.0000:N");
 }
 
-TEST_F(AtualizaValeTest, FailingMidwayLeavesTheTableEmpty) {
-    // The second voucher repeats the first one's number, sequence and business unit.
+// The second voucher repeats the first one's number, sequence and business unit: it is
+// written once, the first standing.
+TEST_F(AtualizaValeTest, AVoucherListedTwiceIsWrittenOnce) {
     standin_.routine("VALE", "CONSULTAR_DISPONIVEL", Reply::json(vales(4001)));
+
+    AtualizaVale(h_.dmp);
+
+    EXPECT_EQ(valor(kValesGravados), "801:4001:1:7:25.5000:S");
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+TEST_F(AtualizaValeTest, FailingMidwayLeavesTheTableEmpty) {
+    // The second voucher's document holds 20 characters.
+    standin_.routine("VALE", "CONSULTAR_DISPONIVEL",
+                     Reply::json(vales(4002, R"(,"VAL_DS_DOCUMENTO_GERADO":"123456789012345678901")")));
 
     EXPECT_THROW(AtualizaVale(h_.dmp), service::ProcessEnded);
 
