@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kLarguraOrdem = 3;
 
+constexpr std::string_view kParaIncluirWeb =
+    "select * from TEcf where TEcf.ecf_cd_ecf is null or TEcf.ecf_cd_ecf = 0";
+
 }  // namespace
 
 std::string_view serieModelo(TModeloVenda pTipo) {
@@ -30,9 +33,9 @@ std::string_view serieModelo(TModeloVenda pTipo) {
     return {};
 }
 
-TEcfDao::List TEcfDao::getEcfParaIncluirWeb() {
-    return readList("select * from TEcf where TEcf.ecf_cd_ecf is null or TEcf.ecf_cd_ecf = 0");
-}
+TEcfDao::List TEcfDao::getEcfParaIncluirWeb() { return readList(kParaIncluirWeb); }
+
+persistence::Query TEcfDao::linhasParaIncluirWeb() { return executaSql(kParaIncluirWeb); }
 
 void TEcfDao::incluirEcf(TModeloVenda pTipo) {
     const std::string_view serie = serieModelo(pTipo);

@@ -82,6 +82,22 @@ constexpr const char* kSangrias =
     " and sangria_caixa.turno = FECHACAIXA.TURNO and sangria_caixa.codpdv = FECHACAIXA.CODPDV"
     " where FECHACAIXA.IDT is null";
 
+// Expenses and tank measures go up only with their till's identifier: a till whose only
+// activity they are must be registered, or they would wait for good. A tank measure names its
+// till by local code and no employee.
+constexpr const char* kDespesas =
+    "despesa_pista.matricula as MATRICULA, FECHACAIXA.CAI_TS_ABERTURA from FECHACAIXA"
+    " join despesa_pista on despesa_pista.dtmov = FECHACAIXA.DTMOV"
+    " and despesa_pista.turno = FECHACAIXA.TURNO and despesa_pista.pdv = FECHACAIXA.CODPDV"
+    " where FECHACAIXA.IDT is null"
+    " and (despesa_pista.integracaoweb is null or despesa_pista.integracaoweb = 'N')";
+
+constexpr const char* kMedidasTanque =
+    "cast(null as varchar(100)) as MATRICULA, FECHACAIXA.CAI_TS_ABERTURA from FECHACAIXA"
+    " join caixa_tanque_medida on caixa_tanque_medida.ctm_cd_caixa = FECHACAIXA.CAI_CD_CAIXA"
+    " where FECHACAIXA.IDT is null and (caixa_tanque_medida.ctm_fl_enviado is null"
+    " or caixa_tanque_medida.ctm_fl_enviado = 'N')";
+
 }  // namespace
 
 std::string TCaixaDao::sqlCaixasParaIncluirWeb(bool isPostgresSql) {
@@ -93,7 +109,8 @@ std::string TCaixaDao::sqlCaixasParaIncluirWeb(bool isPostgresSql) {
         sql += kColunasCaixa;
         sql += selecao;
     }
-    for (const char* selecao : {kPrePagos, kAfericoes, kMovimentos, kSangrias}) {
+    for (const char* selecao :
+         {kPrePagos, kAfericoes, kMovimentos, kSangrias, kDespesas, kMedidasTanque}) {
         sql += " union ";
         sql += kColunasTabela;
         sql += selecao;

@@ -18,8 +18,9 @@ class TCaixaDao : public persistence::TGenericDAO<TCaixa> {
 
     // The tills without a cloud identifier that have any activity of their date, shift and
     // terminal: a sale, a supply, an unsent note, an unsent pre-paid credit, a calibration, a
-    // till movement or a withdrawal. One row per till and employee the activity names; each
-    // carries the till's date, shift, flags, terminal, local key, opening time and, in
+    // till movement, a withdrawal, an unsent expense, or an unsent tank measure of the till (by
+    // its local code; it names no employee). One row per till and employee the activity names;
+    // each carries the till's date, shift, flags, terminal, local key, opening time and, in
     // cai_ds_funcionario, that employee. `isPostgresSql` chooses the dialect of the sales' part.
     static List getCaixasParaIncluirWeb(bool isPostgresSql);
     // The statement getCaixasParaIncluirWeb runs, in class words.

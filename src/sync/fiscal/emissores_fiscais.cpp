@@ -3,13 +3,17 @@
 #include "sync/fiscal/emissores_fiscais.hpp"
 
 #include <cstdint>
+#include <ranges>
 #include <string>
 
 #include "core/error.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/query.hpp"
 #include "framework/persistence/query_json.hpp"
+#include "json/json.hpp"
 #include "model/fiscal/ecf_dao.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/baixa_registro.hpp"
 #include "sync/common/confirma_enviado.hpp"
 
 namespace talvery::sync {
@@ -23,6 +27,15 @@ constexpr std::string_view kFuncaoIncluirSat = "INCLUIR_SAT_EQUIPAMENTO";
 constexpr std::string_view kFuncaoAlterarSat = "ALTERAR_SAT_EQUIPAMENTO";
 constexpr std::string_view kFuncaoPdvSat = "ALTERAR_PDV_COM_SAT_EQUIPAMENTO";
 constexpr std::string_view kCampoIdentificador = "sae_cd_sat_equipamento";
+
+// An issuer changed while its registration was on its way takes no identifier: it goes up
+// again, as it now stands, in the next cycle. The mark locks the row for the reply's write.
+const std::string kSqlEcfRegistrado = "update ECF set IDT = $1 where IDECF = $2";
+constexpr ColunaEnviada kEcfEnviado[] = {{"ECFORDEM", "ecfordem"},
+                                         {"ECFSERIE", "ecfserie"},
+                                         {"ECFMARCA", "ecfmarca"},
+                                         {"ECFMODELO", "ecfmodelo"},
+                                         {"IDT", "idt"}};
 
 // The columns of a device as both of its packets carry them.
 constexpr std::string_view kColunasSat =
@@ -49,22 +62,16 @@ constexpr ColunaEnviada kSatEnviado[] = {
     {"sae_ds_mfe_chave_requisicao", "sae_ds_mfe_chave_requisicao"},
     {"sae_ds_mfe_chave_acesso_validador", "sae_ds_mfe_chave_acesso_validador"}};
 // A device without its cloud identifier would name device 0 and clear the till's flag: the
-// till waits until its device is registered.
+// till waits until its device is registered. The till's local device code is read beside the
+// packet, not sent: the flag is cleared only while the till still names the device sent.
+constexpr std::string_view kDispositivoLocal = "pdv_cd_sat_local";
 const std::string kSqlPdvsAlterados =
-    "select p.IDT as pdv_cd_pdv, s.SAE_CD_IDT as pdv_cd_sat_equipamento from PDV p"
+    "select p.IDT as pdv_cd_pdv, s.SAE_CD_IDT as pdv_cd_sat_equipamento,"
+    " p.pdv_cd_sat_equipamento as " + std::string(kDispositivoLocal) + " from PDV p"
     " join SAT_EQUIPAMENTO s on s.SAE_CD_SAT_EQUIPAMENTO = p.pdv_cd_sat_equipamento"
     " where p.pdv_cd_sat_equipamento is not null and p.pdv_bl_alterado and s.SAE_CD_IDT > 0";
 const std::string kSqlPdvEnviado = "update PDV set pdv_bl_alterado = false where IDT = $1";
-
-// The one statement a confirmation runs, the row's value of `coluna` bound.
-void confirmaPor(service::Tdmp& dmp, const std::string& sql, const db::Result& linhas, int row,
-                 std::string_view coluna) {
-    const int c = linhas.column(coluna);
-    const persistence::SqlParam valor = linhas.isNull(row, c)
-                                            ? persistence::SqlParam()
-                                            : persistence::SqlParam(linhas.getInt32(row, c));
-    dmp.Conect.exec(sql, persistence::boundValues({valor}));
-}
+constexpr ColunaEnviada kPdvEnviado[] = {{"pdv_cd_sat_equipamento", kDispositivoLocal}};
 
 // The cloud identifier of the device the reply holds, 0 when it holds none.
 int identificadorSat(cloud::TJsonClientDataSet& satEquipamento, const std::string& retorno) {
@@ -91,15 +98,22 @@ Step IncluirRegistrosWeb(service::Tdmp& dmp, const Steps& passos) {
 
 Step IncluirEcf(service::Tdmp& dmp) {
     return [&dmp] {
-        const auto emissores = model::TEcfDao::getEcfParaIncluirWeb();
-        for (const auto& ecf : emissores) {
+        for (auto q = model::TEcfDao::linhasParaIncluirWeb(); !q.eof(); q.next()) {
+            const auto ecf = model::TEcfDao::desmontaObj(q);
+            const model::TEcf::Integer chave = ecf->ecf_cd_referencia;
             const bool aceito = EnviaAceito(dmp, kRotinaEcf, kFuncaoEcf, ecf->AsJsonObject());
             if (aceito) ecf->loadJSONString(dmp.pjDados.retorno);
             if (!aceito || ecf->ecf_cd_ecf <= 0) {
-                throw Error("ECF não registrado pela nuvem - IDECF: " +
-                            std::to_string(ecf->ecf_cd_referencia));
+                throw Error("ECF não registrado pela nuvem - IDECF: " + std::to_string(chave));
             }
-            model::TEcfDao::alterar(*ecf);
+            // The reply is written over the row that was sent, whatever reference it echoes.
+            ecf->ecf_cd_referencia = chave;
+            EmTransacao(dmp, [&] {
+                if (ConfirmaComoEnviado(dmp, kSqlEcfRegistrado, {ecf->ecf_cd_ecf, chave},
+                                        q.result(), q.row(), kEcfEnviado)) {
+                    model::TEcfDao::alterar(*ecf);
+                }
+            });
         }
     };
 }
@@ -144,10 +158,21 @@ Step EnviarPdvCodigoSatEquipamento(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Enviar Código Sat Equipamento");
         const db::Result pdvs = dmp.Conect.exec(kSqlPdvsAlterados);
-        EnviaLinhasQry(dmp, kRotina, kFuncaoPdvSat, pdvs,
-                       [&dmp](const db::Result& linhas, int row) {
-                           confirmaPor(dmp, kSqlPdvEnviado, linhas, row, "pdv_cd_pdv");
-                       });
+        EnviaLinhas(
+            dmp, kRotina, kFuncaoPdvSat, std::views::iota(0, pdvs.rows()),
+            [&pdvs](int row) {
+                json::Value pacote = persistence::UtilsJson::qryToJson(pdvs, row);
+                pacote.remove(text::upperAscii(kDispositivoLocal));
+                return pacote;
+            },
+            [&dmp, &pdvs](int row) {
+                const int c = pdvs.column("pdv_cd_pdv");
+                ConfirmaComoEnviado(dmp, kSqlPdvEnviado,
+                                    {pdvs.isNull(row, c)
+                                         ? persistence::SqlParam()
+                                         : persistence::SqlParam(pdvs.getInt32(row, c))},
+                                    pdvs, row, kPdvEnviado);
+            });
     };
 }
 

@@ -15,9 +15,11 @@ namespace talvery::sync {
 Step IncluirRegistrosWeb(service::Tdmp& dmp, const Steps& passos);
 
 // Each issuer whose IDT is null or 0, in list order: its packet, the reply read into the same
-// entity and the row written back by its key, so IDT holds the cloud's ECF_CD_ECF. A reply the
-// cloud did not accept, or one without an identifier above 0, writes nothing and raises: the
-// issuer would otherwise be registered again every cycle. Issuers stored before keep theirs.
+// entity and the row written back by its local key, so IDT holds the cloud's ECF_CD_ECF, only
+// while the row still holds what was sent: an issuer changed meanwhile keeps no identifier
+// (logged) and goes up as it now stands next cycle. A reply the cloud did not accept, or one
+// without an identifier above 0, writes nothing and raises: the issuer would otherwise be
+// registered again every cycle. Issuers stored before keep theirs.
 Step IncluirEcf(service::Tdmp& dmp);
 
 // Logs "Envia Equipamento SAT"; each device whose SAE_CD_IDT is null or 0 is registered, the
@@ -34,8 +36,9 @@ void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp);
 void ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt);
 
 // Logs "Enviar Código Sat Equipamento"; each changed till whose device is registered in the
-// cloud goes up with the device's identifier, and its flag is cleared once accepted. A till
-// whose device row is missing, or whose device has no identifier yet, waits.
+// cloud goes up with the device's identifier, and its flag is cleared once accepted, unless the
+// till names another device by then (logged): that change goes up next cycle. A till whose
+// device row is missing, or whose device has no identifier yet, waits.
 Step EnviarPdvCodigoSatEquipamento(service::Tdmp& dmp);
 
 }  // namespace talvery::sync

@@ -48,7 +48,15 @@ constexpr const char* kAtividades =
     " cmo_dt_movimento, cmo_ds_turno, cmo_ds_pdv, cmo_ds_operador)"
     " values ('TROCO', 1, 'E', '2026-03-05', '1', '09', '806');"
     "insert into sangria_caixa (dtmov, turno, codpdv, operador) values"
-    " ('2026-03-05', '1', '10', '807'), ('2026-03-05', '1', '12', '809')";
+    " ('2026-03-05', '1', '10', '807'), ('2026-03-05', '1', '12', '809');"
+    "insert into despesa_pista (dtmov, turno, pdv, matricula, integracaoweb) values"
+    " ('2026-03-05', '1', '18', '813', 'N'), ('2026-03-05', '1', '19', '814', null),"
+    " ('2026-03-05', '1', '20', '815', 'S');"
+    "insert into tanques (codtan) values ('01');"
+    "insert into caixa_tanque_medida (ctm_vl_escritural, ctm_vl_digitada, ctm_ts_medida,"
+    " ctm_cd_caixa, ctm_ds_tanque_referencia, ctm_fl_enviado)"
+    " select 100, 98, '2026-03-05 13:00', cai_cd_caixa, '01', case codpdv when '21' then 'N' when '22' then null else 'S' end"
+    " from fechacaixa where codpdv in ('21', '22', '23')";
 
 struct Caso {
     const char* nome;
@@ -76,6 +84,12 @@ const std::vector<Caso> kCasos = {
     {"a note flagged S lists nothing", "15", "null", "null", {}},
     {"a note without flag lists nothing", "16", "null", "null", {}},
     {"a pre-paid credit flagged S lists nothing", "17", "null", "null", {}},
+    {"an expense flagged N", "18", "null", "null", {"813"}},
+    {"an expense without flag", "19", "null", "null", {"814"}},
+    {"an expense flagged S lists nothing", "20", "null", "null", {}},
+    {"a tank measure flagged N names no employee", "21", "null", "null", {""}},
+    {"a tank measure without flag names no employee", "22", "null", "null", {""}},
+    {"a tank measure flagged S lists nothing", "23", "null", "null", {}},
 };
 
 TEST_F(TillsDatabaseTest, EachActivityListsItsUnregisteredTillOncePerEmployee) {

@@ -72,6 +72,27 @@ const MudancaNoEnvio kCasos[] = {
      "select sae_fl_integracaoweb || ':' || sae_ds_sat_equipamento from sat_equipamento"
      " where sae_cd_sat_equipamento = 7",
      "SAE_DS_SAT_EQUIPAMENTO", "SAT 7", "SAT novo", "S:SAT novo", "N:SAT novo"},
+    // The registration's mark is the cloud identifier: the changed issuer keeps none and is
+    // registered again as it now stands.
+    {"FiscalPrinter",
+     "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo)"
+     " values (1, '001', 'S1', 'MARCA', 'MODELO')",
+     "ECF", "INCLUIR", R"({"RET":0,"OBJ":{"ECF_CD_ECF":100}})",
+     "update ecf set ecfserie = 'S9' where idecf = 1",
+     "select coalesce(idt, 0) || ':' || ecfserie from ecf where idecf = 1", "ECF_DS_SERIE", "S1",
+     "S9", "100:S9", "0:S9"},
+    // The till's device is the local code, which the packet names by the device's cloud
+    // identifier.
+    {"TerminalSatDevice",
+     "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento,"
+     " sae_fl_integracaoweb, sae_cd_idt) values (7, 'SAT 7', 'S', 77), (8, 'SAT 8', 'S', 88);"
+     "insert into pdv (idt, codpdv, pdv_cd_sat_equipamento, pdv_bl_alterado)"
+     " values (31, '01', 7, true)",
+     "TALVERY_PDV", "ALTERAR_PDV_COM_SAT_EQUIPAMENTO", R"({"RET":0})",
+     "update pdv set pdv_cd_sat_equipamento = 8, pdv_bl_alterado = true where idt = 31",
+     "select case when pdv_bl_alterado then 'N' else 'S' end || ':' || pdv_cd_sat_equipamento"
+     " from pdv where idt = 31",
+     "PDV_CD_SAT_EQUIPAMENTO", "77", "88", "S:8", "N:8"},
 };
 
 class ConfirmaEnviadoCiclo : public CycleTest,

@@ -276,5 +276,103 @@ TEST_F(CaixaEsperaCicloTest, EveryStepThatNamesATillWaitsForItsRegistrationAndTh
     std::cout << tabela.str();
 }
 
+// A till whose only activity waits for its registration, as the one upload of it: the
+// registration lists the till, and a listing that names no employee (a tank measure, a pre-paid
+// credit of an employee the site does not know, an operator code no employee row holds) goes up
+// under the till's own operator.
+struct SoAtividade {
+    const char* nome;
+    const char* atividade;  // SQL: the only activity of closed till 4 (terminal 04, cloud 34)
+    EnvioComCaixa envio;    // its enviados: the row's sent flag
+    const char* referencia;  // the row's reference in its packet
+};
+
+const SoAtividade kSoAtividades[] = {
+    {"Expense",
+     "insert into despesa_pista (controle, dtmov, turno, pdv, matricula, valor, historico,"
+     " cupom, integracaoweb) values (41, '2025-05-23', '1', '04', '700', 12, 'Lanche', '123',"
+     " 'N')",
+     {"expense", "TALVERY_PDV/INCLUIR_CAIXA_MOVIMENTO", "", "CMO_CD_ID", "CMO_CD_CAIXA",
+      "select integracaoweb from despesa_pista"}, "41"},
+    {"TankMeasure",
+     "insert into tanques (idt, codtan) values (3, '01');"
+     "insert into caixa_tanque_medida (ctm_cd_caixa_tanque_medida, ctm_vl_escritural,"
+     " ctm_vl_digitada, ctm_ts_medida, ctm_cd_caixa, ctm_ds_tanque_referencia, ctm_fl_enviado)"
+     " values (42, 100, 98, '2025-05-23 13:00', 4, '01', 'N')",
+     {"tank measure", "TALVERY_PDV/INCLUIR_CAIXA_TANQUE_MEDIDA", "", "CTM_CD_REFERENCIA",
+      "CTM_CD_CAIXA", "select ctm_fl_enviado from caixa_tanque_medida"}, "42"},
+    {"PrePaidOfAnUnknownEmployee",
+     "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+     " pre_cd_funcionario, pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb)"
+     " values (43, '2025-05-23 10:00', 50, 40, 999, '2025-05-23', '1', '04', 'N')",
+     {"pre-paid credit", "TALVERY_PDV/PRE_PAGO", "prePago", "preCdCliente", "preCdCaixa",
+      "select pre_ds_integracaoweb from pre_pago"}, "40"},
+    {"CalibrationByACodeNoEmployeeHolds",
+     "insert into abastecimentos (controle, bomba, tanque, codpro, litros, total, pu,"
+     " string_full, data, hora, imprimiu, vintoraweb, encerrante) values (2, '02', '01',"
+     " '00017', 20, 100, 5, 'A;2', '2025-05-23', '08:30:00', 'A', 'S', 2000);"
+     "insert into afericao (afe_cd_id, afe_cd_abastecimento, afe_vl_encerrante,"
+     " afe_vl_litros, afe_vl_quantidade_aferida, afe_ds_operador, afe_ds_codbomba,"
+     " afe_dt_datafiscal, afe_dt_datamovimento, afe_ds_pdv, afe_ds_turno, afe_fl_enviado)"
+     " values (2, 2, 2000, 20, 2.5, '999', '02', '2025-05-23', '2025-05-23', '04', '1', 'N')",
+     {"calibration", "TALVERY_PDV/INCLUIR_AFERICAO", "", "AFE_CD_ID", "ABA_CD_CAIXA",
+      "select afe_fl_enviado from afericao where afe_cd_id = 2"}, "2"},
+};
+
+class TillOfOneActivityTest : public CaixaEsperaCicloTest,
+                              public ::testing::WithParamInterface<SoAtividade> {};
+
+TEST_P(TillOfOneActivityTest, IsRegisteredUnderItsOperatorAndItsRowGoesUpWithIt) {
+    const SoAtividade& c = GetParam();
+    conn_.exec("insert into pdv (idt, codpdv) values (34, '04');"
+               "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, fechado,"
+               " integracaoweb, matricula, cai_ts_abertura) values (4, '2025-05-23', '1', '04',"
+               " 'S', 'N', '700', '2025-05-23 06:00:00')");
+    conn_.exec(c.atividade);
+    standin.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":1,"MSG":"Recusado"})"));
+    // The registration packets of till 4: employee, by the terminal's cloud identifier.
+    const auto registros = [this] {
+        std::vector<std::string> funcionarios;
+        for (const auto& pedido : standin.received("POST", "TALVERY_PDV/CAIXA_INCLUIR")) {
+            const json::Value corpo = json::parse(pedido.body);
+            if (corpo.find("CAI_CD_PDV")->text() == "34") {
+                funcionarios.push_back(corpo.find("CAI_CD_FUNCIONARIO")->text());
+            }
+        }
+        return funcionarios;
+    };
+
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(registros(), std::vector<std::string>{"70"});
+    EXPECT_EQ(scalar("select coalesce(idt::text, '-') || '/' || matricula from fechacaixa"
+                     " where cai_cd_caixa = 4"),
+              "-/700");
+    EXPECT_EQ(recebidos(c.envio).count(c.referencia), 0u);
+    EXPECT_EQ(scalar(c.envio.enviados), "N");
+
+    registrarCaixas();
+    standin.routine("TALVERY_PDV", "CAIXA_FECHAR", Reply::json(R"({"RET":0})"));
+    ASSERT_EQ(umCiclo(), EXIT_SUCCESS) << logText();
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(registros(), (std::vector<std::string>{"70", "70"}));
+    // Registered, the closed till's closing goes up too.
+    const auto fechamentos = standin.received("POST", "TALVERY_PDV/CAIXA_FECHAR");
+    ASSERT_EQ(fechamentos.size(), 1u);
+    EXPECT_EQ(json::parse(fechamentos[0].body).find("CAI_CD_CAIXA")->text(), "504");
+    EXPECT_EQ(scalar("select coalesce(idt::text, '-') || '/' || matricula from fechacaixa"
+                     " where cai_cd_caixa = 4"),
+              "504/700");
+    const auto enviados = recebidos(c.envio);
+    ASSERT_EQ(enviados.count(c.referencia), 1u);
+    EXPECT_EQ(enviados.find(c.referencia)->second, "504");
+    EXPECT_EQ(scalar(c.envio.enviados), "S");
+}
+
+INSTANTIATE_TEST_SUITE_P(Atividades, TillOfOneActivityTest, ::testing::ValuesIn(kSoAtividades),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 }  // namespace
 }  // namespace talvery::sync::test
