@@ -3,6 +3,7 @@
 #include "sync/products/produto_consultar_item.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -206,11 +207,15 @@ void incluirVinculosRestaurante(const json::Value& retorno, TProduto::Integer pr
             retorno, kTagObservacoes));
 }
 
+// Keyed by the cloud's identifier: a rate row the cloud moved from another product, walked
+// later, is taken from it first.
 void incluirAliquotasEfetivas(const json::Value& retorno) {
-    model::TProdutoAliqEfetivaDao::incluirListaEmProduto(
-        ListaDoMembro<model::TProdutoAliqEfetiva>(retorno, kTagAliqEfetiva));
-    model::TProdutoAliqEfetivaDao::incluirListaEmProduto(
-        ListaDoMembro<model::TProdutoAliqEfetiva>(retorno, kTagCbsIbs));
+    using model::TProdutoAliqEfetiva;
+    using model::TProdutoAliqEfetivaDao;
+    for (const std::string_view membro : {kTagAliqEfetiva, kTagCbsIbs}) {
+        TProdutoAliqEfetivaDao::incluirListaEmProduto(
+            ListaPorId<TProdutoAliqEfetiva, TProdutoAliqEfetivaDao>(retorno, membro));
+    }
 }
 
 // What one call works out before the product's write and uses again for its lists.
