@@ -190,6 +190,26 @@ class CodigosCicloTest : public CycleTest {
     }
 };
 
+// The derivation itself: one column of each parent, of each form of name, is found, and a
+// sale's item is not.
+TEST_F(CodigosCicloTest, TheCatalogueGivesTheChildByCodeColumnsOfEachParent) {
+    criar();
+    std::string achadas;
+    for (const PorCodigo& r : relacoesDoCatalogo(conn_)) {
+        achadas += " " + r.tabela + "." + r.coluna + ">" + r.pai + "." + r.codigo;
+    }
+    for (const char* esperada :
+         {" produto_cbarra.codproduto>produtos.codpro",
+          " cliente_premiacao.cpr_ds_referencia_produto>produtos.codpro",
+          " agregado.codcf>clientes.cli_cod_a",
+          " cliente_veiculo_motorista.cvm_ds_cliente_referencia>clientes.cli_cod_a",
+          " prazo_administradora.pad_cd_prazo>prazos.codpra",
+          " abastecimentos.tanque>tanques.codtan", " configpista.codpdv>pdv.codpdv"}) {
+        EXPECT_NE(achadas.find(esperada), std::string::npos) << esperada;
+    }
+    EXPECT_EQ(achadas.find(" itemped."), std::string::npos);
+}
+
 // The nozzle walk lists the site's nozzles unchanged: it leaves them alone.
 void manterBicos(standin::CloudStandin& s, const std::vector<int>& bicos) {
     std::string lista;
