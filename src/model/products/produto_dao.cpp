@@ -7,10 +7,16 @@ namespace talvery::model {
 
 namespace {
 
-constexpr std::string_view kQuantidadeNaoProcessada =
+constexpr std::string_view kQuantidade =
     " select sum(   case when coalesce( TVenda.ven_fl_cancelada, '') = 'X' then "
     "TVendaItem.vei_vl_quantidade        when coalesce( TVenda.ven_fl_cancelada, '') = ''  then "
-    "TVendaItem.vei_vl_quantidade * -1   else 0   end) as Quantidade from TVendaItem inner join "
+    "TVendaItem.vei_vl_quantidade * -1   else 0   end) as Quantidade";
+// The stored code under the key $2, beside the sum: the inner TProduto is its own row.
+constexpr std::string_view kCodigoArmazenado =
+    ", ( select TProduto.pro_ds_referencia from TProduto where TProduto.pro_cd_produto = $2 ) "
+    "as Armazenado";
+constexpr std::string_view kItensNaoProcessados =
+    " from TVendaItem inner join "
     "TVenda   on TVendaItem.ven_ds_referencia = pedido.codi inner join TProduto on "
     "TVendaItem.pro_ds_referencia = TProduto.pro_ds_referencia left outer join TNfce on "
     "TNfce.nfc_ds_pedido = TVenda.ven_ds_referencia  where TVendaItem.pro_ds_referencia = $1 "
@@ -29,7 +35,7 @@ std::unique_ptr<TProduto> TProdutoDao::ReadReferencia(std::string_view pProDsRef
 double TProdutoDao::QuantidadeNaoProcessada(std::string_view pProDsReferencia,
                                             TProduto::Integer piCodigoEstoque) {
     persistence::SqlParams params{std::string(pProDsReferencia)};
-    std::string sql(kQuantidadeNaoProcessada);
+    std::string sql = std::string(kQuantidade) + std::string(kItensNaoProcessados);
     if (piCodigoEstoque > 0) {
         sql += kPorEstoque;
         params.emplace_back(piCodigoEstoque);
@@ -37,6 +43,19 @@ double TProdutoDao::QuantidadeNaoProcessada(std::string_view pProDsReferencia,
     const persistence::Query q = executaSql(sql, params);
     if (q.eof() || q.result().isNull(q.row(), 0)) return 0;
     return q.result().getDouble(q.row(), 0);
+}
+
+CodigoENaoProcessada TProdutoDao::CodigoEQuantidadeNaoProcessada(
+    TProduto::Integer pIdt, std::string_view pProDsReferencia) {
+    const std::string sql = std::string(kQuantidade) + std::string(kCodigoArmazenado) +
+                            std::string(kItensNaoProcessados);
+    const persistence::Query q = executaSql(sql, {std::string(pProDsReferencia), pIdt});
+    CodigoENaoProcessada r;
+    if (q.eof()) return r;
+    const db::Result& linha = q.result();
+    if (!linha.isNull(q.row(), 0)) r.naoProcessada = linha.getDouble(q.row(), 0);
+    if (!linha.isNull(q.row(), 1)) r.armazenado = linha.getText(q.row(), 1);
+    return r;
 }
 
 }  // namespace talvery::model

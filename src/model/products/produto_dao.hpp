@@ -3,12 +3,19 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/products/produto.hpp"
 
 namespace talvery::model {
+
+// What CodigoEQuantidadeNaoProcessada reads in one statement.
+struct CodigoENaoProcessada {
+    std::string armazenado;    // CODPRO under the key; empty when no row has it
+    double naoProcessada = 0;  // as QuantidadeNaoProcessada, every location
+};
 
 class TProdutoDao : public persistence::TGenericDAO<TProduto> {
   public:
@@ -21,6 +28,11 @@ class TProdutoDao : public persistence::TGenericDAO<TProduto> {
     // taken from that stock location count. 0 when no item is left. Not logged.
     static double QuantidadeNaoProcessada(std::string_view pProDsReferencia,
                                           TProduto::Integer piCodigoEstoque);
+    // QuantidadeNaoProcessada of `pProDsReferencia` at every location and, in the same
+    // statement, the code stored under the key `pIdt`: an updated product's one look-up before
+    // its write. The sum joins the product by `pProDsReferencia` as stored at that moment.
+    static CodigoENaoProcessada CodigoEQuantidadeNaoProcessada(TProduto::Integer pIdt,
+                                                               std::string_view pProDsReferencia);
 };
 
 }  // namespace talvery::model

@@ -134,14 +134,6 @@ void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::
                    " -> " + chaveNoLog(para));
 }
 
-std::string CodigoArmazenado(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id) {
-    const db::Result achado = dmp.Conect.exec(
-        "select " + NomeSimples(referencias.coluna) + "::text from " +
-            NomeSimples(referencias.tabela) + " where " + NomeSimples(referencias.chave) + " = $1",
-        {persistence::SqlParam(id).value()});
-    return achado.rows() == 0 || achado.isNull(0, 0) ? std::string() : achado.getText(0, 0);
-}
-
 bool AssumeMantida(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id,
                    const std::string& codigo) {
     if (codigo.empty()) return false;

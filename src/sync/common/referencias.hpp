@@ -66,10 +66,6 @@ bool LiberaExclusao(service::Tdmp& dmp, const Referencias& referencias,
 void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::string& antigo,
                  const std::string& novo);
 
-// The parent's stored column under its key `id` (Referencias::chave) as text; empty when no row
-// has the key. One bound look-up, for the code-change check of a record written over its row.
-std::string CodigoArmazenado(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id);
-
 // An _INSERT of the parent whose key is `id` and whose column is `codigo`, inside the record's
 // transaction: a row the site kept under that code with another key (the cloud removed it and
 // registered it again) takes `id`, so that the record updates it instead of inserting a second

@@ -47,12 +47,14 @@ void excluirFilhos(int premiacao) {
 }
 
 // The award's stored rows replaced by the member's, except those whose own identifier is 0 (the
-// reply held no such row) and those `manter` refuses.
+// reply held no such row) and those `manter` refuses. Both lists are keyed by the cloud's
+// identifier: a term link or a redeemable product the cloud moved from another award, walked
+// later, is taken from it first.
 template <class C, class Dao>
 void substituiSemZero(const json::Value& retorno, std::string_view membro,
                       persistence::TGenericEntity::Integer C::*chave, int premiacao,
                       const std::function<bool(const C&)>& manter = {}) {
-    SubstituiLista<C, Dao>(
+    SubstituiListaPorId<C, Dao>(
         retorno, membro, [premiacao] { Dao::LimpaTabela(premiacao); }, {},
         [&](const C& linha) { return linha.*chave != 0 && (!manter || manter(linha)); });
 }

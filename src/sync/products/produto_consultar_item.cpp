@@ -3,6 +3,7 @@
 #include "sync/products/produto_consultar_item.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,8 +71,7 @@ constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referenci
 constexpr Referencias kCodigo{.tabela = "produtos",
                               .coluna = "codpro",
                               .dependentes = kListasDoProduto,
-                              .proprias = kPeloCodigo,
-                              .chave = "idt"};
+                              .proprias = kPeloCodigo};
 
 constexpr std::string_view kRotinaProduto = "PRODUTO";
 constexpr std::string_view kFuncaoProduto = "CONSULTAR_PDV";
@@ -206,11 +206,15 @@ void incluirVinculosRestaurante(const json::Value& retorno, TProduto::Integer pr
             retorno, kTagObservacoes));
 }
 
+// Keyed by the cloud's identifier: a rate row the cloud moved from another product, walked
+// later, is taken from it first.
 void incluirAliquotasEfetivas(const json::Value& retorno) {
-    model::TProdutoAliqEfetivaDao::incluirListaEmProduto(
-        ListaDoMembro<model::TProdutoAliqEfetiva>(retorno, kTagAliqEfetiva));
-    model::TProdutoAliqEfetivaDao::incluirListaEmProduto(
-        ListaDoMembro<model::TProdutoAliqEfetiva>(retorno, kTagCbsIbs));
+    using model::TProdutoAliqEfetiva;
+    using model::TProdutoAliqEfetivaDao;
+    for (const std::string_view membro : {kTagAliqEfetiva, kTagCbsIbs}) {
+        TProdutoAliqEfetivaDao::incluirListaEmProduto(
+            ListaPorId<TProdutoAliqEfetiva, TProdutoAliqEfetivaDao>(retorno, membro));
+    }
 }
 
 // What one call works out before the product's write and uses again for its lists.
@@ -301,10 +305,18 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         baixa.preparar = [&dmp, &c](TProduto& p, const RetornoNuvem&, Tmd5 operacao) {
             c.imagem = corrigir(dmp, p);
             if (operacao != Tmd5::_UPDATE) return;
-            TrocaCodigo(dmp, kCodigo, CodigoArmazenado(dmp, kCodigo, p.pro_cd_produto),
-                        p.pro_ds_referencia);
-            // The cloud's stock does not hold the local sales it has not received yet.
-            c.naoEnviada = model::TProdutoDao::QuantidadeNaoProcessada(p.pro_ds_referencia, 0);
+            // The cloud's stock does not hold the local sales it has not received yet. The stored
+            // code comes with that sum, one statement per product.
+            const model::CodigoENaoProcessada lido =
+                model::TProdutoDao::CodigoEQuantidadeNaoProcessada(p.pro_cd_produto,
+                                                                   p.pro_ds_referencia);
+            TrocaCodigo(dmp, kCodigo, lido.armazenado, p.pro_ds_referencia);
+            c.naoEnviada = lido.naoProcessada;
+            // The sum finds the sales through the product holding the code: after a change, once
+            // the product holds its new one.
+            if (lido.armazenado != p.pro_ds_referencia) {
+                c.naoEnviada = model::TProdutoDao::QuantidadeNaoProcessada(p.pro_ds_referencia, 0);
+            }
             if (c.naoEnviada != 0) p.pun_vl_quantidade += c.naoEnviada;
         };
         baixa.filhos = [&c, Tipo](const TProduto& p, const RetornoNuvem& lido) {

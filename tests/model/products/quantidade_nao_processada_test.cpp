@@ -53,27 +53,33 @@ TEST_P(QuantidadeNaoProcessadaTest, SumsTheUnsentItemsOfTheProduct) {
     conn_.exec(kVendas);
     const auto& c = GetParam();
     EXPECT_DOUBLE_EQ(TProdutoDao::QuantidadeNaoProcessada(c.code, c.estoque), c.expected);
+    if (c.estoque == 0) {
+        // The same sum with, in the same statement, the code stored under a key.
+        const CodigoENaoProcessada lido = TProdutoDao::CodigoEQuantidadeNaoProcessada(1, c.code);
+        EXPECT_EQ(lido.armazenado, "A0001");
+        EXPECT_DOUBLE_EQ(lido.naoProcessada, c.expected);
+        EXPECT_EQ(TProdutoDao::CodigoEQuantidadeNaoProcessada(99, c.code).armazenado, "");
+    }
     EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sales, QuantidadeNaoProcessadaTest,
-    ::testing::Values(
-        QuantidadeCase{"TwoLiveSalesCountMinus", "A0001", 0, -5},
-        QuantidadeCase{"ACancelledSaleCountsPlus", "A0002", 0, -4},
-        QuantidadeCase{"NoItemsGiveZero", "A0003", 0, 0},
-        QuantidadeCase{"NotASaleTheCloudAccepted", "B0004", 0, -1},
-        QuantidadeCase{"NotASaleNotFinalised", "B0005", 0, -1},
-        QuantidadeCase{"NotAModel55Sale", "B0006", 0, -1},
-        QuantidadeCase{"NotASaleWithoutModel", "B0007", 0, -1},
-        QuantidadeCase{"NotASaleWhoseNfceHasStatusI", "B0008", 0, -1},
-        QuantidadeCase{"AnotherCancellationFlagCountsNothing", "C0009", 0, -1},
-        QuantidadeCase{"AnNfceWithoutStatusCounts", "N0010", 0, -4},
-        QuantidadeCase{"NotAnItemWhoseCodeNamesNoProduct", "ZZZZZ", 0, 0},
-        QuantidadeCase{"OneStockLocation", "E0001", 7, -2},
-        QuantidadeCase{"AnotherStockLocation", "E0001", 8, -3},
-        QuantidadeCase{"StockZeroCountsEveryLocation", "E0001", 0, -5},
-        QuantidadeCase{"NegativeStockCountsEveryLocation", "E0001", -1, -5}),
+    ::testing::Values(QuantidadeCase{"TwoLiveSalesCountMinus", "A0001", 0, -5},
+                      QuantidadeCase{"ACancelledSaleCountsPlus", "A0002", 0, -4},
+                      QuantidadeCase{"NoItemsGiveZero", "A0003", 0, 0},
+                      QuantidadeCase{"NotASaleTheCloudAccepted", "B0004", 0, -1},
+                      QuantidadeCase{"NotASaleNotFinalised", "B0005", 0, -1},
+                      QuantidadeCase{"NotAModel55Sale", "B0006", 0, -1},
+                      QuantidadeCase{"NotASaleWithoutModel", "B0007", 0, -1},
+                      QuantidadeCase{"NotASaleWhoseNfceHasStatusI", "B0008", 0, -1},
+                      QuantidadeCase{"AnotherCancellationFlagCountsNothing", "C0009", 0, -1},
+                      QuantidadeCase{"AnNfceWithoutStatusCounts", "N0010", 0, -4},
+                      QuantidadeCase{"NotAnItemWhoseCodeNamesNoProduct", "ZZZZZ", 0, 0},
+                      QuantidadeCase{"OneStockLocation", "E0001", 7, -2},
+                      QuantidadeCase{"AnotherStockLocation", "E0001", 8, -3},
+                      QuantidadeCase{"StockZeroCountsEveryLocation", "E0001", 0, -5},
+                      QuantidadeCase{"NegativeStockCountsEveryLocation", "E0001", -1, -5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

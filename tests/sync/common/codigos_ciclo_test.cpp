@@ -4,13 +4,25 @@
 // under its parent's current code and no row names a code no parent holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "framework/persistence/registry.hpp"
 #include "json/json.hpp"
+#include "model/company/pdv.hpp"
+#include "model/customers/cliente.hpp"
+#include "model/fuel/tanque.hpp"
+#include "model/prices/prazo.hpp"
+#include "model/products/produto.hpp"
 #include "sync/common/cycle_fixture.hpp"
 #include "sync/customers/cliente_resposta.hpp"
 
@@ -21,36 +33,123 @@ using standin::Reply;
 
 // A column that names its parent by the parent's code.
 struct PorCodigo {
-    const char* tabela;
-    const char* coluna;
-    const char* pai;
-    const char* codigo;
+    std::string tabela;
+    std::string coluna;
+    std::string pai;
+    std::string codigo;
 };
 
-// Every child-by-code relation of the parents whose codes the downloads change.
-constexpr PorCodigo kRelacoes[] = {
-    {"produto_cbarra", "codproduto", "produtos", "codpro"},
-    {"centro_custo_produto", "pro_ds_referencia", "produtos", "codpro"},
-    {"produtos_insumos", "codpro_composto", "produtos", "codpro"},
-    {"clientes_produtos", "codpro", "produtos", "codpro"},
-    {"preco_especial_individual", "codpro", "produtos", "codpro"},
-    {"agregado", "codcf", "clientes", "cli_cod_a"},
-    {"cliente_motorista", "codigo_cliente", "clientes", "cli_cod_a"},
-    {"cliente_veiculo_motorista", "cvm_ds_cliente_referencia", "clientes", "cli_cod_a"},
-    {"cliente_veiculo_produto", "cvp_ds_cliente_referencia", "clientes", "cli_cod_a"},
-    {"clientes_prazo", "cliente", "clientes", "cli_cod_a"},
-    {"clientes_produtos", "cliente", "clientes", "cli_cod_a"},
-    {"preco_especial_individual", "codcli", "clientes", "cli_cod_a"},
-    {"subprazo", "codpra", "prazos", "codpra"},
-    {"descontos", "codpra", "prazos", "codpra"},
-    {"prazo_administradora", "pad_cd_prazo", "prazos", "codpra"},
-    {"clientes_prazo", "codpra", "prazos", "codpra"},
-    {"caixa_tanque_medida", "ctm_ds_tanque_referencia", "tanques", "codtan"},
-    {"bombas", "codtan", "tanques", "codtan"},
-    {"abastecimentos", "tanque", "tanques", "codtan"},
-    {"configpista", "codpdv", "pdv", "codpdv"},
-    {"bombas", "codpdv", "pdv", "codpdv"},
+// The parents whose codes the downloads change: the entity class and its code property.
+struct Pai {
+    const persistence::EntityClass& classe;
+    const char* propriedade;
 };
+
+// What a name in a parent's role does not make a reference. The records the tills and the
+// site's programs wrote (sales, closed tills and pump readings, receivables, withdrawals,
+// vouchers, ...) keep the codes they were recorded with, whatever happens to the parent later.
+constexpr std::string_view kHistorico[] = {"afericao",
+                                           "caixa_movimento",
+                                           "carta",
+                                           "cartes",
+                                           "cheques",
+                                           "creditoscliente",
+                                           "fechabomba",
+                                           "fechacaixa",
+                                           "financeiro",
+                                           "formaspagrecebida",
+                                           "itemped",
+                                           "pafecf_e2",
+                                           "pedido",
+                                           "pre_pago",
+                                           "restaurante_itens_cancelados",
+                                           "sangria_caixa",
+                                           "sangria_exclusao",
+                                           "suprimento",
+                                           "vale_funcionario"};
+// A text of another kind under such a name: the regulator's product name.
+constexpr std::string_view kOutroValor[] = {"anp.anp_ds_produto"};
+
+std::string minusculas(std::string texto) {
+    for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return texto;
+}
+
+// The column of `propriedade` in `classe`, lower case.
+std::string colunaDe(const persistence::EntityClass& classe, std::string_view propriedade) {
+    for (const persistence::MappedColumn& c : classe.mappedColumns()) {
+        if (c.property && c.property->name() == propriedade) return minusculas(c.column);
+    }
+    ADD_FAILURE() << classe.className() << " maps no " << propriedade;
+    return {};
+}
+
+// A name in the role of the parent's code: its code property or column, the site's short form
+// ("cod" and the property's prefix: codpro, codcli, codpra, codtan, codpdv, and names that begin
+// with it), or "<prefix>_ds|cd_<parent>", "..._<parent>[_<what>]_referencia",
+// "..._referencia_<parent>" with the parent's table name in the singular.
+bool nomeDoPapel(const std::string& nome, const std::string& propriedade, const std::string& coluna,
+                 const std::string& tabela) {
+    if (nome == propriedade || nome == coluna) return true;
+    const std::string curto = "cod" + propriedade.substr(0, propriedade.find('_'));
+    if (nome.starts_with(curto)) return true;
+    const std::string palavra =
+        tabela.ends_with('s') ? tabela.substr(0, tabela.size() - 1) : tabela;
+    const std::regex forma("^[a-z0-9]+_(ds|cd)_(" + palavra + "|" + palavra +
+                           "(_[a-z]+)?_referencia|referencia_" + palavra + ")$");
+    return std::regex_match(nome, forma);
+}
+
+// Every child-by-code relation of those parents, from the catalogue of the database the
+// service built: every text column outside the parent's table whose name, or the name of an
+// entity property stored in it, is in the role of the parent's code, less the history tables and
+// the texts of another kind. A table added later that stores a parent's code is found the same
+// way.
+std::vector<PorCodigo> relacoesDoCatalogo(db::Connection& conn) {
+    const Pai pais[] = {{model::TProduto::staticClass(), "pro_ds_referencia"},
+                        {model::TCliente::staticClass(), "cli_ds_referencia"},
+                        {model::TPrazo::staticClass(), "pra_ds_referencia"},
+                        {model::TTanque::staticClass(), "tan_ds_referencia"},
+                        {model::TPdv::staticClass(), "pdv_ds_referencia"}};
+    // The entity properties stored in each table.column.
+    std::multimap<std::string, std::string> propriedades;
+    for (const persistence::EntityClass* classe : persistence::EntityRegistry::global().classes()) {
+        if (!classe->hasTableName()) continue;
+        for (const persistence::MappedColumn& c : classe->mappedColumns()) {
+            if (!c.property) continue;
+            propriedades.emplace(minusculas(classe->tableName()) + "." + minusculas(c.column),
+                                 c.property->name());
+        }
+    }
+    const db::Result colunas = conn.exec(
+        "select table_name::text, column_name::text from information_schema.columns c"
+        " join information_schema.tables t using (table_schema, table_name)"
+        " where c.table_schema = 'public' and t.table_type = 'BASE TABLE'"
+        " and c.data_type in ('character', 'character varying', 'text') order by 1, 2");
+    std::vector<PorCodigo> relacoes;
+    for (const Pai& pai : pais) {
+        const std::string tabelaPai = minusculas(pai.classe.tableName());
+        const std::string codigo = colunaDe(pai.classe, pai.propriedade);
+        const auto papel = [&](const std::string& nome) {
+            return nomeDoPapel(nome, pai.propriedade, codigo, tabelaPai);
+        };
+        for (int r = 0; r < colunas.rows(); ++r) {
+            const std::string tabela = colunas.getText(r, 0);
+            const std::string coluna = colunas.getText(r, 1);
+            const std::string nome = tabela + "." + coluna;
+            if (tabela == tabelaPai ||
+                std::ranges::find(kHistorico, tabela) != std::end(kHistorico) ||
+                std::ranges::find(kOutroValor, nome) != std::end(kOutroValor)) {
+                continue;
+            }
+            bool naFuncao = papel(coluna);
+            const auto [de, ate] = propriedades.equal_range(nome);
+            for (auto it = de; it != ate && !naFuncao; ++it) naFuncao = papel(it->second);
+            if (naFuncao) relacoes.push_back({tabela, coluna, tabelaPai, codigo});
+        }
+    }
+    return relacoes;
+}
 
 class CodigosCicloTest : public CycleTest {
   protected:
@@ -60,14 +159,16 @@ class CodigosCicloTest : public CycleTest {
     }
 
     // The rows, over every relation, that name a code no parent holds: "<table>.<column>=<v>".
+    // A blank code and one of zeros only name no row (a term's discount for every customer
+    // stores the customer code of zeros).
     std::string orfaos() {
         std::string todos;
-        for (const PorCodigo& r : kRelacoes) {
-            const std::string achados =
-                scalar(std::string("select string_agg(distinct c.") + r.coluna +
-                       "::text, ',') from " + r.tabela + " c where c." + r.coluna +
-                       " is not null and not exists (select 1 from " + r.pai + " p where p." +
-                       r.codigo + "::text = c." + r.coluna + "::text)");
+        for (const PorCodigo& r : relacoesDoCatalogo(conn_)) {
+            const std::string valor = "trim(c." + r.coluna + "::text)";
+            const std::string achados = scalar(
+                "select string_agg(distinct c." + r.coluna + "::text, ',') from " + r.tabela +
+                " c where " + valor + " !~ '^0*$' and not exists (select 1 from " + r.pai +
+                " p where p." + r.codigo + "::text = c." + r.coluna + "::text)");
             if (achados != "<null>") {
                 todos += std::string(todos.empty() ? "" : " ") + r.tabela + "." + r.coluna + "=" +
                          achados;
@@ -88,6 +189,26 @@ class CodigosCicloTest : public CycleTest {
         EXPECT_EQ(orfaos(), "");
     }
 };
+
+// The derivation itself: one column of each parent, of each form of name, is found, and a
+// sale's item is not.
+TEST_F(CodigosCicloTest, TheCatalogueGivesTheChildByCodeColumnsOfEachParent) {
+    criar();
+    std::string achadas;
+    for (const PorCodigo& r : relacoesDoCatalogo(conn_)) {
+        achadas += " " + r.tabela + "." + r.coluna + ">" + r.pai + "." + r.codigo;
+    }
+    for (const char* esperada :
+         {" produto_cbarra.codproduto>produtos.codpro",
+          " cliente_premiacao.cpr_ds_referencia_produto>produtos.codpro",
+          " agregado.codcf>clientes.cli_cod_a",
+          " cliente_veiculo_motorista.cvm_ds_cliente_referencia>clientes.cli_cod_a",
+          " prazo_administradora.pad_cd_prazo>prazos.codpra",
+          " abastecimentos.tanque>tanques.codtan", " configpista.codpdv>pdv.codpdv"}) {
+        EXPECT_NE(achadas.find(esperada), std::string::npos) << esperada;
+    }
+    EXPECT_EQ(achadas.find(" itemped."), std::string::npos);
+}
 
 // The nozzle walk lists the site's nozzles unchanged: it leaves them alone.
 void manterBicos(standin::CloudStandin& s, const std::vector<int>& bicos) {
@@ -175,8 +296,8 @@ TEST_F(CodigosCicloTest, ACustomersNewCodeTakesEveryListItsDownloadWrites) {
     doisCiclos([this] { listaCliente(standin, "012346", "m2"); });
 
     EXPECT_EQ(scalar("select cli_cod_a from clientes where idt = 10"), "012346");
-    for (const PorCodigo& r : kRelacoes) {
-        if (std::string(r.pai) != "clientes") continue;
+    for (const PorCodigo& r : relacoesDoCatalogo(conn_)) {
+        if (r.pai != "clientes") continue;
         EXPECT_EQ(scalar(std::string("select count(*) from ") + r.tabela + " where " + r.coluna +
                          " = '012345'"),
                   "0")
@@ -388,6 +509,137 @@ TEST_F(CodigosCicloTest, ABoatSoldToACustomerWalkedFirstMovesToIt) {
               "1001:10");
     EXPECT_EQ(scalar("select string_agg(idt || ':' || cli_ds_md5, ',' order by idt) from clientes"),
               "10:m2,11:m2");
+}
+
+// A child row keyed by the cloud's identifier that the cloud moves from the parent walked second
+// to the parent walked first. `lista(s, noPrimeiro, md5)` serves the walk of both parents and
+// their records, the row under the first parent when `noPrimeiro`.
+struct Movido {
+    const char* nome;
+    std::function<void(standin::CloudStandin&, bool noPrimeiro, const std::string& md5)> lista;
+    const char* consulta;
+    const char* esperado;
+};
+
+// The parent asked for by `r`, of the two: the first when its identifier is in the body.
+bool pedeOPrimeiro(const standin::ReceivedRequest& r, int primeiro) {
+    return r.body.find(":" + std::to_string(primeiro)) != std::string::npos;
+}
+
+// The walk also lists product 17, which the other records name, as the site holds it.
+void produtosComAliquota(standin::CloudStandin& s, bool noPrimeiro, const std::string& md5) {
+    s.routine(
+        "TALVERY_PDV", "PRODUTO_CONSULTAR",
+        Reply::json(R"({"RET":0,"OBJ":[{"pro_cd_produto":17,"pro_ds_referencia":"000017",)"
+                    R"("pro_ds_md5":"p17"},{"pro_cd_produto":101,"pro_ds_referencia":"000101",)"
+                    R"("pro_ds_md5":")" +
+                    md5 +
+                    R"("},{"pro_cd_produto":102,"pro_ds_referencia":"000102",)"
+                    R"("pro_ds_md5":")" +
+                    md5 + R"("}]})"));
+    s.routine("PRODUTO", "CONSULTAR_PDV", [noPrimeiro, md5](const standin::ReceivedRequest& r) {
+        const bool primeiro = pedeOPrimeiro(r, 101);
+        const std::string id = primeiro ? "101" : "102";
+        const std::string aliquotas =
+            primeiro == noPrimeiro
+                ? R"("PRODUTO_ALIQ_EFETIVA":[{"pae_cd_produto_aliq_efetiva":901,)"
+                  R"("pae_cd_produto":)" +
+                      id +
+                      R"(,"pae_ds_uf":"SP","pae_vl_pr_aliquota_efetiva":18}],)"
+                      R"("PRODUTO_CBS_IBS_CLASSFICACAO_TRIBUTARIA":[{"pae_cd_produto_aliq_efetiva":902,)"
+                      R"("pae_cd_produto":)" +
+                      id + R"(,"pae_ds_uf":"BR","pae_vl_pr_aliquota_efetiva":1}])"
+                : R"("PRODUTO_ALIQ_EFETIVA":[])";
+        return Reply::json(R"({"RET":0,"OBJ":{"pro_cd_produto":)" + id +
+                           R"(,"pro_ds_referencia":"000)" + id +
+                           R"(","pro_ds_produto":"Oleo",)"
+                           R"("pro_ds_md5":")" +
+                           md5 + R"("},)" + aliquotas + "}");
+    });
+}
+
+void premiacoesComPrazo(standin::CloudStandin& s, bool noPrimeiro, const std::string& md5) {
+    s.routine(
+        "PREMIACAO_ACUMULADA", "CONSULTA_PREMIACAO_UNIDADE_NEGOCIO",
+        Reply::json(R"({"RET":0,"OBJ":[{"pac_cd_premiacao_acumulada":5,"pac_ds_md5":")" + md5 +
+                    R"("},{"pac_cd_premiacao_acumulada":6,"pac_ds_md5":")" + md5 + R"("}]})"));
+    s.routine(
+        "PREMIACAO_ACUMULADA", "CONSULTAR_ITEM",
+        [noPrimeiro, md5](const standin::ReceivedRequest& r) {
+            const bool primeiro = pedeOPrimeiro(r, 5);
+            const std::string id = primeiro ? "5" : "6";
+            const std::string listas =
+                primeiro == noPrimeiro
+                    ? R"("PRAZO":[{"PRP_CD_PREMIACAO_PRAZO":51,"PRP_CD_PREMIACAO_ACUMULADA":)" +
+                          id +
+                          R"(,"PRP_CD_PRAZO":1}],)"
+                          R"("PRODUTO_RESGATE":[{"PPR_CD_PREMIACAO_PRODUTO_RESGATE":53,)"
+                          R"("PPR_CD_PREMIACAO_ACUMULADA":)" +
+                          id + R"(,"PPR_CD_PRODUTO":17}])"
+                    : std::string(R"("PRAZO":[],"PRODUTO_RESGATE":[])");
+            return Reply::json(R"({"RET":0,"OBJ":{"PAC_CD_PREMIACAO_ACUMULADA":)" + id +
+                               R"(,"PAC_DS_PREMIACAO_ACUMULADA":"Clube","PAC_DS_MD5":")" + md5 +
+                               R"("},)" + listas + "}");
+        });
+}
+
+void impressorasComProduto(standin::CloudStandin& s, bool noPrimeiro, const std::string& md5) {
+    s.routine(
+        "TALVERY_PDV", "IMPRESSORA_DISPARO_CONSULTAR",
+        Reply::json(R"({"RET":0,"OBJ":[{"IMD_CD_IMPRESSORA_DISPARO":12,"IMD_DS_PORTA":"COM1",)"
+                    R"("OBP_DS_MD5":")" +
+                    md5 +
+                    R"("},{"IMD_CD_IMPRESSORA_DISPARO":13,"IMD_DS_PORTA":"COM2",)"
+                    R"("OBP_DS_MD5":")" +
+                    md5 + R"("}]})"));
+    s.routine(
+        "IMPRESSORA_DISPARO", "CONSULTAR_ITEM",
+        [noPrimeiro, md5](const standin::ReceivedRequest& r) {
+            const bool primeiro = pedeOPrimeiro(r, 12);
+            const std::string produtos =
+                primeiro == noPrimeiro ? R"({"PIM_CD_PRODUTO":17,"PRO_DS_REFERENCIA":"000017"})"
+                                       : "";
+            return Reply::json(std::string(R"({"RET":0,"OBJ":{"IMD_CD_IMPRESSORA_DISPARO":)") +
+                               (primeiro ? "12" : "13") +
+                               R"(,"IMD_DS_PORTA":"COM1","IMD_DS_MODELO":"Epson",)"
+                               R"("IMD_DS_MD5":")" +
+                               md5 + R"("},"PRODUTOS_VINCULADOS":[)" + produtos + "]}");
+        });
+}
+
+const Movido kMovidos[] = {
+    {"rates of a product", produtosComAliquota,
+     "select string_agg(pae_cd_produto_aliq_efetiva || ':' || pae_cd_produto, ',' order by 1) ||"
+     " ' ' || (select string_agg(idt || ':' || pro_ds_md5, ',' order by idt) from produtos"
+     " where idt > 100) from produto_aliq_efetiva",
+     "901:101,902:101 101:m2,102:m2"},
+    {"terms and redeemable products of an award", premiacoesComPrazo,
+     "select string_agg(prp_cd_premiacao_prazo || ':' || prp_cd_premiacao_acumulada, ',') ||"
+     " ' ' || (select string_agg(ppr_cd_premiacao_produto_resgate || ':' ||"
+     " ppr_cd_premiacao_acumulada, ',') from premiacao_produto_resgate) || ' ' ||"
+     " (select string_agg(pac_cd_premiacao_acumulada || ':' || pac_ds_md5, ',' order by 1) from"
+     " premiacao_acumulada) from premiacao_prazo",
+     "51:5 53:5 5:m2,6:m2"},
+    // The site keys a trigger's product links itself: the cloud sends no key, so the link is the
+    // trigger and the product, and replacing each trigger's list moves it.
+    {"product links of a print trigger", impressorasComProduto,
+     "select string_agg(pmd_cd_impressora || ':' || pmd_ds_produto, ',') || ' ' ||"
+     " (select string_agg(imd_cd_impressora || ':' || imd_ds_md5, ',' order by 1) from"
+     " impressora_disparo) from produto_impressora",
+     "12:00017 12:m2,13:m2"},
+};
+
+TEST_F(CodigosCicloTest, KeyedChildRowsMovedToAParentWalkedFirstMoveToIt) {
+    conn_.exec(kProduto17);
+    conn_.exec(kPrazo1);
+    manterPrazo1(standin);
+    const auto serve = [this](bool noPrimeiro, const std::string& md5) {
+        for (const Movido& m : kMovidos) m.lista(standin, noPrimeiro, md5);
+    };
+    serve(false, "m1");
+    doisCiclos([&] { serve(true, "m2"); });
+
+    for (const Movido& m : kMovidos) EXPECT_EQ(scalar(m.consulta), m.esperado) << m.nome;
 }
 
 }  // namespace
