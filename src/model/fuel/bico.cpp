@@ -60,13 +60,6 @@ TBicoDao::List TBicoDao::getBicoMultiplicadorAlterado() {
         "TBico.bic_cd_multiplicador is not null ");
 }
 
-void TBicoDao::ConfirmaMultiplicadorEnviado(const TBico& pBico) {
-    executaUpdateInsert(
-        "update TBico set TBico.bic_fl_multiplicador_atualizado = 'N' where "
-        "TBico.bic_cd_bico = $1",
-        {pBico.bic_cd_bico});
-}
-
 std::unique_ptr<TBico> TBicoDao::ReadCodCb(std::string_view pCodCb) {
     return ReadObject("SELECT * FROM TBico  WHERE TBico.bic_ds_concentrador = $1", {pCodCb});
 }

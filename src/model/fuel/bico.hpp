@@ -59,9 +59,6 @@ class TBicoDao : public persistence::TGenericDAO<TBico> {
   public:
     // Nozzles whose multiplier changed locally and has a value: flag "S", multiplier not null.
     static List getBicoMultiplicadorAlterado();
-    // The multiplier of that nozzle (by IDT) sent: its flag set to "N" and nothing else, so a
-    // price or setting another program wrote into the row since it was read stays.
-    static void ConfirmaMultiplicadorEnviado(const TBico& pBico);
     // The nozzle with that concentrator code (CODCB), or a new object (bic_cd_bico 0).
     static std::unique_ptr<TBico> ReadCodCb(std::string_view pCodCb);
     // The nozzle with that local code (CODBOM), or a new object (bic_cd_bico 0).

@@ -26,4 +26,14 @@ bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
                          persistence::SqlParams chave, const db::Result& linhas, int row,
                          std::span<const ColunaEnviada> enviados);
 
+// One value the packet carried, as the entity that was sent holds it, and the table's column.
+struct ValorEnviado {
+    std::string_view tabela;
+    persistence::SqlParam valor;
+};
+
+// The same for an upload whose packet is an entity rather than a selection's row.
+bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
+                         persistence::SqlParams chave, std::span<const ValorEnviado> enviados);
+
 }  // namespace talvery::sync

@@ -46,6 +46,14 @@ const MudancaNoEnvio kCasos[] = {
      "update bombas set bic_cd_concentrador = 9, bic_fl_integracaoweb = 'N' where idt = 61",
      "select bic_fl_integracaoweb || ':' || bic_cd_concentrador from bombas where idt = 61",
      "BIC_CD_CONCENTRADOR", "1", "9", "S:9", "N:9"},
+    // The multiplier goes up as the whole nozzle; the mark covers the multiplier it carried.
+    {"NozzleMultiplier",
+     "insert into bombas (idt, codbom, codpro, multiplicador, bic_fl_multiplicador_atualizado,"
+     " bic_fl_integracaoweb) values (62, '62', '00017', 2, 'S', 'S')",
+     "BICO", "ATUALIZAR_MULTIPLICADOR_BICO", R"({"RET":0})",
+     "update bombas set multiplicador = 3, bic_fl_multiplicador_atualizado = 'S' where idt = 62",
+     "select bic_fl_multiplicador_atualizado || ':' || multiplicador from bombas where idt = 62",
+     "BIC_CD_MULTIPLICADOR", "2", "3", "N:3", "S:3"},
     {"TerminalKey",
      "insert into pdv (idt, codpdv) values (31, '01');"
      "insert into configpista (controle, codpdv, chave_configuracao, valor_configuracao,"
