@@ -658,6 +658,9 @@ TEST_P(DemoSweepShard, EveryNotNullTextUniqueConstraintAndForeignKeyOfTheDownloa
         for (const auto& [coluna, quem] : preenchidasPeloPasso()) {
             relatorio.push_back({"-", coluna, "NOT NULL, no default", "filled by the step: " + quem});
         }
+        for (const auto& [chave, quem] : chavesSemRota()) {
+            relatorio.push_back({"-", "-", chave, "filled by the step: " + quem});
+        }
     }
     for (std::size_t i = 0; i < todos.size(); ++i) {
         if (static_cast<int>(i % kFragmentos) != fragmento) continue;
