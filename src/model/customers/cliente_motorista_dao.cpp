@@ -19,7 +19,8 @@ void TClienteMotoristaDao::excluirListaPorCliente(std::string_view pCliDsReferen
     List motoristas = getMotoristaPorCliente(pCliDsReferencia);
     std::erase_if(motoristas,
                   [&](const auto& m) { return manter.contains(m->clm_cd_cliente_motorista); });
-    if (TBiometriaDao::temBiometria()) {
+    // With no driver to delete, whether any fingerprint exists does not matter.
+    if (!motoristas.empty() && TBiometriaDao::temBiometria()) {
         for (const auto& motorista : motoristas) {
             TBiometriaDao::excluirListaPorMotorista(motorista->clm_cd_cliente_motorista);
         }

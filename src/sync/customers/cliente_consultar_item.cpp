@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "core/error.hpp"
 #include "core/text.hpp"
@@ -226,10 +227,14 @@ void cliente_prazo_consultar_item(const Cliente& c, std::int32_t unidade) {
 void cliente_produto_consultar_item(const Cliente& c) {
     model::TClienteProdutoDao::excluirListaPorCliente(c.codigo);
     auto recebidos = c.lista<model::TClienteProduto>("PRODUTO_CONVENIADO");
+    std::vector<std::string> codigos;
+    codigos.reserve(recebidos.size());
+    for (const auto& p : recebidos) codigos.push_back(p->pro_ds_referencia);
+    const std::unordered_set<std::string> conhecidosDoSite = model::TProdutoDao::ComProduto(codigos);
     model::TClienteProdutoDao::List conhecidos;
     for (auto& p : recebidos) {
         p->cli_ds_referencia = c.codigo;
-        if (model::TProdutoDao::ReadReferencia(p->pro_ds_referencia)->pro_cd_produto <= 0) continue;
+        if (!conhecidosDoSite.contains(p->pro_ds_referencia)) continue;
         conhecidos.push_back(std::move(p));
     }
     model::TClienteProdutoDao::incluir(conhecidos, false);
@@ -296,8 +301,7 @@ bool excluiCliente(service::Tdmp& dmp, int id) {
 // customer of the site the cloud has not linked yet while this customer has no row of its own:
 // the record links it.
 bool codigoDeOutroCliente(service::Tdmp& dmp, int id, const std::string& codigo,
-                          const TClienteBean& proprio) {
-    const std::optional<std::int32_t> dono = TClienteBeanDao::outroDonoDoCodigo(codigo, id);
+                          const std::optional<std::int32_t>& dono, const TClienteBean& proprio) {
     if (!dono) return false;
     if (*dono == 0 && (proprio.cli_cd_cliente == 0 || proprio.cli_codigo == codigo)) return false;
     const std::string de = *dono == 0 ? std::string("de um cliente do site sem identificador")
@@ -326,14 +330,18 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const std::string codigoArmazenado =
             cliente->cli_cd_cliente != 0 ? cliente->cli_codigo : "";
         cliente->cli_cd_integracao = Tipo == Tmd5::_INSERT ? 0 : 1;
-        const std::int32_t largura = TClienteBeanDao::LarguraCodigoCliente();
+        const std::int32_t largura = TClienteBeanDao::LarguraCodigoClienteDoCiclo();
         const std::string codigo = model::CodigoClienteDaReferencia(
             jcds.FieldByName("cli_ds_referencia").AsString(), largura);
-        if (codigoDeOutroCliente(dmp, id, codigo, *cliente)) {
+        const std::optional<std::int32_t> dono = TClienteBeanDao::outroDonoDoCodigo(codigo, id);
+        if (codigoDeOutroCliente(dmp, id, codigo, dono, *cliente)) {
             gravado = false;
             return;
         }
-        if (TClienteBeanDao::existeCodigo(codigo)) {
+        // Held by another row (one the record may link), or by this customer's own row.
+        const bool codigoExiste =
+            dono.has_value() || (cliente->cli_cd_cliente != 0 && cliente->cli_codigo == codigo);
+        if (codigoExiste) {
             // A row held under the code alone keeps its own local values too.
             if (cliente->cli_cd_cliente == 0) cliente = TClienteBeanDao::readReferencia(codigo);
             cliente->cli_cd_integracao = 1;
