@@ -28,6 +28,7 @@
 #include "site_database.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/customers/cliente_consultar_item.hpp"
+#include "sync/customers/define_tamanho_campo_cliente.hpp"
 
 namespace talvery::bench {
 
@@ -553,6 +554,7 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
 void BM_ClienteConsultarItem(benchmark::State& state) {
     Sessao& s = sessao();
     const sync::DownloadStep passo = sync::cliente_consultar_item(*s.dmp, *s.web);
+    const sync::Step largura = sync::DefineTamanhoCampoCliente(*s.dmp);
     for (auto _ : state) {
         state.PauseTiming();
         s.preparar(state.range(0) != 0);
@@ -562,6 +564,9 @@ void BM_ClienteConsultarItem(benchmark::State& state) {
             // The data access logs every statement to the hourly log, as in the service.
             persistence::ScopedLocalContext contexto(
                 s.dmp->Conect, [&s](std::string_view t) { s.dmp->logRetorno(t); });
+            // As a cycle starts on the database: its customer-code width read once.
+            sync::EsqueceTamanhoCampoCliente();
+            largura();
             for (int id = kPrimeiroId; id < kPrimeiroId + kClientes; ++id) {
                 if (!passo(id, sync::Tmd5::_INSERT)) {
                     state.SkipWithError("a customer was not written");
