@@ -16,7 +16,11 @@ TClienteMotoristaDao::List TClienteMotoristaDao::getMotoristaPorCliente(
 
 void TClienteMotoristaDao::excluirListaPorCliente(std::string_view pCliDsReferencia,
                                                   const std::unordered_set<std::int32_t>& manter) {
-    List motoristas = getMotoristaPorCliente(pCliDsReferencia);
+    excluirLista(getMotoristaPorCliente(pCliDsReferencia), manter);
+}
+
+void TClienteMotoristaDao::excluirLista(List motoristas,
+                                        const std::unordered_set<std::int32_t>& manter) {
     std::erase_if(motoristas,
                   [&](const auto& m) { return manter.contains(m->clm_cd_cliente_motorista); });
     // With no driver to delete, whether any fingerprint exists does not matter.

@@ -102,7 +102,8 @@ struct Cliente {
     std::int32_t idt = 0;
     bool pontuaMotoristas = false;
     const Resposta& resposta;
-    // The drivers whose change has not gone up yet: neither deleted nor written over.
+    // The drivers whose change has not gone up yet: neither deleted nor written over. Read
+    // with the customer's drivers, before anything of the driver lists is written.
     std::unordered_set<std::int32_t> motoristasPendentes = {};
 
     // The list held by the reply's member, either form.
@@ -147,11 +148,14 @@ void veiculo_consultar_item(const Cliente& c) {
     model::TClienteVeiculoDao::incluir(ativos, false);
 }
 
-void motorista_consultar_item(const Cliente& c) {
+void motorista_consultar_item(Cliente& c) {
     SubstituiLista<model::TClienteMotorista>(
         c.resposta.pacote(), "MOTORISTA",
         [&] {
-            model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo, c.motoristasPendentes);
+            auto armazenados = LinhasComPendentes(kMotoristaPendente, kColunaClienteDoMotorista,
+                                                  c.codigo, c.motoristasPendentes);
+            model::TClienteMotoristaDao::excluirLista(std::move(armazenados),
+                                                      c.motoristasPendentes);
         },
         [&](model::TClienteMotorista& m) {
             m.cli_cd_codigo_motorista = m.clm_cd_cliente_motorista;
@@ -248,7 +252,7 @@ void cliente_centro_custo_consultar_item(const Cliente& c) {
 }
 
 // The eleven replacements, in their fixed order.
-void substituiFilhos(const Cliente& c, std::int32_t unidade) {
+void substituiFilhos(Cliente c, std::int32_t unidade) {
     centro_custo_cliente_atualizar(c);
     veiculo_consultar_item(c);
     motorista_consultar_item(c);
@@ -358,12 +362,9 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const Resposta resposta(retorno);
         cliente->cli_vl_pontuacao_acumulada = PontuacaoAcumulada(resposta.pacote());
         gravaCliente(*cliente);
-        substituiFilhos(
-            Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
-                    cliente->cli_fl_pontuar_motoristas == kSim, resposta,
-                    ChavesPendentes(kMotoristaPendente, kColunaClienteDoMotorista,
-                                    cliente->cli_codigo)},
-            dmp.JsonConnection1.Token.unidade_negocio);
+        substituiFilhos(Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
+                                cliente->cli_fl_pontuar_motoristas == kSim, resposta},
+                        dmp.JsonConnection1.Token.unidade_negocio);
         ausentes.registra();
     });
     return gravado;
