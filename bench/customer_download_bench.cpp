@@ -1,8 +1,9 @@
 // The customer download, cliente_consultar_item, of 1 000 new customers, each with five vehicles,
 // five drivers, three term links and two agreed products, from the cloud stand-in into a site
 // holding 20 000 other customers and 5 000 products; against plain libcurl posts of the same
-// requests with a hand-written reading of the replies and raw libpq doing the same reads and
-// writes in one transaction per customer, in the same run, on the tests' throw-away cluster.
+// requests with a hand-written reading of the replies and raw libpq doing the same writes, with
+// the lookups a straightforward download makes (the code width read for each customer), in one
+// transaction per customer, in the same run, on the tests' throw-away cluster.
 // Each side runs without and with the site schema's indexes on CLIENTES.IDT, CLIENTES.CLI_COD_A
 // and PRODUTOS.CODPRO. Goal: at least 0.7 of the reference rate.
 #include <benchmark/benchmark.h>
