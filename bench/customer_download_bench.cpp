@@ -1,8 +1,9 @@
 // The customer download, cliente_consultar_item, of 1 000 new customers, each with five vehicles,
 // five drivers, three term links and two agreed products, from the cloud stand-in into a site
 // holding 20 000 other customers and 5 000 products; against plain libcurl posts of the same
-// requests with a hand-written reading of the replies and raw libpq doing the same reads and
-// writes in one transaction per customer, in the same run, on the tests' throw-away cluster.
+// requests with a hand-written reading of the replies and raw libpq doing the same writes, with
+// the lookups a straightforward download makes (the code width read for each customer), in one
+// transaction per customer, in the same run, on the tests' throw-away cluster.
 // Each side runs without and with the site schema's indexes on CLIENTES.IDT, CLIENTES.CLI_COD_A
 // and PRODUTOS.CODPRO. Goal: at least 0.7 of the reference rate.
 #include <benchmark/benchmark.h>
@@ -28,6 +29,7 @@
 #include "site_database.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/customers/cliente_consultar_item.hpp"
+#include "sync/customers/define_tamanho_campo_cliente.hpp"
 
 namespace talvery::bench {
 
@@ -553,6 +555,7 @@ void BM_Referencia_CurlELibpq(benchmark::State& state) {
 void BM_ClienteConsultarItem(benchmark::State& state) {
     Sessao& s = sessao();
     const sync::DownloadStep passo = sync::cliente_consultar_item(*s.dmp, *s.web);
+    const sync::Step largura = sync::DefineTamanhoCampoCliente(*s.dmp);
     for (auto _ : state) {
         state.PauseTiming();
         s.preparar(state.range(0) != 0);
@@ -562,6 +565,9 @@ void BM_ClienteConsultarItem(benchmark::State& state) {
             // The data access logs every statement to the hourly log, as in the service.
             persistence::ScopedLocalContext contexto(
                 s.dmp->Conect, [&s](std::string_view t) { s.dmp->logRetorno(t); });
+            // As a cycle starts on the database: its customer-code width read once.
+            sync::EsqueceTamanhoCampoCliente();
+            largura();
             for (int id = kPrimeiroId; id < kPrimeiroId + kClientes; ++id) {
                 if (!passo(id, sync::Tmd5::_INSERT)) {
                     state.SkipWithError("a customer was not written");

@@ -972,6 +972,10 @@ Query GenericDaoEngine::executaSql(std::string_view pQry, const SqlParams& param
     return openQuery(pQry, params, false);
 }
 
+Query GenericDaoEngine::executaSqlRegistrado(std::string_view pQry, const SqlParams& params) {
+    return openQuery(pQry, params, true);
+}
+
 void GenericDaoEngine::executaUpdateInsert(std::string_view pQry, const SqlParams& params) {
     const std::string sql = UtilsSQL::ConverteClasseToSQL(pQry, true);
     if (LocalContext::logging()) LocalContext::log(logCopy(sql, params));

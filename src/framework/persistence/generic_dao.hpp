@@ -89,6 +89,8 @@ class GenericDaoEngine {
 
     // Class-word statements of data-access classes (translated through UtilsSQL).
     static Query executaSql(std::string_view pQry, const SqlParams& params);
+    // executaSql, logged as ReadObject and readList log their query.
+    static Query executaSqlRegistrado(std::string_view pQry, const SqlParams& params);
     static void executaUpdateInsert(std::string_view pQry, const SqlParams& params);
     static bool executaInsertUpdate(std::string_view pQry, const SqlParams& params);
 };

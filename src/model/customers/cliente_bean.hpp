@@ -22,6 +22,12 @@ std::string FormataCodigoCliente(std::string_view codigo);
 // The width whose local codes are the cloud's six-character references whole.
 inline constexpr std::int32_t kLarguraCodigoReferencia = 6;
 
+// Whether a width read from the catalogue is one a site's customer code has (5 or 6), which
+// then stays for the database's connection.
+constexpr bool LarguraCodigoClienteDeSite(std::int32_t largura) {
+    return largura == kLarguraCodigoReferencia - 1 || largura == kLarguraCodigoReferencia;
+}
+
 // The local code of a customer's cloud reference at a customer-code width: the whole reference
 // at width 6, its characters 2 to 6 at any other width.
 std::string CodigoClienteDaReferencia(std::string_view referencia, std::int32_t largura);

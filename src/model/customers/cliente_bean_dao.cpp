@@ -71,11 +71,9 @@ std::int32_t TClienteBeanDao::LarguraCodigoCliente() {
     return qry.eof() ? 0 : qry.asInteger(kColunaLargura);
 }
 
-bool TClienteBeanDao::existeCodigo(std::string_view codigo) {
-    const persistence::Query qry = executaSql(
-        "select EXISTS (select 1 from TClienteBean  where TClienteBean.cli_codigo = $1) as existe",
-        {std::string(codigo)});
-    return qry.asBoolean("existe");
+std::int32_t TClienteBeanDao::LarguraCodigoClienteDoCiclo() {
+    if (LarguraCodigoClienteDeSite(TamanhoCodigoCliente)) return TamanhoCodigoCliente;
+    return LarguraCodigoCliente();
 }
 
 std::optional<std::int32_t> TClienteBeanDao::outroDonoDoCodigo(std::string_view codigo,

@@ -36,8 +36,10 @@ class TClienteBeanDao : public persistence::TGenericDAO<TClienteBean> {
     // The customer-code width: the declared character length of clientes.cli_cod_a in the
     // connected database's catalogue; 0 when the column has none or is missing. Not logged.
     static std::int32_t LarguraCodigoCliente();
-    // Whether any customer row has that local code (one bound EXISTS). Not logged.
-    static bool existeCodigo(std::string_view codigo);
+    // The same width for a step that converts codes record by record: the one the cycle read
+    // from this database at its start (TamanhoCodigoCliente) once that is a site's width, so
+    // that a walk does not ask the catalogue again per record; until then the catalogue's.
+    static std::int32_t LarguraCodigoClienteDoCiclo();
     // Another customer's hold on the local code: of the rows holding it that are not customer
     // `idt`'s own row, the cloud identifier of one a cloud customer holds, else 0 (a customer of
     // the site the cloud has not linked); none when no other row holds the code. Not logged.

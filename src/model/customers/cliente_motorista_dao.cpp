@@ -16,10 +16,15 @@ TClienteMotoristaDao::List TClienteMotoristaDao::getMotoristaPorCliente(
 
 void TClienteMotoristaDao::excluirListaPorCliente(std::string_view pCliDsReferencia,
                                                   const std::unordered_set<std::int32_t>& manter) {
-    List motoristas = getMotoristaPorCliente(pCliDsReferencia);
+    excluirLista(getMotoristaPorCliente(pCliDsReferencia), manter);
+}
+
+void TClienteMotoristaDao::excluirLista(List motoristas,
+                                        const std::unordered_set<std::int32_t>& manter) {
     std::erase_if(motoristas,
                   [&](const auto& m) { return manter.contains(m->clm_cd_cliente_motorista); });
-    if (TBiometriaDao::temBiometria()) {
+    // With no driver to delete, whether any fingerprint exists does not matter.
+    if (!motoristas.empty() && TBiometriaDao::temBiometria()) {
         for (const auto& motorista : motoristas) {
             TBiometriaDao::excluirListaPorMotorista(motorista->clm_cd_cliente_motorista);
         }

@@ -21,6 +21,8 @@ class TClienteMotoristaDao : public persistence::TGenericDAO<TClienteMotorista> 
     // `manter`: drivers that stay with their fingerprint records.
     static void excluirListaPorCliente(std::string_view pCliDsReferencia,
                                        const std::unordered_set<std::int32_t>& manter = {});
+    // The same for drivers the caller has read already.
+    static void excluirLista(List motoristas, const std::unordered_set<std::int32_t>& manter);
 };
 
 }  // namespace talvery::model

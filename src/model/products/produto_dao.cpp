@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "framework/persistence/local_context.hpp"
+#include "framework/persistence/utils_sql.hpp"
+
 namespace talvery::model {
 
 namespace {
@@ -23,6 +26,9 @@ constexpr std::string_view kItensNaoProcessados =
     "and coalesce ( TVenda.ven_cd_venda , 0 ) = 0 and pedido.ven_fl_pedido_finalizado = 'S' "
     "and ( TNfce.nfc_fl_status <> 'I' or TNfce.nfc_fl_status is null ) and ven_ds_modelo <> "
     "'55' ";
+constexpr std::string_view kComProduto =
+    "SELECT TProduto.pro_ds_referencia FROM TProduto WHERE TProduto.pro_ds_referencia = any($1)"
+    " AND TProduto.pro_cd_produto > 0";
 constexpr std::string_view kPorEstoque = " and TVendaItem.vei_cd_estoque = $2";
 
 }  // namespace
@@ -30,6 +36,20 @@ constexpr std::string_view kPorEstoque = " and TVendaItem.vei_cd_estoque = $2";
 std::unique_ptr<TProduto> TProdutoDao::ReadReferencia(std::string_view pProDsReferencia) {
     return ReadObject(" SELECT *  FROM TProduto  WHERE TProduto.pro_ds_referencia =  $1",
                       {std::string(pProDsReferencia)});
+}
+
+std::unordered_set<std::string> TProdutoDao::ComProduto(const std::vector<std::string>& codigos) {
+    std::unordered_set<std::string> encontrados;
+    if (codigos.empty()) return encontrados;
+    const persistence::SqlParams params{persistence::SqlParam::array(codigos)};
+    if (persistence::LocalContext::logging()) {
+        persistence::LocalContext::log(persistence::renderForLog(
+            persistence::UtilsSQL::ConverteClasseToSQL(kComProduto, false), params));
+    }
+    for (persistence::Query q = executaSql(kComProduto, params); !q.eof(); q.next()) {
+        encontrados.insert(q.result().getText(q.row(), 0));
+    }
+    return encontrados;
 }
 
 double TProdutoDao::QuantidadeNaoProcessada(std::string_view pProDsReferencia,

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "model/products/produto.hpp"
@@ -22,6 +24,9 @@ class TProdutoDao : public persistence::TGenericDAO<TProduto> {
     // The product whose local code (CODPRO) is `pProDsReferencia`, or a new object: its
     // pro_cd_produto is then 0 and its pro_ds_referencia empty. Logged.
     static std::unique_ptr<TProduto> ReadReferencia(std::string_view pProDsReferencia);
+    // Of the local product codes `codigos`, those whose product ReadReferencia would find with
+    // its pro_cd_produto above 0, in one statement however many codes. Logged.
+    static std::unordered_set<std::string> ComProduto(const std::vector<std::string>& codigos);
     // The net quantity of the product in finalised sales the cloud has not accepted: a live
     // sale's items count minus, a cancelled one's ("X") plus; sales of model "55" and those
     // whose NFC-e has status "I" are left out. With `piCodigoEstoque` above 0 only the items

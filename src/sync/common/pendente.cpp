@@ -17,11 +17,25 @@ const std::string& ChaveDaClasse(const persistence::EntityClass& cls) {
     return cls.keyFields().front();
 }
 
+namespace {
+
+// "select <colunas>, coalesce((<condicao>), false) from <tabela> where <coluna> = $1".
+std::string SelecaoMarcada(const persistence::EntityClass& cls, std::string_view colunas,
+                           std::string_view coluna, std::string_view condicao) {
+    return "select " + std::string(colunas) + ", coalesce((" + std::string(condicao) +
+           "), false) from " + cls.tableName() + " where " + std::string(coluna) + " = $1";
+}
+
+}  // namespace
+
 std::string SelecaoBloqueada(const persistence::EntityClass& cls, std::string_view colunas,
                              std::string_view coluna, std::string_view condicao) {
-    return "select " + std::string(colunas) + ", coalesce((" + std::string(condicao) +
-           "), false) from " + cls.tableName() + " where " + std::string(coluna) +
-           " = $1 for update";
+    return SelecaoMarcada(cls, colunas, coluna, condicao) + " for update";
+}
+
+std::string SelecaoComPendencia(const persistence::EntityClass& cls, std::string_view coluna,
+                                std::string_view condicao) {
+    return SelecaoMarcada(cls, "*", coluna, condicao);
 }
 
 std::string ForaDaPendencia(std::string_view condicao) {

@@ -33,6 +33,9 @@ std::string ForaDaPendencia(std::string_view condicao);
 // "select <colunas>, coalesce((<condicao>), false) from <tabela> where <coluna> = $1 for update".
 std::string SelecaoBloqueada(const persistence::EntityClass& cls, std::string_view colunas,
                              std::string_view coluna, std::string_view condicao);
+// "select *, coalesce((<condicao>), false) from <tabela> where <coluna> = $1".
+std::string SelecaoComPendencia(const persistence::EntityClass& cls, std::string_view coluna,
+                                std::string_view condicao);
 }  // namespace detalhe
 
 // The condition a download's own statement adds so that it leaves pending rows alone:
@@ -101,6 +104,30 @@ std::unordered_set<std::int32_t> ChavesPendentes(const Pendente<T>& regra, std::
         if (!q.isNull(chave)) chaves.insert(q.asInteger(chave));
     }
     return chaves;
+}
+
+// Every row of T whose `coluna` is `valor`, read and logged as a list read of the data access
+// reads it, and from the same statement the keys of those holding a pending change (what
+// ChavesPendentes gives) into `pendentes`: a child list that the download replaces, read once
+// for what it deletes and what it keeps.
+template <class T>
+typename persistence::TGenericDAO<T>::List LinhasComPendentes(
+    const Pendente<T>& regra, std::string_view coluna, const persistence::SqlParam& valor,
+    std::unordered_set<std::int32_t>& pendentes) {
+    const auto& cls = T::staticClass();
+    const std::string& chave = detalhe::ChaveDaClasse(cls);
+    typename persistence::TGenericDAO<T>::List linhas;
+    for (persistence::Query q = persistence::GenericDaoEngine::executaSqlRegistrado(
+             detalhe::SelecaoComPendencia(cls, coluna, regra.condicao), {valor});
+         !q.eof(); q.next()) {
+        linhas.push_back(persistence::TGenericDAO<T>::desmontaObj(q));
+        const int pendente = q.result().columns() - 1;
+        // As there, a row without its key has never been numbered by the cloud.
+        if (q.result().getBool(q.row(), pendente) && !q.isNull(chave)) {
+            pendentes.insert(q.asInteger(chave));
+        }
+    }
+    return linhas;
 }
 
 }  // namespace talvery::sync

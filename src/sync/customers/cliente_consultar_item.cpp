@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "core/error.hpp"
 #include "core/text.hpp"
@@ -101,7 +102,8 @@ struct Cliente {
     std::int32_t idt = 0;
     bool pontuaMotoristas = false;
     const Resposta& resposta;
-    // The drivers whose change has not gone up yet: neither deleted nor written over.
+    // The drivers whose change has not gone up yet: neither deleted nor written over. Read
+    // with the customer's drivers, before anything of the driver lists is written.
     std::unordered_set<std::int32_t> motoristasPendentes = {};
 
     // The list held by the reply's member, either form.
@@ -146,11 +148,14 @@ void veiculo_consultar_item(const Cliente& c) {
     model::TClienteVeiculoDao::incluir(ativos, false);
 }
 
-void motorista_consultar_item(const Cliente& c) {
+void motorista_consultar_item(Cliente& c) {
     SubstituiLista<model::TClienteMotorista>(
         c.resposta.pacote(), "MOTORISTA",
         [&] {
-            model::TClienteMotoristaDao::excluirListaPorCliente(c.codigo, c.motoristasPendentes);
+            auto armazenados = LinhasComPendentes(kMotoristaPendente, kColunaClienteDoMotorista,
+                                                  c.codigo, c.motoristasPendentes);
+            model::TClienteMotoristaDao::excluirLista(std::move(armazenados),
+                                                      c.motoristasPendentes);
         },
         [&](model::TClienteMotorista& m) {
             m.cli_cd_codigo_motorista = m.clm_cd_cliente_motorista;
@@ -226,10 +231,14 @@ void cliente_prazo_consultar_item(const Cliente& c, std::int32_t unidade) {
 void cliente_produto_consultar_item(const Cliente& c) {
     model::TClienteProdutoDao::excluirListaPorCliente(c.codigo);
     auto recebidos = c.lista<model::TClienteProduto>("PRODUTO_CONVENIADO");
+    std::vector<std::string> codigos;
+    codigos.reserve(recebidos.size());
+    for (const auto& p : recebidos) codigos.push_back(p->pro_ds_referencia);
+    const std::unordered_set<std::string> conhecidosDoSite = model::TProdutoDao::ComProduto(codigos);
     model::TClienteProdutoDao::List conhecidos;
     for (auto& p : recebidos) {
         p->cli_ds_referencia = c.codigo;
-        if (model::TProdutoDao::ReadReferencia(p->pro_ds_referencia)->pro_cd_produto <= 0) continue;
+        if (!conhecidosDoSite.contains(p->pro_ds_referencia)) continue;
         conhecidos.push_back(std::move(p));
     }
     model::TClienteProdutoDao::incluir(conhecidos, false);
@@ -243,7 +252,7 @@ void cliente_centro_custo_consultar_item(const Cliente& c) {
 }
 
 // The eleven replacements, in their fixed order.
-void substituiFilhos(const Cliente& c, std::int32_t unidade) {
+void substituiFilhos(Cliente c, std::int32_t unidade) {
     centro_custo_cliente_atualizar(c);
     veiculo_consultar_item(c);
     motorista_consultar_item(c);
@@ -296,8 +305,7 @@ bool excluiCliente(service::Tdmp& dmp, int id) {
 // customer of the site the cloud has not linked yet while this customer has no row of its own:
 // the record links it.
 bool codigoDeOutroCliente(service::Tdmp& dmp, int id, const std::string& codigo,
-                          const TClienteBean& proprio) {
-    const std::optional<std::int32_t> dono = TClienteBeanDao::outroDonoDoCodigo(codigo, id);
+                          const std::optional<std::int32_t>& dono, const TClienteBean& proprio) {
     if (!dono) return false;
     if (*dono == 0 && (proprio.cli_cd_cliente == 0 || proprio.cli_codigo == codigo)) return false;
     const std::string de = *dono == 0 ? std::string("de um cliente do site sem identificador")
@@ -326,14 +334,18 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const std::string codigoArmazenado =
             cliente->cli_cd_cliente != 0 ? cliente->cli_codigo : "";
         cliente->cli_cd_integracao = Tipo == Tmd5::_INSERT ? 0 : 1;
-        const std::int32_t largura = TClienteBeanDao::LarguraCodigoCliente();
+        const std::int32_t largura = TClienteBeanDao::LarguraCodigoClienteDoCiclo();
         const std::string codigo = model::CodigoClienteDaReferencia(
             jcds.FieldByName("cli_ds_referencia").AsString(), largura);
-        if (codigoDeOutroCliente(dmp, id, codigo, *cliente)) {
+        const std::optional<std::int32_t> dono = TClienteBeanDao::outroDonoDoCodigo(codigo, id);
+        if (codigoDeOutroCliente(dmp, id, codigo, dono, *cliente)) {
             gravado = false;
             return;
         }
-        if (TClienteBeanDao::existeCodigo(codigo)) {
+        // Held by another row (one the record may link), or by this customer's own row.
+        const bool codigoExiste =
+            dono.has_value() || (cliente->cli_cd_cliente != 0 && cliente->cli_codigo == codigo);
+        if (codigoExiste) {
             // A row held under the code alone keeps its own local values too.
             if (cliente->cli_cd_cliente == 0) cliente = TClienteBeanDao::readReferencia(codigo);
             cliente->cli_cd_integracao = 1;
@@ -350,12 +362,9 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const Resposta resposta(retorno);
         cliente->cli_vl_pontuacao_acumulada = PontuacaoAcumulada(resposta.pacote());
         gravaCliente(*cliente);
-        substituiFilhos(
-            Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
-                    cliente->cli_fl_pontuar_motoristas == kSim, resposta,
-                    ChavesPendentes(kMotoristaPendente, kColunaClienteDoMotorista,
-                                    cliente->cli_codigo)},
-            dmp.JsonConnection1.Token.unidade_negocio);
+        substituiFilhos(Cliente{cliente->cli_codigo, cliente->cli_cd_cliente,
+                                cliente->cli_fl_pontuar_motoristas == kSim, resposta},
+                        dmp.JsonConnection1.Token.unidade_negocio);
         ausentes.registra();
     });
     return gravado;

@@ -8,17 +8,9 @@
 
 namespace talvery::sync {
 
-namespace {
-
-constexpr std::int32_t kLarguraCinco = 5;
-constexpr std::int32_t kLarguraSeis = 6;
-
-}  // namespace
-
 Step DefineTamanhoCampoCliente(service::Tdmp& dmp) {
     return [&dmp] {
-        const std::int32_t atual = model::TamanhoCodigoCliente;
-        if (atual == kLarguraCinco || atual == kLarguraSeis) return;
+        if (model::LarguraCodigoClienteDeSite(model::TamanhoCodigoCliente)) return;
         dmp.logRetorno("FormataTamanhoCampoCliente");
         model::TamanhoCodigoCliente = model::TClienteBeanDao::LarguraCodigoCliente();
     };

@@ -15,7 +15,7 @@ void preco_especial_consultar_item(std::string_view pcodCli, const std::string& 
     using model::TPrecoEspecialIndividual;
     using model::TPrecoEspecialIndividualDao;
     TPrecoEspecialIndividualDao::excluirListaPorCliente(pcodCli);
-    const std::int32_t largura = model::TClienteBeanDao::LarguraCodigoCliente();
+    const std::int32_t largura = model::TClienteBeanDao::LarguraCodigoClienteDoCiclo();
     auto recebidos = ListaDoMembro<TPrecoEspecialIndividual>(pPacote, kMembro);
     TPrecoEspecialIndividualDao::List individuais;
     for (auto& preco : recebidos) {

@@ -38,6 +38,53 @@ TEST_F(ClienteCicloTest, ACycleStoresANewCustomerWithItsVehiclesAndSpecialPrices
     EXPECT_EQ(ocorrencias(log, "senha-do-motorista-701"), 0u);
 }
 
+// The width read at the cycle's start on each database of the list is the one its customers'
+// codes and every list kept by the code take there; an agreed product the site lacks, or holds
+// without the cloud's identifier, is left out on each.
+TEST_F(ClienteCicloTest, EachDatabaseOfTheListStoresTheCustomerAtItsOwnCodeWidth) {
+    const std::string outro = dbname_ + "_b";
+    db::Connection segundo(cluster().createDatabase(outro, kCycleTemplate));
+    conn_.exec("alter table clientes alter column cli_cod_a type varchar(5)");
+    for (db::Connection* c : {&conn_, &segundo}) {
+        c->exec("insert into produtos (idt, codpro, nompro) values (17, '00017', 'Diesel'),"
+                " (null, '00019', 'Sem identificador')");
+    }
+    const std::string linha = "POSTGRES:" + params_.host + ":" + params_.port + ":";
+    service::test::writeFile(
+        service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
+        linha + dbname_ + "\n" + linha + outro + "\n");
+    criar();
+    standin.route("POST", "CLIENTE/CONSULTAR/PDV",
+                  Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":"012345",)"
+                              R"("cli_ds_md5":"md5-do-cliente-10"}],"ITENS_EXCLUIDOS":[]})"));
+    json::Value filhos = json::parse(kFilhos);
+    filhos.set("PRODUTO_CONVENIADO",
+               json::parse(R"({"RET":0,"OBJ":[{"pro_ds_referencia":"000019"},)"
+                           R"({"pro_ds_referencia":"000017"},{"pro_ds_referencia":"000018"}]})"));
+    standin.routine("CLIENTE", "CONSULTAR_PDV", Reply::json(resposta(json::Value::object(), filhos)));
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(standin.count("POST", "CLIENTE/CONSULTAR_PDV"), 2u);
+    const auto guardado = [](db::Connection& c) {
+        return c
+            .exec("select (select string_agg(cli_cod_a, ',') from clientes where idt = 10)"
+                  " || ' ' || (select string_agg(codcf, ',') from agregado) || ' ' ||"
+                  " (select string_agg(codcli || ':' || codpro, ',') from"
+                  " preco_especial_individual) || ' ' || (select string_agg(cliente || ':' ||"
+                  " codpro, ',' order by codpro) from clientes_produtos) || ' ' ||"
+                  " (select string_agg(cliente, ',') from clientes_prazo)")
+            .getText(0, 0);
+    };
+    EXPECT_EQ(guardado(conn_), "12345 12345 12345:00017 12345:00017 12345");
+    EXPECT_EQ(guardado(segundo), "012345 012345 012345:00017 012345:00017 012345");
+    EXPECT_EQ(ocorrencias(logText(), "FormataTamanhoCampoCliente"), 2u);
+    app.reset();
+    segundo.close();
+    cluster().dropDatabase(outro);
+}
+
 // Customer 10's record names the code customer 99 holds: nothing of it is written, and 99 keeps
 // its row and the lists kept under the code; once the cloud gives 10 its own code, 10 is written.
 TEST_F(ClienteCicloTest, ACodeAnotherCustomerHoldsIsNeverWrittenOnAnUpdate) {
