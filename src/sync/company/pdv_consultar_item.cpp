@@ -142,9 +142,13 @@ void substituirTela(const std::string& retorno, std::string_view membro,
 
 }  // namespace
 
-void pdv_configuracao_atualizar(const std::string& pacote) {
+void pdv_configuracao_atualizar(const std::string& pacote, const std::string& terminal) {
     const auto lista = ListaDoMembro<TPdvConfiguracao>(pacote, kMembroConfiguracao);
     if (lista.empty()) return;
+    // Stored without a code, a key would name no terminal and be inserted again by each download.
+    for (const auto& c : lista) {
+        if (text::trim(c->pdv_ds_referencia).empty()) c->pdv_ds_referencia = terminal;
+    }
     const auto armazenadas = TPdvConfiguracaoDao::readList(
         "select * from TPdvConfiguracao where TPdvConfiguracao.pdv_ds_referencia = $1",
         {lista.front()->pdv_ds_referencia});
@@ -217,7 +221,7 @@ DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& t
             return LiberaExclusao(dmp, kReferencias, pdv.pdv_ds_referencia);
         };
         baixa.filhos = [&dmp, &turnos](const TPdv& pdv, const RetornoNuvem& retorno) {
-            pdv_configuracao_atualizar(retorno.texto);
+            pdv_configuracao_atualizar(retorno.texto, pdv.pdv_ds_referencia);
             pdv_consulta_fechamento_turno(dmp, turnos, retorno.texto,
                                           pdv.pdv_fl_fechamento_turno_pdv);
             Ausentes ausentes(dmp, "pdv", std::to_string(pdv.pdv_cd_pdv));

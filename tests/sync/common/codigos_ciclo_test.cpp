@@ -553,8 +553,10 @@ TEST_F(CodigosCicloTest, TwoTerminalsThatExchangeCodesTakeTheirConfigurationAndP
               "41:002,42:001");
 }
 
-// Terminal 11 with its mirror-screen lists, as the walk and its record give it.
-void umTerminal(standin::CloudStandin& s, const std::string& codigo, const std::string& md5) {
+// Terminal 11 with its configuration key, whose value is `valor`, and its mirror-screen lists,
+// as the walk and its record give it; the key carries the terminal's code as the record does.
+void umTerminal(standin::CloudStandin& s, const std::string& codigo, const std::string& md5,
+                const std::string& valor) {
     s.routine("TALVERY_PDV", "PDV_CONSULTAR",
               Reply::json(R"({"RET":0,"OBJ":[{"PDV_CD_PDV":11,"PDV_DS_MD5":")" + md5 + R"("}]})"));
     s.routine("PDV", "CONSULTAR_ITEM",
@@ -566,7 +568,10 @@ void umTerminal(standin::CloudStandin& s, const std::string& codigo, const std::
                           R"("PRODUTOS":[{"TEP_CD_TELA_ESPELHO_PRODUTO":52,"TEP_CD_ORDEM":1,)"
                           R"("TEP_CD_PRODUTO":17}],)"
                           R"("IMAGEM_DESCANSO":[{"TED_CD_TELA_ESPELHO_DESCANSO":53,)"
-                          R"("TED_CD_ORDEM":1,"ARQ_DS_CHAVE":"k2"}]})"));
+                          R"("TED_CD_ORDEM":1,"ARQ_DS_CHAVE":"k2"}],)"
+                          R"("CONFIGURACAO":[{"PDC_CD_PDV_CONFIGURACAO":1,"PDV_DS_REFERENCIA":")" +
+                          codigo + R"(","PDC_DS_CHAVE":"TEMPO","PDC_DS_VALOR":")" + valor +
+                          R"(","PDC_DS_VALOR_PADRAO":"30"}]})"));
 }
 
 // The terminal "001" as the cloud sends it in the second cycle (`codigo`), and the code that
@@ -593,12 +598,15 @@ TEST_P(TerminalCodigoCicloTest, WhatTheTerminalHoldsNamesTheCodeItEndsWith) {
         " (2, 'A', 'S', '001', '08:40:00', 'X;2', '2026-04-06')");
     manterProduto17(standin);
     manterBicos(standin, {41});
-    umTerminal(standin, "001", "m1");
-    doisCiclos([this] { umTerminal(standin, GetParam().codigo, "m2"); });
+    umTerminal(standin, "001", "m1", "30");
+    doisCiclos([this] { umTerminal(standin, GetParam().codigo, "m2", "45"); });
 
     const std::string e = GetParam().esperado;
     EXPECT_EQ(scalar("select idt || ':' || codpdv from pdv"), "11:" + e);
-    EXPECT_EQ(scalar("select valor_configuracao || ':' || codpdv from configpista"), "30:" + e);
+    // The key the cloud changed is written under the terminal's code, and no second one.
+    EXPECT_EQ(scalar("select string_agg(valor_configuracao || ':' || coalesce(codpdv, '-'), ',')"
+                     " from configpista"),
+              "45:" + e);
     EXPECT_EQ(scalar("select idt || ':' || codpdv from bombas"), "41:" + e);
     // The open fueling follows the terminal; the closed one keeps the code it was recorded with.
     EXPECT_EQ(scalar("select string_agg(controle || ':' || codpdv, ',' order by controle) from "
