@@ -1,11 +1,13 @@
 // The downloads swept through the running program, with cases derived, not listed: a first
 // cycle of the demo's data set shows which tables the downloads write; the catalogue of the
 // database the service built (every list entry run) gives each such table's NOT NULL text
-// columns without a default and its unique constraints and indexes; the data set's route files
-// give the cloud member that fills each column. For each column, the route that carries its
-// member serves it empty; for each unique constraint, a child list that carries all its members
-// serves its first element twice. Every case is one cycle of fresh copies of both sites: the
-// cycle ends normally, the table holds as many rows as in the first cycle, and the running
+// columns without a default, its unique constraints and indexes and its foreign keys; the data
+// set's route files give the cloud member that fills each column. For each column, the route
+// that carries its member serves it empty; for each unique constraint, a child list that carries
+// all its members serves its first element twice; for each foreign key, the record that fills
+// its column names a row the referenced table lacks. Every case is one cycle of fresh copies of
+// both sites: the cycle ends normally, the table holds as many rows as in the first cycle (a
+// row whose NOT NULL reference names no row is left out, and the log says so), and the running
 // site's pending till and sale still go up in that cycle.
 #include <gtest/gtest.h>
 
@@ -179,6 +181,38 @@ std::size_t repetir(json::Value& v, const std::vector<std::set<std::string>>& co
     return n;
 }
 
+// Where the member of `nomes` fills a row of the table: the object (text or number member)
+// that carries the most members of the table's other columns, the first of them on a tie.
+// Nothing when no object of the tree carries the member beside another column of the table.
+struct Apontado {
+    json::Value* valor = nullptr;
+    std::size_t outras = 0;
+};
+
+void procurarApontado(json::Value& v, const std::set<std::string>& nomes,
+                      const std::vector<std::set<std::string>>& outras, Apontado& melhor) {
+    if (v.isObject()) {
+        json::Value* aqui = nullptr;
+        std::size_t n = 0;
+        for (json::Member& m : v.members()) {
+            if (aqui == nullptr && eUmDos(m.name, nomes) &&
+                (m.value.isString() || m.value.isNumber())) {
+                aqui = &m.value;
+            }
+        }
+        if (aqui != nullptr) {
+            for (const std::set<std::string>& c : outras) {
+                n += temTodos(v, {c}) ? 1 : 0;
+            }
+            if (n > melhor.outras) melhor = {aqui, n};
+        }
+        for (json::Member& m : v.members()) procurarApontado(m.value, nomes, outras, melhor);
+    }
+    if (v.isArray()) {
+        for (json::Value& i : v.items()) procurarApontado(i, nomes, outras, melhor);
+    }
+}
+
 // The names a column's value goes by in the cloud's replies: the column and every mapped
 // property of a registered class on its table, lower case.
 using NomesPorColuna = std::map<std::string, std::set<std::string>>;  // "tabela.coluna"
@@ -334,6 +368,18 @@ class DemoSweep : public DemoDataSetTest {
         return n;
     }
 
+    // Whether a line of the log notes a reference to a row the site lacks and names `trecho`.
+    static bool ausenteNoLog(const std::string& log, const std::string& trecho) {
+        std::istringstream linhasDoLog(log);
+        for (std::string l; std::getline(linhasDoLog, l);) {
+            if (l.find("Referência sem registro no site, deixada de fora:") != std::string::npos &&
+                l.find(trecho) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // What every case must show: the cycle ended normally, the table holds the rows of the
     // first cycle, and the running site's pending till and sale went up in it.
     // `deixadas`: the case's rows name a row the site lacks and are left out, the log says so.
@@ -345,15 +391,9 @@ class DemoSweep : public DemoDataSetTest {
                                 : r.log.rfind(kReinicia) > 3000 ? r.log.rfind(kReinicia) - 3000
                                                                 : 0,
                             3200);
+        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
         if (deixadas) {
-            bool logada = false;
-            std::istringstream linhasDoLog(r.log);
-            for (std::string l; std::getline(linhasDoLog, l);) {
-                logada = logada || (l.find("Referência sem registro no site, deixada de fora:") !=
-                                        std::string::npos &&
-                                    l.find(" " + tabela + ".") != std::string::npos);
-            }
-            EXPECT_TRUE(logada) << tabela;
+            EXPECT_TRUE(ausenteNoLog(r.log, " " + tabela + ".")) << tabela;
         } else {
             EXPECT_EQ(linhas(r, tabela), linhas(base, tabela));
         }
@@ -387,8 +427,12 @@ struct Caso {
     std::string tabela;
     std::string alvo;       // table.column, or table(columns) for a constraint
     std::string restricao;  // "NOT NULL, no default" or the constraint's name
-    std::string coluna;     // the NOT NULL column (empty for a constraint)
+    std::string coluna;     // the NOT NULL column, or the foreign key's (empty for a constraint)
     Rota trocada;
+    // A foreign key's case: the column names a row the referenced table lacks; and whether
+    // the column refuses null (the row may then be left out, and the log says so).
+    bool ausente = false;
+    bool naoNula = false;
 };
 
 // The sweep runs as this many tests, each one cycle per case of its share (case i goes to
@@ -424,13 +468,70 @@ const std::set<std::string>& deixadasDeFora() {
     return nomes;
 }
 
+// Foreign keys of a downloaded table that no route fills, each with the reason; any other such
+// key fails the sweep with its name.
+const std::map<std::string, std::string>& chavesSemRota() {
+    static const std::map<std::string, std::string> chaves{
+        // The product download writes the picture row under the product it has just written;
+        // no member carries it.
+        {"produto_imagem_produtos_fk", "the product's own identifier"},
+    };
+    return chaves;
+}
+
+// A value that `alvo.alvoColuna` holds in no row, in the form of `original` (a number stays a
+// number), and short enough for the narrower of the two columns. Nothing for a type that is
+// neither a number nor a text.
+std::optional<json::Value> valorAusente(db::Connection& conn, const std::string& tabela,
+                                        const std::string& coluna, const std::string& alvo,
+                                        const std::string& alvoColuna,
+                                        const json::Value& original) {
+    const std::string t = conn.escapeIdentifier(alvo);
+    const std::string c = conn.escapeIdentifier(alvoColuna);
+    auto tipo = [&](const std::string& tab, const std::string& col) {
+        return conn.exec("select t.typcategory::text, a.atttypmod::text"
+                         " from pg_catalog.pg_attribute a"
+                         " join pg_catalog.pg_type t on t.oid = a.atttypid"
+                         " where a.attrelid = to_regclass($1) and a.attname = $2",
+                         {tab, col});
+    };
+    const db::Result alvoTipo = tipo(alvo, alvoColuna);
+    if (alvoTipo.rows() == 0) return std::nullopt;
+    auto comoOriginal = [&](const std::string& texto) {
+        return original.isNumber() ? json::Value::numberLiteral(texto) : json::Value::string(texto);
+    };
+    if (alvoTipo.getText(0, 0) == "N") {
+        return comoOriginal(
+            conn.exec("select (coalesce(max(" + c + "), 0) + 1000)::int8::text from " + t)
+                .getText(0, 0));
+    }
+    if (alvoTipo.getText(0, 0) != "S") return std::nullopt;
+    int largura = 4;
+    const db::Result proprioTipo = tipo(tabela, coluna);
+    for (const db::Result* r : {&alvoTipo, &proprioTipo}) {
+        const int modificador = r->rows() == 0 ? -1 : std::stoi(r->getText(0, 1));
+        if (modificador > 4) largura = std::min(largura, modificador - 4);
+    }
+    for (const char letra : std::string_view(original.isNumber() ? "98765" : "ZY98")) {
+        const std::string candidato(static_cast<std::size_t>(largura), letra);
+        if (!conn.exec("select exists (select 1 from " + t + " where " + c + "::text = $1)",
+                       {candidato})
+                 .getBool(0, 0)) {
+            return comoOriginal(candidato);
+        }
+    }
+    return std::nullopt;
+}
+
 class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<int> {
   protected:
     // Every case the first cycle and the catalogue give, in a fixed order: per downloaded
     // table, its NOT NULL text columns without a default (each route carrying the column's
     // member serves it empty), then its unique constraints and indexes over plain columns
     // (each route with a child list carrying all their members serves its first element
-    // twice). `semRota` receives the columns no route fills.
+    // twice), then its foreign keys (the route whose record fills the key's column serves a
+    // value that names no row of the referenced table). `semRota` receives the columns and the
+    // keys no route fills.
     static std::vector<Caso> casos(const Rodada& base, db::Connection& catalogo,
                                    std::vector<std::string>& semRota) {
         const NomesPorColuna nomes = nomesDasColunas();
@@ -481,12 +582,59 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                                      "", std::move(trocada)});
                 }
             }
+            const db::Result chaves = catalogo.exec(
+                "select c.conname::text, a.attname::text, r.relname::text, b.attname::text,"
+                " a.attnotnull"
+                " from pg_catalog.pg_constraint c"
+                " join pg_catalog.pg_class r on r.oid = c.confrelid"
+                " cross join lateral unnest(c.conkey, c.confkey) with ordinality k(de, para, n)"
+                " join pg_catalog.pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.de"
+                " join pg_catalog.pg_attribute b on b.attrelid = c.confrelid and b.attnum = k.para"
+                " where c.conrelid = to_regclass(" + regclass + ") and c.contype = 'f'"
+                " order by c.conname, k.n");
+            const std::vector<std::string> todasAsColunas = coluna0(catalogo.exec(
+                "select a.attname from pg_catalog.pg_attribute a"
+                " where a.attrelid = to_regclass(" + regclass + ") and a.attnum > 0"
+                " and not a.attisdropped order by a.attnum"));
+            std::set<std::string> vistas;
+            for (int i = 0; i < chaves.rows(); ++i) {
+                // A key over several columns names no row once one of them names none: its
+                // first column the routes fill.
+                const std::string nome = chaves.getText(i, 0);
+                const std::string coluna = chaves.getText(i, 1);
+                const bool ultima = i + 1 == chaves.rows() || chaves.getText(i + 1, 0) != nome;
+                if (vistas.contains(nome)) continue;
+                std::vector<std::set<std::string>> outras;
+                for (const std::string& c : todasAsColunas) {
+                    if (c != coluna) outras.push_back(nomesDe(nomes, tabela, c));
+                }
+                const std::set<std::string> membros = nomesDe(nomes, tabela, coluna);
+                for (const Rota& rota : rotas) {
+                    Rota trocada = rota;
+                    Apontado apontado;
+                    procurarApontado(trocada.conteudo, membros, outras, apontado);
+                    if (apontado.valor == nullptr) continue;
+                    std::optional<json::Value> novo =
+                        valorAusente(catalogo, tabela, coluna, chaves.getText(i, 2),
+                                     chaves.getText(i, 3), *apontado.valor);
+                    if (!novo) continue;
+                    *apontado.valor = std::move(*novo);
+                    vistas.insert(nome);
+                    todos.push_back({tabela, tabela + "." + coluna + " -> " + chaves.getText(i, 2) +
+                                                 "." + chaves.getText(i, 3),
+                                     nome, coluna, std::move(trocada), true,
+                                     chaves.getBool(i, 4)});
+                }
+                if (ultima && !vistas.contains(nome) && !chavesSemRota().contains(nome)) {
+                    semRota.push_back(nome + " (" + tabela + "." + coluna + ")");
+                }
+            }
         }
         return todos;
     }
 };
 
-TEST_P(DemoSweepShard, EveryNotNullTextAndEveryUniqueConstraintOfTheDownloadedTables) {
+TEST_P(DemoSweepShard, EveryNotNullTextUniqueConstraintAndForeignKeyOfTheDownloadedTables) {
     const int fragmento = GetParam();
     Rodada base = rodar({});
     ASSERT_FALSE(base.terminou);
@@ -498,13 +646,17 @@ TEST_P(DemoSweepShard, EveryNotNullTextAndEveryUniqueConstraintOfTheDownloadedTa
     // A downloaded column that refuses null and no route fills is a case the sweep cannot
     // try: it must be seen, not skipped.
     EXPECT_TRUE(semRota.empty())
-        << "downloaded columns that refuse null and no route of the data set fills: "
+        << "downloaded columns that refuse null and foreign keys that no route of the data set"
+           " fills: "
         << ::testing::PrintToString(semRota);
 
     std::vector<Linha> relatorio;
     if (fragmento == 0) {
         for (const auto& [coluna, quem] : preenchidasPeloPasso()) {
             relatorio.push_back({"-", coluna, "NOT NULL, no default", "filled by the step: " + quem});
+        }
+        for (const auto& [chave, quem] : chavesSemRota()) {
+            relatorio.push_back({"-", "-", chave, "filled by the step: " + quem});
         }
     }
     for (std::size_t i = 0; i < todos.size(); ++i) {
@@ -518,10 +670,47 @@ TEST_P(DemoSweepShard, EveryNotNullTextAndEveryUniqueConstraintOfTheDownloadedTa
         }
         SCOPED_TRACE(nome);
         Rodada r = rodar({caso.trocada});
-        const bool deixadas = deixadasDeFora().contains(nome);
+        // A reference that refuses null leaves its row out where the step takes it from the
+        // member; a nullable one keeps the row.
+        const bool deixadas = deixadasDeFora().contains(nome) ||
+                              (caso.ausente && caso.naoNula &&
+                               linhas(r, caso.tabela) != linhas(base, caso.tabela));
         confereRodada(r, base, caso.tabela, deixadas);
         std::string agora = "an element listed twice is written once";
-        if (deixadas) {
+        if (caso.ausente) {
+            const bool notada = ausenteNoLog(r.log, caso.tabela + "." + caso.coluna + " = ");
+            const auto nulas = [&](Rodada& rodada) {
+                std::map<std::string, std::string> n;
+                for (auto& [site, conn] : rodada.conexoes) {
+                    n[site] = contar(conn, "select count(*) from " + caso.tabela + " where " +
+                                               caso.coluna + " is null");
+                }
+                return n;
+            };
+            if (deixadas) {
+                // Only the one row that names no row is left out, on each site.
+                EXPECT_TRUE(notada) << caso.alvo;
+                const auto agoraLinhas = linhas(r, caso.tabela);
+                for (const auto& [site, antes] : linhas(base, caso.tabela)) {
+                    const int falta = std::stoi(antes) - std::stoi(agoraLinhas.at(site));
+                    EXPECT_TRUE(falta == 0 || falta == 1) << site << ": " << falta;
+                }
+            } else if (notada) {
+                // Kept, with the reference written as null: no site holds fewer nulls than in
+                // the first cycle, and some site holds one.
+                EXPECT_FALSE(caso.naoNula);
+                const auto antes = nulas(base);
+                bool alguma = false;
+                for (const auto& [site, n] : nulas(r)) {
+                    EXPECT_GE(std::stoi(n), std::stoi(antes.at(site))) << site;
+                    alguma = alguma || n != "0";
+                }
+                EXPECT_TRUE(alguma);
+            }
+            agora = deixadas ? "that row is left out and logged"
+                    : notada ? "the reference is written as null and logged"
+                             : "record stored; the step does not take the column from the member";
+        } else if (deixadas) {
             agora = "the rows are left out and logged (they name no row of the site)";
         } else if (!caso.coluna.empty()) {
             std::string guardado;

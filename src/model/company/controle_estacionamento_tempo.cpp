@@ -8,7 +8,8 @@ namespace talvery::model {
 
 TALVERY_DESCRIBE(TControleEstacionamentoTempo, TableName("CONTROLE_ESTACIONAMENTO_TEMPO"))
     TALVERY_PROP(crt_cd_controle_est_tempo, FieldName("crt_cd_controle_est_tempo"))
-    TALVERY_PROP(crt_cd_controle_estacionamento, FieldName("crt_cd_controle_estacionamento"))
+    TALVERY_PROP(crt_cd_controle_estacionamento, ForeingKey(),
+                 FieldName("crt_cd_controle_estacionamento"))
     TALVERY_PROP(crt_cd_de, FieldName("crt_cd_de"))
     TALVERY_PROP(crt_cd_ate, FieldName("crt_cd_ate"))
     TALVERY_PROP(crt_vl_valor, FieldName("crt_vl_valor"))

@@ -116,6 +116,13 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
     });
 }
 
+// A child list less the elements `manter` refuses (a link to a row the site lacks); no
+// `manter`: all of them stay.
+template <class C>
+void DeixaDeFora(persistence::TObjectList<C>& lista, const std::function<bool(const C&)>& manter) {
+    if (manter) std::erase_if(lista, [&](const auto& e) { return !manter(*e); });
+}
+
 // The elements of a child list, each given to `ligar`, less those `manter` refuses, inserted in
 // list order in one statement.
 template <class C, class Dao>
@@ -124,7 +131,7 @@ void InsereLista(persistence::TObjectList<C>& lista, const std::function<void(C&
     if (ligar) {
         for (auto& e : lista) ligar(*e);
     }
-    if (manter) std::erase_if(lista, [&](const auto& e) { return !manter(*e); });
+    DeixaDeFora(lista, manter);
     Dao::incluir(lista, false);
 }
 

@@ -29,6 +29,8 @@ constexpr std::string_view kMembroFaixas = "ITENS";
 constexpr std::string_view kLimpaFaixas = "truncate controle_estacionamento_tempo;";
 constexpr std::string_view kLimpaControles = "truncate controle_estacionamento cascade;";
 constexpr Aponta kProduto{"controle_estacionamento", "cre_cd_produto", "produtos", "idt"};
+constexpr Aponta kControleDaFaixa{"controle_estacionamento_tempo", "crt_cd_controle_estacionamento",
+                                  "controle_estacionamento", "cre_cd_controle_estacionamento"};
 constexpr std::string_view kMsgJsonInvalido = "Erro ao analisar pacote JSON de retorno.";
 constexpr std::string_view kMsgSemFaixas =
     "Controle de estacionamento sem a lista \"ITENS\" no pacote de retorno.";
@@ -65,7 +67,15 @@ void gravar(service::Tdmp& dmp) {
     // Insert for both operations: the table was just emptied. Zeros as zeros, but for a
     // product the site lacks: then the control's one zero, its product, goes in as null.
     TControleEstacionamentoDao::incluir(controle, controle.cre_cd_produto == 0);
-    TControleEstacionamentoTempoDao::incluir(lista, false);
+    // A band that names a control the site lacks goes in without one.
+    InsereLista<TControleEstacionamentoTempo, TControleEstacionamentoTempoDao>(
+        lista,
+        [&](TControleEstacionamentoTempo& faixa) {
+            AnulaAusente(ausentes, faixa,
+                         &TControleEstacionamentoTempo::crt_cd_controle_estacionamento,
+                         kControleDaFaixa);
+        },
+        {});
     ausentes.registra();
 }
 

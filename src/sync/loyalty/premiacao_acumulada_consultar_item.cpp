@@ -32,6 +32,8 @@ constexpr std::string_view kTabela = "premiacao_acumulada";
 constexpr std::string_view kMembroPrazo = "PRAZO";
 constexpr std::string_view kMembroResgate = "PRODUTO_RESGATE";
 constexpr Aponta kPrazo{"premiacao_prazo", "prp_cd_prazo", "prazos", "idt"};
+constexpr Aponta kPremiacaoDoPrazo{"premiacao_prazo", "prp_cd_premiacao_acumulada",
+                                   "premiacao_acumulada", "pac_cd_premiacao_acumulada"};
 
 // No data-access class deletes these by their award.
 constexpr std::string_view kExcluiItens =
@@ -72,12 +74,15 @@ DownloadStep premiacao_acumulada_consultar_item(service::Tdmp& dmp) {
         baixa.filhos = [&dmp](const TPremiacaoAcumulada& premiacao, const RetornoNuvem& lido) {
             const json::Value& retorno = lido.objeto();
             const int chave = premiacao.pac_cd_premiacao_acumulada;
-            // A term the site does not hold leaves out its link; the award goes in.
+            // A term link that names a term or an award the site does not hold is left out; the
+            // award goes in. Both are looked up, so that the log names each one missing.
             Ausentes ausentes(dmp, kTabela, std::to_string(chave));
             substituiSemZero<TPremiacaoPrazo, TPremiacaoPrazoDao>(
                 retorno, kMembroPrazo, &TPremiacaoPrazo::prp_cd_premiacao_prazo, chave,
                 [&](const TPremiacaoPrazo& prazo) {
-                    return ausentes.presente(kPrazo, prazo.prp_cd_prazo);
+                    const bool premiacao =
+                        ausentes.presente(kPremiacaoDoPrazo, prazo.prp_cd_premiacao_acumulada);
+                    return ausentes.presente(kPrazo, prazo.prp_cd_prazo) && premiacao;
                 });
             substituiSemZero<TPremiacaoProdutoResgate, TPremiacaoProdutoResgateDao>(
                 retorno, kMembroResgate,

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/prices/produto_tabela_dao.hpp"
 #include "model/prices/tabela_preco_cliente_dao.hpp"
@@ -10,6 +11,7 @@
 #include "model/prices/tabela_preco_produto_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -28,6 +30,10 @@ constexpr std::string_view kTabela = "TABELA_PRECO";
 constexpr std::string_view kMembroProdutos = "PRODUTOS";
 constexpr std::string_view kMembroClientes = "CLIENTES";
 constexpr std::string_view kMembroPrazos = "PRAZOS";
+constexpr Aponta kTabelaDoProduto{"tabela_preco_produto", "ptp_cd_produto_tabela", "tabela_preco",
+                                  "prt_cd_produto_tabela"};
+constexpr Aponta kTabelaDoPrazo{"tabela_preco_prazo", "tpp_cd_produto_tabela", "tabela_preco",
+                                "prt_cd_produto_tabela"};
 constexpr std::string_view kSqlExcluiTabela =
     "delete from TProdutoTabela where TProdutoTabela.prt_cd_produto_tabela = $1";
 
@@ -38,15 +44,24 @@ void excluiFilhos(persistence::TGenericEntity::Integer id) {
 }
 
 // Every list is rewritten, whatever changed in the table: the cloud's digest covers them all.
-void gravaFilhos(const TProdutoTabela& tabela, const RetornoNuvem& lido) {
+// A product or term row that names a price table the site lacks is left out; the rest go in.
+void gravaFilhos(service::Tdmp& dmp, const TProdutoTabela& tabela, const RetornoNuvem& lido) {
     const json::Value& retorno = lido.objeto();
+    Ausentes ausentes(dmp, "tabela_preco", std::to_string(tabela.prt_cd_produto_tabela));
     excluiFilhos(tabela.prt_cd_produto_tabela);
-    TTabelaPrecoProdutoDao::incluirListaEmTabelaPreco(
-        ListaDoMembro<model::TTabelaPrecoProduto>(retorno, kMembroProdutos));
+    auto produtos = ListaDoMembro<model::TTabelaPrecoProduto>(retorno, kMembroProdutos);
+    DeixaDeFora<model::TTabelaPrecoProduto>(produtos, [&](const model::TTabelaPrecoProduto& p) {
+        return ausentes.presente(kTabelaDoProduto, p.ptp_cd_produto_tabela);
+    });
+    TTabelaPrecoProdutoDao::incluirListaEmTabelaPreco(std::move(produtos));
     TTabelaPrecoClienteDao::incluirListaEmTabelaPreco(
         ListaDoMembro<model::TTabelaPrecoCliente>(retorno, kMembroClientes));
-    TTabelaPrecoPrazoDao::incluirListaEmTabelaPreco(
-        ListaDoMembro<model::TTabelaPrecoPrazo>(retorno, kMembroPrazos));
+    auto prazos = ListaDoMembro<model::TTabelaPrecoPrazo>(retorno, kMembroPrazos);
+    DeixaDeFora<model::TTabelaPrecoPrazo>(prazos, [&](const model::TTabelaPrecoPrazo& p) {
+        return ausentes.presente(kTabelaDoPrazo, p.tpp_cd_produto_tabela);
+    });
+    TTabelaPrecoPrazoDao::incluirListaEmTabelaPreco(std::move(prazos));
+    ausentes.registra();
 }
 
 }  // namespace
@@ -68,7 +83,9 @@ DownloadStep tabelaPreco_consultar_item(service::Tdmp& dmp) {
         baixa.excluir = [](int id) {
             ExcluiTabelaPreco(TProdutoTabelaDao::Read(id)->prt_cd_produto_tabela);
         };
-        baixa.filhos = gravaFilhos;
+        baixa.filhos = [&dmp](const TProdutoTabela& tabela, const RetornoNuvem& lido) {
+            gravaFilhos(dmp, tabela, lido);
+        };
         return BaixaRegistro<TProdutoTabela, TProdutoTabelaDao>(dmp, pprt_cd_produto_tabela, Tipo,
                                                                 baixa);
     };

@@ -64,7 +64,10 @@ TEST_P(CompanyMappingTest, MapsTheDeclaredTableKeyAndColumnsInOrder) {
     Columns got;
     for (const auto& m : c.cls->mappedColumns()) {
         got.emplace_back(m.property->name(), m.column);
-        EXPECT_FALSE(m.zeroIsNull || m.foreignKey) << m.column;
+        EXPECT_FALSE(m.zeroIsNull) << m.column;
+        // The parking band's control is the one reference written as null when zero: a band
+        // that names a control the site lacks goes in without one.
+        EXPECT_EQ(m.foreignKey, m.column == "crt_cd_controle_estacionamento") << m.column;
         EXPECT_EQ(m.tipo, persistence::TypeKind::tkUnknown) << m.column;
     }
     EXPECT_EQ(got, c.propertyToColumn);

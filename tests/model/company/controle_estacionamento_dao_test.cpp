@@ -85,5 +85,18 @@ TEST_F(ControleEstacionamentoDaoTest, ABandOfAnUnknownControlFailsTheInsert) {
     EXPECT_THROW(TControleEstacionamentoTempoDao::incluir(band), db::ForeignKeyViolation);
 }
 
+// A band without a control goes in with a null control; its other zeros stay zeros.
+TEST_F(ControleEstacionamentoDaoTest, ABandWithoutAControlGoesInWithANullControl) {
+    TControleEstacionamentoTempo band;
+    band.crt_cd_controle_est_tempo = 1;
+    band.crt_cd_de = 0;
+    band.crt_cd_ate = 60;
+    ASSERT_TRUE(TControleEstacionamentoTempoDao::incluir(band));
+    EXPECT_EQ(scalar("select coalesce(crt_cd_controle_estacionamento::text, 'null') || ':' ||"
+                     " crt_cd_de || ':' || crt_cd_ate || ':' || crt_vl_valor"
+                     " from controle_estacionamento_tempo"),
+              "null:0:60:0.00");
+}
+
 }  // namespace
 }  // namespace talvery::model::test
