@@ -460,14 +460,11 @@ const std::map<std::string, std::string>& preenchidasPeloPasso() {
 
 // Cases whose altered record names a row the site lacks: the step leaves those rows out and
 // logs them, so the table holds fewer rows than in the first cycle.
+// Kept empty while none does. (The mirror-screen rows' terminal code is the terminal's own code
+// member: a stored terminal sent without one keeps the site's code, and its mirror-screen rows
+// are written under it as before.)
 const std::set<std::string>& deixadasDeFora() {
-    // The first member of that name is the terminal's own code: a terminal without a code
-    // holds no mirror-screen rows.
-    static const std::set<std::string> nomes{
-        "tela_espelho_descanso.pdv_ds_referencia POST PDV/CONSULTAR_ITEM",
-        "tela_espelho_imagem.pdv_ds_referencia POST PDV/CONSULTAR_ITEM",
-        "tela_espelho_produto.pdv_ds_referencia POST PDV/CONSULTAR_ITEM",
-    };
+    static const std::set<std::string> nomes{};
     return nomes;
 }
 

@@ -2,6 +2,7 @@
 // to rows the site does not hold.
 #include "sync/common/referencias.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -39,6 +40,23 @@ bool existe(service::Tdmp& dmp, std::string_view tabela, std::string_view coluna
     return achada.rows() > 0 && achada.getBool(0, 0);
 }
 
+// The update of one table's columns that name the parent under $1 (its references in
+// `proprias`), to $2: one update per table, since of two updates of one row within a statement
+// only one would stand.
+std::string mudaTabela(const Referencias& referencias, std::string_view tabela) {
+    std::string colunas;
+    std::string onde;
+    for (const Referencia& p : referencias.proprias) {
+        if (p.tabela != tabela) continue;
+        const std::string coluna = NomeSimples(p.coluna);
+        const std::string nela = coluna + " = $1" + restricao(p);
+        colunas += (colunas.empty() ? "" : ", ") + coluna + " = case when " + nela +
+                   " then $2 else " + coluna + " end";
+        onde += (onde.empty() ? "" : " or ") + std::string("(") + nela + ")";
+    }
+    return "update " + NomeSimples(tabela) + " set " + colunas + " where " + onde + " returning 1";
+}
+
 // The parent's column and the rows of their own under `de` take `para` in one statement: a
 // foreign key without ON UPDATE CASCADE is checked at its end, when the parent and the rows
 // pointing to it hold the new code together. Returns how many rows of their own moved.
@@ -50,10 +68,13 @@ std::int32_t mudaCodigo(const Referencias& referencias, const persistence::SqlPa
     std::string soma;
     for (std::size_t i = 0; i < referencias.proprias.size(); ++i) {
         const Referencia& p = referencias.proprias[i];
+        const auto antes = referencias.proprias.first(i);
+        if (std::ranges::any_of(antes, [&](const Referencia& q) { return q.tabela == p.tabela; })) {
+            continue;
+        }
         const std::string m = "m" + std::to_string(i);
-        sql += ", " + m + " as (update " + NomeSimples(p.tabela) + " set " + NomeSimples(p.coluna) +
-               " = $2 where " + NomeSimples(p.coluna) + " = $1" + restricao(p) + " returning 1)";
-        soma += (i == 0 ? "" : " + ") + std::string("(select count(*) from ") + m + ")";
+        sql += ", " + m + " as (" + mudaTabela(referencias, p.tabela) + ")";
+        soma += (soma.empty() ? "" : " + ") + std::string("(select count(*) from ") + m + ")";
     }
     const auto movidas = persistence::GenericDaoEngine::executaSql(
         sql + " select (" + soma + ")::int4 as movidas", {de, para});

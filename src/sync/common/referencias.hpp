@@ -26,6 +26,11 @@ struct Referencia {
     std::string_view filtro = {};
 };
 
+// The fuelings still open (recorded, not yet settled by a sale or booked otherwise): the site's
+// current state, which follows a new code of their tank, product and terminal. A closed fueling
+// keeps the codes it was recorded with.
+inline constexpr std::string_view kAbastecimentoAberto = "imprimiu is null";
+
 // A parent table and what points to it. Every name is a plain name written in the step's code.
 struct Referencias {
     std::string_view tabela;  // the parent

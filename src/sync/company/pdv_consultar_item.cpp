@@ -44,12 +44,15 @@ constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
 
 // The mirror-screen rows come again with the terminal's download. Its forecourt configuration
-// keys and the pumps it serves are its current state: a new code takes them along.
+// keys, the pumps it serves and the fuelings still open on it are its current state: a new
+// code takes them along. A closed fueling keeps the code it was recorded with.
 constexpr Referencia kTelas[] = {{"tela_espelho_descanso", "pdv_ds_referencia"},
                                  {"tela_espelho_imagem", "pdv_ds_referencia"},
                                  {"tela_espelho_produto", "pdv_ds_referencia"}};
 constexpr Referencias kReferencias{.tabela = "pdv", .coluna = "codpdv", .dependentes = kTelas};
-constexpr Referencia kEstado[] = {{"configpista", "codpdv"}, {"bombas", "codpdv"}};
+constexpr Referencia kEstado[] = {{"configpista", "codpdv"},
+                                  {"bombas", "codpdv"},
+                                  {"abastecimentos", "codpdv", kAbastecimentoAberto}};
 constexpr Referencias kCodigo{.tabela = "pdv",
                               .coluna = "codpdv",
                               .dependentes = kTelas,
@@ -88,8 +91,17 @@ std::optional<std::int32_t> satDaResposta(const std::string& retorno) {
 // Steps 4 to 8 of the download: what the site holds that the reply does not decide. A code
 // the cloud changed takes the mirror-screen rows of the old one away first; the download
 // writes them again under the new code.
+// A reply without a code keeps the code the site holds: the tills find their terminal by it,
+// and its configuration keys, pumps and open fuelings name it; stored as none, they would
+// name no terminal, and a later code from the cloud would not find them to move.
 void prepararPdv(service::Tdmp& dmp, TPdv& pdv, const std::string& retorno) {
     const auto armazenado = TPdvDao::Read(pdv.pdv_cd_pdv);
+    if (text::trim(pdv.pdv_ds_referencia).empty() && !armazenado->pdv_ds_referencia.empty()) {
+        pdv.pdv_ds_referencia = armazenado->pdv_ds_referencia;
+        dmp.logRetorno("Registro sem código na resposta da nuvem; mantido o código do site: '" +
+                       pdv.pdv_ds_referencia +
+                       "'. Tabela: pdv chave: " + std::to_string(pdv.pdv_cd_pdv));
+    }
     TrocaCodigo(dmp, kCodigo, armazenado->pdv_ds_referencia, pdv.pdv_ds_referencia);
     const std::int32_t satLocal = armazenado->pdv_cd_sat_equipamento;
     if (const auto sat = satDaResposta(retorno)) pdv.pdv_cd_sat_equipamento = *sat;
@@ -110,8 +122,8 @@ persistence::SqlParam inteiroOuNulo(const dataset::Field& campo) {
     return campo.AsInteger();
 }
 
-// A terminal the cloud sent without a code is stored with none: its mirror-screen rows name no
-// terminal, so they are left out and noted (the table refuses them by its foreign key).
+// A new terminal the cloud sent without a code is stored with none: its mirror-screen rows name
+// no terminal, so they are left out and noted (the table refuses them by its foreign key).
 template <class T, class Dao>
 void substituirTela(const std::string& retorno, std::string_view membro,
                     const std::string& referencia, Ausentes& ausentes,
@@ -130,9 +142,13 @@ void substituirTela(const std::string& retorno, std::string_view membro,
 
 }  // namespace
 
-void pdv_configuracao_atualizar(const std::string& pacote) {
+void pdv_configuracao_atualizar(const std::string& pacote, const std::string& terminal) {
     const auto lista = ListaDoMembro<TPdvConfiguracao>(pacote, kMembroConfiguracao);
     if (lista.empty()) return;
+    // Stored without a code, a key would name no terminal and be inserted again by each download.
+    for (const auto& c : lista) {
+        if (text::trim(c->pdv_ds_referencia).empty()) c->pdv_ds_referencia = terminal;
+    }
     const auto armazenadas = TPdvConfiguracaoDao::readList(
         "select * from TPdvConfiguracao where TPdvConfiguracao.pdv_ds_referencia = $1",
         {lista.front()->pdv_ds_referencia});
@@ -205,7 +221,7 @@ DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& t
             return LiberaExclusao(dmp, kReferencias, pdv.pdv_ds_referencia);
         };
         baixa.filhos = [&dmp, &turnos](const TPdv& pdv, const RetornoNuvem& retorno) {
-            pdv_configuracao_atualizar(retorno.texto);
+            pdv_configuracao_atualizar(retorno.texto, pdv.pdv_ds_referencia);
             pdv_consulta_fechamento_turno(dmp, turnos, retorno.texto,
                                           pdv.pdv_fl_fechamento_turno_pdv);
             Ausentes ausentes(dmp, "pdv", std::to_string(pdv.pdv_cd_pdv));

@@ -22,7 +22,9 @@ DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& t
 
 // The reply's "CONFIGURACAO" keys merged into CONFIGPISTA by exact key name: new keys inserted,
 // keys whose value or default value differs updated, others (and keys no longer listed) left.
-void pdv_configuracao_atualizar(const std::string& pacote);
+// A key sent without its terminal's code is the terminal's, stored under `terminal`, the code
+// the terminal row is written with.
+void pdv_configuracao_atualizar(const std::string& pacote, const std::string& terminal);
 
 // "TURNOS_HORAS" loaded into `turnos`, FECHAMENTO_TURNO_PDV emptied whole, then, unless
 // `habilitaFuncaoFechamento` is "N", refilled from the rows.

@@ -31,7 +31,7 @@ constexpr Referencias kReferencias{.tabela = "tanques", .coluna = "codtan", .pro
 // it and the fuelings still open. A closed fueling keeps the code it was recorded with.
 constexpr Referencia kEstado[] = {{"caixa_tanque_medida", "ctm_ds_tanque_referencia"},
                                   {"bombas", "codtan"},
-                                  {"abastecimentos", "tanque", "imprimiu is null"}};
+                                  {"abastecimentos", "tanque", kAbastecimentoAberto}};
 constexpr Referencias kCodigo{.tabela = "tanques",
                               .coluna = "codtan",
                               .proprias = kEstado,

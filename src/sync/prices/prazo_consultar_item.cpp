@@ -46,11 +46,15 @@ constexpr Referencias kReferencias{
 
 // By the term's code: its instalments, discounts and card administrators come again with its
 // download and go under the old code; the customers' terms, the customers' default term and
-// the special prices move to the new one. Sales keep the code they were recorded with.
+// the special prices move to the new one, and so do the card prices, which the card-price
+// download writes again only when the cloud sends the whole list. Sales keep the code they
+// were recorded with.
 constexpr Referencia kListasDoPrazo[] = {
     {"subprazo", "codpra"}, {"descontos", "codpra"}, {"prazo_administradora", "pad_cd_prazo"}};
-constexpr Referencia kPeloCodigo[] = {
-    {"clientes_prazo", "codpra"}, {"clientes", "codpra"}, {"preco_especial_individual", "prazo"}};
+constexpr Referencia kPeloCodigo[] = {{"clientes_prazo", "codpra"},
+                                      {"clientes", "codpra"},
+                                      {"preco_especial_individual", "prazo"},
+                                      {"cartao_preco", "crp_ds_prazo_referencia"}};
 constexpr Referencias kCodigo{
     .tabela = "prazos", .coluna = "codpra", .dependentes = kListasDoPrazo, .proprias = kPeloCodigo};
 

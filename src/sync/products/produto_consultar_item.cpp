@@ -52,11 +52,24 @@ constexpr Referencias kReferencias{.tabela = "produtos",
                                    .inativa = "ativo",
                                    .valorInativo = "N"};
 
+// A scheduled price change the site has not carried out, or has not uploaded yet (no cloud
+// identifier); a change carried out and known to the cloud is history.
+constexpr std::string_view kPrecoProgramadoEmAberto = "not coalesce(situ = 'S' and idt > 0, false)";
+
 // By the product's code: the barcodes and the kit's ingredients come again with its download
 // and go under the old code; the cost-centre links (kept when a reply leaves their member
 // out), the kits that use it as an ingredient, the customers' agreed products, vehicle
 // products, awards and special prices, the terms' discounts, and the nozzles and tanks it
-// is sold from move to the new one. Sales keep the code they were recorded with.
+// is sold from move to the new one.
+// So do the master rows of other downloads that name it by code, since those downloads do not
+// run again for a product's change: the card prices (the whole list comes only when the cloud
+// sends it), the coupons' allowed products, the print triggers' links and the nozzles' fiscal
+// product. And what the site holds as current state under the code: the scheduled price
+// changes still to be carried out or still to be uploaded (the pumps carry a change out on the
+// nozzles of its product's code, the upload joins the product by code), the items on an open
+// restaurant table (the till sells them by code when the table closes) and the open fuelings.
+// Sales, closed fuelings, carried-out price changes and the restaurant's transfer records keep
+// the code they were recorded with.
 constexpr Referencia kListasDoProduto[] = {{"produto_cbarra", "codproduto"},
                                            {"produtos_insumos", "codpro_composto"}};
 constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referencia"},
@@ -67,7 +80,14 @@ constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referenci
                                       {"preco_especial_individual", "codpro"},
                                       {"descontos", "codpro"},
                                       {"bombas", "codpro"},
-                                      {"tanques", "codpro"}};
+                                      {"bombas", "codprofiscal"},
+                                      {"tanques", "codpro"},
+                                      {"cartao_preco", "crp_ds_produto_referencia"},
+                                      {"cupom_desconto_produto", "cdp_ds_produto"},
+                                      {"produto_impressora", "pmd_ds_produto"},
+                                      {"preco_programado", "codpro", kPrecoProgramadoEmAberto},
+                                      {"restaurante_itens", "codpro"},
+                                      {"abastecimentos", "codpro", kAbastecimentoAberto}};
 constexpr Referencias kCodigo{.tabela = "produtos",
                               .coluna = "codpro",
                               .dependentes = kListasDoProduto,

@@ -24,6 +24,7 @@
 #include "model/prices/prazo.hpp"
 #include "model/products/produto.hpp"
 #include "sync/common/cycle_fixture.hpp"
+#include "sync/common/referencias.hpp"
 #include "sync/customers/cliente_resposta.hpp"
 
 namespace talvery::sync::test {
@@ -63,12 +64,33 @@ constexpr std::string_view kHistorico[] = {"afericao",
                                            "pedido",
                                            "pre_pago",
                                            "restaurante_itens_cancelados",
+                                           "restaurante_transferencia",
                                            "sangria_caixa",
                                            "sangria_exclusao",
                                            "suprimento",
                                            "vale_funcionario"};
-// A text of another kind under such a name: the regulator's product name.
-constexpr std::string_view kOutroValor[] = {"anp.anp_ds_produto"};
+// A text of another kind under such a name: the regulator's product name; and a column that
+// records history beside current state: the product a fueling was first recorded with.
+constexpr std::string_view kOutroValor[] = {"anp.anp_ds_produto", "abastecimentos.codprooriginal"};
+
+// Tables whose rows are current state only while a condition holds; the others are history and
+// keep the codes they were recorded with: the open fuelings, and the scheduled price changes
+// not yet carried out or not yet uploaded.
+struct EstadoAtual {
+    std::string_view tabela;
+    std::string_view condicao;
+};
+constexpr EstadoAtual kEstadoAtual[] = {
+    {"abastecimentos", kAbastecimentoAberto},
+    {"preco_programado", "not coalesce(situ = 'S' and idt > 0, false)"}};
+
+// The condition over the rows of `tabela` (alias c) that are current state.
+std::string estadoAtual(std::string_view tabela) {
+    for (const EstadoAtual& e : kEstadoAtual) {
+        if (e.tabela == tabela) return " and (" + std::string(e.condicao) + ")";
+    }
+    return {};
+}
 
 std::string minusculas(std::string texto) {
     for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -165,10 +187,11 @@ class CodigosCicloTest : public CycleTest {
         std::string todos;
         for (const PorCodigo& r : relacoesDoCatalogo(conn_)) {
             const std::string valor = "trim(c." + r.coluna + "::text)";
-            const std::string achados = scalar(
-                "select string_agg(distinct c." + r.coluna + "::text, ',') from " + r.tabela +
-                " c where " + valor + " !~ '^0*$' and not exists (select 1 from " + r.pai +
-                " p where p." + r.codigo + "::text = c." + r.coluna + "::text)");
+            const std::string achados =
+                scalar("select string_agg(distinct c." + r.coluna + "::text, ',') from " +
+                       r.tabela + " c where " + valor + " !~ '^0*$'" + estadoAtual(r.tabela) +
+                       " and not exists (select 1 from " + r.pai + " p where p." + r.codigo +
+                       "::text = c." + r.coluna + "::text)");
             if (achados != "<null>") {
                 todos += std::string(todos.empty() ? "" : " ") + r.tabela + "." + r.coluna + "=" +
                          achados;
@@ -253,14 +276,71 @@ void listaProduto(standin::CloudStandin& s, const std::string& referencia, const
     s.routine("PRODUTO", "CONSULTAR_PDV", Reply::json(produto(referencia, md5)));
 }
 
+// Rows the site holds under a parent's code before the cloud changes it, and what they name
+// after the second cycle: `consulta` gives `esperado`.
+struct LinhaDoPai {
+    const char* tabela;
+    const char* insere;
+    const char* consulta;
+    const char* esperado;
+};
+
+// What names product 102 by its code "00102": master rows of other downloads, the site's
+// current state under the code (moved), and its history (kept).
+const LinhaDoPai kLinhasDoProduto[] = {
+    {"cartao_preco",
+     "insert into cartao_preco (crp_cd_cartao_preco, crp_ds_produto_referencia, crp_vl_preco,"
+     " crp_ds_cartao) values (1, '00102', 5.1, '6277')",
+     "select crp_ds_produto_referencia from cartao_preco", "00105"},
+    {"cupom_desconto_produto",
+     "insert into cupom_desconto_produto (cdp_cd_cupom_desconto_produto, cdp_cd_cupom_desconto,"
+     " cdp_cd_produto, cdp_ds_produto) values (1, 7, 102, '00102')",
+     "select cdp_ds_produto from cupom_desconto_produto", "00105"},
+    {"produto_impressora",
+     "insert into produto_impressora (pmd_cd_produto_impressora, pmd_ds_produto,"
+     " pmd_cd_impressora) values (1, '00102', 12)",
+     "select pmd_ds_produto from produto_impressora", "00105"},
+    // A change the cloud still schedules moves and is found again by its new code; one carried
+    // out and confirmed is history.
+    {"preco_programado",
+     "insert into preco_programado (codpro, preco_previsto, situ, idt, vintoraweb, autorizada)"
+     " values ('00102', 5.5, 'N', 40, 'N', 'N'), ('00102', 5.2, 'S', 39, 'S', 'S')",
+     "select string_agg(idt || ':' || codpro || ':' || situ, ',' order by idt) from"
+     " preco_programado",
+     "39:00102:S,40:00105:N"},
+    {"restaurante_itens",
+     "insert into restaurante_itens (mesa, codpro, quantidade) values (3, '00102', 2)",
+     "select mesa || ':' || codpro from restaurante_itens", "3:00105"},
+    {"restaurante_transferencia",
+     "insert into restaurante_transferencia (controle, codpro, mesa_origem, mesa_destino)"
+     " values (1, '00102', '3', '4')",
+     "select codpro from restaurante_transferencia", "00102"},
+    // The open fueling follows the product; the closed one keeps the code it was recorded with.
+    {"abastecimentos",
+     "insert into abastecimentos (controle, imprimiu, vintoraweb, codpro, hora, string_full,"
+     " data) values (1, null, 'S', '00102', '08:30:00', 'X;1', '2026-04-06'),"
+     " (2, 'A', 'S', '00102', '08:40:00', 'X;2', '2026-04-06')",
+     "select string_agg(controle || ':' || codpro, ',' order by controle) from abastecimentos",
+     "1:00105,2:00102"},
+    // A nozzle set to sell the product, and to print it, after the first download.
+    {"bombas",
+     "insert into bombas (idt, codbom, codpro, codprofiscal, bic_ds_md5) values "
+     "(41, '01', '00102', '00102', 'b41')",
+     "select codpro || ':' || codprofiscal from bombas", "00105:00105"},
+};
+
 TEST_F(CodigosCicloTest, AProductsNewCodeTakesItsListsAndWhatNamesIt) {
     listaProduto(standin, "000102", "m1");
     doisCiclos([this] {
-        // A nozzle set to sell the product after the first download.
-        conn_.exec(
-            "insert into bombas (idt, codbom, codpro, bic_ds_md5) values "
-            "(41, '01', '00102', 'b41')");
+        for (const LinhaDoPai& l : kLinhasDoProduto) conn_.exec(l.insere);
         manterBicos(standin, {41});
+        // The cloud still lists the scheduled change of the product.
+        standin.routine("TALVERY_PDV", "ALTERA_PRECO_CONSULTAR",
+                        Reply::json(R"({"RET":0,"OBJ":[{"alp_cd_altera_preco":40,)"
+                                    R"("app_cd_produto":102,"app_vl_preco":5.5,)"
+                                    R"("alp_fl_tipo_alteracao":"P","alp_cd_turno":0,)"
+                                    R"("alp_dt_alteracao":"2026-04-12",)"
+                                    R"("alp_tm_alteracao":"07:00:00"}]})"));
         listaProduto(standin, "000105", "m2");
     });
 
@@ -270,7 +350,8 @@ TEST_F(CodigosCicloTest, AProductsNewCodeTakesItsListsAndWhatNamesIt) {
     EXPECT_EQ(scalar("select string_agg(ccp_cd_centro_custo_produto || ':' || pro_ds_referencia,"
                      " ',') from centro_custo_produto"),
               "5:00105");
-    EXPECT_EQ(scalar("select codpro from bombas"), "00105");
+    for (const LinhaDoPai& l : kLinhasDoProduto)
+        EXPECT_EQ(scalar(l.consulta), l.esperado) << l.tabela;
 }
 
 std::string cliente(const std::string& referencia, const std::string& md5) {
@@ -353,7 +434,11 @@ TEST_F(CodigosCicloTest, ATermsNewCodeTakesItsListsAndTheCustomersTerms) {
         conn_.exec(
             "insert into clientes (idt, cli_cod_a, codpra) values (10, '012345', '004');"
             "insert into clientes_prazo (cliente, codpra, padrao) values "
-            "('012345', '004', 'S')");
+            "('012345', '004', 'S');"
+            // A card price of a product on that term.
+            "insert into cartao_preco (crp_cd_cartao_preco, crp_ds_produto_referencia,"
+            " crp_ds_prazo_referencia, crp_vl_preco, crp_ds_cartao) values"
+            " (1, '00017', '004', 4.9, '6277')");
         listaPrazo(standin, "005", "m2");
     });
 
@@ -366,6 +451,9 @@ TEST_F(CodigosCicloTest, ATermsNewCodeTakesItsListsAndTheCustomersTerms) {
               "005:12");
     EXPECT_EQ(scalar("select codpra from clientes_prazo"), "005");
     EXPECT_EQ(scalar("select codpra from clientes"), "005");
+    EXPECT_EQ(scalar("select crp_ds_produto_referencia || ':' || crp_ds_prazo_referencia from"
+                     " cartao_preco"),
+              "00017:005");
 }
 
 void listaTanques(standin::CloudStandin& s, const std::vector<std::pair<int, std::string>>& tanques,
@@ -464,6 +552,86 @@ TEST_F(CodigosCicloTest, TwoTerminalsThatExchangeCodesTakeTheirConfigurationAndP
     EXPECT_EQ(scalar("select string_agg(idt || ':' || codpdv, ',' order by idt) from bombas"),
               "41:002,42:001");
 }
+
+// Terminal 11 with its configuration key, whose value is `valor`, and its mirror-screen lists,
+// as the walk and its record give it; the key carries the terminal's code as the record does.
+void umTerminal(standin::CloudStandin& s, const std::string& codigo, const std::string& md5,
+                const std::string& valor) {
+    s.routine("TALVERY_PDV", "PDV_CONSULTAR",
+              Reply::json(R"({"RET":0,"OBJ":[{"PDV_CD_PDV":11,"PDV_DS_MD5":")" + md5 + R"("}]})"));
+    s.routine("PDV", "CONSULTAR_ITEM",
+              Reply::json(R"({"RET":0,"OBJ":{"PDV_CD_PDV":11,"PDV_DS_PDV":"Caixa",)"
+                          R"("PDV_DS_REFERENCIA":")" +
+                          codigo + R"(","PDV_FL_TIPO":"P","PDV_DS_MD5":")" + md5 +
+                          R"("},"IMAGENS":[{"TEI_CD_TELA_ESPELHO_IMAGEM":51,"TEI_CD_ORDEM":1,)"
+                          R"("ARQ_DS_CHAVE":"k1"}],)"
+                          R"("PRODUTOS":[{"TEP_CD_TELA_ESPELHO_PRODUTO":52,"TEP_CD_ORDEM":1,)"
+                          R"("TEP_CD_PRODUTO":17}],)"
+                          R"("IMAGEM_DESCANSO":[{"TED_CD_TELA_ESPELHO_DESCANSO":53,)"
+                          R"("TED_CD_ORDEM":1,"ARQ_DS_CHAVE":"k2"}],)"
+                          R"("CONFIGURACAO":[{"PDC_CD_PDV_CONFIGURACAO":1,"PDV_DS_REFERENCIA":")" +
+                          codigo + R"(","PDC_DS_CHAVE":"TEMPO","PDC_DS_VALOR":")" + valor +
+                          R"(","PDC_DS_VALOR_PADRAO":"30"}]})"));
+}
+
+// The terminal "001" as the cloud sends it in the second cycle (`codigo`), and the code that
+// it and what it holds end with.
+struct CasoTerminal {
+    const char* nome;
+    const char* codigo;
+    const char* esperado;
+    const char* linha;  // the log line of the code change, or of the code kept
+};
+
+class TerminalCodigoCicloTest : public CodigosCicloTest,
+                                public ::testing::WithParamInterface<CasoTerminal> {};
+
+TEST_P(TerminalCodigoCicloTest, WhatTheTerminalHoldsNamesTheCodeItEndsWith) {
+    conn_.exec(kProduto17);
+    conn_.exec(
+        "insert into pdv (idt, codpdv, pdv) values (11, '001', 'Caixa');"
+        "insert into configpista (controle, codpdv, chave_configuracao, valor_configuracao,"
+        " pdc_cd_pdv_configuracao) values (1, '001', 'TEMPO', '30', 1);"
+        "insert into bombas (idt, codbom, codpdv, bic_ds_md5) values (41, '01', '001', 'b41');"
+        "insert into abastecimentos (controle, imprimiu, vintoraweb, codpdv, hora, string_full,"
+        " data) values (1, null, 'S', '001', '08:30:00', 'X;1', '2026-04-06'),"
+        " (2, 'A', 'S', '001', '08:40:00', 'X;2', '2026-04-06')");
+    manterProduto17(standin);
+    manterBicos(standin, {41});
+    umTerminal(standin, "001", "m1", "30");
+    doisCiclos([this] { umTerminal(standin, GetParam().codigo, "m2", "45"); });
+
+    const std::string e = GetParam().esperado;
+    EXPECT_EQ(scalar("select idt || ':' || codpdv from pdv"), "11:" + e);
+    // The key the cloud changed is written under the terminal's code, and no second one.
+    EXPECT_EQ(scalar("select string_agg(valor_configuracao || ':' || coalesce(codpdv, '-'), ',')"
+                     " from configpista"),
+              "45:" + e);
+    EXPECT_EQ(scalar("select idt || ':' || codpdv from bombas"), "41:" + e);
+    // The open fueling follows the terminal; the closed one keeps the code it was recorded with.
+    EXPECT_EQ(scalar("select string_agg(controle || ':' || codpdv, ',' order by controle) from "
+                     "abastecimentos"),
+              "1:" + e + ",2:001");
+    EXPECT_EQ(scalar("select tei_cd_tela_espelho_imagem || ':' || pdv_ds_referencia || ' ' ||"
+                     " (select tep_cd_tela_espelho_produto || ':' || pdv_ds_referencia from"
+                     " tela_espelho_produto) || ' ' || (select ted_cd_tela_espelho_descanso ||"
+                     " ':' || pdv_ds_referencia from tela_espelho_descanso) from"
+                     " tela_espelho_imagem"),
+              "51:" + e + " 52:" + e + " 53:" + e);
+    EXPECT_EQ(ocorrencias(logText(), GetParam().linha), 1u) << logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, TerminalCodigoCicloTest,
+    ::testing::Values(
+        CasoTerminal{"ANewCode", "003", "003",
+                     "Registro movido para o novo código: configpista.codpdv, bombas.codpdv,"
+                     " abastecimentos.codpdv (3). Tabela: pdv chave: '001' -> '003'"},
+        // The tills find the terminal by its code: a reply without one keeps the site's.
+        CasoTerminal{"NoCodeKeepsTheSitesCode", "", "001",
+                     "Registro sem código na resposta da nuvem; mantido o código do site: '001'."
+                     " Tabela: pdv chave: 11"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 std::string clienteComBarcos(int id, const std::string& referencia, const std::string& md5,
                              const std::string& barcos) {

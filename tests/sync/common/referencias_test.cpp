@@ -254,6 +254,29 @@ TEST_F(TrocaCodigoTest, TwoParentsExchangeCodesEachWithItsOwnRows) {
     EXPECT_EQ(contaLog("(4). Tabela: pai_t chave: '01' -> '09'"), 1U) << h_.logText();
 }
 
+// Two columns of one table that name the parent (a nozzle's product and its fiscal product):
+// both move, each by its own condition, in the one row that holds them.
+TEST_F(TrocaCodigoTest, TwoColumnsOfOneTableMoveTogether) {
+    conn_.exec(
+        "create table pai_d (cod varchar(3) unique); insert into pai_d values ('01'), ('09');"
+        "create table duas_t (n int, cod varchar(3) references pai_d (cod), outro varchar(3),"
+        " aberta boolean);"
+        "insert into duas_t values (1, '01', '01', true), (2, '01', '01', false),"
+        " (3, '09', '01', false), (4, '01', '09', true)");
+    static constexpr Referencia kDuas[] = {{"duas_t", "cod"}, {"duas_t", "outro", "aberta"}};
+    static constexpr Referencias kPaiDuas{.tabela = "pai_d", .coluna = "cod", .proprias = kDuas};
+
+    TrocaCodigo(h_.dmp, kPaiDuas, "01", "02");
+
+    EXPECT_EQ(valor("select string_agg(n || ':' || cod || ':' || outro, ',' order by n) from"
+                    " duas_t"),
+              "1:02:02,2:02:01,3:09:01,4:02:09");
+    EXPECT_EQ(contaLog("Registro movido para o novo código: duas_t.cod, duas_t.outro (3). "
+                       "Tabela: pai_d chave: '01' -> '02'"),
+              1U)
+        << h_.logText();
+}
+
 // A parent registered again under a new key with the code a kept row holds takes that row.
 TEST_F(TrocaCodigoTest, ARowKeptUnderTheCodeTakesTheNewKeyOnce) {
     static constexpr Referencias kChave{.tabela = "pai_t", .coluna = "cod", .chave = "idt"};
