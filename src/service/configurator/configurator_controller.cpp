@@ -93,6 +93,7 @@ void entregarArvore(const fs::path& raiz, IdsConta ids) {
         }
     };
     entregar(raiz);
+    if (!fs::is_directory(fs::symlink_status(raiz))) return;
     for (const auto& e : fs::recursive_directory_iterator(raiz)) entregar(e.path());
 }
 
@@ -224,8 +225,13 @@ void ConfiguradorController::Instalar() {
     }
     const Paths& paths = ambiente_.paths;
     const std::optional<IdsConta> ids = prepararConta();
+    const std::string falhaConta =
+        "Não foi possível preparar o usuário " + ambiente_.contaServico + " do serviço";
+    if (!ids) {
+        mostrar(TipoMensagem::Erro, falhaConta + ".\nFavor fazer manualmente.");
+        return;
+    }
     try {
-        if (!ids) throw Error("conta");
         // The service writes only to its own folders, and reads its settings as their owner.
         criarPastaPrivada(paths.estado());
         criarPastaPrivada(paths.tmp());
@@ -238,10 +244,8 @@ void ConfiguradorController::Instalar() {
                                         InstallSettings::defaultFile(paths)}) {
             if (fs::exists(arquivo)) entregarArvore(arquivo, *ids);
         }
-    } catch (const std::exception&) {
-        mostrar(TipoMensagem::Erro, "Não foi possível preparar o usuário " +
-                                        ambiente_.contaServico +
-                                        " do serviço e as suas pastas.\nFavor fazer manualmente.");
+    } catch (const std::exception& e) {
+        mostrar(TipoMensagem::Erro, falhaConta + ": " + e.what() + "\nFavor fazer manualmente.");
         return;
     }
     // The unit carries the recovery settings, so writing it is also setting them.

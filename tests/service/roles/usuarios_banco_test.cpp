@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/database/errors.hpp"
 #include "roles_fixture.hpp"
 #include "support/case_name.hpp"
 
