@@ -8,8 +8,47 @@ namespace talvery::service {
 
 std::string nomeUnidade() { return std::string(kNomeServico) + ".service"; }
 
+namespace {
+
+// The sandbox, after the user and the writable folders: no way back to more rights than the
+// service starts with, nothing of the system to change, only the calls and sockets it uses.
+constexpr std::string_view kSandbox[] = {
+    "UMask=0027",
+    "NoNewPrivileges=yes",
+    "CapabilityBoundingSet=",
+    "AmbientCapabilities=",
+    "ProtectHome=yes",
+    "PrivateTmp=yes",
+    "PrivateDevices=yes",
+    "PrivateMounts=yes",
+    "ProtectKernelTunables=yes",
+    "ProtectKernelModules=yes",
+    "ProtectKernelLogs=yes",
+    "ProtectControlGroups=yes",
+    "ProtectClock=yes",
+    "ProtectHostname=yes",
+    // It ends only processes of its own (the replaced build), so it needs to see no others.
+    "ProtectProc=invisible",
+    "ProcSubset=pid",
+    // The cloud and the database over TCP; netlink for the interface list of the device
+    // inventory (getifaddrs).
+    "RestrictAddressFamilies=AF_UNIX AF_INET AF_INET6 AF_NETLINK",
+    "RestrictNamespaces=yes",
+    "RestrictRealtime=yes",
+    "RestrictSUIDSGID=yes",
+    "LockPersonality=yes",
+    "MemoryDenyWriteExecute=yes",
+    "RemoveIPC=yes",
+    "SystemCallArchitectures=native",
+    "SystemCallFilter=@system-service",
+    "SystemCallFilter=~@privileged @resources",
+    "SystemCallErrorNumber=EPERM",
+};
+
+}  // namespace
+
 std::string textoUnidadeSystemd(const Paths& paths, std::string_view conta) {
-    const std::filesystem::path executavel = paths.web() / kNomeExecutavel;
+    const std::filesystem::path executavel = executavelInstalado(paths);
     std::string gravaveis;
     for (const auto& pasta : paths.pastasGravaveis()) {
         gravaveis += (gravaveis.empty() ? "" : " ") + pasta.string();
@@ -29,43 +68,13 @@ std::string textoUnidadeSystemd(const Paths& paths, std::string_view conta) {
     t += "WorkingDirectory=" + paths.web().string() + "\n";
     t += "Restart=always\n";
     t += "RestartSec=" + std::to_string(kSegundosReinicio) + "\n";
-    // Its own user, with no way back to more rights than it starts with.
     t += "User=" + c + "\n";
     t += "Group=" + c + "\n";
-    t += "UMask=0027\n";
-    t += "NoNewPrivileges=yes\n";
-    t += "CapabilityBoundingSet=\n";
-    t += "AmbientCapabilities=\n";
     // The whole file system read-only but its own folders; the self-update replaces the
     // executable in its folder, so that one is among them.
     t += "ProtectSystem=strict\n";
     t += "ReadWritePaths=" + gravaveis + "\n";
-    t += "ProtectHome=yes\n";
-    t += "PrivateTmp=yes\n";
-    t += "PrivateDevices=yes\n";
-    t += "PrivateMounts=yes\n";
-    t += "ProtectKernelTunables=yes\n";
-    t += "ProtectKernelModules=yes\n";
-    t += "ProtectKernelLogs=yes\n";
-    t += "ProtectControlGroups=yes\n";
-    t += "ProtectClock=yes\n";
-    t += "ProtectHostname=yes\n";
-    // It ends only processes of its own (the replaced build), so it needs to see no others.
-    t += "ProtectProc=invisible\n";
-    t += "ProcSubset=pid\n";
-    // The cloud and the database over TCP; netlink for the interface list of the device
-    // inventory (getifaddrs).
-    t += "RestrictAddressFamilies=AF_UNIX AF_INET AF_INET6 AF_NETLINK\n";
-    t += "RestrictNamespaces=yes\n";
-    t += "RestrictRealtime=yes\n";
-    t += "RestrictSUIDSGID=yes\n";
-    t += "LockPersonality=yes\n";
-    t += "MemoryDenyWriteExecute=yes\n";
-    t += "RemoveIPC=yes\n";
-    t += "SystemCallArchitectures=native\n";
-    t += "SystemCallFilter=@system-service\n";
-    t += "SystemCallFilter=~@privileged @resources\n";
-    t += "SystemCallErrorNumber=EPERM\n";
+    for (std::string_view linha : kSandbox) t += std::string(linha) + "\n";
     t += "MemoryMax=" + std::string(kMemoriaMaxima) + "\n";
     t += "\n";
     t += "[Install]\n";
