@@ -19,7 +19,8 @@ std::optional<IdsConta> idsUsuario(std::string_view nome) {
     struct passwd entrada {};
     struct passwd* achada = nullptr;
     std::vector<char> buffer(kBufferEntrada);
-    if (n.empty() || ::getpwnam_r(n.c_str(), &entrada, buffer.data(), buffer.size(), &achada) != 0 ||
+    if (n.empty() ||
+        ::getpwnam_r(n.c_str(), &entrada, buffer.data(), buffer.size(), &achada) != 0 ||
         achada == nullptr) {
         return std::nullopt;
     }
@@ -31,7 +32,8 @@ std::optional<gid_t> idGrupo(std::string_view nome) {
     struct group entrada {};
     struct group* achada = nullptr;
     std::vector<char> buffer(kBufferEntrada);
-    if (n.empty() || ::getgrnam_r(n.c_str(), &entrada, buffer.data(), buffer.size(), &achada) != 0 ||
+    if (n.empty() ||
+        ::getgrnam_r(n.c_str(), &entrada, buffer.data(), buffer.size(), &achada) != 0 ||
         achada == nullptr) {
         return std::nullopt;
     }

@@ -66,8 +66,8 @@ InstallSettings InstallSettings::load(const fs::path& file, std::string_view con
     if (::fstat(fd.get(), &info) != 0) fail(file, "não foi possível ler: " + systemError());
     if (!S_ISREG(info.st_mode)) fail(file, "não é um arquivo comum");
     if (!donoAceito(info.st_uid, contaServico)) {
-        fail(file, "pertence ao usuário " + std::to_string(info.st_uid) + "; deve pertencer a root"
-                   " ou a " + std::string(contaServico) + " (chown)");
+        fail(file, "pertence ao usuário " + std::to_string(info.st_uid) +
+                       "; deve pertencer a root ou a " + std::string(contaServico) + " (chown)");
     }
     if ((info.st_mode & kGroupAndOthers) != 0) {
         fail(file, "permissões " + octal(info.st_mode) +

@@ -48,7 +48,8 @@ class SelfUpdateCycle : public sync::test::CycleTest {
     void publicar(const std::string& versao, const std::string& link, const std::string& hash) {
         standin.routine("TALVERY_PDV", "BUSCA_VERSAO_SISTEMA",
                         Reply::json(R"({"RET":0,"OBJ":[{"REFERENCIA":"VintoraWebService",)"
-                                    R"("VERSAO":")" + versao + R"(","LINK":")" + link +
+                                    R"("VERSAO":")" +
+                                    versao + R"(","LINK":")" + link +
                                     R"(","OBRIGATORIA":false,"siv_ds_hash":")" + hash + R"("}]})"));
     }
 
@@ -96,9 +97,10 @@ TEST_F(SelfUpdateCycle, ARowChangedOnTheSiteInstallsNothingAndIsLoggedOnce) {
     // the mirror does not write it back: another version, link and its own digest.
     standin.routine("TALVERY_PDV", "BUSCA_VERSAO_SISTEMA",
                     Reply::json(R"({"RET":1,"MEN":"indisponível"})"));
-    conn_.exec("update sistema_versao set siv_ds_versao = '99.0', siv_ds_link = $1, "
-               "siv_ds_hash = $2",
-               {standin.baseUrl() + kOutro, sha(outro)});
+    conn_.exec(
+        "update sistema_versao set siv_ds_versao = '99.0', siv_ds_link = $1, "
+        "siv_ds_hash = $2",
+        {standin.baseUrl() + kOutro, sha(outro)});
     EXPECT_EQ(umaPartida(), EXIT_SUCCESS);
     EXPECT_EQ(umaPartida(), EXIT_SUCCESS);
 
@@ -131,10 +133,10 @@ TEST_F(SelfUpdateCycle, AnHttpsOnlyInstallationFetchesNoHttpLink) {
     EXPECT_EQ(instalado(), "the installed build");
     EXPECT_EQ(standin.count("GET", kPublicado), 0u);
     const std::string log = logText();
-    EXPECT_EQ(sync::test::ocorrencias(log, "Atualização recusada: Falha ao baixar " +
-                                               standin.baseUrl() + kPublicado +
-                                               ": só endereços https são aceitos"),
-              1u)
+    EXPECT_EQ(
+        sync::test::ocorrencias(log, "Atualização recusada: Falha ao baixar " + standin.baseUrl() +
+                                         kPublicado + ": só endereços https são aceitos"),
+        1u)
         << log;
     EXPECT_NE(log.find("Fim Volta Para a Thread"), std::string::npos) << log;
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);

@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OwnerCase {
     const char* name;
-    const char* owner;         // the file's owner
-    const char* serviceUser;   // the account the service runs as
+    const char* owner;        // the file's owner
+    const char* serviceUser;  // the account the service runs as
     bool accepted;
 };
 
@@ -123,13 +123,13 @@ TEST_P(InstallSettingsOwnerTest, OnlyRootTheReaderOrTheServiceAccountMayOwnTheFi
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Owners, InstallSettingsOwnerTest,
-    ::testing::Values(OwnerCase{"Root", "root", "talvery", true},
-                      OwnerCase{"TheServiceAccount", "nobody", "nobody", true},
-                      OwnerCase{"AnotherUser", "nobody", "talvery", false},
-                      OwnerCase{"AnotherUserWithoutAServiceAccount", "daemon", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Owners, InstallSettingsOwnerTest,
+                         ::testing::Values(OwnerCase{"Root", "root", "talvery", true},
+                                           OwnerCase{"TheServiceAccount", "nobody", "nobody", true},
+                                           OwnerCase{"AnotherUser", "nobody", "talvery", false},
+                                           OwnerCase{"AnotherUserWithoutAServiceAccount", "daemon",
+                                                     "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallSettingsTest, ReadsKeysCommentsAndValuesAsWritten) {
     writeWithMode(

@@ -89,7 +89,8 @@ void gravarArquivoDoServico(const fs::path& arquivo, const std::string& texto,
 void entregarArvore(const fs::path& raiz, IdsConta ids) {
     const auto entregar = [ids](const fs::path& p) {
         if (::lchown(p.c_str(), ids.uid, ids.gid) != 0) {
-            throw fs::filesystem_error("lchown", p, std::error_code(errno, std::generic_category()));
+            throw fs::filesystem_error("lchown", p,
+                                       std::error_code(errno, std::generic_category()));
         }
     };
     entregar(raiz);

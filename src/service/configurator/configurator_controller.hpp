@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "service/conta_servico.hpp"
 #include "service/configurator/systemd_unit.hpp"
+#include "service/conta_servico.hpp"
 #include "service/install_settings.hpp"
 #include "service/log.hpp"
 #include "service/paths.hpp"
@@ -80,7 +80,7 @@ struct ConfiguradorAmbiente {
     std::filesystem::path diretorioUnidades = std::string(kDiretorioUnidades);
     // The system user and group the installed service runs as.
     std::string contaServico = std::string(kContaServico);
-    ExecutorComandos* executor = nullptr;  // systemctl, groupadd, useradd; not owned
+    ExecutorComandos* executor = nullptr;               // systemctl, groupadd, useradd; not owned
     std::function<void(int milissegundos)> aguardar;    // pacing of the start and stop loops
     std::function<void(const Mensagem&)> mostrar;       // message boxes
     std::function<bool(const std::string&)> confirmar;  // Yes/No question; true is Yes

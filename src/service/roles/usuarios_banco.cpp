@@ -59,8 +59,8 @@ std::string nomeEscapado(std::string_view nome) {
 std::vector<std::string> tabelasSomenteLeitura(db::Connection& Conect) {
     std::vector<std::string> out;
     for (std::string_view tabela : kTabelasSomenteLeitura) {
-        const db::Result r = Conect.exec("select to_regclass($1) is not null as existe",
-                                         {std::string(tabela)});
+        const db::Result r =
+            Conect.exec("select to_regclass($1) is not null as existe", {std::string(tabela)});
         if (r.getBool(0, "existe")) out.emplace_back(tabela);
     }
     return out;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/text.hpp"
 #include "platform/http/curl_handle.hpp"
 #include "platform/http/errors.hpp"
 
@@ -68,8 +68,8 @@ std::string parteUrl(CURLU* u, CURLUPart parte) {
     return out;
 }
 
-bool hostLocal(std::string host) {
-    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+bool hostLocal(std::string_view nome) {
+    const std::string host = text::lowerAscii(nome);
     if (host == "localhost" || host == "[::1]") return true;
     std::array<unsigned char, 4> ip{};
     return ::inet_pton(AF_INET, host.c_str(), ip.data()) == 1 && ip[0] == kPrimeiroOctetoLoopback;
@@ -84,7 +84,8 @@ const char* protocolosPermitidos(const std::string& url, const OpcoesDownload& o
     }
     const std::string esquema = parteUrl(u.get(), CURLUPART_SCHEME);
     if (esquema == kHttps) return "https";
-    if (esquema == kHttp && opcoes.permitirHttpLocal && hostLocal(parteUrl(u.get(), CURLUPART_HOST))) {
+    if (esquema == kHttp && opcoes.permitirHttpLocal &&
+        hostLocal(parteUrl(u.get(), CURLUPART_HOST))) {
         return "http,https";
     }
     throw DownloadRefusedError("Falha ao baixar " + url + ": só endereços https são aceitos");

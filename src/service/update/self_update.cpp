@@ -110,7 +110,8 @@ std::string BuscarVersaoTexto(db::Connection& Conect, std::string_view referenci
 
 std::optional<VersaoPublicada> LinhaPrograma(db::Connection& Conect) {
     try {
-        const db::Result r = Conect.exec(std::string(kSqlLinha), {std::string(kReferenciaPrograma)});
+        const db::Result r =
+            Conect.exec(std::string(kSqlLinha), {std::string(kReferenciaPrograma)});
         if (r.rows() == 0) return std::nullopt;
         return VersaoPublicada{std::string(kReferenciaPrograma), textoOuVazio(r, 0),
                                textoOuVazio(r, 1), textoOuVazio(r, 2)};

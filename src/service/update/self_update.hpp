@@ -46,7 +46,7 @@ struct UpdateSettings {
     // SHA-256 the clean-database backup must have (hexadecimal, any case); empty: not checked.
     std::string hashBancoLimpo;
     std::filesystem::path pgBinDir = "/usr/lib/postgresql/15/bin";  // where pg_restore lies
-    OpcoesDownload download;          // both downloads: https only, capped
+    OpcoesDownload download;  // both downloads: https only, capped
 };
 
 // The installation settings that hold them; a missing address stays empty (its download then

@@ -1,13 +1,11 @@
 // The service page: which buttons the service state enables, and what each button asks of
 // systemctl.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "configurator_fixture.hpp"
@@ -146,8 +144,8 @@ TEST_F(ServiceAccount, InstallCreatesTheAccountAndGivesItTheServicesFoldersAndSe
     }
     EXPECT_TRUE(dono(executavelInstalado(paths)));
     EXPECT_TRUE(dono(paths.tmp()));
-    for (const fs::path& f : {connectionListFile(paths), settingsFile(paths),
-                              InstallSettings::defaultFile(paths)}) {
+    for (const fs::path& f :
+         {connectionListFile(paths), settingsFile(paths), InstallSettings::defaultFile(paths)}) {
         EXPECT_TRUE(dono(f)) << f;
     }
     EXPECT_EQ(fs::status(paths.estado()).permissions(), fs::perms::owner_all);
@@ -157,9 +155,9 @@ TEST_F(ServiceAccount, InstallCreatesTheAccountAndGivesItTheServicesFoldersAndSe
     EXPECT_EQ(fs::status(InstallSettings::defaultFile(paths)).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     // The service, running as the account, reads its settings.
-    EXPECT_EQ(InstallSettings::load(InstallSettings::defaultFile(paths), conta)
-                  .find(kDbPasswordSeedKey),
-              "semente");
+    EXPECT_EQ(
+        InstallSettings::load(InstallSettings::defaultFile(paths), conta).find(kDbPasswordSeedKey),
+        "semente");
 
     std::ifstream unit(h.root.path() / "systemd" / "srvVintoraWeb.service");
     const std::string text((std::istreambuf_iterator<char>(unit)), {});

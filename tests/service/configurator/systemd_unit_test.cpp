@@ -75,8 +75,8 @@ TEST(SystemdUnit, BelowARootPrefixItsFoldersAreThePrefixedOnes) {
     const std::string text = textoUnidadeSystemd(paths, "conta");
     EXPECT_NE(text.find("\nExecStart=" + (paths.web() / "VintoraWebService.exe").string() + "\n"),
               std::string::npos);
-    EXPECT_NE(text.find("\nReadWritePaths=" + paths.web().string() + " " +
-                        paths.estado().string() + " " + paths.log().string() + "\n"),
+    EXPECT_NE(text.find("\nReadWritePaths=" + paths.web().string() + " " + paths.estado().string() +
+                        " " + paths.log().string() + "\n"),
               std::string::npos);
     EXPECT_NE(text.find("\nUser=conta\nGroup=conta\n"), std::string::npos);
 }
@@ -100,7 +100,8 @@ TEST(SystemdUnit, SystemdRatesTheUnitsExposureLow) {
     std::string saida;
     executarCapturando({"systemd-analyze", "security", "--offline=true", unidade.string()}, saida);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(saida, m, std::regex(R"(Overall exposure level for \S+: ([0-9.]+))")))
+    ASSERT_TRUE(
+        std::regex_search(saida, m, std::regex(R"(Overall exposure level for \S+: ([0-9.]+))")))
         << saida;
     EXPECT_LE(std::stod(m[1].str()), kExposicaoMaxima) << saida;
 }

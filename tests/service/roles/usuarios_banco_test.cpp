@@ -184,8 +184,8 @@ TEST_F(RolesTest, ADatabaseWithoutTheVersionTableStillGetsItsRoles) {
 
 struct NomeControle {
     const char* label;
-    std::string nome;     // as the cloud lists it
-    const char* noLog;    // how the log shows it
+    std::string nome;   // as the cloud lists it
+    const char* noLog;  // how the log shows it
 };
 
 class RoleNameControl : public RolesTest, public ::testing::WithParamInterface<NomeControle> {};
@@ -205,7 +205,8 @@ TEST_P(RoleNameControl, AnEntryWithAControlCharacterIsSkippedAndLogged) {
     const std::string linha =
         std::string("Usuario do banco ignorado: o nome tem caractere de controle: ") +
         GetParam().noLog;
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), linha), 1) << ::testing::PrintToString(logged);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), linha), 1)
+        << ::testing::PrintToString(logged);
     EXPECT_TRUE(errors.empty());
 }
 

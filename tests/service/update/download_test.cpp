@@ -207,8 +207,8 @@ class ServidorSemTamanho {
 
 struct LimiteCase {
     const char* nome;
-    bool declarado;      // the reply says its length (the stand-in) or not
-    std::size_t corpo;   // bytes sent
+    bool declarado;     // the reply says its length (the stand-in) or not
+    std::size_t corpo;  // bytes sent
     std::uint64_t limite;
     bool baixa;
 };
@@ -222,8 +222,9 @@ TEST_P(DownloadCap, ABodyOverTheCapIsRefusedAndRemoved) {
     opcoes.limiteBytes = c.limite;
     std::string resultado;
     if (c.declarado) {
-        http.route("GET", kRecurso,
-                   standin::Reply::text(std::string(c.corpo, 'x'), 200, "application/octet-stream"));
+        http.route(
+            "GET", kRecurso,
+            standin::Reply::text(std::string(c.corpo, 'x'), 200, "application/octet-stream"));
         resultado = baixar(http.baseUrl() + kRecurso, opcoes);
     } else {
         ServidorSemTamanho servidor(c.corpo);
@@ -247,8 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(DownloadTest, AConnectionLostMidBodyLeavesNoFile) {
-    http.route("GET", kRecurso, standin::Reply::text(kCorpo, 200, "application/octet-stream")
-                                    .failing(standin::Fault::CloseMidBody));
+    http.route("GET", kRecurso,
+               standin::Reply::text(kCorpo, 200, "application/octet-stream")
+                   .failing(standin::Fault::CloseMidBody));
     OpcoesDownload opcoes;
     opcoes.permitirHttpLocal = true;
     EXPECT_EQ(baixar(http.baseUrl() + kRecurso, opcoes), "transporte");

@@ -243,8 +243,7 @@ class TamperedRow : public SelfUpdate, public ::testing::WithParamInterface<Tamp
 TEST_P(TamperedRow, InstallsNothingIsLoggedOnceAndThePublishedRowInstallsAgain) {
     const TamperCase& c = GetParam();
     serve(newBuild);
-    standin.route("GET", kOutroCaminho,
-                  Reply::text(otherBuild, 200, "application/octet-stream"));
+    standin.route("GET", kOutroCaminho, Reply::text(otherBuild, 200, "application/octet-stream"));
     publicar();
     if (c.semCopia) {
         fs::remove(arquivoVersoesPublicadas(h_.dmp.paths()));

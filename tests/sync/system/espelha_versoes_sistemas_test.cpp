@@ -116,9 +116,9 @@ TEST_F(VersoesTest, TheCloudsListIsKeptWhereOnlyTheServiceReadsIt) {
 
     const service::Paths& paths = h_.dmp.paths();
     EXPECT_EQ(service::lerVersoesPublicadas(paths),
-              (service::VersoesPublicadas{{"A", "2", "http://x/A", "h"},
-                                          {"VintoraWebService", "26.04.7.0",
-                                           "http://x/VintoraWebService", "h"}}));
+              (service::VersoesPublicadas{
+                  {"A", "2", "http://x/A", "h"},
+                  {"VintoraWebService", "26.04.7.0", "http://x/VintoraWebService", "h"}}));
     namespace fs = std::filesystem;
     EXPECT_EQ(fs::status(paths.estado()).permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(service::arquivoVersoesPublicadas(paths)).permissions(),
