@@ -141,6 +141,7 @@ int configurar(Aplicacao& app) {
     ConfiguradorAmbiente ambiente;
     ambiente.paths = app.dmp().paths();
     ambiente.senhas = databasePasswordSettings(app.instalacao());
+    ambiente.update = updateSettings(app.instalacao());
     ambiente.logErroRetorno = [&app](const std::string& t) { app.dmp().logErroRetorno(t); };
     return runConfigurator(std::move(ambiente));
 }

@@ -8,9 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "core/text.hpp"
+#include "service/arquivo_privado.hpp"
 
 namespace talvery::service {
 
@@ -18,33 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr mode_t kOwnerOnlyMode = 0600;
 constexpr mode_t kGroupAndOthers = 0077;
+constexpr uid_t kRootUid = 0;
 constexpr char kCommentMark = '#';
 constexpr std::size_t kReadChunk = 4096;
-constexpr std::size_t kTempSuffixDigits = 8;
-
-// Closes the descriptor when it leaves scope.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const noexcept { return fd_; }
-    // Closes now and reports whether the close succeeded (the last chance to see a write error).
-    bool close() noexcept {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 [[noreturn]] void fail(const fs::path& file, const std::string& what) {
     throw InstallSettingsError("Configuração da instalação " + file.string() + ": " + what);
@@ -67,24 +44,12 @@ bool validValue(std::string_view value) {
     return value.find_first_of("\r\n") == std::string_view::npos;
 }
 
-void writeAll(int fd, const std::string& data, const fs::path& file) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(file, "não foi possível gravar: " + systemError());
-        }
-        done += static_cast<std::size_t>(n);
-    }
-}
-
-std::string randomSuffix() {
-    std::random_device device;
-    std::uniform_int_distribution<int> digit(0, 9);
-    std::string suffix;
-    for (std::size_t i = 0; i < kTempSuffixDigits; ++i) suffix.push_back('0' + digit(device));
-    return suffix;
+// Whose file the settings may be: root's, the reading process's own, or the service account's
+// (the service runs as it; root reads the same file in the configurator).
+bool donoAceito(uid_t dono, std::string_view contaServico) {
+    if (dono == kRootUid || dono == ::geteuid()) return true;
+    const std::optional<IdsConta> conta = idsUsuario(contaServico);
+    return conta && conta->uid == dono;
 }
 
 }  // namespace
@@ -93,13 +58,17 @@ fs::path InstallSettings::defaultFile(const Paths& paths) {
     return paths.conf() / kInstallSettingsFileName;
 }
 
-InstallSettings InstallSettings::load(const fs::path& file) {
+InstallSettings InstallSettings::load(const fs::path& file, std::string_view contaServico) {
     // The checks run on the opened file, so a file swapped in between cannot slip through.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0) fail(file, "não foi possível abrir: " + systemError());
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) fail(file, "não foi possível ler: " + systemError());
     if (!S_ISREG(info.st_mode)) fail(file, "não é um arquivo comum");
+    if (!donoAceito(info.st_uid, contaServico)) {
+        fail(file, "pertence ao usuário " + std::to_string(info.st_uid) +
+                       "; deve pertencer a root ou a " + std::string(contaServico) + " (chown)");
+    }
     if ((info.st_mode & kGroupAndOthers) != 0) {
         fail(file, "permissões " + octal(info.st_mode) +
                        " dão acesso a outros usuários; devem ser 0600 (chmod 600)");
@@ -143,26 +112,10 @@ InstallSettings InstallSettings::load(const fs::path& file) {
 void InstallSettings::save(const fs::path& file) const {
     std::string contents;
     for (const auto& [key, value] : entries_) contents += key + "=" + value + "\n";
-
-    const fs::path temp = file.string() + ".tmp" + randomSuffix();
-    FileDescriptor fd(
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kOwnerOnlyMode));
-    if (fd.get() < 0) fail(file, "não foi possível criar: " + systemError());
     try {
-        // The umask may have taken bits away, never added them; set the mode exactly.
-        if (::fchmod(fd.get(), kOwnerOnlyMode) != 0) {
-            fail(file, "não foi possível ajustar as permissões: " + systemError());
-        }
-        writeAll(fd.get(), contents, file);
-        if (::fsync(fd.get()) != 0) fail(file, "não foi possível gravar: " + systemError());
-        if (!fd.close()) fail(file, "não foi possível gravar: " + systemError());
-        std::error_code error;
-        fs::rename(temp, file, error);
-        if (error) fail(file, "não foi possível substituir: " + error.message());
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw;
+        gravarArquivoPrivado(file, contents);
+    } catch (const Error& e) {
+        throw InstallSettingsError("Configuração da instalação: " + std::string(e.what()));
     }
 }
 

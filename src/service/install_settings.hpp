@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "service/conta_servico.hpp"
 #include "service/paths.hpp"
 
 namespace talvery::service {
@@ -39,8 +40,10 @@ class InstallSettings {
     static std::filesystem::path defaultFile(const Paths& paths);
 
     // Reads a regular file whose permissions give nothing to group or others (0600 or
-    // stricter); anything else is refused, like ssh does with a private key.
-    static InstallSettings load(const std::filesystem::path& file);
+    // stricter) and that belongs to root, to the reading process's user or to the service's
+    // account; anything else is refused, like ssh does with a private key.
+    static InstallSettings load(const std::filesystem::path& file,
+                                std::string_view contaServico = kContaServico);
 
     // Writes the file anew, created 0600 whatever the umask, through a temporary file in the
     // same folder renamed over the old one.

@@ -8,6 +8,7 @@ namespace talvery::service {
 namespace {
 constexpr const char* kConfFolder = "etc/talvery";
 constexpr const char* kLogFolder = "var/log/talvery";
+constexpr const char* kStateFolder = "var/lib/talvery";
 constexpr const char* kTmpFolder = "var/lib/talvery/tmp";
 constexpr const char* kInstalaFolder = "var/lib/talvery/instala";
 constexpr const char* kProgramFolder = "opt/talvery";
@@ -22,8 +23,21 @@ std::filesystem::path Paths::below(const char* systemFolder) const {
 
 std::filesystem::path Paths::conf() const { return below(kConfFolder); }
 std::filesystem::path Paths::log() const { return below(kLogFolder); }
+std::filesystem::path Paths::estado() const { return below(kStateFolder); }
 std::filesystem::path Paths::tmp() const { return below(kTmpFolder); }
 std::filesystem::path Paths::instala() const { return below(kInstalaFolder); }
 std::filesystem::path Paths::web() const { return below(kProgramFolder); }
+
+std::vector<std::filesystem::path> Paths::pastasGravaveis() const {
+    return {web(), estado(), log()};
+}
+
+void criarPastaPrivada(const std::filesystem::path& pasta) {
+    namespace fs = std::filesystem;
+    if (fs::is_directory(pasta)) return;
+    fs::create_directories(pasta.parent_path());
+    // create_directory applies the umask; the mode is set exactly afterwards.
+    if (fs::create_directory(pasta)) fs::permissions(pasta, fs::perms::owner_all);
+}
 
 }  // namespace talvery::service

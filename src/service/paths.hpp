@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace talvery::service {
 
@@ -17,6 +18,9 @@ class Paths {
     std::filesystem::path conf() const;
     // C:\TALVERY\LOG: the log folders.
     std::filesystem::path log() const;
+    // The service's own state: the last version list the cloud sent, below it tmp() and
+    // instala(). Only the service's user reads it.
+    std::filesystem::path estado() const;
     // C:\TALVERY\TMP: downloads and temporary files.
     std::filesystem::path tmp() const;
     // C:\Talvery\instala: the clean-database backup and its restore script.
@@ -24,10 +28,19 @@ class Paths {
     // C:\TALVERY\WEB: the program itself.
     std::filesystem::path web() const;
 
+    // The folders the running service writes to, and nothing else: its program folder (the
+    // self-update replaces the executable there), its state and its logs.
+    std::vector<std::filesystem::path> pastasGravaveis() const;
+
   private:
     std::filesystem::path below(const char* systemFolder) const;
 
     std::filesystem::path root_;
 };
+
+// Creates `pasta` with mode 0700 whatever the umask (missing parents as create_directories
+// makes them); a folder that already exists keeps its mode. Throws
+// std::filesystem::filesystem_error on failure.
+void criarPastaPrivada(const std::filesystem::path& pasta);
 
 }  // namespace talvery::service

@@ -241,6 +241,8 @@ TEST_P(UpdateDownloadRefused, LeavesTheBuildAndTheCycleGoesOn) {
                                 R"("siv_ds_hash":"abc"}]})"));
     standin.route("GET", "downloads/VintoraWebService.exe",
                   Reply::text("<html>gone</html>", status, "text/html"));
+    // The stand-in serves the published link over plain http on 127.0.0.1.
+    gravarInstalacaoCiclo({{std::string(service::kHttpLocalKey), "1"}});
     Aplicacao& a = criar();
 
     EXPECT_EQ(umCiclo(), EXIT_SUCCESS);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "service_fixture.hpp"
 
@@ -87,6 +88,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"OthersReadable", kOwnerRw | fs::perms::others_read, false},
                       ModeCase{"GroupWritable", kOwnerRw | fs::perms::group_write, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct OwnerCase {
+    const char* name;
+    const char* owner;        // the file's owner
+    const char* serviceUser;  // the account the service runs as
+    bool accepted;
+};
+
+class InstallSettingsOwnerTest : public InstallSettingsTest,
+                                 public ::testing::WithParamInterface<OwnerCase> {};
+
+// Files of another user are made by giving them away, which only root can do.
+TEST_P(InstallSettingsOwnerTest, OnlyRootTheReaderOrTheServiceAccountMayOwnTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    const OwnerCase& c = GetParam();
+    const std::optional<IdsConta> owner = idsUsuario(c.owner);
+    ASSERT_TRUE(owner) << c.owner;
+    writeWithMode(std::string("db_password_seed=") + kSecretValue + "\n", kOwnerRw);
+    ASSERT_EQ(::chown(file().c_str(), owner->uid, owner->gid), 0);
+    if (c.accepted) {
+        EXPECT_EQ(InstallSettings::load(file(), c.serviceUser).require(kDbPasswordSeedKey),
+                  kSecretValue);
+        return;
+    }
+    try {
+        InstallSettings::load(file(), c.serviceUser);
+        ADD_FAILURE() << "accepted";
+    } catch (const InstallSettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("pertence ao usuário " + std::to_string(owner->uid)),
+                  std::string::npos)
+            << e.what();
+        EXPECT_EQ(std::string(e.what()).find(kSecretValue), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, InstallSettingsOwnerTest,
+                         ::testing::Values(OwnerCase{"Root", "root", "talvery", true},
+                                           OwnerCase{"TheServiceAccount", "nobody", "nobody", true},
+                                           OwnerCase{"AnotherUser", "nobody", "talvery", false},
+                                           OwnerCase{"AnotherUserWithoutAServiceAccount", "daemon",
+                                                     "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallSettingsTest, ReadsKeysCommentsAndValuesAsWritten) {
     writeWithMode(

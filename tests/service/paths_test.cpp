@@ -1,9 +1,13 @@
-// Each Windows folder maps to its Linux folder below the optional root prefix.
+// Each Windows folder maps to its Linux folder below the optional root prefix; the service's
+// private folders are made 0700 whatever the umask.
 #include "service/paths.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
+
+#include "service_fixture.hpp"
 
 namespace talvery::service {
 namespace {
@@ -18,6 +22,7 @@ TEST(Paths, WindowsFoldersMapBelowTheRootPrefix) {
     const PathCase cases[] = {
         {"", &Paths::conf, "/etc/talvery"},
         {"", &Paths::log, "/var/log/talvery"},
+        {"", &Paths::estado, "/var/lib/talvery"},
         {"", &Paths::tmp, "/var/lib/talvery/tmp"},
         {"", &Paths::instala, "/var/lib/talvery/instala"},
         {"", &Paths::web, "/opt/talvery"},
@@ -28,6 +33,29 @@ TEST(Paths, WindowsFoldersMapBelowTheRootPrefix) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.folder(Paths(c.prefix)), std::filesystem::path(c.expected)) << c.expected;
     }
+}
+
+TEST(Paths, TheServiceWritesToItsProgramStateAndLogFoldersOnly) {
+    const Paths p("/tmp/demo");
+    EXPECT_EQ(p.pastasGravaveis(), (std::vector<std::filesystem::path>{
+                                       "/tmp/demo/opt/talvery", "/tmp/demo/var/lib/talvery",
+                                       "/tmp/demo/var/log/talvery"}));
+}
+
+TEST(Paths, APrivateFolderIsMadeForItsOwnerOnlyAndAnExistingOneIsLeftAlone) {
+    namespace fs = std::filesystem;
+    const test::TempRoot root;
+    const Paths p(root.path());
+    const mode_t antes = ::umask(0);
+    criarPastaPrivada(p.tmp());
+    ::umask(antes);
+    EXPECT_EQ(fs::status(p.tmp()).permissions(), fs::perms::owner_all);
+
+    fs::create_directories(p.log());
+    fs::permissions(p.log(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    criarPastaPrivada(p.log());
+    EXPECT_EQ(fs::status(p.log()).permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
 
+#include "service/arquivo_privado.hpp"
 #include "service/connections.hpp"
 #include "service/settings.hpp"
 #include "service/update/clean_database.hpp"
@@ -30,6 +32,12 @@ constexpr std::string_view kAtivo = "active";
 constexpr std::string_view kInativo = "inactive";
 constexpr std::string_view kFalhou = "failed";
 constexpr std::string_view kSystemctl = "systemctl";
+constexpr std::string_view kShellSemLogin = "/usr/sbin/nologin";
+constexpr std::string_view kSemHome = "/nonexistent";
+// The service's folders: its state only for itself, its logs readable by its group too.
+constexpr fs::perms kPermissoesEstado = fs::perms::owner_all;
+constexpr fs::perms kPermissoesLog =
+    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 constexpr fs::perms kPermissoesUnidade =
     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 constexpr std::size_t kDigitosCnpj = 14;
@@ -65,28 +73,29 @@ std::string senhaDerivada(const DatabasePasswordSettings& s) {
     return GerarSenhaBanco(s.seed, s.key);
 }
 
-// Writes `texto` as the whole file, 0600 (it may hold passwords), through a file beside it
-// renamed over the old one.
-void gravarArquivoPrivado(const fs::path& arquivo, const std::string& texto) {
+// Writes a file the service reads (it may hold passwords): owner-only, and owned by the
+// service's account once that exists, so the service can still read it after the rewrite.
+void gravarArquivoDoServico(const fs::path& arquivo, const std::string& texto,
+                            std::string_view conta) {
     fs::create_directories(arquivo.parent_path());
-    const fs::path tmp = arquivo.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw Error("Não foi possível gravar " + arquivo.string());
-    ::fchmod(fd, 0600);
-    const char* p = texto.data();
-    std::size_t resta = texto.size();
-    while (resta > 0) {
-        const ssize_t n = ::write(fd, p, resta);
-        if (n <= 0) {
-            ::close(fd);
-            throw Error("Não foi possível gravar " + arquivo.string());
-        }
-        p += n;
-        resta -= static_cast<std::size_t>(n);
+    gravarArquivoPrivado(arquivo, texto);
+    const std::optional<IdsConta> ids = idsUsuario(conta);
+    if (ids && ::geteuid() == 0 && ::chown(arquivo.c_str(), ids->uid, ids->gid) != 0) {
+        throw Error("Não foi possível entregar " + arquivo.string() + " a " + std::string(conta));
     }
-    ::fsync(fd);
-    ::close(fd);
-    fs::rename(tmp, arquivo);
+}
+
+// `raiz` and everything below it owned by the account; links are changed, never followed.
+void entregarArvore(const fs::path& raiz, IdsConta ids) {
+    const auto entregar = [ids](const fs::path& p) {
+        if (::lchown(p.c_str(), ids.uid, ids.gid) != 0) {
+            throw fs::filesystem_error("lchown", p,
+                                       std::error_code(errno, std::generic_category()));
+        }
+    };
+    entregar(raiz);
+    if (!fs::is_directory(fs::symlink_status(raiz))) return;
+    for (const auto& e : fs::recursive_directory_iterator(raiz)) entregar(e.path());
 }
 
 std::string lerArquivo(const fs::path& arquivo) {
@@ -126,10 +135,31 @@ void ConfiguradorController::aguardar(int ms) {
     if (ambiente_.aguardar) ambiente_.aguardar(ms);
 }
 
+int ConfiguradorController::executar(std::vector<std::string> argv, std::string& saida) {
+    if (!ambiente_.executor) return -1;
+    return ambiente_.executor->executar(argv, saida);
+}
+
 int ConfiguradorController::systemctl(std::vector<std::string> args, std::string& saida) {
     args.insert(args.begin(), std::string(kSystemctl));
-    if (!ambiente_.executor) return -1;
-    return ambiente_.executor->executar(args, saida);
+    return executar(std::move(args), saida);
+}
+
+std::optional<IdsConta> ConfiguradorController::prepararConta() {
+    const std::string& conta = ambiente_.contaServico;
+    std::string saida;
+    if (!idGrupo(conta)) executar({"groupadd", "--system", conta}, saida);
+    if (!idsUsuario(conta)) {
+        // A system user that no one logs in as: no shell, no home.
+        executar({"useradd", "--system", "--gid", conta, "--no-create-home", "--home-dir",
+                  std::string(kSemHome), "--shell", std::string(kShellSemLogin), "--comment",
+                  std::string(kNomeExibicaoServico), conta},
+                 saida);
+    }
+    const std::optional<IdsConta> usuario = idsUsuario(conta);
+    const std::optional<gid_t> grupo = idGrupo(conta);
+    if (!usuario || !grupo) return std::nullopt;
+    return IdsConta{usuario->uid, *grupo};
 }
 
 std::string ConfiguradorController::estadoAtivo() {
@@ -194,12 +224,37 @@ void ConfiguradorController::Instalar() {
                 "Executavel não esta no caminho/nome padrão.\n" + exe.string());
         return;
     }
+    const Paths& paths = ambiente_.paths;
+    const std::optional<IdsConta> ids = prepararConta();
+    const std::string falhaConta =
+        "Não foi possível preparar o usuário " + ambiente_.contaServico + " do serviço";
+    if (!ids) {
+        mostrar(TipoMensagem::Erro, falhaConta + ".\nFavor fazer manualmente.");
+        return;
+    }
+    try {
+        // The service writes only to its own folders, and reads its settings as their owner.
+        criarPastaPrivada(paths.estado());
+        criarPastaPrivada(paths.tmp());
+        fs::permissions(paths.estado(), kPermissoesEstado);
+        fs::permissions(paths.tmp(), kPermissoesEstado);
+        fs::create_directories(paths.log());
+        fs::permissions(paths.log(), kPermissoesLog);
+        for (const fs::path& pasta : paths.pastasGravaveis()) entregarArvore(pasta, *ids);
+        for (const fs::path& arquivo : {connectionListFile(paths), settingsFile(paths),
+                                        InstallSettings::defaultFile(paths)}) {
+            if (fs::exists(arquivo)) entregarArvore(arquivo, *ids);
+        }
+    } catch (const std::exception& e) {
+        mostrar(TipoMensagem::Erro, falhaConta + ": " + e.what() + "\nFavor fazer manualmente.");
+        return;
+    }
     // The unit carries the recovery settings, so writing it is also setting them.
     try {
         fs::create_directories(ambiente_.diretorioUnidades);
         {
             std::ofstream out(arquivoUnidade(), std::ios::binary | std::ios::trunc);
-            out << textoUnidadeSystemd(exe);
+            out << textoUnidadeSystemd(paths, ambiente_.contaServico);
             if (!out.flush()) throw Error("unit");
         }
         fs::permissions(arquivoUnidade(), kPermissoesUnidade);
@@ -379,7 +434,7 @@ void ConfiguradorController::GravarConexoes() {
         if (!row.senha.empty()) texto += ":" + row.senha;
         texto += "\r\n";
     }
-    gravarArquivoPrivado(connectionListFile(ambiente_.paths), texto);
+    gravarArquivoDoServico(connectionListFile(ambiente_.paths), texto, ambiente_.contaServico);
 }
 
 bool ConfiguradorController::Excluir(std::size_t linha) {
@@ -469,7 +524,7 @@ bool ConexaoController::Salvar(std::string_view banco) {
     if (!texto.empty() && texto.back() != '\n') texto += "\r\n";
     texto +=
         std::string(kTipoPostgres) + ":" + ip + ":" + porta + ":" + std::string(banco) + "\r\n";
-    gravarArquivoPrivado(arquivo, texto);
+    gravarArquivoDoServico(arquivo, texto, ambiente_.contaServico);
     return true;
 }
 

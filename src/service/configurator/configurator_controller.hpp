@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "service/configurator/systemd_unit.hpp"
+#include "service/conta_servico.hpp"
 #include "service/install_settings.hpp"
 #include "service/log.hpp"
 #include "service/paths.hpp"
@@ -70,14 +71,16 @@ struct LinhaGrid {
 };
 
 // What the windows need from outside: folders, the password settings, the download addresses,
-// the error log, and the hooks a test replaces.
+// the error log, the service's account, and the hooks a test replaces.
 struct ConfiguradorAmbiente {
     Paths paths;
     DatabasePasswordSettings senhas;
     UpdateSettings update;
     ReportarErro logErroRetorno;
     std::filesystem::path diretorioUnidades = std::string(kDiretorioUnidades);
-    ExecutorComandos* executor = nullptr;               // systemctl; not owned
+    // The system user and group the installed service runs as.
+    std::string contaServico = std::string(kContaServico);
+    ExecutorComandos* executor = nullptr;               // systemctl, groupadd, useradd; not owned
     std::function<void(int milissegundos)> aguardar;    // pacing of the start and stop loops
     std::function<void(const Mensagem&)> mostrar;       // message boxes
     std::function<bool(const std::string&)> confirmar;  // Yes/No question; true is Yes
@@ -96,6 +99,8 @@ class ConfiguradorController {
     void FormShow();
     void AbrirServico();
 
+    // Creates the service's account when missing, gives it the service's folders and the
+    // files it reads, writes the unit and enables it.
     void Instalar();
     void Desinstalar();
     void Iniciar();
@@ -137,6 +142,8 @@ class ConfiguradorController {
 
   private:
     void SetServicoInstalado(bool flag) { FservicoInstalado = flag; }
+    std::optional<IdsConta> prepararConta();
+    int executar(std::vector<std::string> argv, std::string& saida);
     void SetServicoStartado(bool flag);
     int systemctl(std::vector<std::string> args, std::string& saida);
     std::string estadoAtivo();

@@ -99,6 +99,7 @@ roles::PortaIntegracao PortaRoles(Tdmp& dmp) {
         json::Value pacote = dados;
         return EnviaPacote(dmp, rotina, funcao, pacote, true, vlog);
     };
+    porta.logRetorno = [&dmp](const std::string& mensagem) { dmp.logRetorno(mensagem); };
     porta.logErroRetorno = [&dmp](const std::string& mensagem) { dmp.logErroRetorno(mensagem); };
     return porta;
 }

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/text.hpp"
 #include "service/error_class.hpp"
 #include "service/update/download.hpp"
+#include "service/update/executable_check.hpp"
 
 namespace talvery::service {
 namespace fs = std::filesystem;
@@ -15,6 +17,12 @@ namespace {
 constexpr fs::perms kPermissoesScript = fs::perms::owner_all | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
                                         fs::perms::others_exec;
+
+// The downloaded backup is not the one the installation expects.
+class HashBancoLimpoError : public DownloadRefusedError {
+  public:
+    using DownloadRefusedError::DownloadRefusedError;
+};
 
 // A text in single quotes for the shell, inner quotes closed, escaped and reopened.
 std::string aspasShell(std::string_view s) {
@@ -41,7 +49,13 @@ bool BaixarBancoLimpo(const Paths& paths, const UpdateSettings& settings,
     try {
         fs::create_directories(paths.instala());
         fs::remove(destino);
-        baixarArquivo(settings.urlBancoLimpo, parcial);
+        baixarArquivo(settings.urlBancoLimpo, parcial, settings.download);
+        // pg_restore runs the file as the superuser: with a digest set, only that file.
+        if (!settings.hashBancoLimpo.empty() &&
+            digestArquivo(parcial) != text::lowerAscii(settings.hashBancoLimpo)) {
+            throw HashBancoLimpoError("Falha ao baixar " + settings.urlBancoLimpo +
+                                      ": o hash do arquivo baixado não confere");
+        }
         fs::rename(parcial, destino);
         return true;
     } catch (const std::exception& e) {

@@ -20,8 +20,9 @@ std::filesystem::path arquivoBancoLimpo(const Paths& paths);
 std::filesystem::path scriptRestauracao(const Paths& paths);
 
 // Downloads the backup into instala()/banco_limpo.backup through a ".part" file renamed at the
-// end, so that a failed download never leaves a file that looks whole. An error (an error
-// status included) goes to `logErroRetorno`; the result says whether the file is there.
+// end, so that a failed download never leaves a file that looks whole: https only, capped, and
+// when the settings give its SHA-256, only a file with that digest. An error (an error status
+// and a refusal included) goes to `logErroRetorno`; the result says whether the file is there.
 bool BaixarBancoLimpo(const Paths& paths, const UpdateSettings& settings,
                       const ReportarErro& logErroRetorno);
 

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 
+#include "core/text.hpp"
 #include "json/json.hpp"
 #include "service/error_class.hpp"
 #include "service/update/download.hpp"
@@ -23,19 +26,15 @@ namespace {
 constexpr std::string_view kSqlVersao =
     "select siv_ds_versao, siv_ds_link, siv_bl_obrigatoria from sistema_versao WHERE "
     "siv_ds_referencia = $1";
-constexpr std::string_view kSqlHash =
-    "select siv_ds_hash from sistema_versao WHERE siv_ds_referencia = $1";
+constexpr std::string_view kSqlLinha =
+    "select siv_ds_versao, siv_ds_link, siv_ds_hash from sistema_versao WHERE "
+    "siv_ds_referencia = $1";
 constexpr std::string_view kSufixoNovo = ".new";
 constexpr std::string_view kMsgAtualizacaoRecusada = "Atualização recusada: ";
+constexpr std::string_view kValorLigado = "1";
 constexpr fs::perms kPermissoesExecutavel = fs::perms::owner_all | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read |
                                             fs::perms::others_exec;
-
-std::string minusculas(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string aparado(std::string_view s) {
     const auto a = s.find_first_not_of(" \t\r\n");
@@ -44,16 +43,8 @@ std::string aparado(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
-std::optional<std::string> hashPublicado(db::Connection& Conect) {
-    try {
-        const db::Result r = Conect.exec(std::string(kSqlHash), {std::string(kReferenciaPrograma)});
-        if (r.rows() == 0 || r.isNull(0, 0)) return std::nullopt;
-        std::string h = aparado(r.getText(0, 0));
-        if (h.empty()) return std::nullopt;
-        return minusculas(std::move(h));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+std::string textoOuVazio(const db::Result& r, int coluna) {
+    return r.isNull(0, coluna) ? std::string() : r.getText(0, coluna);
 }
 
 void removerSeExiste(const fs::path& p) {
@@ -67,7 +58,13 @@ UpdateSettings updateSettings(const InstallSettings& settings) {
     UpdateSettings out;
     out.urlExecutavelPadrao = settings.find(kUrlExecutavelKey).value_or("");
     out.urlBancoLimpo = settings.find(kUrlBancoLimpoKey).value_or("");
+    out.hashBancoLimpo = aparado(settings.find(kHashBancoLimpoKey).value_or(""));
     if (auto dir = settings.find(kPgBinDirKey); dir && !dir->empty()) out.pgBinDir = *dir;
+    if (auto limite = text::tryParseInteger(settings.find(kLimiteDownloadKey).value_or(""), 1,
+                                            std::numeric_limits<std::int64_t>::max())) {
+        out.download.limiteBytes = static_cast<std::uint64_t>(*limite);
+    }
+    out.download.permitirHttpLocal = settings.find(kHttpLocalKey) == kValorLigado;
     return out;
 }
 
@@ -109,6 +106,18 @@ std::string BuscarVersaoTexto(db::Connection& Conect, std::string_view referenci
     const ValorVersao v = BuscarVersaoSistema(Conect, referencia, tipo);
     const std::string* s = std::get_if<std::string>(&v);
     return s ? *s : std::string();
+}
+
+std::optional<VersaoPublicada> LinhaPrograma(db::Connection& Conect) {
+    try {
+        const db::Result r =
+            Conect.exec(std::string(kSqlLinha), {std::string(kReferenciaPrograma)});
+        if (r.rows() == 0) return std::nullopt;
+        return VersaoPublicada{std::string(kReferenciaPrograma), textoOuVazio(r, 0),
+                               textoOuVazio(r, 1), textoOuVazio(r, 2)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 AtualizadorVersao::AtualizadorVersao(Tdmp& dmp, cloud::TPacoteJson& pjDados,
@@ -162,20 +171,20 @@ void AtualizadorVersao::VerificarCaminhoExecutavel() {
     }
 }
 
-bool AtualizadorVersao::BaixarNovaVersao() {
+bool AtualizadorVersao::BaixarNovaVersao(const std::string& link) {
     const Paths& paths = dmp_.paths();
+    const std::string url = link.empty() ? settings_.urlExecutavelPadrao : link;
     try {
         removerSeExiste(executavelBaixado(paths));
-        std::string url = BuscarVersaoTexto(dmp_.Conect, kReferenciaPrograma, TipoVersao::Link);
-        if (url.empty()) url = settings_.urlExecutavelPadrao;
-        baixarArquivo(url, executavelParcial(paths));
+        criarPastaPrivada(paths.estado());
+        criarPastaPrivada(paths.tmp());
+        baixarArquivo(url, executavelParcial(paths), settings_.download);
         fs::rename(executavelParcial(paths), executavelBaixado(paths));
         return true;
-    } catch (const DownloadStatusError& e) {
-        // A dead or refused link is handled like a download that fails verification: the
-        // running build stays and the next cycle tries again. Reporting it would end the
-        // process at the first step of every cycle.
-        removerSeExiste(executavelParcial(paths));
+    } catch (const DownloadRefusedError& e) {
+        // A dead, refused or oversized link, or one that is not https, is handled like a
+        // download that fails verification: the running build stays and the next cycle tries
+        // again. Reporting it would end the process at the first step of every cycle.
         dmp_.logRetorno(std::string(kMsgAtualizacaoRecusada) + e.what());
         return false;
     } catch (const std::exception& e) {
@@ -184,13 +193,38 @@ bool AtualizadorVersao::BaixarNovaVersao() {
     }
 }
 
-std::string AtualizadorVersao::motivoRecusa() {
+bool AtualizadorVersao::publicadaPelaNuvem(const std::optional<VersaoPublicada>& linha) {
+    const Paths& paths = dmp_.paths();
+    const std::optional<VersoesPublicadas> copia = lerVersoesPublicadas(paths);
+    bool confere = false;
+    if (linha) {
+        confere = copia && std::find(copia->begin(), copia->end(), *linha) != copia->end();
+    } else {
+        // No row: the cloud's own version query decided, and the default address and no hash
+        // follow, unless the cloud did list this program and the row went missing on the site.
+        confere = !copia || std::none_of(copia->begin(), copia->end(), [](const auto& v) {
+            return v.referencia == kReferenciaPrograma;
+        });
+    }
+    if (confere) {
+        esquecerRecusa(paths);
+        return true;
+    }
+    if (registrarRecusa(paths, linha)) {
+        dmp_.logRetorno(std::string(kMsgAtualizacaoRecusada) + "a linha de " +
+                        std::string(kReferenciaPrograma) +
+                        " em sistema_versao não é a que a nuvem publicou para este serviço");
+    }
+    return false;
+}
+
+std::string AtualizadorVersao::motivoRecusa(const std::string& hash) {
     const fs::path baixado = executavelBaixado(dmp_.paths());
-    const std::optional<std::string> esperado = hashPublicado(dmp_.Conect);
-    if (!esperado) return "a versão publicada não tem hash";
+    const std::string esperado = text::lowerAscii(aparado(hash));
+    if (esperado.empty()) return "a versão publicada não tem hash";
     const std::optional<std::string> obtido = digestArquivo(baixado);
     if (!obtido) return "o arquivo baixado não existe";
-    if (*obtido != *esperado) return "o hash do arquivo baixado não confere";
+    if (*obtido != esperado) return "o hash do arquivo baixado não confere";
     if (!executavelDestaMaquina(baixado))
         return "o arquivo baixado não é um executável desta máquina";
     return {};
@@ -227,8 +261,12 @@ bool AtualizadorVersao::TrocarExecutavel() {
 
 void AtualizadorVersao::AtualizarVersao() {
     dmp_.logRetorno("Atualizar Versao");
-    if (!BaixarNovaVersao()) return;
-    const std::string motivo = motivoRecusa();
+    // The row is read once: the link downloaded and the hash checked are the ones compared
+    // with what the cloud published, whatever the table holds by then.
+    const std::optional<VersaoPublicada> linha = LinhaPrograma(dmp_.Conect);
+    if (!publicadaPelaNuvem(linha)) return;
+    if (!BaixarNovaVersao(linha ? linha->link : std::string())) return;
+    const std::string motivo = motivoRecusa(linha ? linha->hash : std::string());
     if (!motivo.empty()) {
         removerSeExiste(executavelBaixado(dmp_.paths()));
         dmp_.logRetorno(std::string(kMsgAtualizacaoRecusada) + motivo);

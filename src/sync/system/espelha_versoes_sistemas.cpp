@@ -9,6 +9,7 @@
 #include "framework/cloud/envelope.hpp"
 #include "framework/persistence/generic_dao.hpp"
 #include "service/integration/envio_pacote.hpp"
+#include "service/update/versoes_publicadas.hpp"
 
 namespace talvery::sync {
 
@@ -19,6 +20,8 @@ using persistence::GenericDaoEngine;
 constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "BUSCA_VERSAO_SISTEMA";
 constexpr std::string_view kMsgErro = "AtualizaVersoesSistemas - erro ao carregar versoes = ";
+constexpr std::string_view kMsgErroCopia =
+    "AtualizaVersoesSistemas - erro ao guardar as versoes publicadas = ";
 
 constexpr std::string_view kReferencias = "select siv_ds_referencia from sistema_versao";
 constexpr std::string_view kLinhas =
@@ -38,6 +41,23 @@ std::set<std::string> referencias() {
         if (!q.isNull("siv_ds_referencia")) r.insert(q.result().getText(q.row(), 0));
     }
     return r;
+}
+
+// The service's own copy of what the cloud published, kept apart from the table that the site's
+// programs reach: the self-update trusts only a row that still equals it.
+void guardarCopia(service::Tdmp& dmp, cloud::TJsonClientDataSet& versoes) {
+    service::VersoesPublicadas copia;
+    for (versoes.First(); !versoes.Eof(); versoes.Next()) {
+        copia.push_back({versoes.FieldByName("REFERENCIA").AsString(),
+                         versoes.FieldByName("VERSAO").AsString(),
+                         versoes.FieldByName("LINK").AsString(),
+                         versoes.FieldByName("siv_ds_hash").AsString()});
+    }
+    try {
+        service::gravarVersoesPublicadas(dmp.paths(), copia);
+    } catch (const std::exception& erro) {
+        dmp.logRetorno(std::string(kMsgErroCopia) + erro.what());
+    }
 }
 
 void espelhar(cloud::TJsonClientDataSet& versoes) {
@@ -82,6 +102,7 @@ Step EspelhaVersoesSistemas(service::Tdmp& dmp, cloud::TJsonClientDataSet& verso
         if (!enviado || !cloud::RetornoSucesso(retorno)) return;
         try {
             versoes.LoadFromJson(retorno, true);
+            guardarCopia(dmp, versoes);
             espelhar(versoes);
         } catch (const std::exception& erro) {
             dmp.logRetorno(std::string(kMsgErro) + erro.what());

@@ -9,7 +9,8 @@
 namespace talvery::sync {
 
 // Logs "AtualizaVersoesSistemas", asks "BUSCA_VERSAO_SISTEMA" and, only on a reply that
-// reported success, loads it into `versoes` and mirrors it by exact reference: a listed
+// reported success, loads it into `versoes`, keeps it as the service's copy of the published
+// list (service::gravarVersoesPublicadas) and mirrors it by exact reference: a listed
 // reference stored before the step is updated, any other inserted; then every stored row not
 // listed is deleted. Errors are logged and go no further. Both arguments must outlive the step.
 Step EspelhaVersoesSistemas(service::Tdmp& dmp, cloud::TJsonClientDataSet& versoes);

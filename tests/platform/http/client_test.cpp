@@ -9,6 +9,7 @@
 
 #include "platform/http/charset.hpp"
 #include "standin/cloud_standin.hpp"
+#include "support/tls_certificate.hpp"
 
 namespace talvery::http {
 namespace {
@@ -384,30 +385,8 @@ TEST(HttpClient, EachCallOnTheSameHandleSendsOnlyItsOwnMethodBodyAndHeaders) {
     }
 }
 
-// A throw-away directory with a self-signed certificate for 127.0.0.1.
-class SelfSignedCertificate {
-  public:
-    SelfSignedCertificate() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "talvery-tls-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        dir_ = pattern;
-        const std::string command =
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-            " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-            key() + "' -out '" + cert() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl req failed");
-    }
-    ~SelfSignedCertificate() { std::filesystem::remove_all(dir_); }
-    std::string cert() const { return (dir_ / "cert.pem").string(); }
-    std::string key() const { return (dir_ / "key.pem").string(); }
-
-  private:
-    std::filesystem::path dir_;
-};
-
 TEST(HttpClient, SelfSignedCertificateFailsVerification) {
-    SelfSignedCertificate files;
+    talvery::test::TlsCertificate files;
     CloudStandin standin(CloudStandin::TlsFiles{files.cert(), files.key()});
     standin.route("GET", "X", Reply::json("{}"));
     ASSERT_TRUE(standin.baseUrl().starts_with("https://"));

@@ -2,8 +2,12 @@
 // systemctl call and answers from a script, and message boxes that are recorded.
 #pragma once
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@ class RecordingRunner : public ExecutorComandos {
 
     int executar(const std::vector<std::string>& argv, std::string& saida) override {
         commands.push_back(argv);
+        if (!argv.empty() && reais.contains(argv[0])) return sistema.executar(argv, saida);
         const std::string verb = argv.size() > 1 ? argv[1] : "";
         if (verb == "show" && argv.size() == 6) {  // LoadState and ActiveState
             saida = loadState + "\n" + activeState + "\n";
@@ -53,6 +58,9 @@ class RecordingRunner : public ExecutorComandos {
     }
 
     std::vector<std::vector<std::string>> commands;
+    // Programs run for real (recorded all the same), such as the account tools.
+    std::set<std::string> reais;
+    ExecutorSistema sistema;
     std::map<std::string, Answer> answers;
     std::string loadState = "not-found";
     std::string activeState = "inactive";
@@ -73,6 +81,15 @@ class ConfiguratorHarness {
             return resposta;
         };
         ambiente.logErroRetorno = [this](const std::string& m) { erros.push_back(m); };
+        // The service's account is the test's own user, who can give files to itself.
+        ambiente.contaServico = usuarioAtual();
+        // The tests' servers are plain http on 127.0.0.1.
+        ambiente.update.download.permitirHttpLocal = true;
+    }
+
+    static std::string usuarioAtual() {
+        const passwd* p = ::getpwuid(::geteuid());
+        return p ? p->pw_name : "";
     }
 
     TempRoot root;

@@ -2,6 +2,7 @@
 // `empresa` row written from CNPJ and IDT, saving and deleting lines, and the connection window.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -151,6 +152,28 @@ TEST_F(ConnectionGrid, SavingWritesEveryLineBackAsItWasAndOnlyForItsOwner) {
     struct stat st {};
     ASSERT_EQ(::stat(list.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The installed service reads the list as its own account: a rewrite must leave it readable.
+TEST_F(ConnectionGrid, TheListWrittenBelongsToTheServicesAccount) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    h.ambiente.contaServico = "nobody";
+    const std::optional<IdsConta> nobody = idsUsuario("nobody");
+    ASSERT_TRUE(nobody);
+    writeList({line(dbname_)});
+    ConfiguradorController c(h.ambiente);
+    c.CarregarConexoes();
+    c.GravarConexoes();
+    ConexaoController cc(h.ambiente);
+    cc.ip = cluster().host();
+    cc.porta = cluster().port();
+    ASSERT_TRUE(cc.Salvar(dbname_));
+    struct stat st {};
+    ASSERT_EQ(::stat(connectionListFile(h.ambiente.paths).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody->uid);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(readAll(connectionListFile(h.ambiente.paths)),
+              line(dbname_) + "\r\n" + line(dbname_) + "\r\n");
 }
 
 TEST_F(ConnectionGrid, DeletingAsksAndRemovesTheLineOnlyOnYes) {

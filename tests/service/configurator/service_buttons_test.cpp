@@ -1,10 +1,16 @@
 // The service page: which buttons the service state enables, and what each button asks of
 // systemctl.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "configurator_fixture.hpp"
+#include "service/connections.hpp"
+#include "service/settings.hpp"
 #include "service/update/self_update.hpp"
 
 namespace talvery::service::test {
@@ -70,9 +76,118 @@ TEST(ServiceButtons, InstallWritesTheUnitAndEnablesIt) {
                                         "systemctl enable srvVintoraWeb.service"}));
     std::ifstream unit(h.root.path() / "systemd" / "srvVintoraWeb.service");
     std::string text((std::istreambuf_iterator<char>(unit)), {});
-    EXPECT_EQ(text, textoUnidadeSystemd(executavelInstalado(h.ambiente.paths)));
+    EXPECT_EQ(text, textoUnidadeSystemd(h.ambiente.paths, h.ambiente.contaServico));
     EXPECT_TRUE(c.servicoInstalado());
     EXPECT_EQ(c.botoes(), (Botoes{false, true, true, false, true}));
+}
+
+// A system account made for the test by the real account tools, and removed with it.
+class ServiceAccount : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "creating a system account needs root";
+        ASSERT_FALSE(idsUsuario(conta)) << conta << " already exists";
+        h.ambiente.contaServico = conta;
+        h.runner.reais = {"groupadd", "useradd"};
+    }
+    void TearDown() override {
+        std::string saida;
+        if (idsUsuario(conta)) h.runner.sistema.executar({"userdel", conta}, saida);
+        if (idGrupo(conta)) h.runner.sistema.executar({"groupdel", conta}, saida);
+    }
+
+    const std::string conta = "tlvteste" + std::to_string(::getpid());
+    ConfiguratorHarness h;
+};
+
+TEST_F(ServiceAccount, InstallCreatesTheAccountAndGivesItTheServicesFoldersAndSettings) {
+    const Paths& paths = h.ambiente.paths;
+    writeFile(executavelInstalado(paths), "exe");
+    writeFile(paths.log() / "Vintora" / "2026" / "LogVintoraWeb20264609.txt", "linha\r\n");
+    writeFile(paths.instala() / "banco_limpo.backup", "PGDMP");
+    writeFile(connectionListFile(paths), "POSTGRES:127.0.0.1:5432:posto\r\n");
+    writeFile(settingsFile(paths), "[SERVIDOR]\nURL=https://nuvem.example/\n");
+    InstallSettings settings;
+    settings.set(kDbPasswordSeedKey, "semente");
+    settings.save(InstallSettings::defaultFile(paths));
+    ConfiguradorController c(h.ambiente);
+    h.runner.loadState = "loaded";
+
+    c.Instalar();
+
+    ASSERT_TRUE(h.mensagens.empty()) << h.mensagens.front();
+    const std::vector<std::string> acoes = h.runner.actions();
+    ASSERT_EQ(acoes.size(), 4u);
+    EXPECT_EQ(acoes[0], "groupadd --system " + conta);
+    EXPECT_EQ(acoes[1], "useradd --system --gid " + conta +
+                            " --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin"
+                            " --comment VintoraWebService " +
+                            conta);
+    EXPECT_EQ(acoes[3], "systemctl enable srvVintoraWeb.service");
+    const passwd* p = ::getpwnam(conta.c_str());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(p->pw_shell), "/usr/sbin/nologin");
+    EXPECT_FALSE(fs::exists(p->pw_dir));
+    const IdsConta ids{p->pw_uid, *idGrupo(conta)};
+    EXPECT_EQ(p->pw_gid, ids.gid);
+
+    // Everything the service writes, and the files it reads, belong to it.
+    const auto dono = [&](const fs::path& f) {
+        struct stat st {};
+        return ::lstat(f.c_str(), &st) == 0 && st.st_uid == ids.uid && st.st_gid == ids.gid;
+    };
+    for (const fs::path& pasta : paths.pastasGravaveis()) {
+        EXPECT_TRUE(dono(pasta)) << pasta;
+        for (const auto& e : fs::recursive_directory_iterator(pasta)) {
+            EXPECT_TRUE(dono(e.path())) << e.path();
+        }
+    }
+    EXPECT_TRUE(dono(executavelInstalado(paths)));
+    EXPECT_TRUE(dono(paths.tmp()));
+    for (const fs::path& f :
+         {connectionListFile(paths), settingsFile(paths), InstallSettings::defaultFile(paths)}) {
+        EXPECT_TRUE(dono(f)) << f;
+    }
+    EXPECT_EQ(fs::status(paths.estado()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(paths.tmp()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(paths.log()).permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(fs::status(InstallSettings::defaultFile(paths)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The service, running as the account, reads its settings.
+    EXPECT_EQ(
+        InstallSettings::load(InstallSettings::defaultFile(paths), conta).find(kDbPasswordSeedKey),
+        "semente");
+
+    std::ifstream unit(h.root.path() / "systemd" / "srvVintoraWeb.service");
+    const std::string text((std::istreambuf_iterator<char>(unit)), {});
+    EXPECT_NE(text.find("\nUser=" + conta + "\nGroup=" + conta + "\n"), std::string::npos);
+
+    // An account that exists already is used as it is.
+    h.runner.commands.clear();
+    c.Instalar();
+    EXPECT_EQ(h.runner.actions(),
+              (std::vector<std::string>{"systemctl daemon-reload",
+                                        "systemctl enable srvVintoraWeb.service"}));
+}
+
+TEST(ServiceButtons, AnAccountThatCannotBeMadeIsReportedAndNoUnitIsWritten) {
+    ConfiguratorHarness h;
+    h.ambiente.contaServico = "tlv-conta-que-nao-existe";
+    writeFile(executavelInstalado(h.ambiente.paths), "exe");
+    ConfiguradorController c(h.ambiente);
+    c.Instalar();
+    ASSERT_EQ(h.mensagens.size(), 1u);
+    EXPECT_TRUE(h.mensagens[0].starts_with(
+        "Não foi possível preparar o usuário tlv-conta-que-nao-existe do serviço"))
+        << h.mensagens[0];
+    EXPECT_FALSE(fs::exists(h.root.path() / "systemd" / "srvVintoraWeb.service"));
+    EXPECT_EQ(h.runner.actions(),
+              (std::vector<std::string>{
+                  "groupadd --system tlv-conta-que-nao-existe",
+                  "useradd --system --gid tlv-conta-que-nao-existe --no-create-home --home-dir "
+                  "/nonexistent --shell /usr/sbin/nologin --comment VintoraWebService "
+                  "tlv-conta-que-nao-existe"}));
 }
 
 TEST(ServiceButtons, InstallWithoutTheExecutableOnlyTellsWhereItShouldBe) {

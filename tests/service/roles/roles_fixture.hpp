@@ -24,6 +24,8 @@ class RolesTest : public talvery::test::DatabaseTest {
             "create table public.produtos (id integer);"
             "create table movimento.caixa (id integer);"
             "create table audit.registro (id integer);"
+            "create table public.sistema_versao (siv_ds_referencia varchar(100),"
+            " siv_ds_link varchar(250));"
             "create view movimento.v_caixa as select id from movimento.caixa;");
         standin::installCloudRoutines(standin);
         cloud.Servidor = standin.baseUrl();
@@ -40,6 +42,7 @@ class RolesTest : public talvery::test::DatabaseTest {
             if (vlog) logged.push_back("Retorno" + pacote.retorno);
             return pacote.retorno;
         };
+        porta.logRetorno = [this](const std::string& m) { logged.push_back(m); };
         porta.logErroRetorno = [this](const std::string& m) { errors.push_back(m); };
     }
 

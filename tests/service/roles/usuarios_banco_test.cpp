@@ -2,9 +2,11 @@
 // locked, `suporte` valid until the day's end, reserved roles untouched, no password logged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/database/errors.hpp"
 #include "roles_fixture.hpp"
 #include "support/case_name.hpp"
 
@@ -68,6 +70,11 @@ TEST_P(RoleStateTest, FollowsTheCloudsList) {
     EXPECT_EQ(direito("has_table_privilege", "movimento.v_caixa", "SELECT"), sim);
     EXPECT_EQ(direito("has_table_privilege", "audit.registro", "UPDATE"), "f");
     EXPECT_EQ(direito("has_table_privilege", "public.abastecimentos", "DELETE"), "f");
+    // The versions the cloud published are read by the site's programs, written by no one else.
+    EXPECT_EQ(direito("has_table_privilege", "public.sistema_versao", "SELECT"), sim);
+    for (const char* escrita : {"INSERT", "UPDATE", "DELETE"}) {
+        EXPECT_EQ(direito("has_table_privilege", "public.sistema_versao", escrita), "f") << escrita;
+    }
 
     if (c.podeEntrar) {
         db::ConnectionParams p = params_;
@@ -75,6 +82,18 @@ TEST_P(RoleStateTest, FollowsTheCloudsList) {
         p.password = senha;
         db::Connection comoRole(p);
         EXPECT_EQ(comoRole.exec("select current_user").getText(0, 0), c.role);
+        EXPECT_NO_THROW(comoRole.exec("select count(*) from sistema_versao"));
+        for (const char* escrita :
+             {"insert into sistema_versao values ('VintoraWebService', 'http://x/')",
+              "update sistema_versao set siv_ds_link = 'http://x/'",
+              "delete from sistema_versao"}) {
+            try {
+                comoRole.exec(escrita);
+                ADD_FAILURE() << "a listed role wrote: " << escrita;
+            } catch (const db::DatabaseError& e) {
+                EXPECT_EQ(e.sqlState(), "42501") << escrita;
+            }
+        }
         EXPECT_EQ(
             scalar("select left(rolpassword, 14) from pg_authid where rolname = $1", {c.role}),
             "SCRAM-SHA-256$");
@@ -155,6 +174,50 @@ INSTANTIATE_TEST_SUITE_P(Roles, RoleNameTest,
                          ::testing::Values("o'brien", "x\"; drop role postgres; --", "a;b",
                                            "z' ; alter role postgres nologin; --"),
                          talvery::test::valueName<const char*>);
+
+TEST_F(RolesTest, ADatabaseWithoutTheVersionTableStillGetsItsRoles) {
+    conn_.exec("drop table public.sistema_versao");
+    listaNuvem(entrada("frentista", "s3nha"));
+    SincronizarUsuariosBanco(conn_, porta, std::string(kSenhaDia));
+    EXPECT_EQ(scalar("select has_table_privilege('frentista', 'public.produtos', 'INSERT')"), "t");
+}
+
+struct NomeControle {
+    const char* label;
+    std::string nome;   // as the cloud lists it
+    const char* noLog;  // how the log shows it
+};
+
+class RoleNameControl : public RolesTest, public ::testing::WithParamInterface<NomeControle> {};
+
+// The server cuts a name at its NUL: unchecked, the entry would govern the role named by what
+// comes before it. Any control character makes the entry count as not listed.
+TEST_P(RoleNameControl, AnEntryWithAControlCharacterIsSkippedAndLogged) {
+    conn_.exec("CREATE ROLE caixa LOGIN PASSWORD 'antiga'");
+    listaNuvem(entrada(GetParam().nome, "tomada") + "," + entrada("frentista", "s3nha"));
+
+    SincronizarUsuariosBanco(conn_, porta, std::string(kSenhaDia));
+
+    EXPECT_EQ(scalar("select count(*) from pg_roles where rolname like 'caixa%'"), "1");
+    EXPECT_EQ(scalar("select rolcanlogin from pg_roles where rolname = 'caixa'"), "f");
+    EXPECT_EQ(scalar("select has_table_privilege('caixa', 'public.produtos', 'SELECT')"), "f");
+    EXPECT_EQ(scalar("select rolcanlogin from pg_roles where rolname = 'frentista'"), "t");
+    const std::string linha =
+        std::string("Usuario do banco ignorado: o nome tem caractere de controle: ") +
+        GetParam().noLog;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), linha), 1)
+        << ::testing::PrintToString(logged);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, RoleNameControl,
+    ::testing::Values(NomeControle{"nul", std::string("caixa\0gerente", 13), "caixa\\x00gerente"},
+                      NomeControle{"lineBreak", "caixa\nx", "caixa\\x0Ax"},
+                      NomeControle{"escape", "caixa\x1b[31m", "caixa\\x1B[31m"},
+                      NomeControle{"delete", "caixa\x7f", "caixa\\x7F"},
+                      NomeControle{"tab", "caixa\t", "caixa\\x09"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RolesTest, NoPasswordReachesAnyLogLine) {
     conn_.exec("CREATE ROLE caixa77 LOGIN");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text.hpp"
 #include "support/case_name.hpp"
 #include "update_fixture.hpp"
 
@@ -24,7 +25,40 @@ class CleanDatabase : public UpdateTest {
     ReportarErro recorder() {
         return [this](const std::string& m) { erros.push_back(m); };
     }
+
+    void expectNoFile() {
+        EXPECT_FALSE(fs::exists(arquivoBancoLimpo(h_.dmp.paths())));
+        EXPECT_FALSE(fs::exists(arquivoBancoLimpo(h_.dmp.paths()).string() + ".part"));
+    }
 };
+
+TEST_F(CleanDatabase, WithADigestSetOnlyThatBackupIsKept) {
+    const std::string backup = "PGDMP the clean database";
+    standin.route("GET", kBackupRoute, Reply::text(backup, 200, "application/octet-stream"));
+
+    settings.hashBancoLimpo = sha("another backup");
+    EXPECT_FALSE(BaixarBancoLimpo(h_.dmp.paths(), settings, recorder()));
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_TRUE(erros[0].starts_with("HashBancoLimpoErrorErro: ")) << erros[0];
+    EXPECT_NE(erros[0].find("o hash do arquivo baixado não confere"), std::string::npos);
+    expectNoFile();
+
+    settings.hashBancoLimpo = text::upperAscii(sha(backup));
+    EXPECT_TRUE(BaixarBancoLimpo(h_.dmp.paths(), settings, recorder()));
+    EXPECT_EQ(readFile(arquivoBancoLimpo(h_.dmp.paths())), backup);
+    EXPECT_EQ(erros.size(), 1u);
+}
+
+TEST_F(CleanDatabase, AnHttpAddressIsRefusedWithoutTheLocalTestSetting) {
+    standin.route("GET", kBackupRoute, Reply::text("PGDMP", 200, "application/octet-stream"));
+    settings.download.permitirHttpLocal = false;
+    EXPECT_FALSE(BaixarBancoLimpo(h_.dmp.paths(), settings, recorder()));
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_TRUE(erros[0].starts_with("DownloadRefusedErrorErro: ")) << erros[0];
+    EXPECT_NE(erros[0].find("só endereços https"), std::string::npos) << erros[0];
+    EXPECT_EQ(standin.count("GET", kBackupRoute), 0u);
+    expectNoFile();
+}
 
 class CleanDatabaseStatus : public CleanDatabase, public ::testing::WithParamInterface<int> {};
 
@@ -34,8 +68,7 @@ TEST_P(CleanDatabaseStatus, AnErrorStatusIsReportedAndLeavesNoFile) {
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_TRUE(erros[0].starts_with("DownloadStatusErrorErro: ")) << erros[0];
     EXPECT_NE(erros[0].find("HTTP " + std::to_string(GetParam())), std::string::npos);
-    EXPECT_FALSE(fs::exists(arquivoBancoLimpo(h_.dmp.paths())));
-    EXPECT_FALSE(fs::exists(arquivoBancoLimpo(h_.dmp.paths()).string() + ".part"));
+    expectNoFile();
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, CleanDatabaseStatus, ::testing::Values(404, 500, 503),

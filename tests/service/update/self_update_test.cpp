@@ -108,11 +108,6 @@ class SelfUpdate : public UpdateTest {
                       Reply::text(body, status, "application/octet-stream"));
     }
 
-    std::string sha(const std::string& contents) {
-        writeFile(h_.root.path() / "sample", contents);
-        return *digestArquivo(h_.root.path() / "sample");
-    }
-
     void expectNothingSwapped() {
         EXPECT_EQ(readFile(executavelInstalado(h_.dmp.paths())), oldBuild);
         EXPECT_FALSE(fs::exists(executavelBackup(h_.dmp.paths())));
@@ -221,6 +216,120 @@ TEST_F(SelfUpdate, AnUpperCaseStoredDigestStillMatches) {
     programRow(std::string("26.04.7.0"), std::nullopt, db::Param(upper));
     EXPECT_THROW(updater->AtualizarVersao(), ProcessEnded);
 }
+
+constexpr const char* kMsgNaoPublicada =
+    "Atualização recusada: a linha de VintoraWebService em sistema_versao não é a que a nuvem "
+    "publicou para este serviço";
+constexpr const char* kOutroCaminho = "downloads/outro.exe";
+
+struct TamperCase {
+    const char* nome;
+    // What the site did to the published row, on the test's own connection; $1, where used,
+    // is another link serving another build and $2 that build's digest.
+    const char* alteracao;
+    bool semCopia;  // the service's copy is gone instead
+};
+
+class TamperedRow : public SelfUpdate, public ::testing::WithParamInterface<TamperCase> {
+  protected:
+    void publicar() {
+        conn_.exec("DELETE FROM sistema_versao");
+        programRow(std::string("26.04.7.0"), standin.baseUrl() + kExecutablePath,
+                   db::Param(sha(newBuild)));
+    }
+    const std::string otherBuild = thisMachineExecutable("a build nobody published");
+};
+
+TEST_P(TamperedRow, InstallsNothingIsLoggedOnceAndThePublishedRowInstallsAgain) {
+    const TamperCase& c = GetParam();
+    serve(newBuild);
+    standin.route("GET", kOutroCaminho, Reply::text(otherBuild, 200, "application/octet-stream"));
+    publicar();
+    if (c.semCopia) {
+        fs::remove(arquivoVersoesPublicadas(h_.dmp.paths()));
+    } else {
+        const std::string sql = c.alteracao;
+        if (sql.find("$1") != std::string::npos) {
+            conn_.exec(sql, {standin.baseUrl() + kOutroCaminho, sha(otherBuild)});
+        } else {
+            conn_.exec(sql);
+        }
+    }
+
+    // Three tries, the last after a restart: refused each time, logged the first time only.
+    updater->AtualizarVersao();
+    updater->AtualizarVersao();
+    recriarAtualizador();
+    updater->AtualizarVersao();
+
+    expectNothingSwapped();
+    EXPECT_EQ(standin.count("GET", kExecutablePath), 0u);
+    EXPECT_EQ(standin.count("GET", kOutroCaminho), 0u);
+    EXPECT_EQ(h_.countStartingWith(kMsgNaoPublicada), 1u) << h_.logText();
+    EXPECT_TRUE(erros.empty());
+
+    publicar();
+    EXPECT_THROW(updater->AtualizarVersao(), ProcessEnded);
+    EXPECT_EQ(readFile(executavelInstalado(h_.dmp.paths())), newBuild);
+    EXPECT_EQ(h_.countStartingWith(kMsgNaoPublicada), 1u) << h_.logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TamperedRow,
+    ::testing::Values(
+        TamperCase{"anotherLinkAndItsDigest",
+                   "UPDATE sistema_versao SET siv_ds_link = $1, siv_ds_hash = $2", false},
+        TamperCase{"anotherDigest",
+                   "UPDATE sistema_versao SET siv_ds_hash = $2 WHERE siv_ds_link <> $1", false},
+        TamperCase{"anotherVersion", "UPDATE sistema_versao SET siv_ds_versao = '99.0'", false},
+        TamperCase{"rowDeleted", "DELETE FROM sistema_versao", false},
+        TamperCase{"noCopyKept", nullptr, true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(SelfUpdate, TheTemporaryFolderIsCreatedPrivateBeforeTheDownload) {
+    serve(newBuild);
+    fs::remove_all(h_.dmp.paths().tmp());
+    programRow(std::string("26.04.7.0"), std::nullopt, db::Param(sha(newBuild)));
+    EXPECT_THROW(updater->AtualizarVersao(), ProcessEnded);
+    EXPECT_EQ(readFile(executavelInstalado(h_.dmp.paths())), newBuild);
+    EXPECT_EQ(fs::status(h_.dmp.paths().tmp()).permissions(), fs::perms::owner_all);
+}
+
+struct DownloadRefusalCase {
+    const char* nome;
+    bool httpLocal;      // the local-test setting
+    std::size_t folga;   // the cap, in bytes short of the build's size (0: the default cap)
+    const char* motivo;  // in the refusal line
+};
+
+class RefusedDownload : public SelfUpdate,
+                        public ::testing::WithParamInterface<DownloadRefusalCase> {};
+
+TEST_P(RefusedDownload, ThePublishedBuildIsNotFetchedWhole) {
+    const DownloadRefusalCase& c = GetParam();
+    serve(newBuild);
+    settings.download.permitirHttpLocal = c.httpLocal;
+    if (c.folga > 0) settings.download.limiteBytes = newBuild.size() - c.folga;
+    recriarAtualizador();
+    programRow(std::string("26.04.7.0"), std::nullopt, db::Param(sha(newBuild)));
+
+    updater->AtualizarVersao();
+
+    expectNothingSwapped();
+    EXPECT_FALSE(fs::exists(executavelParcial(h_.dmp.paths())));
+    EXPECT_EQ(h_.countStartingWith(std::string("Atualização recusada: Falha ao baixar ") +
+                                   settings.urlExecutavelPadrao + ": " + c.motivo),
+              1u)
+        << h_.logText();
+    EXPECT_EQ(standin.count("GET", kExecutablePath), c.httpLocal ? 1u : 0u);
+    EXPECT_TRUE(erros.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, RefusedDownload,
+    ::testing::Values(DownloadRefusalCase{"httpLink", false, 0, "só endereços https"},
+                      DownloadRefusalCase{"overTheCap", true, 1, "o arquivo passa de"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(UpdateTest, BuscarVersaoSistemaReadsEachKindAndDefaultsWithoutARow) {
     EXPECT_EQ(BuscarVersaoSistema(h_.dmp.Conect, "VintoraWebService", TipoVersao::Obrigatoria),

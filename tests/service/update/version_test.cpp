@@ -54,5 +54,30 @@ TEST(UpdateSettings, AddressesComeFromTheInstallationSettings) {
     EXPECT_EQ(updateSettings(s).pgBinDir, "/usr/lib/postgresql/16/bin");
 }
 
+TEST(UpdateSettings, DownloadsAreHttpsOnlyAndCappedUnlessTheSettingsSayOtherwise) {
+    InstallSettings s;
+    UpdateSettings u = updateSettings(s);
+    EXPECT_FALSE(u.download.permitirHttpLocal);
+    EXPECT_EQ(u.download.limiteBytes, kLimiteDownloadPadrao);
+    EXPECT_EQ(u.hashBancoLimpo, "");
+
+    s.set("download_allow_loopback_http", "1");
+    s.set("download_max_bytes", "104857600");
+    s.set("clean_database_sha256", " ABCDEF ");
+    u = updateSettings(s);
+    EXPECT_TRUE(u.download.permitirHttpLocal);
+    EXPECT_EQ(u.download.limiteBytes, 104857600u);
+    EXPECT_EQ(u.hashBancoLimpo, "ABCDEF");
+
+    for (const char* ligado : {"0", "yes", "true", ""}) {
+        s.set("download_allow_loopback_http", ligado);
+        EXPECT_FALSE(updateSettings(s).download.permitirHttpLocal) << ligado;
+    }
+    for (const char* limite : {"0", "-5", "10MB", "", "99999999999999999999"}) {
+        s.set("download_max_bytes", limite);
+        EXPECT_EQ(updateSettings(s).download.limiteBytes, kLimiteDownloadPadrao) << limite;
+    }
+}
+
 }  // namespace
 }  // namespace talvery::service

@@ -91,14 +91,22 @@ class CycleTest : public talvery::test::DatabaseTest {
             "POSTGRES:" + params_.host + ":" + params_.port + ":" + dbname_ + "\n");
         service::test::writeFile(paths.conf() / "IP.INI",
                                  "[SERVIDOR]\nURL=" + standin.baseUrl() + "\nSERVICO=LOCAL\n");
-        gravarInstalacao(paths, {{"db_password_seed", kCycleSeed},
-                                 {"db_password_key", kCycleKey},
-                                 {"db_fallback_password", cluster().superuserPassword()},
-                                 {std::string(app::kChaveEnderecoEcoIp),
-                                  standin.baseUrl() + std::string(standin::kRecursoEcoIp)}});
+        gravarInstalacaoCiclo();
         std::filesystem::create_directories(paths.tmp());
         std::filesystem::create_directories(paths.web());
         service::test::writeFile(service::executavelInstalado(paths), "the installed build");
+    }
+
+    // The installation's settings of every cycle test, then `extra` (before criar()).
+    void gravarInstalacaoCiclo(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+        std::vector<std::pair<std::string, std::string>> entries = {
+            {"db_password_seed", kCycleSeed},
+            {"db_password_key", kCycleKey},
+            {"db_fallback_password", cluster().superuserPassword()},
+            {std::string(app::kChaveEnderecoEcoIp),
+             standin.baseUrl() + std::string(standin::kRecursoEcoIp)}};
+        entries.insert(entries.end(), extra.begin(), extra.end());
+        gravarInstalacao(service::Paths(raiz.path()), entries);
     }
 
     // The connect gave the role postgres the derived password: give back the cluster's.

@@ -52,6 +52,8 @@ TEST_F(BordasCicloTest, ACycleMirrorsTheVersionsKeepsThePartnerDataAndStoresPark
         Reply::json(R"({"RET":0,"OBJ":{"IMD_CD_IMPRESSORA_DISPARO":12,)"
                     R"("IMD_DS_PORTA":"COM2","IMD_DS_MODELO":"Epson","IMD_DS_MD5":"i12"},)"
                     R"("PRODUTOS_VINCULADOS":[{"PRO_DS_REFERENCIA":"A00042"}]})"));
+    // The stand-in serves the published link over plain http on 127.0.0.1.
+    gravarInstalacaoCiclo({{std::string(service::kHttpLocalKey), "1"}});
     criar();
 
     EXPECT_EQ(umCiclo(), EXIT_SUCCESS);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "service/data_modules/dm_web.hpp"
+#include "service/update/versoes_publicadas.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/step_fixture.hpp"
 
@@ -106,8 +108,25 @@ TEST_F(VersoesTest, TheRequestIsAnEmptyObjectAndEveryColumnIsWrittenWhole) {
     EXPECT_EQ(mensagens().front(), "AtualizaVersoesSistemas");
 }
 
-// A reply that is no list leaves the table as it was, and the step returns (the update check
-// after it runs).
+TEST_F(VersoesTest, TheCloudsListIsKeptWhereOnlyTheServiceReadsIt) {
+    guardar("VintoraWebService", "1");
+    responde("[" + versao("A", "2") + "," + versao("VintoraWebService", "26.04.7.0") + "]");
+
+    espelhar();
+
+    const service::Paths& paths = h_.dmp.paths();
+    EXPECT_EQ(service::lerVersoesPublicadas(paths),
+              (service::VersoesPublicadas{
+                  {"A", "2", "http://x/A", "h"},
+                  {"VintoraWebService", "26.04.7.0", "http://x/VintoraWebService", "h"}}));
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(paths.estado()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(service::arquivoVersoesPublicadas(paths)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A reply that is no list leaves the table and the kept list as they were, and the step returns
+// (the update check after it runs).
 struct SemLista {
     const char* nome;
     Reply resposta;
@@ -121,11 +140,14 @@ class VersoesSemLista : public VersoesTest, public ::testing::WithParamInterface
 TEST_P(VersoesSemLista, ChangeNothing) {
     guardar("A", "1");
     guardar("B", "1");
+    const service::VersoesPublicadas antes{{"A", "1", "", ""}, {"B", "1", "", ""}};
+    service::gravarVersoesPublicadas(h_.dmp.paths(), antes);
     standin_.routine("TALVERY_PDV", "BUSCA_VERSAO_SISTEMA", GetParam().resposta);
 
     EXPECT_EQ(terminou([this] { espelhar(); }), GetParam().fimProcesso);
 
     EXPECT_EQ(tabela(), "A=1,B=1");
+    EXPECT_EQ(service::lerVersoesPublicadas(h_.dmp.paths()), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
