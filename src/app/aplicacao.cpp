@@ -214,10 +214,11 @@ std::size_t Aplicacao::lerLimiteResposta() {
     const std::optional<std::string> valor = instalacao_.find(kChaveLimiteResposta);
     if (!valor) return http::kDefaultReplyLimit;
     // Up to what a 64-bit size holds in bytes.
-    const std::optional<std::int64_t> mib =
-        text::tryParseInteger(text::trim(*valor), 1, std::numeric_limits<std::int64_t>::max() / kMiB);
+    const std::optional<std::int64_t> mib = text::tryParseInteger(
+        text::trim(*valor), 1, std::numeric_limits<std::int64_t>::max() / kMiB);
     if (!mib) {
-        dmp_.logRetorno("Configuração da instalação: a chave \"" + std::string(kChaveLimiteResposta) +
+        dmp_.logRetorno("Configuração da instalação: a chave \"" +
+                        std::string(kChaveLimiteResposta) +
                         "\" não é um número inteiro de MiB acima de 0; vale o limite de " +
                         std::to_string(http::kDefaultReplyLimit / kMiB) + " MiB");
         return http::kDefaultReplyLimit;

@@ -50,7 +50,9 @@ std::string compressWhole(std::string_view data, int level) {
 
 }  // namespace
 
-std::string gzipCompress(std::string_view data) { return compressWhole(data, Z_DEFAULT_COMPRESSION); }
+std::string gzipCompress(std::string_view data) {
+    return compressWhole(data, Z_DEFAULT_COMPRESSION);
+}
 
 std::string gzipBomb(std::size_t inflatedSize, int layers) {
     constexpr std::size_t kZeroChunk = 1024 * 1024;

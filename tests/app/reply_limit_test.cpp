@@ -76,7 +76,8 @@ struct LimitCase {
     const char* erro;  // what the error log shows: the error's class and its text
 };
 
-class ReplyPastTheLimit : public ReplyLimitCycle, public ::testing::WithParamInterface<LimitCase> {};
+class ReplyPastTheLimit : public ReplyLimitCycle,
+                          public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(ReplyPastTheLimit, EndsInTheCyclesErrorAndTheNextStartRuns) {
     const LimitCase& c = GetParam();

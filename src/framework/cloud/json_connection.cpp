@@ -162,7 +162,9 @@ void TJsonConnection::entrarChamada() {
         ++profundidadeChamada_;
         return;
     }
-    if (profundidadeChamada_ > 0 || chamadaReservada_) throw Error(std::string(kMsgChamadaEmAndamento));
+    if (profundidadeChamada_ > 0 || chamadaReservada_) {
+        throw Error(std::string(kMsgChamadaEmAndamento));
+    }
     donoChamada_ = std::this_thread::get_id();
     profundidadeChamada_ = 1;
 }
@@ -174,7 +176,9 @@ void TJsonConnection::sairChamada() {
 
 void TJsonConnection::reservarChamada() {
     const std::lock_guard trava(chamadaMutex_);
-    if (profundidadeChamada_ > 0 || chamadaReservada_) throw Error(std::string(kMsgChamadaEmAndamento));
+    if (profundidadeChamada_ > 0 || chamadaReservada_) {
+        throw Error(std::string(kMsgChamadaEmAndamento));
+    }
     chamadaReservada_ = true;
 }
 

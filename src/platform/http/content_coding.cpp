@@ -101,7 +101,8 @@ class ContentDecoder::Stage {
     void finish() const {
         if (!started_) return;
         if (!ended_) {
-            fail("Conteúdo " + coding_ + " da resposta incompleto: os dados terminam antes do fim");
+            fail("Conteúdo " + coding_ +
+                 " da resposta incompleto: os dados terminam antes do fim");
         }
         if (!pending_.empty()) strayBytes();
     }

@@ -1,15 +1,13 @@
 // What TJsonConnection sends where: outside the local endpoint only to https addresses (unless
 // allowed, for a local test), never after a redirect, and no reply past its limit.
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cloud_client_fixture.hpp"
 #include "framework/cloud/json_connection.hpp"
 #include "standin/gzip.hpp"
+#include "support/self_signed_certificate.hpp"
 
 namespace talvery::cloud::testing {
 namespace {
@@ -53,7 +51,8 @@ TEST_P(HttpsOnly, RefusesAnHttpCloudAddressOutsideTheLocalEndpoint) {
     std::vector<CloudStandin*> todos{&servidor, &local, &cloudFront, &fallback};
     for (CloudStandin* s : todos) {
         s->routine("R", "F", Reply::json(R"({"RET":0})"));
-        s->route("POST", "access_token", Reply::json(R"({"access_token":"novo","expires_in":600})"));
+        s->route("POST", "access_token",
+                 Reply::json(R"({"access_token":"novo","expires_in":600})"));
     }
     std::vector<std::string> logged;
     std::vector<ErrorEvent> errors;
@@ -107,27 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Alvo::fallback, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A throw-away self-signed certificate for 127.0.0.1, which the client does not trust.
-class SelfSignedCertificate {
-  public:
-    SelfSignedCertificate() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "talvery-tls-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        dir_ = pattern;
-        const std::string command =
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-            " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-            key() + "' -out '" + cert() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl req failed");
-    }
-    ~SelfSignedCertificate() { std::filesystem::remove_all(dir_); }
-    std::string cert() const { return (dir_ / "cert.pem").string(); }
-    std::string key() const { return (dir_ / "key.pem").string(); }
-
-  private:
-    std::filesystem::path dir_;
-};
+using talvery::test::SelfSignedCertificate;
 
 // An https address is the call's, whatever its letter case: the call goes out (and here meets a
 // certificate the client does not trust, which TLS verification refuses).
@@ -155,8 +134,8 @@ class ConnectionReply : public CloudClientTest {};
 // A redirect fails the call as any other status outside 2xx does: its target gets nothing.
 TEST_F(ConnectionReply, ARedirectIsNotFollowed) {
     standin.routine("OUTRA", "F", Reply::json(R"({"RET":0})"));
-    standin.routine("R", "F",
-                    Reply::text("movido", 302).withHeader("Location", standin.baseUrl() + "OUTRA/F"));
+    standin.routine("R", "F", Reply::text("movido", 302)
+                                  .withHeader("Location", standin.baseUrl() + "OUTRA/F"));
     EXPECT_FALSE(sendPacket());
     EXPECT_EQ(standin.count("POST", "OUTRA/F"), 0u);
     EXPECT_EQ(errors, (std::vector<ErrorEvent>{{"movido", 302}}));

@@ -318,7 +318,8 @@ TEST_F(ConnectionAsync, TheCallsOwnEventAndCompletionMayCall) {
     };
     std::optional<bool> seguinte;
     ChamadaAssincrona chamada = conn.RequisitarAsync("{}", "R", "F", [&](bool, const std::string&) {
-        conn.RequisitarAsync("{}", "R", "REPORTE", [&](bool ok, const std::string&) { seguinte = ok; });
+        conn.RequisitarAsync("{}", "R", "REPORTE",
+                             [&](bool ok, const std::string&) { seguinte = ok; });
     });
     ASSERT_TRUE(mainThread.concluir(chamada));
     ASSERT_TRUE(mainThread.servirAte([&] { return seguinte.has_value(); }));

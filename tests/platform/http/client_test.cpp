@@ -2,14 +2,11 @@
 #include "platform/http/client.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/http/charset.hpp"
 #include "standin/cloud_standin.hpp"
 #include "standin/gzip.hpp"
+#include "support/self_signed_certificate.hpp"
 
 namespace talvery::http {
 namespace {
@@ -374,8 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "transport error", CURLE_FILESIZE_EXCEEDED},
         LimitCase{"EndlessBody", [] { return Reply::json("").failing(Fault::EndlessBody); },
                   "transport error", CURLE_FILESIZE_EXCEEDED},
-        LimitCase{"GzippedAtTheLimit", [] { return Reply::json(std::string(kLimit, 'a')).gzipped(); },
-                  "success", 0},
+        LimitCase{"GzippedAtTheLimit",
+                  [] { return Reply::json(std::string(kLimit, 'a')).gzipped(); }, "success", 0},
         LimitCase{"GzippedPastTheLimit",
                   [] { return Reply::json(std::string(kLimit + 1, 'a')).gzipped(); },
                   "decoding error", CURLE_BAD_CONTENT_ENCODING},
@@ -389,8 +386,8 @@ TEST(HttpClient, ARedirectIsAResponseAndIsNotFollowed) {
     standin.route("GET", "DESTINO", Reply::json(R"({"RET":0})"));
     for (const int status : {301, 302, 307, 308}) {
         SCOPED_TRACE(status);
-        standin.route("GET", "ORIGEM",
-                      Reply::text("movido", status).withHeader("Location", standin.baseUrl() + "DESTINO"));
+        standin.route("GET", "ORIGEM", Reply::text("movido", status)
+                                           .withHeader("Location", standin.baseUrl() + "DESTINO"));
         Client client;
         Request req(Method::Get, "ORIGEM");
         const Response resp = client.execute(standin.baseUrl(), req);
@@ -487,27 +484,7 @@ TEST(HttpClient, EachCallOnTheSameHandleSendsOnlyItsOwnMethodBodyAndHeaders) {
     }
 }
 
-// A throw-away directory with a self-signed certificate for 127.0.0.1.
-class SelfSignedCertificate {
-  public:
-    SelfSignedCertificate() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "talvery-tls-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        dir_ = pattern;
-        const std::string command =
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-            " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-            key() + "' -out '" + cert() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl req failed");
-    }
-    ~SelfSignedCertificate() { std::filesystem::remove_all(dir_); }
-    std::string cert() const { return (dir_ / "cert.pem").string(); }
-    std::string key() const { return (dir_ / "key.pem").string(); }
-
-  private:
-    std::filesystem::path dir_;
-};
+using talvery::test::SelfSignedCertificate;
 
 TEST(HttpClient, SelfSignedCertificateFailsVerification) {
     SelfSignedCertificate files;
