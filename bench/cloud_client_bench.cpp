@@ -32,6 +32,7 @@ void BM_PacketCall_TJsonConnection(benchmark::State& state) {
     talvery::cloud::TJsonConnection conn;
     conn.Servidor = standin().baseUrl();
     conn.Local = standin().baseUrl();
+    conn.PermitirHttp = true;  // the stand-in speaks http
     std::string retorno;
     for (auto _ : state) {
         if (!conn.Requisitar(kPacket, "TALVERY_PDV", "STATUS_TRUST", retorno)) {

@@ -9,5 +9,7 @@ cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" -LE bench "$@"
 # Then every benchmark once at its small size, so that one that no longer runs fails the run.
 ctest --test-dir build --output-on-failure -L bench "$@"
-# Last, the threaded parts again under ThreadSanitizer.
+# Last, the threaded parts again under ThreadSanitizer, and the parts that free what they run
+# on under AddressSanitizer.
 bash scripts/tsan.sh
+bash scripts/asan.sh

@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "framework/cloud/json_pacote.hpp"
 #include "service/integration/token.hpp"
 #include "core/datetime.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "model/company/registry.hpp"
 #include "model/customers/registry.hpp"
@@ -157,6 +160,7 @@ void registrarEntidades(persistence::EntityRegistry& registro) {
 Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
     : dmp_(Paths(raiz), localNow, std::move(fim)),
       instalacao_(lerInstalacao(dmp_)),
+      limiteResposta_(lerLimiteResposta()),
       depara_(&dmp_.JsonConnection1),
       dmWeb_(&dmp_.JsonConnection1, [this](const std::string& t) { dmp_.logErroRetorno(t); }),
       dmLocal_(&dmp_.Conect, [this](const std::string& t) { dmp_.logErroRetorno(t); }),
@@ -172,6 +176,8 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
     };
     if (auto url = instalacao_.find(kChaveServidorProducao)) con.Servidor = *url;
     if (auto url = instalacao_.find(kChaveServidorFallback)) con.ServidorFallback = *url;
+    con.LimiteResposta = limiteResposta_;
+    con.PermitirHttp = instalacao_.find(kChavePermitirHttp) == kValorPermitirHttp;
     // The generic data access works on the main data module's connection and log.
     persistence::LocalContext::install(dmp_.Conect,
                                        [this](std::string_view t) { dmp_.logRetorno(t); });
@@ -202,6 +208,23 @@ void Aplicacao::instalarSalIntegridade() {
         return;
     }
     model::TAbastecimentoDao::definirSalIntegridade([sal = std::move(sal)] { return sal; });
+}
+
+std::size_t Aplicacao::lerLimiteResposta() {
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    const std::optional<std::string> valor = instalacao_.find(kChaveLimiteResposta);
+    if (!valor) return http::kDefaultReplyLimit;
+    // Up to what a 64-bit size holds in bytes.
+    const std::optional<std::int64_t> mib = text::tryParseInteger(
+        text::trim(*valor), 1, std::numeric_limits<std::int64_t>::max() / kMiB);
+    if (!mib) {
+        dmp_.logRetorno("Configuração da instalação: a chave \"" +
+                        std::string(kChaveLimiteResposta) +
+                        "\" não é um número inteiro de MiB acima de 0; vale o limite de " +
+                        std::to_string(http::kDefaultReplyLimit / kMiB) + " MiB");
+        return http::kDefaultReplyLimit;
+    }
+    return static_cast<std::size_t>(*mib * kMiB);
 }
 
 void Aplicacao::ligarPassos() {
@@ -275,7 +298,8 @@ void Aplicacao::ligarPassos() {
     c_.passos.EnviarSistemaDispositivo = sync::EnviarSistemaDispositivo(
         d,
         {[this] { return relogio_(); }, [this] { return c_.agora(); },
-         instalacao_.find(kChaveEnderecoEcoIp).value_or(std::string(utils::kEnderecoEcoIpPadrao))});
+         instalacao_.find(kChaveEnderecoEcoIp).value_or(std::string(utils::kEnderecoEcoIpPadrao)),
+         limiteResposta_});
     c_.passos.centro_custo_consultar_item = sync::centro_custo_consultar_item(d);
     c_.passos.plano_conta_gerencial_consultar_item = sync::plano_conta_gerencial_consultar_item(d);
     c_.passos.consultar_comanda = sync::consultar_comanda(d);

@@ -2,6 +2,7 @@
 // the self-update, the steps and the host's collaborators, and the mode the command line picks.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -32,6 +33,14 @@ inline constexpr std::string_view kChaveSalIntegridadeAbastecimento = "fueling_i
 // Installation setting of the page that echoes the caller's public IPv4 address (the device
 // inventory records it); when absent, utils::kEnderecoEcoIpPadrao.
 inline constexpr std::string_view kChaveEnderecoEcoIp = "public_ip_echo_url";
+// Installation setting of the most one reply may bring, in MiB, received and inflated, for every
+// client of the program (the cloud's, the watchdog's, the echo page's); when absent or not a
+// whole number above 0, http::kDefaultReplyLimit.
+inline constexpr std::string_view kChaveLimiteResposta = "reply_max_mib";
+// Installation setting that lets the cloud calls go to an http address outside the local
+// endpoint when it is kValorPermitirHttp: a local test of the remote mode against the stand-in.
+inline constexpr std::string_view kChavePermitirHttp = "cloud_allow_http";
+inline constexpr std::string_view kValorPermitirHttp = "1";
 
 // One model domain's list of entity classes.
 struct RegistroEntidades {
@@ -74,6 +83,8 @@ class Aplicacao {
 
   private:
     void instalarSalIntegridade();
+    // The reply limit of the settings, in bytes; a value that is not one is logged, once.
+    std::size_t lerLimiteResposta();
     void ligarColaboradores();
     void ligarPassos();
 
@@ -82,6 +93,7 @@ class Aplicacao {
     service::host::FilaThreadPrincipal filaPrincipal_;
     service::Tdmp dmp_;
     service::InstallSettings instalacao_;
+    std::size_t limiteResposta_;
     service::TwsTalvery::Tdm_depara depara_;
     service::Tdm_web dmWeb_;
     service::Tdm_local dmLocal_;

@@ -30,6 +30,8 @@ constexpr time_t kKeepAliveSeconds = 1;
 // Requests served over one kept-alive connection before the server closes it.
 constexpr std::size_t kKeepAliveMaxRequests = 1'000'000;
 constexpr std::chrono::milliseconds kStartPoll{1};
+// What an endless body sends at a time, at least.
+constexpr std::size_t kEndlessChunk = 64 * 1024;
 
 using text::equalsIgnoreCase;
 
@@ -155,6 +157,11 @@ Reply& Reply::withHeader(std::string name, std::string value) {
 
 Reply& Reply::gzipped() {
     gzip = true;
+    return *this;
+}
+
+Reply& Reply::encodedAs(std::string codings) {
+    contentEncoding = std::move(codings);
     return *this;
 }
 
@@ -329,8 +336,17 @@ struct CloudStandin::State {
             case Fault::NotJson:
                 reply->body = std::string(kNotJsonBody);
                 break;
+            case Fault::EndlessBody:
+                sendEndlessly(out, reply->contentType, std::move(reply->body));
+                return;
             default:
                 break;
+        }
+        if (!reply->contentEncoding.empty() && !reply->body.empty()) {
+            out.set_header("Content-Encoding", reply->contentEncoding);
+            const std::size_t all = reply->body.size();
+            sendBytes(out, reply->contentType, std::move(reply->body), all);
+            return;
         }
         out.set_header("Content-Type", reply->contentType);
         if (reply->gzip &&
@@ -342,6 +358,21 @@ struct CloudStandin::State {
         } else {
             out.body = std::move(reply->body);
         }
+    }
+
+    bool isStopped() {
+        std::lock_guard lock(mutex);
+        return stopped;
+    }
+
+    void sendEndlessly(httplib::Response& out, const std::string& contentType, std::string unit) {
+        if (unit.empty()) unit.assign(kEndlessChunk, ' ');
+        while (unit.size() < kEndlessChunk) unit += unit;
+        out.set_chunked_content_provider(
+            contentType, [this, unit = std::move(unit)](std::size_t, httplib::DataSink& sink) {
+                // A client that went away fails the write, which ends the reply.
+                return !isStopped() && sink.write(unit.data(), unit.size());
+            });
     }
 
     void start(std::unique_ptr<httplib::Server> made, bool isTls) {

@@ -45,6 +45,11 @@ enum class Fault : std::uint8_t {
     BrokenGzip,
     // The body replaced by kNotJsonBody; status and content type stay.
     NotJson,
+    // Status and headers, then the body (64 KiB of blanks when it is empty) over and over,
+    // chunked and without end, until the client goes away or the stand-in stops: a server that
+    // never stops sending. Sent as it is for the default JSON content type (the server library
+    // would gzip a text/* one for a client that accepts it).
+    EndlessBody,
 };
 
 struct Reply {
@@ -53,6 +58,9 @@ struct Reply {
     std::string contentType = std::string(kJsonContentType);
     Fields headers;
     bool gzip = false;                  // body sent gzip-compressed
+    // Not empty: the body is already in these content codings (gzipBomb's, for one), and goes
+    // as it is under "Content-Encoding: <contentEncoding>".
+    std::string contentEncoding;
     std::chrono::milliseconds delay{};  // the reply leaves only after this long
     Fault fault = Fault::None;
 
@@ -62,6 +70,7 @@ struct Reply {
 
     Reply& withHeader(std::string name, std::string value);
     Reply& gzipped();
+    Reply& encodedAs(std::string codings);
     Reply& delayed(std::chrono::milliseconds wait);
     Reply& failing(Fault what);
 };

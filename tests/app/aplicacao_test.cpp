@@ -292,7 +292,8 @@ TEST_F(FallbackTest, AnUnresolvedHostGoesToTheConfiguredFallback) {
     standin::installCloudRoutines(contingencia);
     gravarInstalacao(service::Paths(raiz.path()),
                          {{std::string(kChaveServidorProducao), "https://nuvem.invalid/"},
-                          {std::string(kChaveServidorFallback), contingencia.baseUrl()}});
+                          {std::string(kChaveServidorFallback), contingencia.baseUrl()},
+                          {std::string(kChavePermitirHttp), "1"}});
     Aplicacao a(raiz.path());
     EXPECT_EQ(a.dmp().JsonConnection1.ServidorFallback, contingencia.baseUrl());
 
@@ -305,7 +306,8 @@ TEST_F(FallbackTest, AnUnresolvedHostGoesToTheConfiguredFallback) {
 TEST_F(FallbackTest, WithoutTheSettingTheCallsGoToTheServerAndThatIsLoggedOnce) {
     standin::installCloudRoutines(servidor);
     gravarInstalacao(service::Paths(raiz.path()),
-                         {{std::string(kChaveServidorProducao), servidor.baseUrl()}});
+                         {{std::string(kChaveServidorProducao), servidor.baseUrl()},
+                          {std::string(kChavePermitirHttp), "1"}});
     Aplicacao a(raiz.path());
     EXPECT_EQ(a.dmp().JsonConnection1.ServidorFallback, "");
 
@@ -313,6 +315,24 @@ TEST_F(FallbackTest, WithoutTheSettingTheCallsGoToTheServerAndThatIsLoggedOnce) 
 
     EXPECT_EQ(servidor.count("POST", "TALVERY_PDV/RESET_REGISTROS_ALTERADOS"), 2u);
     EXPECT_EQ(count(sync::test::textoLog(raiz.path()), "contingência não configurado"), 1u);
+}
+
+// The fallback is a cloud address like the others: without the setting an http one carries no
+// call, and that is logged once.
+TEST_F(FallbackTest, AnHttpFallbackIsRefusedWithoutTheSetting) {
+    standin::installCloudRoutines(contingencia);
+    gravarInstalacao(service::Paths(raiz.path()),
+                     {{std::string(kChaveServidorProducao), "https://nuvem.invalid/"},
+                      {std::string(kChaveServidorFallback), contingencia.baseUrl()}});
+    Aplicacao a(raiz.path());
+    EXPECT_FALSE(a.dmp().JsonConnection1.PermitirHttp);
+
+    send(a);
+
+    EXPECT_EQ(contingencia.received().size(), 0u);
+    EXPECT_EQ(count(sync::test::textoLog(raiz.path()),
+                    std::string(cloud::kMsgEnderecoSemHttps) + contingencia.baseUrl()),
+              1u);
 }
 
 }  // namespace

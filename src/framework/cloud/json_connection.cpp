@@ -6,9 +6,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "json/json.hpp"
 
@@ -29,6 +31,18 @@ constexpr int kMillisecondsPerSecond = 1000;
 // The connection whose asynchronous call this thread (a worker) is running, if any: the error
 // event of its reply goes to the main thread, as the completion does.
 thread_local const TJsonConnection* tChamadaEmSegundoPlano = nullptr;
+
+// A call whose address the client refuses: nothing is sent, and the call has no response.
+class EnderecoRecusado : public Error {
+  public:
+    using Error::Error;
+};
+
+bool usaHttps(std::string_view endereco) {
+    constexpr std::string_view kHttps = "https://";
+    return endereco.size() >= kHttps.size() &&
+           text::equalsIgnoreCase(endereco.substr(0, kHttps.size()), kHttps);
+}
 
 struct AddrInfoDeleter {
     void operator()(addrinfo* info) const { freeaddrinfo(info); }
@@ -129,6 +143,74 @@ void TJsonConnection::logLine(std::string_view line) const {
     if (log) log(line);
 }
 
+class TJsonConnection::ChamadaEmCurso {
+  public:
+    explicit ChamadaEmCurso(TJsonConnection& conexao) : conexao_(conexao) {
+        conexao_.entrarChamada();
+    }
+    ~ChamadaEmCurso() { conexao_.sairChamada(); }
+    ChamadaEmCurso(const ChamadaEmCurso&) = delete;
+    ChamadaEmCurso& operator=(const ChamadaEmCurso&) = delete;
+
+  private:
+    TJsonConnection& conexao_;
+};
+
+void TJsonConnection::entrarChamada() {
+    const std::lock_guard trava(chamadaMutex_);
+    if (profundidadeChamada_ > 0 && donoChamada_ == std::this_thread::get_id()) {
+        ++profundidadeChamada_;
+        return;
+    }
+    if (profundidadeChamada_ > 0 || chamadaReservada_) {
+        throw Error(std::string(kMsgChamadaEmAndamento));
+    }
+    donoChamada_ = std::this_thread::get_id();
+    profundidadeChamada_ = 1;
+}
+
+void TJsonConnection::sairChamada() {
+    const std::lock_guard trava(chamadaMutex_);
+    if (--profundidadeChamada_ == 0) donoChamada_ = std::thread::id();
+}
+
+void TJsonConnection::reservarChamada() {
+    const std::lock_guard trava(chamadaMutex_);
+    if (profundidadeChamada_ > 0 || chamadaReservada_) {
+        throw Error(std::string(kMsgChamadaEmAndamento));
+    }
+    chamadaReservada_ = true;
+}
+
+void TJsonConnection::assumirReserva() {
+    const std::lock_guard trava(chamadaMutex_);
+    chamadaReservada_ = false;
+    donoChamada_ = std::this_thread::get_id();
+    profundidadeChamada_ = 1;
+}
+
+void TJsonConnection::cancelarReserva() {
+    const std::lock_guard trava(chamadaMutex_);
+    chamadaReservada_ = false;
+}
+
+void TJsonConnection::comoDonoDaChamada(const std::function<void()>& tarefa) {
+    std::thread::id anterior;
+    {
+        const std::lock_guard trava(chamadaMutex_);
+        anterior = std::exchange(donoChamada_, std::this_thread::get_id());
+    }
+    struct Devolver {
+        TJsonConnection& conexao;
+        std::thread::id dono;
+        ~Devolver() {
+            const std::lock_guard trava(conexao.chamadaMutex_);
+            conexao.donoChamada_ = dono;
+        }
+    } devolver{*this, anterior};
+    tarefa();
+}
+
 bool TJsonConnection::Request(http::Request& RestRequest) {
     std::optional<json::Value> lido;
     return requestWithResends(RestRequest, 0, lido);
@@ -192,10 +274,14 @@ ChamadaAssincrona TJsonConnection::RequestAsync(http::Request& RestRequest,
                                                 std::function<void(bool)> AoCompletar) {
     verificarEnderecos();
     if (!Sincronizar) throw Error(std::string(kMsgSemSincronizar));
+    // Taken here, on the caller's thread, so that a second call is refused before this one's
+    // worker has even started.
+    reservarChamada();
     auto promessa = std::make_shared<std::promise<void>>();
     ChamadaAssincrona chamada = promessa->get_future().share();
-    iniciarTrabalhador([this, &RestRequest, AoCompletar = std::move(AoCompletar), promessa] {
+    const auto tarefa = [this, &RestRequest, AoCompletar = std::move(AoCompletar), promessa] {
         bool ok = false;
+        assumirReserva();
         try {
             tChamadaEmSegundoPlano = this;
             ok = Request(RestRequest);
@@ -205,6 +291,8 @@ ChamadaAssincrona TJsonConnection::RequestAsync(http::Request& RestRequest,
             logLine(rotulo(RestRequest) + " em segundo plano falhou.");
         }
         tChamadaEmSegundoPlano = nullptr;
+        // The call is over before its completion, which may start the next one.
+        sairChamada();
         try {
             Sincronizar([&] {
                 if (AoCompletar) AoCompletar(ok);
@@ -213,7 +301,13 @@ ChamadaAssincrona TJsonConnection::RequestAsync(http::Request& RestRequest,
         } catch (...) {
             promessa->set_exception(std::current_exception());
         }
-    });
+    };
+    try {
+        iniciarTrabalhador(tarefa);
+    } catch (...) {
+        cancelarReserva();
+        throw;
+    }
     return chamada;
 }
 
@@ -244,9 +338,15 @@ void TJsonConnection::verificarEnderecos() const {
 bool TJsonConnection::requestWithResends(http::Request& req, int reenvios,
                                          std::optional<json::Value>& lido) {
     verificarEnderecos();
+    const ChamadaEmCurso emCurso(*this);
 
     lido.reset();
-    ExecutarRequisicao(req);
+    try {
+        ExecutarRequisicao(req);
+    } catch (const EnderecoRecusado&) {
+        req.response.reset();  // nothing went out: no response, as Request reads it
+        return false;
+    }
     const http::Response& resp = *req.response;
     lido = json::tryParse(resp.content);
     const json::Value* corpo = lido ? &*lido : nullptr;
@@ -287,12 +387,39 @@ bool TJsonConnection::resend(http::Request& req, int reenvios, std::optional<jso
     return requestWithResends(req, reenvios + 1, lido);
 }
 
+bool TJsonConnection::EnderecoAceito() {
+    if (Servico == TServidor::servicoLocal || Servidor.empty()) return true;
+    const ChamadaEmCurso emCurso(*this);
+    http::Request req;
+    AplicarTimeout(req);
+    try {
+        ResolverBaseURL(req);
+    } catch (const EnderecoRecusado&) {
+        return false;
+    }
+    return true;
+}
+
 void TJsonConnection::AplicarTimeout(http::Request& req) const {
     if (req.timeoutMs == http::kDefaultTimeoutMs) req.timeoutMs = ReadTimeout * kMillisecondsPerSecond;
 }
 
 std::string TJsonConnection::ResolverBaseURL(const http::Request& req) {
     if (Servico == TServidor::servicoLocal) return Local;
+    std::string base = baseRemota(req);
+    if (!PermitirHttp && !base.empty() && !usaHttps(base)) {
+        const std::string motivo = std::string(kMsgEnderecoSemHttps) + base;
+        if (std::find(enderecosRecusados_.begin(), enderecosRecusados_.end(), base) ==
+            enderecosRecusados_.end()) {
+            enderecosRecusados_.push_back(base);
+            logLine(motivo);
+        }
+        throw EnderecoRecusado(motivo);
+    }
+    return base;
+}
+
+std::string TJsonConnection::baseRemota(const http::Request& req) {
     if (!VerificadoDnsRemoto) {
         DnsRemotoResolvivel = resolver(hostParaConsulta(Servidor));
         VerificadoDnsRemoto = true;
@@ -317,6 +444,8 @@ void CopiaCliente::publicar(const TJsonConnection& origem) {
     ServidorFallback = origem.ServidorFallback;
     Servico = origem.Servico;
     Token = origem.Token;
+    LimiteResposta = origem.LimiteResposta;
+    PermitirHttp = origem.PermitirHttp;
 }
 
 void CopiaCliente::aplicar(TJsonConnection& destino) const {
@@ -327,6 +456,8 @@ void CopiaCliente::aplicar(TJsonConnection& destino) const {
     destino.ServidorFallback = ServidorFallback;
     destino.Servico = Servico;
     destino.Token = Token;
+    destino.LimiteResposta = LimiteResposta;
+    destino.PermitirHttp = PermitirHttp;
 }
 
 void TJsonConnection::aplicarCabecalhos(http::Request& req) const {
@@ -361,6 +492,7 @@ void TJsonConnection::ExecutarRequisicao(http::Request& req) {
     }
     aplicarCabecalhos(req);
 
+    client_.setReplyLimit(LimiteResposta);
     int repeticoes = 0;
     int renovacoes = 0;
     if (OnBeforeRequest) OnBeforeRequest(req);
@@ -413,6 +545,7 @@ TAccessToken TJsonConnection::ObterAccessToken() {
     req.addParam(http::ParamKind::QueryOrForm, std::string(kTokenFormField), Token.ToString());
     AplicarTimeout(req);
     const std::string base = ResolverBaseURL(req);
+    tokenClient_.setReplyLimit(LimiteResposta);
 
     int repeticoes = 0;
     while (true) {
@@ -445,7 +578,7 @@ bool TJsonConnection::TratarRetorno(const http::Request& req, const json::Value*
         // The handler logs, writes the status into the local database and may end the process:
         // only the main thread does those.
         if (tChamadaEmSegundoPlano == this) {
-            Sincronizar(avisar);
+            Sincronizar([&] { comoDonoDaChamada(avisar); });
         } else {
             avisar();
         }

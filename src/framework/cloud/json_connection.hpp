@@ -3,8 +3,9 @@
 // repeats server errors, answers the server's questions and evaluates the reply envelope.
 #pragma once
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <list>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "framework/cloud/envelope.hpp"
 #include "framework/cloud/json_token.hpp"
@@ -50,6 +52,12 @@ inline constexpr std::string_view kMsgSemSincronizar =
     "Chamada assíncrona recusada: a conexão não tem como entregar a conclusão à thread principal.";
 inline constexpr std::string_view kMsgLoop =
     "Requisições em loop. Talvez falte @RestController e @RequestMapping.";
+inline constexpr std::string_view kMsgEnderecoSemHttps =
+    "Endereço da nuvem recusado, nenhuma chamada segue para ele: não é https (a chave "
+    "cloud_allow_http da instalação o permite num teste local): ";
+inline constexpr std::string_view kMsgChamadaEmAndamento =
+    "Chamada recusada: a conexão já tem uma chamada em andamento em outra thread; cada conexão "
+    "faz uma chamada por vez.";
 
 // A question the server asks: what a message box would show.
 struct Question {
@@ -106,6 +114,13 @@ class TJsonConnection {
     // Used when the host of `Servidor` does not resolve (a setting); when empty, `Servidor`
     // itself is used, which the client logs the first time.
     std::string ServidorFallback;
+    // The most bytes of one reply the calls and the token exchanges take, received and inflated
+    // (http::Client::setReplyLimit).
+    std::size_t LimiteResposta = http::kDefaultReplyLimit;
+    // Outside the local endpoint the calls go only to https addresses, so that the token never
+    // travels in clear: a call whose address is another is not sent (it gives false, with no
+    // response) and the address is logged, once. True lets http through, for a local test.
+    bool PermitirHttp = false;
 
     // The service has no desktop: the default answers Cancel and logs the question.
     Questioner questioner;
@@ -130,12 +145,16 @@ class TJsonConnection {
                     std::optional<json::Value>* RetornoLido = nullptr);
     // Resource call: cleans the first body parameter, then runs Request.
     bool Requisitar(http::Request& RestRequest);
+    // False when a call now would not be sent because its address is refused (see PermitirHttp);
+    // the refusal is logged as by a call. Nothing is sent.
+    bool EnderecoAceito();
 
     // The asynchronous forms: the addresses are checked here (the two messages of Request) and
     // the hand-over (Sincronizar), then Request runs on a worker thread of its own, which
     // swallows its errors (the completion gets false); its error event and the completion with
-    // the result run through Sincronizar. One call at a time per connection: the caller does
-    // not start another before the completion.
+    // the result run through Sincronizar. One call at a time per connection: while the worker's
+    // call is in flight another call is refused (kMsgChamadaEmAndamento), but for those its error
+    // event makes on the main thread; the completion may start the next.
     // The caller keeps the request alive until the completion.
     ChamadaAssincrona RequestAsync(http::Request& RestRequest, std::function<void(bool)> AoCompletar);
     // Packet call: the request of Requisitar, owned by the call; `FnRetorno` gets the result and
@@ -154,6 +173,18 @@ class TJsonConnection {
     };
 
     void verificarEnderecos() const;
+    // One call at a time: a call (or an asynchronous call's reservation) from another thread
+    // while one is in flight throws kMsgChamadaEmAndamento. The thread of the call may call
+    // again from inside it (an event handler, a question's resend).
+    class ChamadaEmCurso;
+    void entrarChamada();
+    void sairChamada();
+    void reservarChamada();
+    void assumirReserva();
+    void cancelarReserva();
+    // Runs `tarefa` (an asynchronous call's error event, on the main thread) as part of the call
+    // in flight, so that the calls it makes are the call's own.
+    void comoDonoDaChamada(const std::function<void()>& tarefa);
     http::Request requisicaoPacote(const std::string& Pacote, const std::string& Rotina,
                                    const std::string& Funcao, bool PacoteTratado) const;
     // Runs `tarefa` on a new worker thread; workers that have ended are joined here.
@@ -164,7 +195,10 @@ class TJsonConnection {
     bool resend(http::Request& req, int reenvios, std::optional<json::Value>& lido);
     void ExecutarRequisicao(http::Request& req);
     void AplicarTimeout(http::Request& req) const;
+    // The base of a call; in remote mode only an https one (PermitirHttp aside), else the
+    // call is refused before anything is sent.
     std::string ResolverBaseURL(const http::Request& req);
+    std::string baseRemota(const http::Request& req);
     void aplicarCabecalhos(http::Request& req) const;
     TAccessToken ObterAccessToken();
     void esperar(int repeticao) const;
@@ -182,6 +216,11 @@ class TJsonConnection {
     http::Client tokenClient_;  // the token exchanges, apart from the calls
     std::mutex trabalhadoresMutex_;
     std::list<Trabalhador> trabalhadores_;
+    std::vector<std::string> enderecosRecusados_;  // logged already
+    std::mutex chamadaMutex_;
+    std::thread::id donoChamada_;
+    int profundidadeChamada_ = 0;
+    bool chamadaReservada_ = false;  // an asynchronous call whose worker has not started yet
 };
 
 // What another thread needs to build a client of its own like a given one (addresses, mode,
@@ -200,6 +239,8 @@ class CopiaCliente {
     std::string ServidorFallback;
     TServidor Servico = TServidor::servicoRemoto;
     TJsonToken Token;
+    std::size_t LimiteResposta = http::kDefaultReplyLimit;
+    bool PermitirHttp = false;
 };
 
 }  // namespace talvery::cloud

@@ -2,6 +2,9 @@
 #include "platform/http/client.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <limits>
+#include <optional>
 
 #include "platform/http/charset.hpp"
 #include "platform/http/content_coding.hpp"
@@ -12,6 +15,7 @@ namespace {
 
 constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
 constexpr long kVerifyHostAndName = 2L;
+constexpr const char* kProtocols = "http,https";
 
 bool bodyGoesAsForm(const Request& request) {
     return (request.method == Method::Post || request.method == Method::Put) &&
@@ -48,14 +52,55 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+std::string tooLarge(std::size_t limit) {
+    return "Resposta maior que o limite de " + std::to_string(limit) + " bytes";
+}
+
+// One call's reply as it arrives. The body is decoded as its bytes come, so that a reply past
+// the limit, received or inflated, ends the transfer there; the failure is kept for after it,
+// never thrown through libcurl.
 struct Transfer {
-    std::string body;
+    const Request* request = nullptr;
+    std::size_t limit = 0;
+    std::size_t received = 0;
+    std::optional<ContentDecoder> decoder;
+    bool stillEncoded = false;
     HeaderList headers;
+    std::exception_ptr failure;
+
+    // Chosen at the first byte of the body, when the final reply's headers are all in.
+    void startBody() {
+        const std::string contentEncoding = headerOf(headers, "Content-Encoding");
+        // A body whose encoding was not asked for is left encoded: bytes, not text yet.
+        stillEncoded = request->acceptEncoding.empty() && !contentEncoding.empty() &&
+                       !equalsIgnoreCase(contentEncoding, "identity");
+        decoder.emplace(stillEncoded ? std::string_view() : std::string_view(contentEncoding),
+                        limit);
+    }
+
+    static std::string headerOf(const HeaderList& list, std::string_view name) {
+        for (const auto& [key, value] : list) {
+            if (equalsIgnoreCase(key, name)) return value;
+        }
+        return {};
+    }
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<Transfer*>(user)->body.append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    try {
+        transfer->received += n;
+        if (transfer->received > transfer->limit) {
+            throw TransportError(tooLarge(transfer->limit), CURLE_FILESIZE_EXCEEDED);
+        }
+        if (!transfer->decoder) transfer->startBody();
+        transfer->decoder->feed(std::string_view(data, n));
+    } catch (...) {
+        transfer->failure = std::current_exception();
+        return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+    }
+    return n;
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -127,12 +172,21 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     // every option a call may set is set on every call, the method and body ones to their
     // defaults where this call has none, so nothing of the call before carries over.
     Transfer transfer;
+    transfer.request = &request;
+    transfer.limit = replyLimit_;
     errorText_.fill('\0');
     easy_.setOption(CURLOPT_URL, url.c_str());
     easy_.setOption(CURLOPT_ERRORBUFFER, errorText_.data());
     easy_.setOption(CURLOPT_NOSIGNAL, 1L);
     easy_.setOption(CURLOPT_SSL_VERIFYPEER, 1L);
     easy_.setOption(CURLOPT_SSL_VERIFYHOST, kVerifyHostAndName);
+    easy_.setOption(CURLOPT_PROTOCOLS_STR, kProtocols);
+    // A redirect is the caller's to judge (the cloud client reads it as a failed call): never
+    // followed, so no https address can hand a call over to http.
+    easy_.setOption(CURLOPT_FOLLOWLOCATION, 0L);
+    // A reply that announces a longer body is refused before any of it is read.
+    easy_.setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(
+                        replyLimit_, std::numeric_limits<curl_off_t>::max())));
     easy_.setOption(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
     easy_.setOption(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
     easy_.setOption(CURLOPT_HTTPHEADER, headers.get());
@@ -158,6 +212,16 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
         return " (" + std::string(methodName(request.method)) + " " + url + ")";
     };
     const CURLcode code = easy_.tryPerform();
+    if (transfer.failure) {
+        // The body was refused on its way in: too large, or not decodable.
+        try {
+            std::rethrow_exception(transfer.failure);
+        } catch (const DecodingError& e) {
+            throw DecodingError(e.what() + where(), e.curlCode());
+        } catch (const TransportError& e) {
+            throw TransportError(e.what() + where(), e.curlCode());
+        }
+    }
     if (code != CURLE_OK) {
         const std::string detail =
             errorText_[0] != '\0' ? errorText_.data() : curl_easy_strerror(code);
@@ -170,6 +234,9 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
             curl_easy_getinfo(easy_.get(), CURLINFO_REQUEST_SIZE, &sent);
             if (sent > 0) throw ReceiveTimeoutError(what, code);
         }
+        if (code == CURLE_FILESIZE_EXCEEDED) {
+            throw TransportError(tooLarge(replyLimit_) + ": " + detail + where(), code);
+        }
         throw TransportError(what, code);
     }
 
@@ -179,21 +246,19 @@ Response Client::execute(std::string_view baseUrl, const Request& request) {
     response.status = static_cast<int>(status);
     response.headers = std::move(transfer.headers);
     response.contentType = response.header("Content-Type");
-    const std::string contentEncoding = response.header("Content-Encoding");
-    // A body whose encoding was not asked for is left encoded: bytes, not text yet.
-    const bool stillEncoded = request.acceptEncoding.empty() && !contentEncoding.empty() &&
-                              !equalsIgnoreCase(contentEncoding, "identity");
-    if (stillEncoded) {
-        response.content = std::move(transfer.body);
+    std::string body;
+    if (transfer.decoder) {
+        try {
+            body = transfer.decoder->finish();
+        } catch (const DecodingError& e) {
+            throw DecodingError(e.what() + where(), e.curlCode());
+        }
+    }
+    if (transfer.stillEncoded) {
+        response.content = std::move(body);
         return response;
     }
-    std::string decoded;
-    try {
-        decoded = decodeContent(std::move(transfer.body), contentEncoding);
-    } catch (const DecodingError& e) {
-        throw DecodingError(e.what() + where(), e.curlCode());
-    }
-    response.content = toUtf8(std::move(decoded), charsetOf(response.contentType));
+    response.content = toUtf8(std::move(body), charsetOf(response.contentType));
     return response;
 }
 

@@ -1,8 +1,10 @@
 // Executes REST requests over one libcurl easy handle, so consecutive calls of one client
-// reuse their connection. TLS peer and host verification stay on.
+// reuse their connection. TLS peer and host verification stay on; a redirect is never
+// followed (it is a response like any other), and only http and https are spoken.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,9 +14,20 @@
 
 namespace talvery::http {
 
+// The most bytes a client takes of one reply unless told otherwise: far above the largest reply
+// the cloud sends (a state's NCM table is about 2 MB, the product digests of a very large site,
+// 200 000 products, about 21 MB).
+inline constexpr std::size_t kDefaultReplyLimit = std::size_t{128} * 1024 * 1024;
+
 class Client {
   public:
     Client() = default;
+
+    // The most bytes of one reply this client takes: received from the wire, and inflated over
+    // all its content codings. Past it the call ends at once (a body that never ends included):
+    // TransportError for the bytes received, DecodingError for the bytes inflated.
+    void setReplyLimit(std::size_t bytes) { replyLimit_ = bytes; }
+    std::size_t replyLimit() const { return replyLimit_; }
 
     // Sends `request` to `baseUrl` joined with its resource by one "/". Any HTTP status is a
     // response; no response at all throws ReceiveTimeoutError, DnsError or TransportError (a
@@ -26,6 +39,7 @@ class Client {
     static std::string buildUrl(std::string_view baseUrl, const Request& request);
 
   private:
+    std::size_t replyLimit_ = kDefaultReplyLimit;
     CurlEasy easy_;
     std::array<char, CURL_ERROR_SIZE> errorText_{};
 };

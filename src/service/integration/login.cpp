@@ -105,6 +105,9 @@ roles::PortaIntegracao PortaRoles(Tdmp& dmp) {
 }
 
 bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
+    // A cloud address the client refuses (http outside the local endpoint) would carry no call:
+    // the database is skipped, as for a failed login, and the client has logged why, once.
+    if (!dmp.JsonConnection1.EnderecoAceito()) return false;
     std::unique_ptr<TEmpresa> vEmpresa = TEmpresaDao::Read(0);
     if (vEmpresa->unn_cd_unidade_negocio == 0 || vEmpresa->unn_ds_cnpj.empty()) {
         dmp.logRetorno(kMsgPreencherCnpjIdt);

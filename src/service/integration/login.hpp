@@ -37,7 +37,8 @@ struct PassosLogin {
 // What the roles use of the integration core, over `dmp`: unlogged packets and its error log.
 roles::PortaIntegracao PortaRoles(Tdmp& dmp);
 
-// True when the sequence completed; false when the CNPJ check failed (EMPRESA untouched).
+// True when the sequence completed; false when the CNPJ check failed (EMPRESA untouched) and
+// when the client refuses the cloud's address (nothing is sent).
 // `DataServidor` receives the clock of the access-token reply's "Date" header, zero without one.
 bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos = {});
 

@@ -96,9 +96,10 @@ std::string ObterIpLocal() {
     }
 }
 
-std::string ObterIpPublico(std::string_view enderecoEco) {
+std::string ObterIpPublico(std::string_view enderecoEco, std::size_t limiteResposta) {
     try {
         http::Client client;
+        client.setReplyLimit(limiteResposta);
         http::Request request(http::Method::Get, std::string());
         request.acceptEncoding = std::string(kCodificacoesAceitas);
         const http::Response response = client.execute(enderecoEco, request);

@@ -3,6 +3,7 @@
 // these routines throws; each answers its empty or start value when it cannot tell.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/http/client.hpp"
 #include "platform/machine/interfaces.hpp"
 
 namespace talvery::utils {
@@ -47,8 +49,9 @@ std::string ObterNomeMaquina();
 // there is none. (The host-name lookup would answer 127.0.1.1 on Debian.)
 std::string ObterIpLocal();
 // The public IPv4 address as the echo page at `enderecoEco` reports it; empty on any error,
-// including a reply whose status is not 2xx.
-std::string ObterIpPublico(std::string_view enderecoEco = kEnderecoEcoIpPadrao);
+// including a reply whose status is not 2xx and one past `limiteResposta` bytes.
+std::string ObterIpPublico(std::string_view enderecoEco = kEnderecoEcoIpPadrao,
+                           std::size_t limiteResposta = http::kDefaultReplyLimit);
 // The value after the first "=" of the first parameter line containing `nome` (exact case),
 // the whole line when it has no "="; at most 100 characters; empty when no line contains it.
 std::string ObterParametroConexao(std::span<const std::string> parametros, std::string_view nome);

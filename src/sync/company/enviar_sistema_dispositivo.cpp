@@ -89,8 +89,8 @@ bool ipv4Pontuado(std::string_view texto) {
 
 // The echo page's text when it is an address; a page holding none would otherwise be stored
 // as the digits and dots it happens to contain.
-std::string ipPublico(std::string_view enderecoEco) {
-    std::string ip = utils::ObterIpPublico(enderecoEco);
+std::string ipPublico(std::string_view enderecoEco, std::size_t limiteResposta) {
+    std::string ip = utils::ObterIpPublico(enderecoEco, limiteResposta);
     return ipv4Pontuado(ip) ? ip : std::string();
 }
 
@@ -174,7 +174,8 @@ std::string NomeSistemaDispositivo() {
     return nome;
 }
 
-void RegistrarSistemaDispositivo(service::Tdmp& dmp, std::string_view enderecoEco) {
+void RegistrarSistemaDispositivo(service::Tdmp& dmp, std::string_view enderecoEco,
+                                 std::size_t limiteResposta) {
     dmp.logRetorno(std::string(kPrefixoLog) + "gerar lançamento");
     std::string sql = kSqlBusca;
     persistence::SqlParams valores;
@@ -186,7 +187,7 @@ void RegistrarSistemaDispositivo(service::Tdmp& dmp, std::string_view enderecoEc
         const std::int32_t codigo = achado.rows() == 0 ? 0 : achado.getInt32(0, 0);
         if (codigo != 0) {
             sql = kSqlAtualiza;
-            valores = {ipPublico(enderecoEco), codigo};
+            valores = {ipPublico(enderecoEco, limiteResposta), codigo};
         } else {
             const auto parametros = parametrosConexao(dmp.ConectParams);
             sql = kSqlInclui;
@@ -197,7 +198,7 @@ void RegistrarSistemaDispositivo(service::Tdmp& dmp, std::string_view enderecoEc
                        utils::ObterParametroConexao(parametros, kParametroBanco),
                        utils::ObterIpLocal(),
                        utils::ObterParametroConexao(parametros, kParametroServidor),
-                       ipPublico(enderecoEco)};
+                       ipPublico(enderecoEco, limiteResposta)};
         }
         dmp.logRetorno(std::string(kPrefixoLog) + "executa - " +
                        persistence::renderForLog(sql, valores));
@@ -224,7 +225,7 @@ Step EnviarSistemaDispositivo(service::Tdmp& dmp, AmbienteDispositivo ambiente) 
         }
         estado->inicio = ambiente.relogio();
         estado->HoraProcessamentoDispositivo = ambiente.agora();
-        RegistrarSistemaDispositivo(dmp, ambiente.enderecoEco);
+        RegistrarSistemaDispositivo(dmp, ambiente.enderecoEco, ambiente.limiteResposta);
         enviaPendentes(dmp);
     };
 }

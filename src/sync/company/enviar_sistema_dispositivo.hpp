@@ -3,10 +3,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/http/client.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
 
@@ -25,6 +27,8 @@ struct AmbienteDispositivo {
     std::function<double()> agora;
     // The page that echoes the caller's public IPv4 address.
     std::string enderecoEco;
+    // The most bytes the page's reply may bring.
+    std::size_t limiteResposta = http::kDefaultReplyLimit;
 };
 
 // The name this program registers under: the installed program's file name without ".exe".
@@ -39,6 +43,7 @@ Step EnviarSistemaDispositivo(service::Tdmp& dmp, AmbienteDispositivo ambiente);
 
 // Inserts this installation's row (program name and hardware address), or marks the existing
 // one unconfirmed with the time and public address of now. Errors are logged and swallowed.
-void RegistrarSistemaDispositivo(service::Tdmp& dmp, std::string_view enderecoEco);
+void RegistrarSistemaDispositivo(service::Tdmp& dmp, std::string_view enderecoEco,
+                                 std::size_t limiteResposta = http::kDefaultReplyLimit);
 
 }  // namespace talvery::sync

@@ -29,6 +29,8 @@ class CloudClientTest : public ::testing::Test {
         conn.Servidor = standin.baseUrl();
         conn.Local = standin.baseUrl();
         conn.Servico = TServidor::servicoRemoto;
+        // The stand-in speaks http on loopback.
+        conn.PermitirHttp = true;
         conn.sleeper = [this](std::chrono::milliseconds wait) { waits.push_back(wait); };
         conn.clock = [this] { return now; };
         conn.OnSetErro = [this](const std::string& mensagem, int retorno) {

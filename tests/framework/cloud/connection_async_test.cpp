@@ -4,7 +4,13 @@
 // addresses or a missing hand-over fail before any traffic.
 #include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "cloud_client_fixture.hpp"
 #include "framework/cloud/json_connection.hpp"
@@ -60,6 +66,7 @@ TEST_F(CloudClientTest, DestroyingTheConnectionWaitsForChainedCalls) {
         outra.Servidor = standin.baseUrl();
         outra.Local = standin.baseUrl();
         outra.Servico = TServidor::servicoRemoto;
+        outra.PermitirHttp = true;
         encadear = [&](int restantes) {
             outra.RequisitarAsync("{}", "R", "F", [&, restantes](bool, const std::string&) {
                 ++concluidas;
@@ -191,6 +198,135 @@ TEST_F(ConnectionAsync, AnErrorOfTheCompletionReachesTheCallHandle) {
     ChamadaAssincrona chamada = conn.RequisitarAsync(
         "{}", "R", "F", [](bool, const std::string&) { throw Error("falha na conclusão"); });
     EXPECT_THROW(static_cast<void>(mainThread.concluir(chamada)), Error);
+}
+
+// ---- One call at a time ----------------------------------------------------------------
+
+// A route whose reply waits until the test lets it go, so that its call is surely in flight.
+class Retida {
+  public:
+    Retida(CloudStandin& standin, const std::string& funcao, std::string resposta) {
+        standin.routine("R", funcao, [estado = estado_, resposta](const standin::ReceivedRequest&) {
+            if (!estado->chegou.exchange(true)) estado->chegada.set_value();
+            estado->liberada.wait();
+            return Reply::json(resposta);
+        });
+    }
+    ~Retida() { liberar(); }
+    Retida(const Retida&) = delete;
+    Retida& operator=(const Retida&) = delete;
+
+    // False when the request did not arrive within the limit (the test fails).
+    [[nodiscard]] bool aguardarChegada() {
+        return chegada_.wait_for(MainThread::kLimite) == std::future_status::ready;
+    }
+    void liberar() {
+        if (!estado_->liberou.exchange(true)) estado_->solta.set_value();
+    }
+
+  private:
+    // Shared with the stand-in's handler, which may outlive this object in a failed test.
+    struct Estado {
+        std::promise<void> chegada;
+        std::atomic<bool> chegou{false};
+        std::promise<void> solta;
+        std::shared_future<void> liberada = solta.get_future().share();
+        std::atomic<bool> liberou{false};
+    };
+    std::shared_ptr<Estado> estado_ = std::make_shared<Estado>();
+    std::future<void> chegada_ = estado_->chegada.get_future();
+};
+
+// Every way of calling, each tried while another thread's call is in flight: each is refused
+// with the message before it sends anything, and the call in flight ends with its own reply.
+TEST_F(ConnectionAsync, ACallWhileAnotherIsInFlightIsRefused) {
+    standin.routine("R", "F", Reply::json(R"({"RET":0,"MEN":"outra"})"));
+    Retida retida(standin, "LENTA", R"({"RET":0,"OBJ":{"a":1}})");
+    std::optional<bool> resultado;
+    std::string resposta;
+    ChamadaAssincrona emVoo = conn.RequisitarAsync(
+        "{}", "R", "LENTA", [&](bool ok, const std::string& texto) {
+            resultado = ok;
+            resposta = texto;
+        });
+    ASSERT_TRUE(retida.aguardarChegada());
+
+    http::Request req(http::Method::Post, "R/F");
+    std::string retorno = "intacto";
+    const std::vector<std::pair<std::string, std::function<void()>>> chamadas{
+        {"Requisitar", [&] { conn.Requisitar("{}", "R", "F", retorno); }},
+        {"Request", [&] { conn.Request(req); }},
+        {"RequisitarPreparada", [&] { conn.Requisitar(req); }},
+        {"RequisitarAsync", [&] { conn.RequisitarAsync("{}", "R", "F", {}); }},
+        {"RequestAsync", [&] { conn.RequestAsync(req, {}); }},
+        {"EnderecoAceito", [&] { conn.EnderecoAceito(); }},
+    };
+    for (const auto& [nome, chamar] : chamadas) {
+        try {
+            chamar();
+            ADD_FAILURE() << nome << ": not refused";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), std::string(kMsgChamadaEmAndamento)) << nome;
+        }
+    }
+    EXPECT_EQ(retorno, "intacto");
+    EXPECT_FALSE(req.response.has_value());
+
+    retida.liberar();
+    ASSERT_TRUE(mainThread.concluir(emVoo));
+    EXPECT_EQ(resultado, true);
+    EXPECT_EQ(resposta, R"({"RET":0,"OBJ":{"a":1}})");
+    EXPECT_EQ(standin.count("POST", "R/F"), 0u);
+
+    // Once it is over the connection serves the next call.
+    EXPECT_TRUE(conn.Requisitar("{}", "R", "F", retorno));
+    EXPECT_EQ(retorno, R"({"RET":0,"MEN":"outra"})");
+}
+
+// The main thread's synchronous call is in flight when a worker of another thread calls: it is
+// refused the same way.
+TEST_F(ConnectionAsync, AnotherThreadCannotCallDuringASynchronousCall) {
+    standin.routine("R", "F", Reply::json(R"({"RET":0})"));
+    Retida retida(standin, "LENTA", R"({"RET":0})");
+    std::string retorno;
+    std::optional<std::string> recusa;
+    std::thread outra([&] {
+        if (!retida.aguardarChegada()) return;
+        try {
+            std::string seu;
+            conn.Requisitar("{}", "R", "F", seu);
+        } catch (const Error& e) {
+            recusa = e.what();
+        }
+        retida.liberar();
+    });
+    EXPECT_TRUE(conn.Requisitar("{}", "R", "LENTA", retorno));
+    outra.join();
+    EXPECT_EQ(recusa, std::string(kMsgChamadaEmAndamento));
+    EXPECT_EQ(standin.count("POST", "R/F"), 0u);
+}
+
+// What the call itself runs may call again: its error event on the main thread (which reports
+// the error through the same connection) and its completion (which may start the next call).
+TEST_F(ConnectionAsync, TheCallsOwnEventAndCompletionMayCall) {
+    standin.routine("R", "F", Reply::json(R"({"RET":3,"MEN":"recusado"})", 400));
+    standin.routine("R", "REPORTE", Reply::json(R"({"RET":0})"));
+    std::vector<bool> reportes;
+    conn.OnSetErro = [&](const std::string&, int) {
+        std::string retorno;
+        reportes.push_back(conn.Requisitar("{}", "R", "REPORTE", retorno));
+    };
+    std::optional<bool> seguinte;
+    ChamadaAssincrona chamada = conn.RequisitarAsync("{}", "R", "F", [&](bool, const std::string&) {
+        conn.RequisitarAsync("{}", "R", "REPORTE",
+                             [&](bool ok, const std::string&) { seguinte = ok; });
+    });
+    ASSERT_TRUE(mainThread.concluir(chamada));
+    ASSERT_TRUE(mainThread.servirAte([&] { return seguinte.has_value(); }));
+
+    EXPECT_EQ(reportes, std::vector<bool>{true});
+    EXPECT_EQ(seguinte, true);
+    EXPECT_EQ(standin.count("POST", "R/REPORTE"), 2u);
 }
 
 }  // namespace

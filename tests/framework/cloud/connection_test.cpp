@@ -268,6 +268,7 @@ TEST_P(BaseAddress, FollowsServiceDnsAndTimeout) {
     client.ServidorFallback = fallback.baseUrl();
     if (c.cloudFront) client.ServidorCloudFront = cloudFront.baseUrl();
     client.Servico = c.servico;
+    client.PermitirHttp = true;  // the stand-ins speak http
     client.resolver = [&](const std::string&) { return c.resolves; };
     http::Request req(http::Method::Post, "R/F");
     req.timeoutMs = c.timeoutMs;

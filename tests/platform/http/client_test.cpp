@@ -2,13 +2,10 @@
 #include "platform/http/client.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/http/charset.hpp"
 #include "standin/cloud_standin.hpp"
+#include "standin/gzip.hpp"
 #include "support/tls_certificate.hpp"
 
 namespace talvery::http {
@@ -311,6 +308,108 @@ INSTANTIATE_TEST_SUITE_P(
                   Reply::json(R"({"RET":0,"MEN":"danificado"})").failing(Fault::BrokenGzip),
                   "decoding error", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+constexpr std::size_t kLimit = std::size_t{1} << 20;
+
+// Made when a test first asks for it, not at every start of the test program.
+Reply gzipBomb() {
+    static const std::string body = standin::gzipBomb(std::size_t{512} << 20, 2);
+    return Reply::json(body).encodedAs("gzip, gzip");
+}
+
+struct LimitCase {
+    const char* name;
+    Reply (*reply)();
+    const char* expected;  // the outcome of the call
+    int curlCode;          // of the error; 0 for a response
+};
+
+class ReplyLimit : public ::testing::TestWithParam<LimitCase> {};
+
+// A reply past the client's limit, announced, endless or inflating, ends the call with the
+// transport error (bytes received) or the decoding error (bytes inflated) as soon as it passes
+// it, whatever the time-out; the client's next call is served as usual.
+TEST_P(ReplyLimit, EndsTheCallAtTheLimit) {
+    const LimitCase& c = GetParam();
+    CloudStandin standin;
+    standin.route("GET", "GRANDE", c.reply());
+    standin.route("GET", "BOM", Reply::json(R"({"RET":0})"));
+    Client client;
+    client.setReplyLimit(kLimit);
+    Request req(Method::Get, "GRANDE");
+    req.acceptEncoding = "gzip";
+    req.timeoutMs = 179000;
+    std::string what = "success";
+    int code = 0;
+    try {
+        EXPECT_EQ(client.execute(standin.baseUrl(), req).content.size(), kLimit);
+    } catch (const DecodingError& e) {
+        what = "decoding error";
+        code = e.curlCode();
+        EXPECT_NE(std::string(e.what()).find("limite de 1048576 bytes"), std::string::npos)
+            << e.what();
+    } catch (const TransportError& e) {
+        what = "transport error";
+        code = e.curlCode();
+        EXPECT_NE(std::string(e.what()).find("limite de 1048576 bytes"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(what, c.expected);
+    EXPECT_EQ(code, c.curlCode);
+    EXPECT_EQ(standin.count("GET", "GRANDE"), 1u);
+
+    Request next(Method::Get, "BOM");
+    EXPECT_EQ(client.execute(standin.baseUrl(), next).content, R"({"RET":0})");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyLimit,
+    ::testing::Values(
+        // The JSON content type is one the stand-in's server never compresses on its own.
+        LimitCase{"AtTheLimit", [] { return Reply::json(std::string(kLimit, 'a')); }, "success", 0},
+        LimitCase{"AnnouncedPastTheLimit", [] { return Reply::json(std::string(kLimit + 1, 'a')); },
+                  "transport error", CURLE_FILESIZE_EXCEEDED},
+        LimitCase{"EndlessBody", [] { return Reply::json("").failing(Fault::EndlessBody); },
+                  "transport error", CURLE_FILESIZE_EXCEEDED},
+        LimitCase{"GzippedAtTheLimit",
+                  [] { return Reply::json(std::string(kLimit, 'a')).gzipped(); }, "success", 0},
+        LimitCase{"GzippedPastTheLimit",
+                  [] { return Reply::json(std::string(kLimit + 1, 'a')).gzipped(); },
+                  "decoding error", CURLE_BAD_CONTENT_ENCODING},
+        LimitCase{"StackedGzipBomb", gzipBomb, "decoding error", CURLE_BAD_CONTENT_ENCODING}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A redirect is the caller's to judge: the client never follows one, so no address can hand a
+// call over to another, http included.
+TEST(HttpClient, ARedirectIsAResponseAndIsNotFollowed) {
+    CloudStandin standin;
+    standin.route("GET", "DESTINO", Reply::json(R"({"RET":0})"));
+    for (const int status : {301, 302, 307, 308}) {
+        SCOPED_TRACE(status);
+        standin.route("GET", "ORIGEM", Reply::text("movido", status)
+                                           .withHeader("Location", standin.baseUrl() + "DESTINO"));
+        Client client;
+        Request req(Method::Get, "ORIGEM");
+        const Response resp = client.execute(standin.baseUrl(), req);
+        EXPECT_EQ(resp.status, status);
+        EXPECT_EQ(resp.content, "movido");
+    }
+    EXPECT_EQ(standin.count("GET", "DESTINO"), 0u);
+}
+
+TEST(HttpClient, SpeaksOnlyHttpAndHttps) {
+    Client client;
+    Request req(Method::Get, "");
+    for (const char* base : {"file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
+        SCOPED_TRACE(base);
+        try {
+            client.execute(base, req);
+            ADD_FAILURE() << "answered";
+        } catch (const TransportError& e) {
+            EXPECT_EQ(e.curlCode(), CURLE_UNSUPPORTED_PROTOCOL) << e.what();
+        }
+    }
+}
 
 TEST(HttpClient, NotJsonBodyIsAResponseForTheCloudLayerToRefuse) {
     CloudStandin standin;

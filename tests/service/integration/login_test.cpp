@@ -46,6 +46,7 @@ class LoginTest : public talvery::test::DatabaseTest {
         h.dmp.Conect = db::Connection(params_);
         h.dmp.JsonConnection1.Servidor = standin.baseUrl();
         h.dmp.JsonConnection1.Local = standin.baseUrl();
+        h.dmp.JsonConnection1.PermitirHttp = true;  // the stand-in speaks http
         h.dmp.JsonConnection1.sleeper = [](std::chrono::milliseconds) {};
         contexto.emplace(h.dmp.Conect, [this](std::string_view l) { h.dmp.logRetorno(l); });
     }

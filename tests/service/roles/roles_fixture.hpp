@@ -30,6 +30,7 @@ class RolesTest : public talvery::test::DatabaseTest {
         standin::installCloudRoutines(standin);
         cloud.Servidor = standin.baseUrl();
         cloud.Local = standin.baseUrl();
+        cloud.PermitirHttp = true;  // the stand-in speaks http
         cloud.sleeper = [](std::chrono::milliseconds) {};
         pacote.JsonConnection = &cloud;
         porta.EnviaPacote = [this](const std::string& rotina, const std::string& funcao,

@@ -42,6 +42,7 @@ class UpdateTest : public talvery::test::DatabaseTest {
         std::filesystem::create_directories(h_.dmp.paths().web());
         cloud.Servidor = standin.baseUrl();
         cloud.Local = standin.baseUrl();
+        cloud.PermitirHttp = true;  // the stand-in speaks http
         cloud.sleeper = [](std::chrono::milliseconds) {};
         pjDados.JsonConnection = &cloud;
         settings.urlExecutavelPadrao = standin.baseUrl() + kExecutablePath;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <utility>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "framework/cloud/envelope.hpp"
@@ -132,14 +134,17 @@ double isoDate(std::string_view s) {
 }
 
 // Loading keeps view notification suspended and the change log off; both come back in every
-// case, and a record left half-filled by an error is dropped rather than posted later.
+// case, and a record left half-filled by an error is dropped rather than posted later. A
+// dataset the load's event destroyed is left alone.
 class LoadScope {
   public:
-    LoadScope(TJsonClientDataSet& ds, TJsonClientDataSet* detail) : ds_(ds), detail_(detail) {
+    LoadScope(TJsonClientDataSet& ds, TJsonClientDataSet* detail, std::weak_ptr<bool> vivo)
+        : ds_(ds), detail_(detail), vivo_(std::move(vivo)) {
         ds_.DisableControls();
         ds_.SetLogChanges(false);
     }
     ~LoadScope() {
+        if (vivo_.expired()) return;
         if (std::uncaught_exceptions() > entered_) {
             ds_.Cancel();
             if (detail_) detail_->Cancel();
@@ -153,6 +158,7 @@ class LoadScope {
   private:
     TJsonClientDataSet& ds_;
     TJsonClientDataSet* detail_;
+    std::weak_ptr<bool> vivo_;
     int entered_ = std::uncaught_exceptions();
 };
 
@@ -246,9 +252,15 @@ void TJsonClientDataSet::preencherRegistro(const json::Value& objeto, TJsonClien
 }
 
 void TJsonClientDataSet::CarregarPacote(std::optional<json::Value> Pacote, bool MoverParaPrimeiro) {
-    if (OnAntesCarregarDados) OnAntesCarregarDados();
+    // Each event's handler may destroy the dataset (a screen closed on it): from then on the
+    // load touches nothing of it. The packet is this call's own.
+    const std::weak_ptr<bool> vivo = vivo_;
+    if (OnAntesCarregarDados) {
+        OnAntesCarregarDados();
+        if (vivo.expired()) return;
+    }
     garantirTabela();
-    LoadScope scope(*this, DetailSource ? DetailSource->DataSet : nullptr);
+    LoadScope scope(*this, DetailSource ? DetailSource->DataSet : nullptr, vivo);
     if (!Pacote || !Pacote->isObject()) throw pacoteInvalido();
 
     auto present = [&](std::string_view key) -> const json::Value* {
@@ -312,7 +324,10 @@ void TJsonClientDataSet::CarregarPacote(std::optional<json::Value> Pacote, bool 
     }
 
     bool primeiro = MoverParaPrimeiro;
-    if (OnDadosCarregados) OnDadosCarregados(primeiro);
+    if (OnDadosCarregados) {
+        OnDadosCarregados(primeiro);
+        if (vivo.expired()) return;
+    }
     if (primeiro) First();
 }
 

@@ -284,6 +284,8 @@ ChamadaAssincrona TJsonClientDataSet::OpenAsync(std::function<void()> AoCompleta
                 if (carregar) {
                     EmptyDataSet();
                     CarregarPacoteTexto(Retorno_, true);
+                    // A load event may have destroyed the dataset.
+                    if (vivo.expired()) return;
                 }
                 if (ok && AoCompletar) AoCompletar();
             });

@@ -284,6 +284,47 @@ TEST_F(DatasetAsync, AFunctionThatDestroysTheDatasetEndsTheCompletion) {
     EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 0u);
 }
 
+// A handler of either load event may destroy the dataset it loads (a screen closed on it): the
+// load stops there, touching the dataset no more, and the caller's function after an
+// asynchronous open is not called. Every load passes through the one loader, so the
+// synchronous load is the same.
+TEST_F(DatasetAsync, ALoadEventThatDestroysTheDatasetEndsTheLoad) {
+    standin.route("GET", "PRAZO_FIDELIDADE", Reply::json(std::string(kPrazos)));
+    enum class Evento { antes, carregados };
+    for (const bool assincrona : {true, false}) {
+        for (const Evento evento : {Evento::antes, Evento::carregados}) {
+            SCOPED_TRACE(std::string(assincrona ? "OpenAsync " : "LoadFromJson ") +
+                         (evento == Evento::antes ? "OnAntesCarregarDados" : "OnDadosCarregados"));
+            auto ds = std::make_unique<TJsonClientDataSet>("jcdsEfemero");
+            configurar(*ds);
+            std::vector<std::string> vistos;
+            if (evento == Evento::antes) {
+                ds->OnAntesCarregarDados = [&] {
+                    vistos.push_back("evento");
+                    ds.reset();
+                };
+            } else {
+                ds->OnDadosCarregados = [&](bool& primeiro) {
+                    vistos.push_back("evento");
+                    primeiro = true;  // would move the cursor of the dataset gone
+                    ds.reset();
+                };
+            }
+
+            if (assincrona) {
+                ChamadaAssincrona chamada = ds->OpenAsync([&] { vistos.push_back("aberto"); });
+                ASSERT_TRUE(mainThread.concluir(chamada));
+            } else {
+                ds->LoadFromJson(std::string(kPrazos), true);
+            }
+
+            EXPECT_EQ(ds, nullptr);
+            EXPECT_EQ(vistos, std::vector<std::string>{"evento"});
+        }
+    }
+    EXPECT_EQ(standin.count("GET", "PRAZO_FIDELIDADE"), 2u);
+}
+
 TEST_F(DatasetAsync, RemoveAsyncNeedsAResourceDatasetWithAKey) {
     prazo.ChavePrimaria = nullptr;
     prazo.RESTful = false;
