@@ -261,17 +261,6 @@ class DemoSiteOwned : public DemoDataSetTest {
         return c;
     }
 
-    // The running site's digests no longer match: every walked record it holds comes down again.
-    void invalidarDigestos() {
-        site(kSiteOperando)
-            .exec("do $$ declare c record; begin"
-                  " for c in select table_name, column_name from information_schema.columns"
-                  "  where table_schema = 'public' and column_name like '%\\_md5'"
-                  "  and data_type in ('character varying', 'text') loop"
-                  "  execute format('update %I set %I = %L', c.table_name, c.column_name, 'x');"
-                  " end loop; end $$");
-    }
-
     // The rows of `f` as text, every column but the digests the walk writes, in a fixed order.
     std::vector<std::string> linhas(const Fabricante& f) {
         db::Connection& conn = site(kSiteOperando);
@@ -295,7 +284,7 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
     for (const std::string& s : sites()) {
         sync::test::registrarInstrucoes(conn_, parametros(s).dbname);
     }
-    invalidarDigestos();
+    invalidarDigestos(site(kSiteOperando));
     const Ciclo primeiro = rodar();
     ASSERT_FALSE(primeiro.instrucoes.empty());
     const Derivacao d = derivar(primeiro.instrucoes, primeiro.doPercurso);
@@ -365,7 +354,7 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
     }
 
     // The uploads refused: the downloads of the cycle leave every row as it was.
-    invalidarDigestos();
+    invalidarDigestos(site(kSiteOperando));
     std::set<std::string> rotas;
     for (const Fabricante& f : kFabricantes) rotas.insert(f.rota);
     for (const std::string& r : rotas) standin.route("POST", r, standin::Reply::json(std::string(kRecusa)));
