@@ -38,6 +38,7 @@
 #include "service/utils/machine_identity.hpp"
 #include "sync/company/atualiza_senha_funcionario.hpp"
 #include "sync/company/consultar_impressora_disparo.hpp"
+#include "sync/company/do_site.hpp"
 #include "sync/company/consultar_item_simples.hpp"
 #include "sync/company/enviar_config_pista.hpp"
 #include "sync/company/enviar_operacoes_pdv.hpp"
@@ -50,16 +51,19 @@
 #include "sync/customers/atualiza_motorista.hpp"
 #include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/define_tamanho_campo_cliente.hpp"
+#include "sync/customers/do_site.hpp"
 #include "sync/customers/incluir_nota_empenho.hpp"
 #include "sync/fiscal/documentos_fiscais.hpp"
 #include "sync/fiscal/emissores_fiscais.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
 #include "sync/fuel/baixas_pista.hpp"
+#include "sync/fuel/do_site.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
 #include "sync/prices/administradora_consultar_item.hpp"
 #include "sync/prices/atualiza_bandeira_tef.hpp"
 #include "sync/prices/atualiza_cartoes_preco.hpp"
+#include "sync/prices/do_site.hpp"
 #include "sync/prices/enviar_troca_de_precos.hpp"
 #include "sync/prices/inlcuir_altera_preco.hpp"
 #include "sync/prices/pos_consultar_item.hpp"
@@ -84,6 +88,7 @@
 #include "sync/system/espelha_versoes_sistemas.hpp"
 #include "sync/tills/caixa_atualiza_notas_pendentes.hpp"
 #include "sync/tills/cheque_troco.hpp"
+#include "sync/tills/do_site.hpp"
 #include "sync/tills/documentos_pista.hpp"
 #include "sync/tills/envia_saque_cofre.hpp"
 #include "sync/tills/contas_bancos.hpp"
@@ -157,6 +162,14 @@ void registrarEntidades(persistence::EntityRegistry& registro) {
     for (const RegistroEntidades& r : kRegistros) r.registrar(registro);
 }
 
+void registrarRegrasDoSite() {
+    for (const auto regras :
+         {sync::DoSiteClientes(), sync::DoSiteEmpresa(), sync::DoSiteCombustivel(),
+          sync::DoSitePrecos(), sync::DoSiteCaixas()}) {
+        sync::RegistraDoSite(regras);
+    }
+}
+
 Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
     : dmp_(Paths(raiz), localNow, std::move(fim)),
       instalacao_(lerInstalacao(dmp_)),
@@ -168,6 +181,7 @@ Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
                    updateSettings(instalacao_)),
       fimCiclo_([] { return std::chrono::steady_clock::now(); }) {
     registrarEntidades(persistence::EntityRegistry::global());
+    registrarRegrasDoSite();
     auto& con = dmp_.JsonConnection1;
     // A completion writes what the cycle uses (a dataset, the local database): it runs on the
     // main thread, between the cycle's own work.

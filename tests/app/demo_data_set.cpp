@@ -87,6 +87,16 @@ int DemoDataSetTest::ciclo() {
     return codigo;
 }
 
+void DemoDataSetTest::invalidarDigestos(db::Connection& conn) {
+    conn.exec(
+        "do $$ declare c record; begin"
+        " for c in select table_name, column_name from information_schema.columns"
+        "  where table_schema = 'public' and column_name like '%\\_md5'"
+        "  and data_type in ('character varying', 'text') loop"
+        "  execute format('update %I set %I = %L', c.table_name, c.column_name, 'x');"
+        " end loop; end $$");
+}
+
 std::vector<demo::Chamada> DemoDataSetTest::registro() const {
     std::vector<demo::Chamada> chamadas;
     for (const standin::ReceivedRequest& r : standin.received()) {

@@ -33,6 +33,9 @@ class DemoDataSetTest : public sync::test::CycleTest {
     std::string valor(std::string_view nome, const std::string& sql);
     // The sites in the order of the connection list.
     const std::vector<std::string>& sites() const { return ordem_; }
+    // Every digest of the site's tables set to one no record has: every walked record the site
+    // holds comes down again as a change.
+    static void invalidarDigestos(db::Connection& conn);
 
     // One cycle of the service mode, as main runs it, creating the program on first use (and
     // again after a process end, as the service manager restarts it). Returns its exit code.

@@ -333,16 +333,6 @@ class DemoSweep : public DemoDataSetTest {
         r.params.clear();
     }
 
-    static void invalidarDigestos(db::Connection& conn) {
-        conn.exec(
-            "do $$ declare c record; begin"
-            " for c in select table_name, column_name from information_schema.columns"
-            "  where table_schema = 'public' and column_name like '%\\_md5'"
-            "  and data_type in ('character varying', 'text') loop"
-            "  execute format('update %I set %I = %L', c.table_name, c.column_name, 'x');"
-            " end loop; end $$");
-    }
-
     static std::string contar(db::Connection& conn, const std::string& sql) {
         const db::Result r = conn.exec(sql);
         return r.rows() == 0 || r.isNull(0, 0) ? std::string("<null>") : r.getText(0, 0);

@@ -1,7 +1,8 @@
 // Changes the site made and has not sent yet, in rows a download of the same cycle also writes:
 // the upload is refused in one real cycle of the running program, the download brings the cloud's
 // older record, and the site's values stay with their pending flag; in the next cycle the upload
-// is accepted, and what reached the stand-in both times is the site's values.
+// is accepted, and what reached the stand-in both times is the site's values. A record the cloud
+// removed meanwhile stays while its row holds the change, and goes once the change went up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -146,6 +147,83 @@ TEST_P(PendentesCiclo, ARefusedChangeOutlivesTheDownloadAndGoesUpWithTheSiteValu
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PendentesCiclo, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A record the cloud removed (its walk lists only another record, which the site holds as the
+// cloud does) whose row still holds the site's change.
+struct CasoRemovido {
+    const char* nome;
+    const char* antes;
+    const char* tabela;
+    const char* linha;  // the row's condition
+    const char* rota;   // the upload of its change
+    const char* lista;  // the walk's routine
+    const char* outro;  // the other record, as the walk lists it
+};
+
+const CasoRemovido kRemovidos[] = {
+    {"SenhaDoFuncionario",
+     "insert into funcionarios (idt, nome, matr, senha, inativo, fun_ds_integracaoweb, fun_ds_md5)"
+     " values (8, 'Davi', '0008', 'Troca#88', 'N', 'N', 'm8'),"
+     " (9, 'Eva', '0009', 'x', 'N', 'S', 'm9')",
+     "funcionarios", "idt = 8", "TALVERY_PDV/ATUALIZA_SENHA_FUNCIONARIO", "FUNCIONARIO_CONSULTAR",
+     R"({"fun_cd_funcionario":9,"fun_ds_referencia":"0009","fun_ds_md5":"m9"})"},
+    {"MultiplicadorDoBico",
+     "insert into bombas (idt, codbom, codpro, multiplicador, bic_fl_multiplicador_atualizado,"
+     " bic_fl_integracaoweb, bic_ds_md5) values (62, '62', '00017', 3, 'S', 'S', 'b62'),"
+     " (63, '63', '00017', 1, 'N', 'S', 'b63')",
+     "bombas", "idt = 62", "BICO/ATUALIZAR_MULTIPLICADOR_BICO", "BICO_CONSULTAR",
+     R"({"bic_cd_bico":63,"bic_ds_referencia":"63","bic_ds_md5":"b63"})"},
+    {"CodigoDoBico",
+     "insert into bombas (idt, codbom, codpro, bic_cd_concentrador, bic_fl_integracaoweb,"
+     " bic_ds_md5) values (61, '61', '00017', 9, 'N', 'b61'), (63, '63', '00017', 1, 'S', 'b63')",
+     "bombas", "idt = 61", "TALVERY_PDV/ALTERAR_BICO", "BICO_CONSULTAR",
+     R"({"bic_cd_bico":63,"bic_ds_referencia":"63","bic_ds_md5":"b63"})"},
+    {"BandeiraTef",
+     "insert into administradora (idt, codadm, nomadm, bandeira_tef, bandeira_tef_configurada,"
+     " adm_ds_md5) values (8, '008', 'MASTERCARD', 'MASTERCARD', 'S', 'a8'),"
+     " (9, '009', 'ELO', 'ELO', 'N', 'a9')",
+     "administradora", "idt = 8", "ADMINISTRADORA/CONFIGURAR_BANDEIRA_TEF",
+     "ADMINISTRADORA_CONSULTAR",
+     R"({"adm_cd_administradora":9,"adm_ds_referencia":"009","adm_ds_md5":"a9"})"},
+};
+
+class RemovidoCiclo : public CycleTest, public ::testing::WithParamInterface<CasoRemovido> {
+  protected:
+    std::string linha() {
+        const CasoRemovido& c = GetParam();
+        return scalar("select (to_jsonb(x) - array['bic_ds_md5', 'fun_ds_md5', 'adm_ds_md5'])"
+                      "::text from " + std::string(c.tabela) + " x where " + c.linha);
+    }
+};
+
+// The removal waits while the upload is refused, the row unchanged; once the change went up,
+// the next walk removes it.
+TEST_P(RemovidoCiclo, ARemovedRecordStaysWhileItsRowHoldsTheSitesChange) {
+    const CasoRemovido& c = GetParam();
+    aplicarListas();
+    conn_.exec(c.antes);
+    // The connect's own fills of the lists' new columns, on the rows as they now stand.
+    aplicarListas();
+    const std::string antes = linha();
+    ASSERT_NE(antes, "<null>");
+    criar();
+    standin.routine("TALVERY_PDV", c.lista,
+                    Reply::json(std::string(R"({"RET":0,"OBJ":[)") + c.outro + "]}"));
+    standin.route("POST", c.rota,
+                  std::vector<Reply>{Reply::json(R"({"RET":2})"), Reply::json(R"({"RET":0})")});
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(linha(), antes) << logText();
+    EXPECT_NE(logText().find("Registro do site mantido: ainda não aceito pela nuvem. Tabela: "),
+              std::string::npos);
+    for (int ciclo = 0; ciclo < 2; ++ciclo) EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(standin.count("POST", c.rota), 2u) << logText();
+    EXPECT_EQ(linha(), "<null>") << logText();
+    EXPECT_FALSE(fim.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RemovidoCiclo, ::testing::ValuesIn(kRemovidos),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/persistence/payload.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/do_site.hpp"
 #include "sync/common/lista_membro.hpp"
 #include "sync/common/retorno_nuvem.hpp"
 
@@ -75,12 +76,18 @@ struct Baixa {
 // One download: inside BaixaEmTransacao, _DELETE deletes; _INSERT and _UPDATE fetch the record,
 // build T from the reply (as the client parsed it), and (unless it holds no record: logged, nothing
 // written; or it is `inativo`: its row deleted, unless `liberar` keeps it) run `preparar`, insert
-// or update by key with zeros written as zeros, then `filhos`. The result is whether the
-// transaction committed; the walk does not read it.
+// or update by key with zeros written as zeros, then `filhos`. A row the site still owns (see
+// DoSite) is deleted by neither: it stays, logged, and the walk offers the removal again once the
+// site's upload went through. The result is whether the transaction committed; the walk does not
+// read it.
 template <class T, class Dao = persistence::TGenericDAO<T>>
 bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa) {
     return BaixaEmTransacao(dmp, [&] {
         if (Tipo == Tmd5::_DELETE) {
+            if (LinhaDoSite<T>(id)) {
+                LogDoSite(dmp, baixa.tabela, std::to_string(id));
+                return;
+            }
             if (baixa.excluir) {
                 baixa.excluir(id);
                 return;
@@ -99,7 +106,11 @@ bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa)
             return;
         }
         if (baixa.inativo && baixa.inativo(registro)) {
-            if (!baixa.liberar || baixa.liberar(registro)) Dao::excluir(registro);
+            if (LinhaDoSite<T>(registro.*baixa.chave)) {
+                LogDoSite(dmp, baixa.tabela, std::to_string(registro.*baixa.chave));
+            } else if (!baixa.liberar || baixa.liberar(registro)) {
+                Dao::excluir(registro);
+            }
             return;
         }
         // A row kept when the cloud removed it stays in the walk's local list, so the walk sends
@@ -123,8 +134,8 @@ void DeixaDeFora(persistence::TObjectList<C>& lista, const std::function<bool(co
     if (manter) std::erase_if(lista, [&](const auto& e) { return !manter(*e); });
 }
 
-// The elements of a child list, each given to `ligar`, less those `manter` refuses, inserted in
-// list order in one statement.
+// The elements of a child list, each given to `ligar`, less those `manter` refuses and those
+// whose key holds a row the site owns (SemOsDoSite), inserted in list order in one statement.
 template <class C, class Dao>
 void InsereLista(persistence::TObjectList<C>& lista, const std::function<void(C&)>& ligar,
                  const std::function<bool(const C&)>& manter) {
@@ -132,15 +143,17 @@ void InsereLista(persistence::TObjectList<C>& lista, const std::function<void(C&
         for (auto& e : lista) ligar(*e);
     }
     DeixaDeFora(lista, manter);
+    SemOsDoSite(lista);
     Dao::incluir(lista, false);
 }
 
 // A child list replaced from the reply member `membro` (either form; absent: empty list): the
 // member is read first, so a reply that does not read deletes nothing; `apagar` deletes the
-// parent's stored rows, then each element of the member, given to `ligar`
-// first (the parent's key set), is inserted, in list order, in one statement; an element for
-// which `manter` is false (a link to a row the site lacks) is left out. `retorno` is the
-// reply's text, or the reply already parsed when the caller reads several of its members.
+// parent's stored rows (those the site owns left where they are: ApagaForaDoSite), then each
+// element of the member, given to `ligar` first (the parent's key set), is inserted, in list
+// order, in one statement; an element for which `manter` is false (a link to a row the site
+// lacks), or whose key holds a row the site owns, is left out. `retorno` is the reply's text, or
+// the reply already parsed when the caller reads several of its members.
 template <class C, class Dao = persistence::TGenericDAO<C>, class Resposta>
 void SubstituiLista(const Resposta& retorno, std::string_view membro,
                     const std::function<void()>& apagar, const std::function<void(C&)>& ligar = {},
@@ -153,9 +166,11 @@ void SubstituiLista(const Resposta& retorno, std::string_view membro,
 // Before a child list keyed by the cloud's identifier is inserted: the incoming keys are deleted
 // wherever they stand. The cloud moves an element to another parent (a boat sold to another
 // customer, a sub-group moved to another group) and the walk may reach the receiving parent
-// before the one that still holds the row.
+// before the one that still holds the row. A key that holds a row the site owns stays, and its
+// element leaves the list: the site's row is not replaced by the cloud's older version.
 template <class C, class Dao = persistence::TGenericDAO<C>>
-void LiberaChaves(const persistence::TObjectList<C>& lista) {
+void LiberaChaves(persistence::TObjectList<C>& lista) {
+    SemOsDoSite(lista);
     Dao::excluir(lista);
 }
 

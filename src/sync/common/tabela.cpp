@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/error.hpp"
+#include "sync/common/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -37,7 +38,10 @@ bool TabelaTemLinhas(service::Tdmp& dmp, std::string_view tabela) {
 }
 
 void LimpaTabela(service::Tdmp& dmp, std::string_view tabela) {
-    dmp.Conect.exec("DELETE FROM " + NomeSimples(tabela));
+    const std::string nome = NomeSimples(tabela);
+    // Rows the site still owns are not the cloud's to take away.
+    dmp.Conect.exec("DELETE FROM " + nome +
+                    (RegraDoSite(nome) == nullptr ? "" : " WHERE " + ForaDoSite(nome)));
 }
 
 }  // namespace talvery::sync

@@ -7,6 +7,7 @@
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/confirma_enviado.hpp"
+#include "sync/company/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -16,10 +17,12 @@ constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "ATUALIZA_SENHA_FUNCIONARIO";
 constexpr std::string_view kColunaId = "fup_cd_funcionario";
 
-constexpr const char* kSqlPendentes =
+constexpr std::string_view kSelecao =
     "select f.idt as fup_cd_funcionario, f.senha as fup_ds_senha, f.fun_dt_expira_senha "
-    "from funcionarios f where f.fun_ds_integracaoweb = 'N' and f.inativo is not null and "
-    "f.inativo <> 'S'";
+    "from funcionarios f where f.";
+constexpr std::string_view kAtivos = " and f.inativo is not null and f.inativo <> 'S'";
+// The employee download keeps a password by the same rule while it waits here.
+constexpr std::string_view kSqlPendentes = Junta<kSelecao, kSenhaDoSite, kAtivos>::texto;
 constexpr const char* kSqlConfirma =
     "update funcionarios set fun_ds_integracaoweb = 'S' where idt = $1";
 // A password a till changed again while this one was on its way stays pending.
@@ -35,7 +38,7 @@ void ConfirmaAtualizaSenhaFuncionario(service::Tdmp& dmp, std::int32_t idt) {
 Step AtualizaSenhaFuncionario(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Atualiza senha Funcionário");
-        const db::Result pendentes = dmp.Conect.exec(kSqlPendentes);
+        const db::Result pendentes = dmp.Conect.exec(kSqlPendentes.data());
         EnviaLinhasQry(dmp, kRotina, kFuncao, pendentes, [&dmp](const db::Result& linhas, int row) {
             const int coluna = linhas.column(kColunaId);
             // A row without an identifier names no employee to mark.

@@ -9,6 +9,7 @@
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/confirma_enviado.hpp"
+#include "sync/company/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -30,11 +31,13 @@ constexpr std::string_view kColunas =
 constexpr std::string_view kJuncao =
     " from configpista c join pdv p on p.codpdv = c.codpdv where p.idt is not null and ";
 
+// The terminal download leaves the keys of both selections alone by the same rules.
 const std::string kSqlNovas = std::string(kColunas) + "c.pdc_fl_situacao_chave" +
-                              std::string(kJuncao) + "c.pdc_cd_pdv_configuracao is null";
+                              std::string(kJuncao) + "c." + std::string(kConfiguracaoNovaDoSite);
 const std::string kSqlAlteradas =
     std::string(kColunas) + "c.pdc_cd_pdv_configuracao, c.pdc_fl_situacao_chave" +
-    std::string(kJuncao) + "c.pdc_cd_pdv_configuracao is not null and c.integracaoweb = 'N'";
+    std::string(kJuncao) + "c.pdc_cd_pdv_configuracao is not null and c." +
+    std::string(kConfiguracaoAlteradaDoSite);
 
 constexpr const char* kSqlMarcaInvalidas =
     "update configpista set pdc_fl_situacao_chave = 'E', integracaoweb = 'N' where "

@@ -22,6 +22,7 @@
 #include "service/utils/utils.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/pendente.hpp"
+#include "sync/company/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -59,7 +60,7 @@ constexpr std::string_view kMembroPrazo = "PRAZO";
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
 // A password a till changed waits for the password upload, which sets the flag back.
-constexpr Pendente<TFuncionario> kSenhaPendente{"fun_ds_integracaoweb = 'N'"};
+constexpr Pendente<TFuncionario> kSenhaPendente{kSenhaDoSite};
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "core/error.hpp"
 #include "core/text.hpp"
@@ -20,6 +22,7 @@
 #include "sync/common/pendente.hpp"
 #include "sync/common/referencias.hpp"
 #include "sync/common/tabela.hpp"
+#include "sync/company/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -61,10 +64,22 @@ constexpr Referencias kCodigo{.tabela = "pdv",
                               .codigoUnico = true};
 constexpr Aponta kProdutoTela{"tela_espelho_produto", "tep_cd_produto", "produtos", "idt"};
 // The terminal's SAT device changed at the site and not yet sent; the upload clears the flag.
-constexpr Pendente<TPdv> kSatPendente{"pdv_bl_alterado"};
-// A configuration key changed at the site whose change the cloud has not accepted yet.
-constexpr Pendente<TPdvConfiguracao> kConfiguracaoPendente{"integracaoweb = 'N'"};
-constexpr std::string_view kColunaPdvDaConfiguracao = "codpdv";
+constexpr Pendente<TPdv> kSatPendente{kPdvDoSite};
+// The terminal's keys the site created or changed and the cloud has not taken yet, each with
+// whether the site created it.
+constexpr std::string_view kChavesAntes =
+    "select chave_configuracao, coalesce((";
+constexpr std::string_view kChavesMeio =
+    "), false) as nova from configpista where codpdv = $1 and coalesce((";
+constexpr std::string_view kChavesDepois = "), false)";
+constexpr std::string_view kSqlChavesDoSite =
+    Junta<kChavesAntes, kConfiguracaoNovaDoSite, kChavesMeio, kConfiguracaoDoSite,
+          kChavesDepois>::texto;
+// The site's unnumbered copies of keys the cloud sends, which the cloud's take over.
+constexpr std::string_view kTomadasAntes =
+    "delete from configpista where codpdv = $1 and chave_configuracao = any($2) and ";
+constexpr std::string_view kSqlChavesTomadas =
+    Junta<kTomadasAntes, kConfiguracaoNovaDoSite>::texto;
 
 constexpr std::string_view kInsereTurno =
     "INSERT INTO FECHAMENTO_TURNO_PDV (FTP_CD_FECHAMENTO_TURNO_PDV, FTP_CD_TURNO, FTP_CD_PDV, "
@@ -154,14 +169,31 @@ void pdv_configuracao_atualizar(const std::string& pacote, const std::string& te
         {lista.front()->pdv_ds_referencia});
     std::unordered_map<std::string, const TPdvConfiguracao*> porChave;
     for (const auto& c : armazenadas) porChave.emplace(c->pdc_ds_chave, c.get());
-    const auto pendentes = ChavesPendentes(kConfiguracaoPendente, kColunaPdvDaConfiguracao,
-                                           lista.front()->pdv_ds_referencia);
+    std::unordered_set<std::string> alteradas;
+    std::unordered_set<std::string> novas;
+    for (persistence::Query q = persistence::GenericDaoEngine::executaSql(
+             kSqlChavesDoSite, {lista.front()->pdv_ds_referencia});
+         !q.eof(); q.next()) {
+        (q.result().getBool(q.row(), 1) ? novas : alteradas)
+            .insert(q.result().getText(q.row(), 0));
+    }
+    // A key the site created and the cloud now sends with its identifier is the cloud's: its
+    // copy takes the site's row over. Any other key the site created goes up as a new key.
+    std::vector<std::string> tomadas;
+    for (const auto& c : lista) {
+        if (novas.contains(c->pdc_ds_chave)) tomadas.push_back(c->pdc_ds_chave);
+    }
+    if (!tomadas.empty()) {
+        persistence::GenericDaoEngine::executaUpdateInsert(
+            kSqlChavesTomadas,
+            {lista.front()->pdv_ds_referencia, persistence::SqlParam::array(tomadas)});
+    }
     for (const auto& c : lista) {
         const auto achada = porChave.find(c->pdc_ds_chave);
-        if (achada == porChave.end()) {
+        if (achada == porChave.end() || novas.contains(c->pdc_ds_chave)) {
             TPdvConfiguracaoDao::incluir(*c, false);
-        } else if (pendentes.contains(achada->second->pdc_cd_pdv_configuracao)) {
-            // The site's value goes up with the next change upload.
+        } else if (alteradas.contains(c->pdc_ds_chave)) {
+            // The site's change goes up with the next change upload.
             continue;
         } else if (achada->second->pdc_ds_valor != c->pdc_ds_valor ||
                    achada->second->pdc_ds_valor_padrao != c->pdc_ds_valor_padrao) {

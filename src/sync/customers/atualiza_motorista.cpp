@@ -17,6 +17,7 @@
 #include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/confirma_enviado.hpp"
+#include "sync/customers/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -32,12 +33,14 @@ constexpr std::string_view kFuncao = "ATUALIZA_CPF_MOTORISTA";
 constexpr std::string_view kVeiculo = "VEICULO";
 constexpr std::string_view kVinculo = "VEICULO_MOTORISTA";
 
-constexpr std::string_view kPendentes =
+constexpr std::string_view kSelecaoPendentes =
     "select clm.idt as clm_cd_cliente_motorista, clm.cpf as clm_ds_cpf, "
     "cli.idt as clm_cd_cliente, clm.nome as clm_ds_cliente_motorista, clm.clm_ds_senha, "
     "clm.codigo_cliente as cliente, clm.clm_fl_exige_senha, clm.clm_fl_exige_biometria "
     "from cliente_motorista clm left join clientes cli on cli.cli_cod_a = clm.codigo_cliente "
-    "where clm.clm_ds_integracaoweb = 'N'";
+    "where ";
+// The drivers the site owns: the customer download leaves them alone by the same rule.
+constexpr std::string_view kPendentes = Junta<kSelecaoPendentes, kMotoristaDoSite>::texto;
 
 constexpr std::string_view kConfirma =
     "update cliente_motorista set clm_ds_integracaoweb = 'S' where idt = $1";

@@ -32,6 +32,7 @@
 #include "sync/common/lista_membro.hpp"
 #include "sync/common/pendente.hpp"
 #include "sync/common/referencias.hpp"
+#include "sync/customers/do_site.hpp"
 #include "sync/customers/cliente_conversao.hpp"
 #include "sync/prices/preco_especial_consultar_item.hpp"
 
@@ -49,26 +50,30 @@ constexpr std::string_view kParametro = "cli_cd_cliente";
 constexpr Aponta kPlanoConta{"clientes", "cli_cd_plano_conta_gerencial", "plano_conta_gerencial",
                              "plg_cd_plano_conta"};
 // A driver the site changed waits for the driver upload, which sets the flag back.
-constexpr std::string_view kCondicaoMotoristaPendente = "clm_ds_integracaoweb = 'N'";
-constexpr Pendente<model::TClienteMotorista> kMotoristaPendente{kCondicaoMotoristaPendente};
+constexpr Pendente<model::TClienteMotorista> kMotoristaPendente{kMotoristaDoSite};
 constexpr std::string_view kColunaClienteDoMotorista = "codigo_cliente";
+constexpr std::string_view kColunaClienteDoVeiculo = "codcf";
+// The site's own copies of the plates the cloud sends for the customer, in one statement.
+constexpr std::string_view kVeiculosTomados =
+    "delete from agregado where codcf = $1 and agregado = any($2) and ";
+constexpr std::string_view kSqlVeiculosTomados = Junta<kVeiculosTomados, kVeiculoDoSite>::texto;
 
 // By the customer's code: the lists the download writes again go under the old code; the terms'
-// discounts for it, and the drivers the site changed and has not sent, move to the new one. Sales keep the code they were recorded with, and the
-// award rows theirs: their column is narrower than a customer's code may be, and the award
-// download writes them again.
+// discounts for it, and what the site still owns of its drivers and vehicles (changed or
+// registered here, not yet in the cloud), move to the new one. Sales keep the code they were
+// recorded with, and the award rows theirs: their column is narrower than a customer's code may
+// be, and the award download writes them again.
 constexpr Referencia kListasDoCliente[] = {
-    {"agregado", "codcf"},
-    // The drivers waiting for the driver upload are the site's own until it is accepted.
-    {"cliente_motorista", "codigo_cliente", "not coalesce((clm_ds_integracaoweb = 'N'), false)"},
+    {"agregado", "codcf", ForaDe<kVeiculoDoSite>::condicao},
+    {"cliente_motorista", "codigo_cliente", ForaDe<kMotoristaDoSite>::condicao},
     {"cliente_veiculo_motorista", "cvm_ds_cliente_referencia"},
     {"cliente_veiculo_produto", "cvp_ds_cliente_referencia"},
     {"clientes_prazo", "cliente"},
     {"clientes_produtos", "cliente"},
     {"preco_especial_individual", "codcli"}};
 constexpr Referencia kPeloCodigo[] = {{"descontos", "codcli"},
-                                      {"cliente_motorista", "codigo_cliente",
-                                       kCondicaoMotoristaPendente}};
+                                      {"agregado", "codcf", kVeiculoDoSite},
+                                      {"cliente_motorista", "codigo_cliente", kMotoristaDoSite}};
 constexpr Referencias kCodigo{.tabela = "clientes",
                               .coluna = "cli_cod_a",
                               .dependentes = kListasDoCliente,
@@ -127,10 +132,13 @@ bool semPlacaReal(std::string placa) {
     return text::trim(placa).empty();
 }
 
+// The vehicles the site registered and the cloud does not know yet stay; the cloud's copy of
+// such a plate takes the site's row over, as the driver upload's reply does.
 void veiculo_consultar_item(const Cliente& c) {
-    model::TClienteVeiculoDao::excluirPorCliente(c.codigo);
+    ApagaForaDoSite<model::TClienteVeiculo>(kColunaClienteDoVeiculo, c.codigo);
     auto recebidos = c.lista<model::TClienteVeiculo>("VEICULO");
     model::TClienteVeiculoDao::List ativos;
+    std::vector<std::string> placas;
     for (auto& v : recebidos) {
         if (v->clv_fl_ativo != kSim) continue;
         v->clv_fl_cartao_coringa = flag(v->clv_bl_cartao_coringa);
@@ -143,7 +151,12 @@ void veiculo_consultar_item(const Cliente& c) {
         v->clv_vl_limite_gasto_litros =
             v->clv_fl_limite_litros == kSim ? v->clv_vl_limite_disponivel_litros : 0;
         v->cli_ds_referencia = c.codigo;
+        placas.push_back(v->clv_ds_placa);
         ativos.push_back(std::move(v));
+    }
+    if (!placas.empty()) {
+        persistence::GenericDaoEngine::executaUpdateInsert(
+            kSqlVeiculosTomados, {c.codigo, persistence::SqlParam::array(placas)});
     }
     model::TClienteVeiculoDao::incluir(ativos, false);
 }

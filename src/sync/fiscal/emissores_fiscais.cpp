@@ -15,6 +15,7 @@
 #include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/confirma_enviado.hpp"
+#include "sync/company/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -69,7 +70,8 @@ const std::string kSqlPdvsAlterados =
     "select p.IDT as pdv_cd_pdv, s.SAE_CD_IDT as pdv_cd_sat_equipamento,"
     " p.pdv_cd_sat_equipamento as " + std::string(kDispositivoLocal) + " from PDV p"
     " join SAT_EQUIPAMENTO s on s.SAE_CD_SAT_EQUIPAMENTO = p.pdv_cd_sat_equipamento"
-    " where p.pdv_cd_sat_equipamento is not null and p.pdv_bl_alterado and s.SAE_CD_IDT > 0";
+    " where p.pdv_cd_sat_equipamento is not null and p." + std::string(kPdvDoSite) +
+    " and s.SAE_CD_IDT > 0";
 const std::string kSqlPdvEnviado = "update PDV set pdv_bl_alterado = false where IDT = $1";
 constexpr ColunaEnviada kPdvEnviado[] = {{"pdv_cd_sat_equipamento", kDispositivoLocal}};
 

@@ -16,6 +16,7 @@
 #include "model/products/produto_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/pendente.hpp"
+#include "sync/fuel/do_site.hpp"
 #include "sync/fuel/baixas_pista.hpp"
 
 namespace talvery::sync {
@@ -35,11 +36,10 @@ constexpr std::string_view kParametroBomba = "bom_cd_bomba";
 constexpr std::string_view kCampoBomba = "bom_ds_referencia";
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
-// The multiplier of a nozzle whose change at the pump's console waits for the multiplier upload,
-// as that upload selects it.
 // A multiplier the site changed waits for the multiplier upload, which sets the mark back.
-constexpr Pendente<TBico> kMultiplicadorPendente{
-    "bic_fl_multiplicador_atualizado = 'S' and multiplicador is not null"};
+constexpr Pendente<TBico> kMultiplicadorPendente{kMultiplicadorDoSite};
+// A concentrator code the site changed waits for the nozzle upload, which sets the flag back.
+constexpr Pendente<TBico> kCodigoPendente{kBicoAlteradoDoSite};
 // A nozzle the download inserted is the cloud's record: nothing of it is to be sent back.
 constexpr std::string_view kSqlBicoEmDia =
     "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
@@ -124,9 +124,12 @@ void prepararBico(TBico& bico, cloud::TJsonClientDataSet& bombas) {
 
 // The walk runs before the multiplier upload in the cycle: a multiplier the site changed and has
 // not sent yet stays, with its mark, or the cloud's older value would replace it unsent.
-void manterMultiplicadorPendente(TBico& bico) {
+// The same holds for the code the nozzle upload sends: true when it was kept, and the row's
+// flag then stays as the site set it.
+bool manterPendentes(TBico& bico) {
     MantemPendente(kMultiplicadorPendente, bico.bic_cd_bico, bico, &TBico::bic_cd_multiplicador,
                    &TBico::bic_fl_multiplicador_atualizado);
+    return MantemPendente(kCodigoPendente, bico.bic_cd_bico, bico, &TBico::bic_ds_referencia);
 }
 
 // The column's default marks a new row as changed at the site; a downloaded one is in step.
@@ -146,13 +149,17 @@ DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& 
         baixa.buscar = [&dmp](int id) {
             return BuscaPorIdLido(dmp, kRotina, kFuncao, kMembroId, id);
         };
-        baixa.preparar = [&bombas, &links](TBico& bico, const RetornoNuvem&, Tmd5 tipo) {
+        bool codigoDoSite = false;
+        baixa.preparar = [&bombas, &links, &codigoDoSite](TBico& bico, const RetornoNuvem&,
+                                                          Tmd5) {
             links = linksDaLista(bico);
             prepararBico(bico, bombas);
-            if (tipo == Tmd5::_UPDATE) manterMultiplicadorPendente(bico);
+            // An insert may meet a row already stored under its key: the same rule holds.
+            codigoDoSite = manterPendentes(bico);
         };
-        baixa.filhos = [&dmp, &links, Tipo](const TBico& bico, const RetornoNuvem&) {
-            if (Tipo == Tmd5::_INSERT) marcarBicoEmDia(dmp, bico);
+        baixa.filhos = [&dmp, &links, &codigoDoSite, Tipo](const TBico& bico,
+                                                            const RetornoNuvem&) {
+            if (Tipo == Tmd5::_INSERT && !codigoDoSite) marcarBicoEmDia(dmp, bico);
             // An empty lista_pdv keeps the links already stored.
             if (!links) return;
             if (Tipo == Tmd5::_UPDATE) TPdvBicoDao::excluirListaPorBico(bico.bic_cd_bico);

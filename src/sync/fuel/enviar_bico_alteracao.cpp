@@ -5,6 +5,7 @@
 #include "framework/persistence/generic_dao.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/confirma_enviado.hpp"
+#include "sync/fuel/do_site.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
 namespace talvery::sync {
@@ -14,9 +15,10 @@ namespace {
 constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "ALTERAR_BICO";
 
+// The nozzle download keeps a code by the same rule while it waits here.
 const std::string kSqlBicos =
     "select codbom as bic_ds_referencia, bic_cd_concentrador, idt as bic_cd_bico from bombas"
-    " where idt is not null and bic_fl_integracaoweb = 'N' order by idt";
+    " where " + std::string(kBicoAlteradoDoSite) + " order by idt";
 constexpr const char* kSqlConfirma = "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
 // A concentrator code changed again while this one was on its way stays pending.
 constexpr ColunaEnviada kEnviados[] = {{"codbom", "bic_ds_referencia"},

@@ -10,6 +10,8 @@
 #include "model/prices/administradora_programado_dao.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/pendente.hpp"
+#include "sync/prices/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -26,6 +28,9 @@ constexpr std::string_view kMembroId = "ADM_CD_ADMINISTRADORA";
 constexpr std::string_view kTabela = "ADMINISTRADORA";
 constexpr std::string_view kMembroProgramado = "PROGRAMADO";
 constexpr std::string_view kMembroParcelamento = "PARCELAMENTO";
+
+// A TEF brand the site configured waits for the brand upload, which sets the flag back.
+constexpr Pendente<TAdministradora> kBandeiraPendente{kBandeiraTefDoSite};
 
 // The row first, then what hangs on it.
 void excluiAdministradora(int id) {
@@ -66,9 +71,14 @@ DownloadStep administradora_consultar_item(service::Tdmp& dmp) {
             return BuscaPorIdLido(dmp, kRotina, kFuncaoConsultarItem, kMembroId, id);
         };
         baixa.excluir = excluiAdministradora;
-        // The reply's construction has already set the TEF-brand flag to "N".
+        // The reply's construction has already set the TEF-brand flag to "N"; a brand the site
+        // configured and has not sent yet keeps its value and its flag, or the brand upload
+        // would never send it.
         baixa.preparar = [](TAdministradora& administradora, const RetornoNuvem&, Tmd5) {
             administradora.adm_cd_adquirente = administradora.adquirente;
+            MantemPendente(kBandeiraPendente, administradora.adm_cd_administradora,
+                           administradora, &TAdministradora::adm_ds_bandeira_tef,
+                           &TAdministradora::adm_fl_bandeira_tef_configurada);
         };
         baixa.filhos = [Tipo](const TAdministradora& administradora, const RetornoNuvem& retorno) {
             gravaFilhos(administradora, retorno.objeto(), Tipo);

@@ -10,6 +10,7 @@
 #include "model/prices/altera_preco.hpp"
 #include "model/prices/altera_preco_produto.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/prices/do_site.hpp"
 #include "sync/prices/turno_programado.hpp"
 
 namespace talvery::sync {
@@ -26,10 +27,11 @@ constexpr std::string_view kTipoProduto = "C";
 constexpr std::string_view kTipoLocalPrevisto = "A";
 constexpr std::string_view kTipoNuvemPrevisto = "P";
 
-// The groups in the order their first row was recorded, so that runs repeat.
+// The groups in the order their first row was recorded, so that runs repeat. The price-change
+// download leaves these rows alone by the same rule.
 const std::string kSqlGrupos =
     "select data_prevista, hora_prevista, tipo_previsao, situ, turno from preco_programado"
-    " where idt is null or idt = 0"
+    " where " + std::string(kTrocaNovaDoSite) +
     " group by data_prevista, hora_prevista, tipo_previsao, situ, turno order by min(controle)";
 const std::string kSqlProdutos =
     "select p.idt, p.valvenda, pp.preco_previsto, p.nompro, pp.codpro, pp.app_vl_tabela_preco,"

@@ -12,6 +12,8 @@
 #include "service/integration/depara.hpp"
 #include "service/process_end.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/do_site.hpp"
+#include "sync/prices/do_site.hpp"
 #include "sync/prices/turno_programado.hpp"
 
 namespace talvery::sync {
@@ -29,21 +31,24 @@ constexpr std::string_view kProduto = "PRODUTO";
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
 
-const std::string kSqlAConfirmar =
-    "select distinct idt from preco_programado where situ = 'S' and idt > 0 and vintoraweb = 'N'"
-    " order by idt";
+const std::string kSqlAConfirmar = "select distinct idt from preco_programado where " +
+                                   std::string(kTrocaRealizadaDoSite) + " order by idt";
 const std::string kSqlConfirma =
     "update preco_programado set vintoraweb = 'S' where idt = any($1::int4[])";
 const std::string kSqlPendentes =
     "select distinct idt from preco_programado where situ = 'N' and idt > 0 order by idt";
-const std::string kSqlExcluiAlteracao = "delete from preco_programado where idt = $1";
+// A change carried out here under the same identifier keeps its rows until it is confirmed.
+const std::string kSqlExcluiAlteracao =
+    "delete from preco_programado where idt = $1 and " + std::string(ForaDe<kTrocaDoSite>::condicao);
 const std::string kSqlHaPendenteSemConfirmar =
     "select exists (select 1 from preco_programado where situ = 'N' and idt > 0"
     " and vintoraweb = 'N') as ha";
 const std::string kSqlSemProduto =
     "SELECT * FROM TPrecoProgramado  WHERE idt = $1 and codpro is null";
+// A change carried out here whose confirmation did not go up stays for the next one.
 const std::string kSqlExcluiSemConfirmar =
-    "delete from preco_programado where idt > 0 and vintoraweb = 'N'";
+    "delete from preco_programado where idt > 0 and vintoraweb = 'N' and " +
+    std::string(ForaDe<kTrocaDoSite>::condicao);
 
 // The cloud's kind of schedule as the site writes it; empty for a kind the site has no code for.
 std::string tipoLocal(std::string_view nuvem) {
@@ -78,6 +83,12 @@ void gravaAlteracao(service::Tdmp& dmp, const cloud::TJsonClientDataSet& jcds) {
     // is found again there, rather than stored once more on every download.
     if (codpro.empty() && linha->idt < 1) {
         linha = TPrecoProgramadoDao::ReadObject(kSqlSemProduto, {alteracao});
+    }
+    // A change carried out here is the site's until its confirmation went up: the cloud's
+    // older version of it is not written over it.
+    if (linha->idt > 0 && LinhaDoSite<TPrecoProgramado>(linha->controle)) {
+        LogDoSite(dmp, "preco_programado", std::to_string(linha->controle));
+        return;
     }
     TPrecoProgramado& p = *linha;
     p.data_prevista = TDateTime(campo("alp_dt_alteracao").AsDateTime());

@@ -10,6 +10,7 @@
 #include "model/tills/cheque_troco_dao.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/tills/do_site.hpp"
 
 namespace talvery::sync {
 
@@ -26,9 +27,11 @@ const std::string kSqlApagaLivres = "delete from chequesd where docu is null";
 const std::string kSqlApagaForaDaLista =
     "delete from chequesd where docu is null and controle <> ALL($1::integer[])";
 const std::string kSqlLocaliza = "select docu from chequesd where controle = $1";
+// A cheque a sale used keeps the values that sale goes up with until it is sent.
 const std::string kSqlAtualiza =
     "update chequesd set cheque = $1, chp_cd_pdv = $2, bompar = $3, valor = $4, movto = $5,"
-    " chp_cd_funcionario_troco = $6 where controle = $7";
+    " chp_cd_funcionario_troco = $6 where controle = $7 and " +
+    std::string(ForaDe<kChequeTrocoDoSite>::condicao);
 const std::string kSqlInclui =
     "insert into chequesd (chp_cd_pdv, controle, cheque, bompar, valor, movto,"
     " chp_cd_funcionario_troco, tpcheque) values ($1, $2, $3, $4, $5, $6, $7, 'CHQ TROCO')";

@@ -15,6 +15,7 @@
 #include "model/tills/vale.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/pendente.hpp"
+#include "sync/tills/do_site.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
 
 namespace talvery::sync {
@@ -38,7 +39,7 @@ const std::string kSqlInsere =
     " val_cd_sequencia, val_cd_unidade_negocio, val_cd_cliente, cpf_cnpj, nome_cliente,"
     " INTEGRACAOWEB) values ($1, $2, $3, $4, $5, $6, $7, $8, $9, 'S')";
 // A voucher the site changed waits for the voucher upload, which sets the flag back.
-constexpr Pendente<model::TVale> kValePendente{"val_fl_tipo = 'P' and INTEGRACAOWEB = 'N'"};
+constexpr Pendente<model::TVale> kValePendente{kValeDoSite};
 // A voucher a till used since the snapshot keeps its values, and so does one whose change has
 // not gone up yet: the upload sends the site's values.
 const std::string kSqlAtualiza =

@@ -82,6 +82,7 @@ class StepTest : public model::test::CompanyDatabaseTest {
     void SetUp() override {
         CompanyDatabaseTest::SetUp();
         app::registrarEntidades(persistence::EntityRegistry::global());
+        app::registrarRegrasDoSite();
         conn_.exec("insert into empresa (idt) values (1)");
         standin::installCloudRoutines(standin_);
         service::test::ligarDmp(h_.dmp, params_, standin_.baseUrl());

@@ -218,8 +218,17 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"select count(*) || nome || fun_ds_integracaoweb from funcionarios "
                           "group by nome, fun_ds_integracaoweb",
                           "1AnaN"}}},
-        CasoFuncionario{"ExcluiSoOFuncionario",
+        // The password changed at a till waits for its upload: the employee stays as it is.
+        CasoFuncionario{"ExclusaoEsperaASenhaPendente",
                         kFuncionario5,
+                        Tmd5::_DELETE,
+                        "{}",
+                        {{"select count(*) || nome || senha || fun_ds_integracaoweb from"
+                          " funcionarios group by nome, senha, fun_ds_integracaoweb",
+                          "1AntigavelhaN"}}},
+        CasoFuncionario{"ExcluiSoOFuncionario",
+                        std::string(kFuncionario5) +
+                            "update funcionarios set fun_ds_integracaoweb = 'S';",
                         Tmd5::_DELETE,
                         "{}",
                         {{"select count(*) from funcionarios", "0"},

@@ -159,6 +159,24 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"PDC_CD_PDV_CONFIGURACAO":2,"PDV_DS_REFERENCIA":"007","PDC_DS_CHAVE":"B",)"
                     R"("PDC_DS_VALOR":"n2","PDC_DS_VALOR_PADRAO":"q2","PDC_DS_DESCRICAO":"b"}])"),
                 {{kConfiguracoes, "1A=n1/p1/a,2B=v2/p2/b,3C=v3/p3/c"}}},
+        // Keys the till created, not numbered yet: the cloud's copy of key D takes the site's
+        // row over; key E, which the cloud does not send, stays for its upload.
+        CasoPdv{"ChaveCriadaNoSiteDaLugarACopiaDaNuvem",
+                std::string(kPdv7) + kChaves +
+                    "update configpista set integracaoweb = 'S';"
+                    "insert into configpista (codpdv, chave_configuracao, valor_configuracao,"
+                    " valor_padrao, descricao, pdc_cd_pdv_configuracao, integracaoweb) values"
+                    " ('007', 'D', 'site', 'p', 'd', null, 'N'),"
+                    " ('007', 'E', 'site', 'p', 'e', null, 'N');",
+                Tmd5::_UPDATE,
+                terminal(
+                    R"("CONFIGURACAO":[)"
+                    R"({"PDC_CD_PDV_CONFIGURACAO":5,"PDV_DS_REFERENCIA":"007","PDC_DS_CHAVE":"D",)"
+                    R"("PDC_DS_VALOR":"nuvem","PDC_DS_VALOR_PADRAO":"pd","PDC_DS_DESCRICAO":"dn"}])"),
+                {{"select string_agg(coalesce(pdc_cd_pdv_configuracao::text, '-') ||"
+                  " chave_configuracao || '=' || valor_configuracao || '/' || valor_padrao ||"
+                  " '/' || descricao, ',' order by chave_configuracao) from configpista",
+                  "1A=v1/p1/a,2B=v2/p2/b,3C=v3/p3/c,5D=nuvem/pd/dn,-E=site/p/e"}}},
         CasoPdv{"SemFechamentoEsvaziaAsHoras",
                 std::string(kPdv7) + kPdv8,
                 Tmd5::_UPDATE,

@@ -45,7 +45,8 @@ constexpr const char* kSiteBico =
     "insert into produtos (idt, codpro) values (81, '00081'), (82, '00082');"
     "insert into pdv (idt, codpdv) values (5, '005');"
     "insert into prazos (idt, codpra) values (7, '01'), (9, '02');"
-    "insert into bombas (idt, codbom, codpro, preco) values (41, '02', '00099', 5.5);"
+    "insert into bombas (idt, codbom, codpro, preco, bic_fl_integracaoweb)"
+    " values (41, '02', '00099', 5.5, 'S');"
     "insert into pdv_bico (pdb_cd_bico, pdb_cd_pdv) values (41, 3);";
 
 // Nozzle 41 as the cloud sends it; `membros` adds or replaces members of the record.

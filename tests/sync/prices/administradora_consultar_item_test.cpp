@@ -30,14 +30,21 @@ const std::string kAdministradora =
     R"("PARCELAMENTO":{"RET":0,"OBJ":[{"apa_cd_adm_parcelamento":60,"apa_cd_parcela":1,)"
     R"("apa_vl_pr_taxa":2.5}]}})";
 
-// Administrator 5 stored before with a brand waiting to go up, one schedule row and one plan;
-// administrator 6 with its own children.
-constexpr const char* kGuardada =
-    "insert into administradora (idt, codadm, nomadm, bandeira_tef, bandeira_tef_configurada)"
-    " values (5, '07', 'ANTIGA', 'ELO', 'S'), (6, '08', 'OUTRA', null, 'N');"
-    "insert into subprazoadm (codadm, sequen, vence) values ('07', 7, '05'), ('08', 8, '05');"
-    "insert into administradora_parcelamento (apa_cd_adm_parcelamento, apa_cd_administradora,"
-    " apa_cd_parcela, apa_vl_pr_taxa) values (61, 5, 1, 1), (62, 6, 1, 1);";
+// Administrator 5 stored before with its brand ELO (`configurada`: "S" while it waits to go up,
+// "N" once sent), one schedule row and one plan; administrator 6 with its own children.
+std::string guardada(const char* configurada) {
+    return std::string("insert into administradora (idt, codadm, nomadm, bandeira_tef,"
+                       " bandeira_tef_configurada) values (5, '07', 'ANTIGA', 'ELO', '") +
+           configurada +
+           "'), (6, '08', 'OUTRA', null, 'N');"
+           "insert into subprazoadm (codadm, sequen, vence) values ('07', 7, '05'), ('08', 8, "
+           "'05');"
+           "insert into administradora_parcelamento (apa_cd_adm_parcelamento,"
+           " apa_cd_administradora, apa_cd_parcela, apa_vl_pr_taxa) values (61, 5, 1, 1),"
+           " (62, 6, 1, 1);";
+}
+const std::string kGuardada = guardada("S");
+const std::string kGuardadaEnviada = guardada("N");
 
 // Everything of both administrators in one line.
 constexpr const char* kEstado =
@@ -52,7 +59,7 @@ constexpr const char* kEstado =
 
 struct CasoAdministradora {
     const char* nome;
-    const char* preparo;
+    std::string preparo;
     Tmd5 tipo;
     const char* estado;
 };
@@ -60,9 +67,15 @@ struct CasoAdministradora {
 const CasoAdministradora kCasos[] = {
     {"InsertWritesTheRowWithFlagNAndTheAcquirerAndBothLists", "", Tmd5::_INSERT,
      "07:VISA CREDITO:VISA:N:12 prog=07/1,07/2 parc=60/5"},
-    {"UpdateReplacesBothListsAndWritesFlagNOverAWaitingBrand", kGuardada, Tmd5::_UPDATE,
+    {"UpdateReplacesBothListsAndWritesFlagNOverABrandSent", kGuardadaEnviada, Tmd5::_UPDATE,
      "07:VISA CREDITO:VISA:N:12 prog=07/1,07/2,08/8 parc=60/5,62/6"},
-    {"DeleteTakesTheRowItsScheduleAndItsPlans", kGuardada, Tmd5::_DELETE, "- prog=08/8 parc=62/6"},
+    // The brand configured at the site and not yet sent stays with its flag, for its upload.
+    {"UpdateReplacesBothListsAndKeepsAWaitingBrand", kGuardada, Tmd5::_UPDATE,
+     "07:VISA CREDITO:ELO:S:12 prog=07/1,07/2,08/8 parc=60/5,62/6"},
+    {"DeleteTakesTheRowItsScheduleAndItsPlans", kGuardadaEnviada, Tmd5::_DELETE,
+     "- prog=08/8 parc=62/6"},
+    {"DeleteWaitsForAWaitingBrand", kGuardada, Tmd5::_DELETE,
+     "07:ANTIGA:ELO:S: prog=07/7,08/8 parc=61/5,62/6"},
     {"DeleteOfAnAdministratorNotStoredTouchesNothing",
      "insert into subprazoadm (codadm, sequen, vence) values ('', 7, '05');", Tmd5::_DELETE,
      "- prog=/7 parc=-"},
@@ -108,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, OperacaoAdministradora, ::testing::ValuesIn(kCas
 
 // The schedule's delete refuses to run while the administrator's row is still there.
 TEST_F(AdministradoraTest, ADeleteRemovesTheRowBeforeItsChildren) {
-    conn_.exec(kGuardada);
+    conn_.exec(kGuardadaEnviada);
     conn_.exec(
         "create function exige_sem_adm() returns trigger language plpgsql as $$ begin"
         " if exists (select 1 from administradora where codadm = old.codadm) then"
@@ -124,7 +137,7 @@ TEST_F(AdministradoraTest, ADeleteRemovesTheRowBeforeItsChildren) {
 
 // The plans' delete fails: the row and the schedule deleted before it come back.
 TEST_F(AdministradoraTest, AFailedDeleteIsUndoneWhole) {
-    conn_.exec(kGuardada);
+    conn_.exec(kGuardadaEnviada);
     conn_.exec(
         "create function recusa() returns trigger language plpgsql as "
         "$$ begin raise exception 'recusado pelo teste'; end $$;"
@@ -133,7 +146,7 @@ TEST_F(AdministradoraTest, AFailedDeleteIsUndoneWhole) {
 
     EXPECT_THROW(baixar(Tmd5::_DELETE), service::ProcessEnded);
 
-    EXPECT_EQ(valor(kEstado), "07:ANTIGA:ELO:S: prog=07/7,08/8 parc=61/5,62/6");
+    EXPECT_EQ(valor(kEstado), "07:ANTIGA:ELO:N: prog=07/7,08/8 parc=61/5,62/6");
     EXPECT_EQ(relatosDeErro(), 1u);
 }
 

@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "json/json.hpp"
 #include "service/data_modules/dm_web.hpp"
@@ -259,6 +260,26 @@ TEST_F(AlteraPrecoTest, AStoredChangeIsUpdatedInPlaceAndAnUnknownProductGetsAnEm
               "[]40");
 }
 
+// A change carried out here whose confirmation was refused is the site's: the cloud's version of
+// it (another price) is not written over it, and the confirmation goes up with the next run.
+TEST_F(AlteraPrecoTest, ACarriedOutChangeWaitingForItsConfirmationIsNotWrittenOver) {
+    programado("'00017'", "'A'", "null", "45", "'S'");
+    const std::string antes = linhas("idt || situ || vintoraweb || preco_previsto || data_prevista");
+    agenda(alteracao(45, 17, "P", 0, 7.25));
+    standin_.routine("TALVERY_PDV", "ATUALIZA_ALTERA_PRECO",
+                     std::vector<Reply>{Reply::json(R"({"RET":2})"), Reply::json(R"({"RET":0})")});
+    baixar();
+    EXPECT_EQ(linhas("idt || situ || vintoraweb || preco_previsto || data_prevista"), antes);
+    EXPECT_EQ(antes, "45SN5.5002026-04-11");
+    EXPECT_EQ(contaLog("Registro do site mantido: ainda não aceito pela nuvem. Tabela: "
+                       "preco_programado"),
+              1u);
+    baixar();
+    const auto confirmacoes = standin_.received("POST", kConfirmacao);
+    ASSERT_EQ(confirmacoes.size(), 2u);
+    EXPECT_EQ(confirmacoes[1].body, R"({"ALTERACAO":"45"})");
+}
+
 // ---- removal ----
 
 struct RemocaoCase {
@@ -274,6 +295,7 @@ TEST_P(ScheduleRemoval, RemovesOnlyAfterAnAcceptedDownload) {
     programado("'00017'", "'A'", "null", "40");                // pending, listed
     programado("'00017'", "'A'", "null", "41");                // pending, withdrawn
     programado("'00018'", "'A'", "null", "42", "'S'", "'S'");  // carried out and confirmed
+    programado("'00018'", "'A'", "null", "44", "'S'");         // carried out, not confirmed
     programado("'00017'", "'A'", "null", "null");              // the site's own, not sent
     standin_.routine("TALVERY_PDV", "ALTERA_PRECO_CONSULTAR", GetParam().resposta);
     // Keeps the carried-out rows out of the confirmation.
@@ -292,11 +314,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RemocaoCase{"AbsentFromTheList",
                     Reply::json(R"({"RET":0,"OBJ":[)" + alteracao(40, 17, "P", 0) + "]}"),
-                    "40NN 42SS -NN"},
-        // An empty schedule takes every unconfirmed downloaded row, carried out or not.
-        RemocaoCase{"EmptyList", Reply::json(R"({"RET":0,"OBJ":[]})"), "42SS -NN"},
-        RemocaoCase{"Refused", Reply::json(R"({"RET":2,"OBJ":[]})"), "40NN 41NN 42SS -NN"},
-        RemocaoCase{"ServerError", Reply::text("erro", 500), "40NN 41NN 42SS -NN"}),
+                    "40NN 42SS 44SN -NN"},
+        // An empty schedule takes every unconfirmed downloaded row the site has not carried
+        // out; one carried out waits for its confirmation.
+        RemocaoCase{"EmptyList", Reply::json(R"({"RET":0,"OBJ":[]})"), "42SS 44SN -NN"},
+        RemocaoCase{"Refused", Reply::json(R"({"RET":2,"OBJ":[]})"), "40NN 41NN 42SS 44SN -NN"},
+        RemocaoCase{"ServerError", Reply::text("erro", 500), "40NN 41NN 42SS 44SN -NN"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(AlteraPrecoTest, AnEmptyListRemovesNothingWithoutAPendingUnconfirmedRow) {

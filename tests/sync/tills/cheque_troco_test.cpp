@@ -134,8 +134,10 @@ TEST_F(ChequeTrocoTest, TheListIsMirroredKeepingUsesOfUnsentSalesAndTheSitesChan
                  " ' ' || chp_cd_pdv || ' ' || chp_cd_funcionario_troco"),
               "N10 80 2025-06-10 2025-05-20 31 70");
     EXPECT_EQ(de(11, "docu = '" + pendente + "' and dtmov is not null"), "t");
+    // A cheque an unsent sale used keeps the value that sale goes up with; the site's own new
+    // values still win.
     EXPECT_EQ(de(11, "bompar::date || ' ' || chp_cd_funcionario_troco || ' ' || valor::float8"),
-              "2025-07-01 71 100");
+              "2025-07-01 71 50");
     EXPECT_EQ(de(12, "coalesce(docu, dtmov::text, turno, pdv, 'livre')"), "livre");
     EXPECT_EQ(de(13, "cheque || ' ' || valor::float8 || ' ' || tpcheque || ' ' || bompar::date"),
               "N13 42.5 CHQ TROCO 2025-06-10");
