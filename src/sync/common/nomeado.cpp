@@ -1,9 +1,23 @@
 #include "sync/common/nomeado.hpp"
 
+#include <cstddef>
+
 #include "framework/persistence/query.hpp"
 #include "platform/database/result.hpp"
 
 namespace talvery::sync {
+
+std::string SobreLinha(std::string_view condicao, std::string_view linha) {
+    constexpr std::string_view kAlias = "nomeado.";
+    std::string out;
+    for (std::size_t de = 0;;) {
+        const std::size_t em = condicao.find(kAlias, de);
+        out += condicao.substr(de, em - de);
+        if (em == std::string_view::npos) return out;
+        out += std::string(linha) + ".";
+        de = em + kAlias.size();
+    }
+}
 
 std::string EsperaNomeado(const Nomeado& n, std::string_view ligacao) {
     return "exists (select 1 from " + std::string(n.tabela) + " nomeado where (" +

@@ -36,13 +36,18 @@ inline constexpr Nomeado kVendaNomeada{
 inline constexpr Nomeado kEmissorNomeado{"ECF", "nomeado.IDT > 0", "true"};
 
 // A customer voucher of the site: its upload takes it while it is unsent, with its generating
-// till and employee known.
+// till and employee known. The voucher upload selects by this same condition
+// (`SobreLinha(kValeNomeado.vai, ...)`).
 inline constexpr Nomeado kValeNomeado{
     "CREDITOSCLIENTE", "nomeado.INTEGRACAOWEB = 'S'",
     "nomeado.val_fl_tipo = 'P' and nomeado.INTEGRACAOWEB = 'N'"
     " and exists (select 1 from FECHACAIXA f where f.DTMOV = nomeado.movtogerado"
     " and f.TURNO = nomeado.turnogerado and f.CODPDV = nomeado.pdvgerado)"
     " and exists (select 1 from FUNCIONARIOS u where u.MATR = nomeado.funcgerado)"};
+
+// One of those conditions over the alias `linha` instead of `nomeado`: for the row's own
+// selection.
+std::string SobreLinha(std::string_view condicao, std::string_view linha);
 
 // The condition a selection adds so that a row naming a row of `n` waits for it: true while a
 // row of `n` that `ligacao` relates to the selection's row (plain SQL over `nomeado` and the
