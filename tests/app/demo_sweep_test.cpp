@@ -32,6 +32,7 @@
 #include "core/text.hpp"
 #include "framework/persistence/registry.hpp"
 #include "json/json.hpp"
+#include "service/dm_principal.hpp"
 #include "service/process_end.hpp"
 #include "service/sql_text.hpp"
 #include "standin/demo_data.hpp"
@@ -1116,6 +1117,13 @@ TEST_F(DemoSweep, EveryUploadThatNamesAnotherRowOfTheSiteWaitsForItAndThenNamesI
         std::optional<Seguidor> seguidor;
         const auto colher = [&](Rodada& r) {
             e.ciclos.push_back(seguidor->pacotes());
+            // A step that failed reports it and the cycle goes on: none may fail.
+            for (const auto& p : e.ciclos.back()) {
+                if (p.path.ends_with(service::kFuncaoErro)) {
+                    ADD_FAILURE() << "an error was reported with " << retido << " held back, cycle "
+                                  << e.ciclos.size() << ": " << p.body.substr(0, 2000);
+                }
+            }
             for (const auto& [c, passo] : seguidor->escritores()) {
                 e.escritores.try_emplace(c, static_cast<int>(e.ciclos.size()), passo);
             }

@@ -20,9 +20,10 @@ std::string SobreLinha(std::string_view condicao, std::string_view linha) {
 }
 
 std::string EsperaNomeado(const Nomeado& n, std::string_view ligacao) {
-    return "exists (select 1 from " + std::string(n.tabela) + " nomeado where (" +
-           std::string(ligacao) + ") and not coalesce((" + std::string(n.enviado) +
-           "), false) and coalesce((" + std::string(n.vai) + "), false))";
+    // Blanks around each part: a class-word statement translates its words blank to blank.
+    return "exists (select 1 from " + std::string(n.tabela) + " nomeado where ( " +
+           std::string(ligacao) + " ) and not coalesce(( " + std::string(n.enviado) +
+           " ), false) and coalesce(( " + std::string(n.vai) + " ), false) )";
 }
 
 std::string SemEsperaNomeado(const Nomeado& n, std::string_view ligacao) {
