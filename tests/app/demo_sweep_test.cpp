@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -27,9 +28,11 @@
 #include <vector>
 
 #include "app/demo_data_set.hpp"
+#include "app/linhas_nomeadas.hpp"
 #include "core/text.hpp"
 #include "framework/persistence/registry.hpp"
 #include "json/json.hpp"
+#include "service/dm_principal.hpp"
 #include "service/process_end.hpp"
 #include "service/sql_text.hpp"
 #include "standin/demo_data.hpp"
@@ -1030,6 +1033,283 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
     descartar(recusado);
 }
 
+
+// Rows the running site records besides the data set's, so that every upload that names another
+// row of the site has one to send: a cancelled item of a sale of this morning (logged), a cashback
+// redemption of another, a pre-paid credit of the second, the voucher of the first; a sale sent
+// yesterday whose NFC-e is still to go; a new sale whose NFC-e number was voided; a value
+// exchange that took this morning's voucher.
+constexpr const char* kLinhasQueNomeiam =
+    "INSERT INTO operacoes (controle, operacao, funcionario, data_hora, valor, movimento, turno,"
+    " usuario, documento, integracaoweb) VALUES (2, 'CANCELA_ITEM', '00001', '2026-04-06 08:45',"
+    " 4.90, '2026-04-06', '1', '001', '00000102', 'N');"
+    "INSERT INTO despesa_pista (dtmov, turno, pdv, matricula, valor, historico, cupom,"
+    " integracaoweb, pedido) VALUES ('2026-04-06', '1', '001', '00001', 5, 'Resgate cashback',"
+    " '000101', 'N', '00000101');"
+    "INSERT INTO pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+    " pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_pedido, pre_ds_integracaoweb)"
+    " VALUES (8, '2026-04-06 08:50', 9.80, 10, '2026-04-06', '1', '001', '00000102', 'N');"
+    "UPDATE creditoscliente SET pedido = '00000101', val_fl_tipo_documento_usado = 'T',"
+    " val_ds_documento_usado = 'TV2' WHERE idcreditoscliente = 1;"
+    "INSERT INTO pedido (codi, ven_ds_modelo, idecf, cupom, dtem, turno, pdv, vendedor,"
+    " integracaoweb, ven_fl_pedido_finalizado, valortotal, hsmov, ven_ts_venda, ven_cd_venda)"
+    " VALUES ('00000092', '65', 10, '92', '2026-04-05', '2', '001', '00001', 'S', 'S', 5.99,"
+    " '16:00:00', '2026-04-05 16:00:00', 9092),"
+    " ('00000105', '65', 10, '105', '2026-04-06', '1', '001', '00001', 'N', 'S', 5.99, '09:50:00',"
+    " '2026-04-06 09:50:00', null);"
+    "INSERT INTO itemped (vei_cd_itemped, pedido, codpec, quant, preco, valitem) VALUES"
+    " (921, '00000092', '00101', 1, 5.99, 5.99), (1051, '00000105', '00101', 1, 5.99, 5.99);"
+    "INSERT INTO formaspagrecebida (id, nomeforma, valor, pedido, codpra) VALUES"
+    " (921, 'DINHEIRO', 5.99, '00000092', '001'), (1051, 'DINHEIRO', 5.99, '00000105', '001');"
+    "INSERT INTO nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status, nfc_fl_vintoraweb) VALUES"
+    " ('00000092', 92, 'A', 'N'), ('00000105', 105, 'I', 'N');"
+    "INSERT INTO troca_valores (trv_cd_troca_valores, trv_ds_documento, trv_cd_cliente,"
+    " trv_cd_funcionario, trv_cd_caixa_funcionario, trv_vl_entrada, trv_vl_saida,"
+    " trv_vl_e_cheque, trv_vl_e_dinheiro, trv_vl_e_carta_frete, trv_vl_e_vale, trv_vl_s_servico,"
+    " trv_vl_s_cheque_troco, trv_vl_s_vale, trv_vl_s_dinheiro, trv_fl_status, trv_ts_inclusao,"
+    " trv_fl_integracaoweb) VALUES (2, 'TV2', 10, 1, 1, 25.50, 25.50, 0, 0, 0, 25.50, 0, 0, 0,"
+    " 25.50, 'I', '2026-04-06 11:10:00', 'N')";
+
+// Packet members found naming a row of the site that no run can hold back, each with the reason;
+// any other fails by its route and member.
+const std::map<std::string, std::string>& nomeadosSemCaso() {
+    static const std::map<std::string, std::string> membros{};
+    return membros;
+}
+
+// Every packet member that names another row of the running site by the cloud identifier that
+// row's own upload brings back is found from the program itself: a first cycle shows which cells
+// of the site's rows a cycle fills (the identifiers the uploads bring back), every value of those
+// columns is renumbered to one nothing else carries (after each step, for the values a step
+// brings back), and the packets of two cycles show which members carry one. Then, for each step
+// that writes such a column, a run holds that step back for a cycle: the packets naming its rows
+// wait (no member that names that column goes empty more often than when nothing is held back,
+// and none goes naming them), and in the two cycles that follow every one of them goes, naming
+// the identifier its row was given; no row is marked sent while it waits. A member that named a
+// row given its identifier during the run must have been so exercised. A packet sent within
+// the step that gives the identifier (a sale's NFC-e after its confirmation) is that step's own
+// order and is not seen here.
+TEST_F(DemoSweep, EveryUploadThatNamesAnotherRowOfTheSiteWaitsForItAndThenNamesIt) {
+    const std::string operando(kSiteOperando);
+    // One run on fresh copies: the site's packets per cycle, the writer of each followed cell
+    // with its cycle, the site's photo after each cycle.
+    struct Execucao {
+        std::vector<std::vector<standin::ReceivedRequest>> ciclos;
+        std::map<Celula, std::pair<int, std::string>> escritores;
+        std::vector<demo::Foto> fotos;
+        bool reteve = false;
+    };
+    Celulas antes;
+    std::map<Celula, std::int64_t> numeros;
+    const auto executar = [&](const std::string& retido, int ciclos,
+                              const std::function<void(Rodada&)>& depois) {
+        Execucao e;
+        std::optional<Seguidor> seguidor;
+        const auto colher = [&](Rodada& r) {
+            e.ciclos.push_back(seguidor->pacotes());
+            // A step that failed reports it and the cycle goes on: none may fail.
+            for (const auto& p : e.ciclos.back()) {
+                if (p.path.ends_with(service::kFuncaoErro)) {
+                    ADD_FAILURE() << "an error was reported with " << retido << " held back, cycle "
+                                  << e.ciclos.size() << ": " << p.body.substr(0, 2000);
+                }
+            }
+            for (const auto& [c, passo] : seguidor->escritores()) {
+                e.escritores.try_emplace(c, static_cast<int>(e.ciclos.size()), passo);
+            }
+            e.reteve = e.reteve || seguidor->reteve();
+            e.fotos.push_back(demo::fotografar(r.conexoes.at(operando)));
+        };
+        Rodada r = rodar({}, [&](Aplicacao& a, Rodada& rr) {
+            db::Connection& site = rr.conexoes.at(operando);
+            site.exec(kLinhasQueNomeiam);
+            if (antes.valores.empty()) antes = celulasInteiras(site);
+            for (const auto& [c, numero] : numeros) renumerar(site, antes.chaves, c, numero);
+            seguidor.emplace(a, standin, rr.params.at(operando).dbname, antes.chaves, numeros,
+                             retido);
+        });
+        EXPECT_FALSE(r.terminou) << retido;
+        colher(r);
+        for (int ciclo = 2; ciclo <= ciclos; ++ciclo) {
+            fim.reset();
+            criar();
+            seguidor.emplace(*app, standin, r.params.at(operando).dbname, antes.chaves, numeros,
+                             "");
+            try {
+                cicloNestaThread();
+            } catch (const service::ProcessEnded&) {
+            }
+            EXPECT_FALSE(fim.has_value()) << retido << ", cycle " << ciclo << "\n" << logText();
+            app.reset();
+            conn_.exec("ALTER ROLE postgres PASSWORD " +
+                       service::literalSql(
+                           conn_.encryptPassword(cluster().superuserPassword(), "postgres")));
+            colher(r);
+        }
+        if (depois) depois(r);
+        descartar(r);
+        return e;
+    };
+    // The route of a request: "POST TALVERY_PDV/INCLUIR_OPERACOES".
+    const auto rota = [](const standin::ReceivedRequest& p) { return p.method + " " + p.path; };
+
+    // The cells a cycle fills, and the columns they belong to.
+    std::set<Celula> novas;
+    executar("", 1, [&](Rodada& r) {
+        novas = preenchidas(antes, celulasInteiras(r.conexoes.at(operando)));
+    });
+    ASSERT_FALSE(novas.empty()) << "no upload brought an identifier back";
+    std::set<std::string> colunas;
+    for (const Celula& c : novas) colunas.insert(c.colunaInteira());
+    std::set<Celula> seguidas = novas;
+    for (const auto& [c, valor] : antes.valores) {
+        if (!vazio(valor) && colunas.contains(c.colunaInteira())) seguidas.insert(c);
+    }
+    numeros = numerosDistintos(seguidas);
+    std::map<std::string, Celula> porNumero;
+    for (const auto& [c, n] : numeros) porNumero.emplace(std::to_string(n), c);
+
+    // The members that carry a followed value, found in two cycles where nothing is held back.
+    // A third cycle tells what the plain run keeps marked once it has settled.
+    const Execucao base = executar("", 3, {});
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> nomeiam;
+    // Those that named a row given its identifier during the run, not only rows that had gone
+    // up before it.
+    std::set<std::pair<std::string, std::string>> nomeiamNovas;
+    for (std::size_t ciclo = 0; ciclo < 2; ++ciclo) {
+        for (const auto& p : base.ciclos[ciclo]) {
+            const auto corpo = corpoJson(p);
+            if (!corpo) continue;
+            std::vector<std::pair<std::string, std::string>> membros;
+            membrosEscalares(*corpo, "", membros);
+            for (const auto& [caminho, valor] : membros) {
+                const auto c = porNumero.find(valor);
+                if (c == porNumero.end()) continue;
+                nomeiam[{rota(p), caminho}].insert(c->second.colunaInteira());
+                if (novas.contains(c->second)) nomeiamNovas.insert({rota(p), caminho});
+            }
+        }
+    }
+    ASSERT_FALSE(nomeiam.empty()) << "no packet named a row of the site: the sweep read nothing";
+    // The steps that write each followed column, from the cells they filled.
+    std::map<std::string, std::set<std::string>> escritoresDaColuna;
+    for (const auto& [c, quando] : base.escritores) {
+        if (novas.contains(c)) escritoresDaColuna[c.colunaInteira()].insert(quando.second);
+    }
+
+    // What a run sent at a member: how many of its objects lacked a value, how many named one of
+    // `numerosDoPasso`, over the cycles [de, ate).
+    struct Contagem {
+        std::size_t vazios = 0;
+        std::size_t nomeando = 0;
+    };
+    const auto contar = [&](const Execucao& e, const std::pair<std::string, std::string>& membro,
+                            const std::set<std::string>& numerosDoPasso, std::size_t de,
+                            std::size_t ate) {
+        Contagem n;
+        for (std::size_t ciclo = de; ciclo < ate && ciclo < e.ciclos.size(); ++ciclo) {
+            for (const auto& p : e.ciclos[ciclo]) {
+                if (rota(p) != membro.first) continue;
+                const auto corpo = corpoJson(p);
+                if (!corpo) continue;
+                std::vector<std::string> valores;
+                valoresNoCaminho(*corpo, membro.second, valores);
+                for (const std::string& v : valores) {
+                    n.vazios += vazio(v) ? 1 : 0;
+                    n.nomeando += numerosDoPasso.contains(v) ? 1 : 0;
+                }
+            }
+        }
+        return n;
+    };
+    // The sent flags that read "S" in a photo: "table.column[key]".
+    const auto enviados = [](const demo::Foto& foto) {
+        std::set<std::string> s;
+        for (const auto& [tabela, t] : foto.tabelas) {
+            for (const auto& [coluna, valores] : t.flags) {
+                for (const auto& [chave, v] : valores) {
+                    if (v == "S") s.insert(tabela + "." + coluna + "[" + chave + "]");
+                }
+            }
+        }
+        return s;
+    };
+
+    std::ostringstream tabela;
+    tabela << "| Route | Member | Names | Written by | Named at once | Held back: went empty"
+              " (at once) / named | Then named |\n|---|---|---|---|---|---|---|\n";
+    std::set<std::pair<std::string, std::string>> exercidos;
+    std::set<std::string> passos;
+    for (const auto& [_, cols] : nomeiam) {
+        for (const std::string& col : cols) {
+            for (const std::string& p : escritoresDaColuna[col]) passos.insert(p);
+        }
+    }
+    for (const std::string& passo : passos) {
+        SCOPED_TRACE("held back: " + passo);
+        std::set<std::string> numerosDoPasso;
+        for (const auto& [c, quando] : base.escritores) {
+            if (novas.contains(c) && quando.second == passo) {
+                numerosDoPasso.insert(std::to_string(numeros.at(c)));
+            }
+        }
+        const Execucao retida = executar(passo, 3, {});
+        EXPECT_TRUE(retida.reteve) << "the step never ran on the site";
+        for (const auto& [c, quando] : retida.escritores) {
+            if (quando.first == 1 && numerosDoPasso.contains(std::to_string(numeros.at(c)))) {
+                ADD_FAILURE() << c.nome() << " took its identifier while " << passo
+                              << " was held back, from " << quando.second;
+            }
+        }
+        for (const auto& [membro, cols] : nomeiam) {
+            bool doPasso = false;
+            for (const std::string& col : cols) doPasso = doPasso || escritoresDaColuna[col].contains(passo);
+            if (!doPasso) continue;
+            const Contagem naBase = contar(base, membro, numerosDoPasso, 0, 2);
+            if (naBase.nomeando > 0) exercidos.insert(membro);
+            const Contagem baseCiclo1 = contar(base, membro, numerosDoPasso, 0, 1);
+            const Contagem retido = contar(retida, membro, numerosDoPasso, 0, 1);
+            const Contagem depois = contar(retida, membro, numerosDoPasso, 1, 3);
+            std::string nomes;
+            for (const std::string& col : cols) nomes += (nomes.empty() ? "" : ", ") + col;
+            tabela << "| " << membro.first << " | " << membro.second << " | " << nomes << " | "
+                   << passo << " | " << naBase.nomeando << " | " << retido.vazios << " ("
+                   << baseCiclo1.vazios << ") / " << retido.nomeando << " | " << depois.nomeando
+                   << " |\n";
+            EXPECT_LE(retido.vazios, baseCiclo1.vazios)
+                << membro.first << " " << membro.second << " went without the row it names";
+            EXPECT_EQ(retido.nomeando, 0u) << membro.first << " " << membro.second;
+            if (naBase.nomeando > 0) {
+                EXPECT_EQ(depois.nomeando, naBase.nomeando)
+                    << membro.first << " " << membro.second << " did not go naming its row";
+            }
+        }
+        // Nothing is marked while it waits, and everything the plain run marked by its second
+        // cycle and kept is marked once the held-back rows went.
+        const std::set<std::string> base1 = enviados(base.fotos.at(0));
+        for (const std::string& f : enviados(retida.fotos.at(0))) {
+            EXPECT_TRUE(base1.contains(f)) << f << " marked sent while " << passo << " was held back";
+        }
+        const std::set<std::string> depois = enviados(retida.fotos.at(2));
+        const std::set<std::string> base3 = enviados(base.fotos.at(2));
+        for (const std::string& f : enviados(base.fotos.at(1))) {
+            if (!base3.contains(f)) continue;
+            EXPECT_TRUE(depois.contains(f)) << f << " not marked once " << passo << " ran";
+        }
+    }
+    for (const auto& [membro, cols] : nomeiam) {
+        const std::string nome = membro.first + " " + membro.second;
+        if (!nomeiamNovas.contains(membro) || exercidos.contains(membro) ||
+            nomeadosSemCaso().contains(nome)) {
+            continue;
+        }
+        std::string nomes;
+        for (const std::string& col : cols) nomes += (nomes.empty() ? "" : ", ") + col;
+        ADD_FAILURE() << nome << " names " << nomes
+                      << " but no run held one of its rows back: the member was not exercised";
+    }
+    std::cout << tabela.str();
+}
 
 // The running site's open till, not yet known to the cloud, holds sales, cash documents, vouchers,
 // a loan, a card receipt, an exchange and more. With its registration refused for one cycle, no

@@ -25,9 +25,10 @@ constexpr std::size_t kCodigosPorConsulta = 1000;
 
 }  // namespace
 
-TNfceDao::List TNfceDao::ConsultarNfcePendentes() {
-    static const std::string sql = std::string(kPendentes) + " LIMIT 50";
-    List lista = readList(sql);
+TNfceDao::List TNfceDao::ConsultarNfcePendentesSalvo(std::string_view espera) {
+    std::string sql(kPendentes);
+    if (!espera.empty()) sql += " and " + std::string(espera);
+    List lista = readList(sql + " LIMIT 50");
     persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(lista.size()));
     return lista;
 }

@@ -16,7 +16,11 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
   public:
     // Unsent documents of status "A" whose sale the cloud accepted, and of status "I" whatever
     // the state of their sale; at most 50. Logs "Nfce Pendentes:" + the count.
-    static List ConsultarNfcePendentes();
+    static List ConsultarNfcePendentes() { return ConsultarNfcePendentesSalvo({}); }
+    // The same, less the documents `espera` holds back: one more condition over the
+    // statement's rows in its class words (TNfce, TVenda), applied before the limit is taken;
+    // none when empty.
+    static List ConsultarNfcePendentesSalvo(std::string_view espera);
     // The pending document of the sale of that code, by the same rule and without a limit; an
     // object whose nfc_ds_pedido is empty when there is none.
     static std::unique_ptr<TNfce> ConsultarNfcePendente(std::string_view codigoPedido);

@@ -9,6 +9,7 @@
 #include "framework/persistence/query.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/nomeado.hpp"
 
 namespace talvery::sync {
 
@@ -28,8 +29,10 @@ constexpr const char* kCorrecoes[] = {
 };
 
 // $1 is the time now, for an operation without a stamp. A stamp of exactly midnight goes up as
-// 00:01:01. The description is the first rule that matches; `v.valor` is the value's text.
-constexpr const char* kSqlPendentes =
+// 00:01:01. The description is the first rule that matches; `v.valor` is the value's text. An
+// operation on a sale still to go up (waiting for its NFC-e, say) waits for it: sent first it
+// would be accepted with no sale, and the link lost for good.
+const std::string kSqlPendentes =
     "select case when substr(o.operacao, 1, 4) = 'CANC' then 'CANC' else o.operacao end as "
     "opr_fl_tipo, "
     "(select f.idt from funcionarios f where f.matr = o.funcionario limit 1) as "
@@ -61,8 +64,8 @@ constexpr const char* kSqlPendentes =
     "join fechacaixa c on c.dtmov = o.movimento and c.turno = o.turno and c.codpdv = o.usuario "
     "left join pedido p on p.codi = o.documento and p.pdv = o.usuario "
     "cross join lateral (select 'Valor: R$ ' || formatnumeric(o.valor, 2) as valor) v "
-    "where c.idt is not null and c.idt <> 0 and o.integracaoweb = 'N' and "
-    "(p.ven_cd_venda is null or p.integracaoweb = 'S')";
+    "where c.idt is not null and c.idt <> 0 and o.integracaoweb = 'N' and " +
+    SemEsperaNomeado(kVendaNomeada, "nomeado.codi = o.documento and nomeado.pdv = o.usuario");
 constexpr const char* kSqlConfirma = "update operacoes set integracaoweb = $1 where controle = $2";
 
 }  // namespace

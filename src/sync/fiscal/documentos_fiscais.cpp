@@ -15,6 +15,7 @@
 #include "model/fiscal/sat_dao.hpp"
 #include "model/sales/venda_dao.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/nomeado.hpp"
 
 namespace talvery::sync {
 
@@ -87,7 +88,11 @@ void IntegraNfceVenda(service::Tdmp& dmp, TNfce& pNfce,
 
 Step EnviarNfce(service::Tdmp& dmp) {
     return [&dmp] {
-        const auto pendentes = TNfceDao::ConsultarNfcePendentes();
+        // A voided number goes up whatever its sale's state, but naming its sale: while that
+        // sale is still to go up, the document waits for it (the sale's upload sends it next).
+        static const std::string espera =
+            SemEsperaNomeado(kVendaNomeada, "nomeado.CODI = TNfce.nfc_ds_pedido");
+        const auto pendentes = TNfceDao::ConsultarNfcePendentesSalvo(espera);
         if (!pendentes.empty()) {
             logVendas(dmp,
                       "NFCe pendentes para processamento: " + std::to_string(pendentes.size()));

@@ -49,16 +49,22 @@ bool cupomVazio(std::string_view cupom) {
     return c.empty() || c == "0";
 }
 
+// The local key of the issuer whose series is the SAT device's serial; 0 when the site holds
+// none.
+int emissorDaSerie(const model::TSat& sat) {
+    return referenciaDaSerie(std::to_string(sat.sat_cd_numero_serie));
+}
+
 // The issuer whose series is the SAT device's serial. Without one the sale keeps the issuer it
 // was recorded with: 0 would send it with no issuer at all.
 void emissorDoSat(service::Tdmp& dmp, model::TVenda& venda, const model::TSat& sat) {
-    const std::string serie = std::to_string(sat.sat_cd_numero_serie);
-    const int referencia = referenciaDaSerie(serie);
+    const int referencia = emissorDaSerie(sat);
     if (referencia > 0) {
         venda.ecf_cd_referencia = referencia;
         return;
     }
-    dmp.logRetorno("Nenhum ECF com a série " + serie + " do SAT da venda " +
+    dmp.logRetorno("Nenhum ECF com a série " + std::to_string(sat.sat_cd_numero_serie) +
+                   " do SAT da venda " +
                    venda.ven_ds_referencia + "; mantido o ECF " +
                    std::to_string(venda.ecf_cd_referencia) + " da venda");
 }
@@ -162,6 +168,24 @@ void addArray(service::Tdmp& dmp, json::Value& documento, std::string_view chave
 }
 
 }  // namespace
+
+int EmissorDaVenda(const model::TVenda& venda) {
+    switch (venda.Modelo()) {
+        case TModeloVenda::teNfce:
+        case TModeloVenda::teNfe:
+        case TModeloVenda::te2D:
+        case TModeloVenda::teRPS:
+            return emissorDoModelo(venda.Modelo()).ecf_cd_referencia;
+        case TModeloVenda::teSat: {
+            if (venda.ven_cd_ecf > 0) break;
+            const int daSerie = emissorDaSerie(*model::TSatDao::Read(venda.ven_ds_referencia));
+            return daSerie > 0 ? daSerie : venda.ecf_cd_referencia;
+        }
+        case TModeloVenda::teEcf:
+            break;
+    }
+    return venda.ecf_cd_referencia;
+}
 
 json::Value getJsonVenda(service::Tdmp& dmp, model::TVenda& pVenda,
                          const service::TEmpresa& empresa) {

@@ -20,6 +20,11 @@
 
 namespace talvery::sync {
 
+// The local key (IDECF) of the fiscal issuer the sale's document names; 0 for none: an
+// electronic model's own issuer, for a SAT receipt the issuer whose series is the device's
+// serial (else the sale's own), the sale's own otherwise. Reads the SAT receipt of a SAT sale.
+int EmissorDaVenda(const model::TVenda& venda);
+
 // Part 1 of the document: the sale's JSON form after the issuer, coupon, till, customer,
 // employee and fueling-order lookups; VEN_CD_VENDA never present; under
 // `unn_bl_integra_por_pdv` VEN_DS_REFERENCIA last, holding the uuid.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "service/empresa/empresa_dao.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/nomeado.hpp"
 #include "sync/fiscal/documentos_fiscais.hpp"
 #include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/documento_venda.hpp"
@@ -125,12 +127,30 @@ void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno,
     }
 }
 
+// A sale whose fiscal issuer the site installed and the issuer registration has not sent yet
+// waits for it: sent first, it would be accepted with no issuer. The sales-only run never
+// registers issuers, so its sales of a new issuer wait for the next cycle.
+void retiraAguardandoEmissor(service::Tdmp& dmp, TVendaDao::List& pendentes) {
+    std::vector<std::string> emissores;
+    for (const auto& venda : pendentes) emissores.push_back(std::to_string(EmissorDaVenda(*venda)));
+    const std::set<std::string> aguardam =
+        ChavesEmEspera(dmp, kEmissorNomeado, "nomeado.IDECF::text = chave", emissores);
+    if (aguardam.empty()) return;
+    TVendaDao::List vao;
+    for (std::size_t i = 0; i < pendentes.size(); ++i) {
+        if (!aguardam.contains(emissores[i])) vao.push_back(std::move(pendentes[i]));
+    }
+    pendentes = std::move(vao);
+}
+
 void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
-    const auto pendentes = TVendaDao::ConsultarVendasPendentes();
+    auto pendentes = TVendaDao::ConsultarVendasPendentes();
+    if (pendentes.empty()) return;
+    const CadastrosDoEnvio cadastros;
+    retiraAguardandoEmissor(dmp, pendentes);
     if (pendentes.empty()) return;
     // An empty EMPRESA reads as a record with every setting off.
     const auto empresa = service::TEmpresaDao::Read(0);
-    const CadastrosDoEnvio cadastros;
     logVendas(dmp, "Vendas pendentes para processamento: " + std::to_string(pendentes.size()));
 
     json::Value pacote = json::Value::array();

@@ -4,6 +4,7 @@
 #include "framework/persistence/query.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/nomeado.hpp"
 #include "sync/tills/documentos_pista.hpp"
 
 namespace talvery::sync {
@@ -31,7 +32,8 @@ const std::string kSqlDespesas =
     " join FUNCIONARIOS fu on fu.MATR = d.matricula"
     " join PDV v on v.CODPDV = f.CODPDV"
     " left join PEDIDO p on p.CODI = d.pedido and p.SITU is null"
-    " where d.integracaoweb = 'N' and (p.CODI is null or p.INTEGRACAOWEB = 'S')";
+    " where d.integracaoweb = 'N' and " +
+    SemEsperaNomeado(kVendaNomeada, "nomeado.CODI = d.pedido and nomeado.SITU is null");
 
 const std::string kSqlConfirma = "update DESPESA_PISTA set INTEGRACAOWEB = 'S' where CONTROLE = $1";
 

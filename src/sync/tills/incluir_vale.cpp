@@ -17,6 +17,7 @@
 #include "platform/database/result.hpp"
 #include "service/integration/depara.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/nomeado.hpp"
 #include "sync/tills/consulta_banco.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
 
@@ -30,9 +31,10 @@ constexpr std::string_view kDescricaoTransferencia = "Vale Cliente: ";
 
 // The generating till and employee come from sub-selects: two till rows of one date, shift and
 // terminal, or two employees of one code, must not list a voucher twice, or one pass would
-// upload it twice. The till must exist, and a voucher of a till the registration is still to
-// send waits for it: sent with till 0, it would be accepted and its link to the till lost for
-// good.
+// upload it twice. The till and employee must exist (the condition the value exchanges wait
+// by, `kValeNomeado`), and a voucher of a till the registration is still to send waits for it:
+// sent with till 0, it would be accepted and its link to the till lost for good. So does a
+// voucher of a sale still to go up.
 std::string sqlPendentes() {
     return "select c.IDCREDITOSCLIENTE, c.VALOR, c.NUMERO_VALE, c.val_fl_tipo, c.val_cd_sequencia,"
            " c.val_cd_cliente, coalesce(p.ven_cd_venda, 0) as ven_cd_venda,"
@@ -41,11 +43,8 @@ std::string sqlPendentes() {
            " coalesce((select max(u.IDT) from FUNCIONARIOS u where u.MATR = c.funcgerado), 0)"
            " as fun_cd_funcionario"
            " from CREDITOSCLIENTE c left join PEDIDO p on p.CODI = c.PEDIDO"
-           " where c.val_fl_tipo = 'P' and c.INTEGRACAOWEB = 'N'"
-           " and exists (select 1 from FECHACAIXA f where f.DTMOV = c.movtogerado"
-           " and f.TURNO = c.turnogerado and f.CODPDV = c.pdvgerado)"
-           " and exists (select 1 from FUNCIONARIOS u where u.MATR = c.funcgerado)"
-           " and (p.CODI is null or p.INTEGRACAOWEB = 'S') and not " +
+           " where " + SobreLinha(kValeNomeado.vai, "c") +
+           " and " + SemEsperaNomeado(kVendaNomeada, "nomeado.CODI = c.PEDIDO") + " and not " +
            model::TCaixaDao::sqlCaixaNaoRegistrado("c.movtogerado", "c.turnogerado", "c.pdvgerado");
 }
 const std::string kSqlConfirma =

@@ -1,9 +1,11 @@
 // The value-exchange upload: the exchange with its records by document, and its marking.
 #include "sync/tills/troca_valores.hpp"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/company/pdv_dao.hpp"
 #include "model/customers/cliente_bean_dao.hpp"
@@ -19,6 +21,7 @@
 #include "service/integration/depara.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/nomeado.hpp"
 #include "sync/tills/consulta_banco.hpp"
 
 namespace talvery::sync {
@@ -91,10 +94,33 @@ json::Value PacoteTrocaValores(service::Tdmp& dmp, const TTrocaValores& troca) {
     return pacote;
 }
 
+namespace {
+
+// The pending exchanges less those that name a voucher of the site still to go up, generated
+// or used by the exchange: sent first, the exchange would be accepted naming no voucher. The
+// voucher upload runs before this one in the cycle; the exchange goes in the cycle after it.
+TTrocaValoresDao::List semValesAguardando(service::Tdmp& dmp, TTrocaValoresDao::List trocas) {
+    std::vector<std::string> documentos;
+    for (const auto& t : trocas) {
+        if (t->trv_fl_status == kStatusComRegistros) documentos.push_back(t->trv_ds_documento);
+    }
+    const std::set<std::string> aguardam = ChavesEmEspera(
+        dmp, kValeNomeado,
+        "(nomeado.val_fl_tipo_documento_gerado = 'T' and nomeado.val_ds_documento_gerado = chave)"
+        " or (nomeado.val_fl_tipo_documento_usado = 'T' and nomeado.val_ds_documento_usado = chave)",
+        documentos);
+    std::erase_if(trocas, [&](const auto& t) {
+        return t->trv_fl_status == kStatusComRegistros && aguardam.contains(t->trv_ds_documento);
+    });
+    return trocas;
+}
+
+}  // namespace
+
 Step EnviarTrocaValores(service::Tdmp& dmp) {
     return [&dmp] {
         ConfirmaAceitas(
-            TTrocaValoresDao::ConsultaTrocasPendentes(),
+            semValesAguardando(dmp, TTrocaValoresDao::ConsultaTrocasPendentes()),
             // Every reply is logged, a refused one too: it is the one that tells why.
             [&dmp](const std::unique_ptr<TTrocaValores>& troca) {
                 json::Value pacote = PacoteTrocaValores(dmp, *troca);

@@ -24,14 +24,17 @@ constexpr const char* kRota = "TALVERY_PDV/INCLUIR_OPERACOES";
 
 // Till 70 of 15/03/2024, shift 1, terminal 001; the tills of the 16th and 17th have no cloud
 // identifier (null, 0). Employee 5 is matr 0005. Sale 100 is unknown to the cloud and was
-// cancelled, 101 has a cloud id but is not sent yet, 102 is sent. Fueling 321 was a calibration.
+// cancelled, 101 has a cloud id but is not sent yet (it goes up again with till 70), 102 is sent.
+// Fueling 321 was a calibration.
 constexpr const char* kDados =
     "insert into fechacaixa (dtmov, turno, codpdv, idt) values ('2024-03-15', '1', '001', 70), "
     "('2024-03-16', '1', '001', null), ('2024-03-17', '1', '001', 0);"
     "insert into funcionarios (idt, matr, nome) values (5, '0005', 'Ana');"
     "insert into pedido (codi, pdv, cupom, ven_cd_venda, integracaoweb, "
-    "ven_tx_motivo_cancelamento) values ('100', '001', '555', null, 'N', 'cliente desistiu'), "
-    "('101', '001', '556', 900, 'N', null), ('102', '001', '557', 901, 'S', null);"
+    "ven_tx_motivo_cancelamento, dtem, turno) values "
+    "('100', '001', '555', null, 'N', 'cliente desistiu', null, null), "
+    "('101', '001', '556', 900, 'N', null, '2024-03-15', '1'), "
+    "('102', '001', '557', 901, 'S', null, null, null);"
     "insert into afericao (afe_cd_abastecimento, afe_ds_motivo) values (321, 'teste de bomba')";
 
 constexpr const char* kInsereOperacao =
@@ -113,13 +116,39 @@ TEST_F(OperacoesPdv, SendsThePendingOperationsOfRegisteredTillsAndMarksTheAccept
               "Valor: R$ 12.50 Cupom Fiscal:555 Motivo: cliente desistiu");
     EXPECT_EQ(membro(recebidos.at(5), "OPR_CD_VENDA"), "901");
     EXPECT_EQ(membro(recebidos.at(8), "OPR_TS_EXECUCAO"), "20/05/2024 10:11:12");
-    // The sale known to the cloud but not sent holds 4 back; 6 and 7 wait for their till.
+    // The sale known to the cloud but still to go up again holds 4 back; 6 and 7 wait for their
+    // till.
     EXPECT_EQ(enviadas(), "1S,2S,3S,4N,5S,6N,7N,8S");
     EXPECT_EQ(valor("select string_agg(operacao, ',' order by controle) from operacoes where "
                     "controle in (1, 2)"),
               "FECHA_TURNO,FECHA TURNO ");
     EXPECT_EQ(contaLog("Operações PDV"), 1u);
     EXPECT_EQ(contaLog("'20/05/2024 10:11:12'"), 1u) << "the selection is logged with its value";
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+// A sale of the till still to go up (waiting for its NFC-e, say) holds its operation back: sent
+// first, it would be accepted with no sale. Once the sale went up, the operation names it. A sale
+// that never goes up (no till of its own) holds nothing: its operation goes without it.
+TEST_F(OperacoesPdv, AnOperationOnASaleStillToGoUpWaitsForItAndThenNamesIt) {
+    conn_.exec("insert into pedido (codi, pdv, cupom, dtem, turno, integracaoweb) values"
+               " ('103', '001', '558', '2024-03-15', '1', 'N'),"
+               " ('104', '001', '559', '2024-03-18', '1', 'N')");
+    operacao(1, "CANCELA_ITEM", "0005", "2024-03-15 09:00:00", "3", {}, "103");
+    operacao(2, "CANCELA_ITEM", "0005", "2024-03-15 09:10:00", "4", {}, "104");
+
+    EXPECT_TRUE(executou());
+
+    EXPECT_EQ(enviadas(), "1N,2S");
+    ASSERT_EQ(pacotes().size(), 1u);
+    EXPECT_EQ(membro(pacotes().at(2), "OPR_CD_VENDA"), "<ausente>");
+
+    conn_.exec("update pedido set integracaoweb = 'S', ven_cd_venda = 903 where codi = '103'");
+    EXPECT_TRUE(executou());
+
+    EXPECT_EQ(enviadas(), "1S,2S");
+    ASSERT_EQ(pacotes().size(), 2u);
+    EXPECT_EQ(membro(pacotes().at(1), "OPR_CD_VENDA"), "903");
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 

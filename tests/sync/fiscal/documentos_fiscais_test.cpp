@@ -35,7 +35,9 @@ std::string corpoCom(const standin::CloudStandin& s, std::string_view rota,
 TEST_F(FiscalUploadTest, EachNfceGoesAloneInItsArrayAndOnlyTheAcceptedOneIsMarked) {
     venda("1", "501");
     nfce("1", "A");
-    venda("2", "null", "'N'");  // no cloud identifier: a document of status "I" goes all the same
+    // No cloud identifier and no till, so the sale never goes up: its document of status "I"
+    // goes all the same.
+    venda("2", "null", "'N'");
     nfce("2", "I");
     standin_.routine("TALVERY_PDV", "INCLUIR_NFCE", aceitaSe(R"("NFC_DS_PEDIDO":"1")"));
 
@@ -58,6 +60,31 @@ TEST_F(FiscalUploadTest, EachNfceGoesAloneInItsArrayAndOnlyTheAcceptedOneIsMarke
                     " nfc_cd_pedido) from nfce"),
               "1S,2N");
     EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+// A document of status "I" of a sale the sales upload still takes waits for it; once the sale
+// is sent it goes naming the sale's identifier.
+TEST_F(FiscalUploadTest, ADocumentOfASaleStillToGoUpWaitsForItAndThenNamesIt) {
+    conn_.exec(
+        "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt) values"
+        " (1, '2026-03-05', '1', '001', 801);"
+        "insert into pedido (codi, dtem, turno, pdv, integracaoweb) values"
+        " ('3', '2026-03-05', '1', '001', 'N')");
+    nfce("3", "I");
+    standin_.routine("TALVERY_PDV", "INCLUIR_NFCE", kAceite);
+
+    EnviarNfce(h_.dmp)();
+
+    EXPECT_EQ(standin_.count("POST", kRotaNfce), 0u);
+    EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "N");
+
+    conn_.exec("update pedido set ven_cd_venda = 503, integracaoweb = 'S'");
+    EnviarNfce(h_.dmp)();
+
+    ASSERT_EQ(standin_.count("POST", kRotaNfce), 1u);
+    EXPECT_NE(corpoCom(standin_, kRotaNfce, R"("NFC_DS_PEDIDO":"3")").find(R"("NFC_CD_VENDA":503)"),
+              std::string::npos);
+    EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "S");
 }
 
 // The uploads whose rows a reply marks: one pending row each.

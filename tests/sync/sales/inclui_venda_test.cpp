@@ -185,6 +185,63 @@ INSTANTIATE_TEST_SUITE_P(Seriais, SatIssuer,
                                            EmissorSat{"NoIssuerOfTheSerial", 777, "11", "711", 1}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// A sale whose issuer the site holds without its cloud identifier waits for the issuer's
+// registration, whether it is the sale's own issuer or the one of its SAT device's serial; the
+// next upload after the identifier came back sends it under that identifier.
+TEST_F(VendasTest, ASaleWaitsForItsIssuerToGoUpAndThenNamesIt) {
+    conn_.exec(
+        "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo, idt) values"
+        " (11, 'SAT', 'SAT001', 'SAT', 'SAT', 711), (12, '012', '900123', 'SAT', 'SAT', null),"
+        " (13, '013', 'ECF013', 'ECF', 'ECF', null)");
+    vendas(1, 1, "59");
+    vendas(2, 2);
+    vendas(3, 3);
+    conn_.exec(
+        "update pedido set idecf = 11 where codi = '00000001';"
+        "update pedido set idecf = 13 where codi = '00000002';"
+        "insert into sat (sat_ds_pedido, sat_cd_numero, sat_cd_numero_serie, sat_fl_status)"
+        " values ('00000001', 4321, 900123, 'A')");
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     [](const standin::ReceivedRequest& r) {
+                         std::string obj;
+                         const json::Value pacote = json::parse(r.body);
+                         for (const auto& v : pacote.items()) {
+                             const std::string codi = v.find("VEN_DS_REFERENCIA")->raw();
+                             obj += std::string(obj.empty() ? "" : ",") +
+                                    R"({"VEN_DS_REFERENCIA":")" + codi +
+                                    R"(","VEN_CD_VENDA":)" + std::to_string(std::stoi(codi) + 700) +
+                                    R"(,"VEN_FL_CANCELADA":"N"})";
+                         }
+                         return Reply::json(R"({"RET":0,"OBJ":[)" + obj + "]}");
+                     });
+    const auto emissores = [&] {
+        std::string s;
+        for (const auto& r : standin_.received("POST", kRotaVendas)) {
+            const json::Value pacote = json::parse(r.body);
+            for (const auto& v : pacote.items()) {
+                const json::Value* ecf = v.find("VEN_CD_ECF");
+                s += (s.empty() ? "" : ",") + v.find("VEN_DS_REFERENCIA")->raw() + ":" +
+                     (ecf == nullptr ? std::string("-") : ecf->raw());
+            }
+        }
+        return s;
+    };
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(emissores(), "00000003:765");
+    EXPECT_EQ(valor("select string_agg(codi || integracaoweb, ',' order by codi) from pedido"),
+              "00000001N,00000002N,00000003S");
+
+    conn_.exec("update ecf set idt = 712 where idecf = 12; update ecf set idt = 713 where"
+               " idecf = 13");
+    standin_.clearReceived();
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(emissores(), "00000001:712,00000002:713");
+    EXPECT_EQ(enviadas(), "3");
+}
+
 TEST_F(VendasTest, AUuidReferenceConfirmsByUuidAndSendsThatSalesNfce) {
     vendas(1, 1, "65");
     nfce("00000001");

@@ -158,6 +158,43 @@ TEST_F(TrocaValoresTest, EveryKindGoesInItsOrderAndNamesTheCloudsIdentifiers) {
     EXPECT_EQ(p.find("TRANSFERENCIA")->at(0).find("TRB_CD_CENTRO_CUSTO"), nullptr);
 }
 
+// An exchange of status "I" whose voucher, generated or used by it, the voucher upload still
+// takes waits for it and goes naming the voucher's identifier once it is sent; one whose
+// voucher never goes up does not wait.
+TEST_F(TrocaValoresTest, AnExchangeWaitsForAVoucherStillToGoUpAndThenNamesIt) {
+    caixa(1, "01");
+    troca(1, "TV1", "I");
+    troca(2, "TV2", "I");
+    conn_.exec(
+        "insert into creditoscliente (idcreditoscliente, val_cd_vale, numero_vale,"
+        " val_cd_sequencia, val_cd_unidade_negocio, valor, val_fl_tipo, integracaoweb,"
+        " movtogerado, turnogerado, pdvgerado, funcgerado, val_fl_tipo_documento_gerado,"
+        " val_ds_documento_gerado, val_fl_tipo_documento_usado, val_ds_documento_usado) values"
+        " (1, null, 14, 1, 7, 15, 'P', 'N', '2025-05-23', '1', '01', '700', 'T', 'TV1', null,"
+        " null),"
+        " (2, null, 15, 1, 7, 15, 'P', 'N', '2025-05-23', '1', '01', '799', null, null, 'T',"
+        " 'TV2')");
+
+    enviar();
+
+    ASSERT_EQ(standin_.count("POST", kRotaTroca), 1u);
+    EXPECT_EQ(pacote().find("TROCA")->find("TRV_DS_DOCUMENTO")->text(), "TV2");
+    EXPECT_EQ(valor("select string_agg(trv_ds_documento || trv_fl_integracaoweb, ','"
+                    " order by trv_ds_documento) from troca_valores"),
+              "TV1N,TV2S");
+
+    conn_.exec("update creditoscliente set integracaoweb = 'S', val_cd_vale = 914"
+               " where idcreditoscliente = 1");
+    standin_.clearReceived();
+    enviar();
+
+    ASSERT_EQ(standin_.count("POST", kRotaTroca), 1u);
+    const json::Value p = pacote();
+    EXPECT_EQ(p.find("TROCA")->find("TRV_DS_DOCUMENTO")->text(), "TV1");
+    ASSERT_NE(p.find("VALE_GERADO"), nullptr);
+    EXPECT_EQ(p.find("VALE_GERADO")->at(0).find("VAL_CD_VALE")->text(), "914");
+}
+
 struct RespostaTroca {
     const char* nome;
     Reply resposta;
