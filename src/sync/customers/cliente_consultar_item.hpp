@@ -6,6 +6,7 @@
 #include "service/data_modules/dm_web.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -21,5 +22,9 @@ inline constexpr std::string_view kTabelaClientes = "CLIENTES";
 // nothing is logged or reported. Its result is whether the customer was written or removed.
 // `dmp` and `web` must outlive the step.
 DownloadStep cliente_consultar_item(service::Tdmp& dmp, service::Tdm_web& web);
+
+// What names a customer by its code: the rows its download writes again and those that move with a
+// new code (TrocaCodigo).
+const Referencias& ReferenciasDoCodigoDoCliente();
 
 }  // namespace talvery::sync

@@ -91,7 +91,9 @@ constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referenci
 constexpr Referencias kCodigo{.tabela = "produtos",
                               .coluna = "codpro",
                               .dependentes = kListasDoProduto,
-                              .proprias = kPeloCodigo};
+                              .proprias = kPeloCodigo,
+                              .chave = "idt",
+                              .md5 = "pro_ds_md5"};
 
 constexpr std::string_view kRotinaProduto = "PRODUTO";
 constexpr std::string_view kFuncaoProduto = "CONSULTAR_PDV";
@@ -309,6 +311,8 @@ void excluir(const std::function<bool(const TProduto&)>& liberar, TProduto::Inte
 
 }  // namespace
 
+const Referencias& ReferenciasDoCodigoDoProduto() { return kCodigo; }
+
 DownloadStep produto_consultar_item(Tdmp& dmp) {
     return [&dmp](int id, Tmd5 Tipo) {
         Correcoes c;
@@ -324,13 +328,17 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         baixa.excluir = [liberar = baixa.liberar](int produto) { excluir(liberar, produto); };
         baixa.preparar = [&dmp, &c](TProduto& p, const RetornoNuvem&, Tmd5 operacao) {
             c.imagem = corrigir(dmp, p);
-            if (operacao != Tmd5::_UPDATE) return;
+            if (operacao != Tmd5::_UPDATE) {
+                // A product of the site the walk will still give another code may hold this one.
+                TrocaCodigo(dmp, kCodigo, p.pro_cd_produto, "", p.pro_ds_referencia);
+                return;
+            }
             // The cloud's stock does not hold the local sales it has not received yet. The stored
             // code comes with that sum, one statement per product.
             const model::CodigoENaoProcessada lido =
                 model::TProdutoDao::CodigoEQuantidadeNaoProcessada(p.pro_cd_produto,
                                                                    p.pro_ds_referencia);
-            TrocaCodigo(dmp, kCodigo, lido.armazenado, p.pro_ds_referencia);
+            TrocaCodigo(dmp, kCodigo, p.pro_cd_produto, lido.armazenado, p.pro_ds_referencia);
             c.naoEnviada = lido.naoProcessada;
             // The sum finds the sales through the product holding the code: after a change, once
             // the product holds its new one.
