@@ -43,10 +43,12 @@ const std::array<Tabela, kTabelaCount>& tabelas() {
          &Steps::administradora_consultar_item},
         {TTabela::BIC, "BIC", "bombas", "select b.idt,coalesce(b.bic_ds_md5,'1') from bombas b ",
          &Steps::bico_consultar_item},
-        {TTabela::CLI, "CLI", "clientes", "select c.idt,coalesce(c.cli_ds_md5,'1') from clientes c ",
+        {TTabela::CLI, "CLI", "clientes",
+         "select c.idt,coalesce(c.cli_ds_md5,'1') from clientes c ",
          &Steps::cliente_consultar_item},
         {TTabela::ECF, "ECF", "", "", nullptr},
-        {TTabela::FUN, "FUN", "funcionarios", "select f.idt,coalesce(f.fun_ds_md5,'1') from funcionarios f ",
+        {TTabela::FUN, "FUN", "funcionarios",
+         "select f.idt,coalesce(f.fun_ds_md5,'1') from funcionarios f ",
          &Steps::funcionario_consultar_item},
         {TTabela::GRU, "GRU", "grupos", "select g.idt,coalesce(g.pgr_ds_md5,'1') from grupos g ",
          &Steps::grupo_consultar_item},
@@ -54,7 +56,8 @@ const std::array<Tabela, kTabelaCount>& tabelas() {
          &Steps::pdv_consultar_item},
         {TTabela::PRA, "PRA", "prazos", "select r.idt,coalesce(r.pra_ds_md5,'1') from prazos r ",
          &Steps::prazo_consultar_item},
-        {TTabela::PRO, "PRO", "produtos", "select p.idt,coalesce(p.pro_ds_md5,'1') from produtos p ",
+        {TTabela::PRO, "PRO", "produtos",
+         "select p.idt,coalesce(p.pro_ds_md5,'1') from produtos p ",
          &Steps::produto_consultar_item},
         {TTabela::TAN, "TAN", "tanques", "select t.idt,coalesce(t.tan_ds_md5,'1') from tanques t ",
          &Steps::tanque_consultar_item},
@@ -62,7 +65,8 @@ const std::array<Tabela, kTabelaCount>& tabelas() {
          "select pr.prt_cd_produto_tabela,coalesce(cast(substr(pr.prt_ds_md5,1,35) as "
          "varchar(35)),'1') from tabela_preco pr ",
          &Steps::tabelaPreco_consultar_item},
-        {TTabela::CCU, "CCU", "centrocusto", "select u.idt,coalesce(u.ccu_ds_md5,'1') from centrocusto u ",
+        {TTabela::CCU, "CCU", "centrocusto",
+         "select u.idt,coalesce(u.ccu_ds_md5,'1') from centrocusto u ",
          &Steps::centro_custo_consultar_item},
         {TTabela::EST, "EST", "estoque", "select e.idt,coalesce(e.est_ds_md5,'1') from estoque e ",
          &Steps::estoque_consultar_item},
@@ -91,7 +95,8 @@ const std::array<Tabela, kTabelaCount>& tabelas() {
          "select pli.pli_cd_localizacao_item,coalesce(pli.pli_ds_md5,'1') from "
          "produto_localizacao_item pli",
          &Steps::consultar_produto_localizacao_item},
-        {TTabela::CFO, "CFO", "cfop", "select cfo.cfo_cd_cfop,coalesce(cfo.cfo_ds_md5,'1') from cfop cfo",
+        {TTabela::CFO, "CFO", "cfop",
+         "select cfo.cfo_cd_cfop,coalesce(cfo.cfo_ds_md5,'1') from cfop cfo",
          &Steps::consultar_cfop},
         {TTabela::CMD, "CMD", "comanda",
          "select cmd.cmd_cd_comanda,coalesce(cmd.cmd_ds_md5,'1') from comanda cmd",
@@ -111,7 +116,8 @@ const std::array<Tabela, kTabelaCount>& tabelas() {
         {TTabela::PRM, "PRM", "promocao",
          "select prm.prm_cd_promocao,coalesce(prm.prm_ds_md5,'1') from promocao prm",
          &Steps::Promocao},
-        {TTabela::FDF, "FDF", "fidelidade", "select fdf.idt,coalesce(fdf.fdf_ds_md5,'1') from fidelidade fdf",
+        {TTabela::FDF, "FDF", "fidelidade",
+         "select fdf.idt,coalesce(fdf.fdf_ds_md5,'1') from fidelidade fdf",
          &Steps::consultar_fidelidade},
         {TTabela::FRN, "FRN", "fornecedor",
          "select forr.for_cd_fornecedor, coalesce(forr.for_ds_md5,'1') from fornecedor forr",
@@ -252,8 +258,7 @@ void ComparaMD5(Tdmp& dmp, const Steps& steps, TTabela tabela, TJsonClientDataSe
         if (it == local.md5.end() || it->second != l.md5) ++pendentes;
         if (it != local.md5.end() && it->second != l.md5) ++alteracoes;
     }
-    dmp.caminhadas.registra(std::string(tabelaDe(tabela).local), std::move(mapaNuvem),
-                            alteracoes);
+    dmp.caminhadas.registra(std::string(tabelaDe(tabela).local), std::move(mapaNuvem), alteracoes);
     dmp.logRetorno("Total de Registros para integrar Tabela: " + nome +
                    " id: " + std::to_string(pendentes));
     if (pendentes == 0) return;
@@ -349,8 +354,7 @@ void ComparaMd5UltimaIntegracao(Tdmp& dmp, const Steps& steps, std::string_view 
         if (it != local.md5.end() && it->second != l.md5) ++alteracoes;
         mapaNuvem.emplace(l.id, l.md5);
     }
-    dmp.caminhadas.registra(std::string(tabelaDe(tabela).local), std::move(mapaNuvem),
-                            alteracoes);
+    dmp.caminhadas.registra(std::string(tabelaDe(tabela).local), std::move(mapaNuvem), alteracoes);
     long long contador = 0;
     for (const LinhaNuvem& l : nuvem) {
         const auto it = local.md5.find(l.id);

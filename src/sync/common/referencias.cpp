@@ -112,8 +112,8 @@ std::vector<Outro> outrosComOsCodigos(service::Tdmp& dmp, const Referencias& ref
     const std::string md5 =
         referencias.md5.empty() ? std::string("null::text") : NomeSimples(referencias.md5);
     const db::Result r = dmp.Conect.exec(
-        "select coalesce(" + NomeSimples(referencias.chave) + ", 0)::int4, " + coluna +
-            " = $2, " + md5 + " from " + NomeSimples(referencias.tabela) + " where " + coluna +
+        "select coalesce(" + NomeSimples(referencias.chave) + ", 0)::int4, " + coluna + " = $2, " +
+            md5 + " from " + NomeSimples(referencias.tabela) + " where " + coluna +
             " in ($1, $2) and " + NomeSimples(referencias.chave) + " is distinct from $3",
         {antigo.empty() ? db::Param() : db::Param(antigo), db::Param(novo),
          persistence::SqlParam(chave).value()});
@@ -177,8 +177,7 @@ void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, std::int32_
         if (!o.noNovo) {
             antigoLivre = false;
         } else if (referencias.codigoUnico ||
-                   (podeDeslocar &&
-                    dmp.caminhadas.aindaMuda(referencias.tabela, o.chave, o.md5))) {
+                   (podeDeslocar && dmp.caminhadas.aindaMuda(referencias.tabela, o.chave, o.md5))) {
             deslocados.push_back(o.chave);
         } else {
             ficaNoNovo = true;
@@ -204,10 +203,10 @@ void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, std::int32_
         mudaCodigo(referencias, deslocados, persistence::SqlParam(provisorio), de, true);
     }
     for (const std::int32_t d : deslocados) {
-        dmp.logRetorno("Registro deixa o código para outro da mesma caminhada: " +
-                       chaveNoLog(para) + " -> " + chaveNoLog(persistence::SqlParam(destino)) +
-                       ". Tabela: " + std::string(referencias.tabela) +
-                       " chave: " + std::to_string(d));
+        dmp.logRetorno(
+            "Registro deixa o código para outro da mesma caminhada: " + chaveNoLog(para) + " -> " +
+            chaveNoLog(persistence::SqlParam(destino)) +
+            ". Tabela: " + std::string(referencias.tabela) + " chave: " + std::to_string(d));
     }
     if (n == 0) return;
     std::string nomes;
@@ -224,10 +223,10 @@ bool AindaSeraGravado(service::Tdmp& dmp, const Referencias& referencias, std::i
     if (!dmp.caminhadas.temAlteracoes(referencias.tabela)) return false;
     const std::string md5 =
         referencias.md5.empty() ? std::string("null::text") : NomeSimples(referencias.md5);
-    const db::Result r = dmp.Conect.exec("select " + md5 + " from " +
-                                             NomeSimples(referencias.tabela) + " where " +
-                                             NomeSimples(referencias.chave) + " = $1",
-                                         {persistence::SqlParam(chave).value()});
+    const db::Result r =
+        dmp.Conect.exec("select " + md5 + " from " + NomeSimples(referencias.tabela) + " where " +
+                            NomeSimples(referencias.chave) + " = $1",
+                        {persistence::SqlParam(chave).value()});
     if (r.rows() == 0) return false;
     return dmp.caminhadas.aindaMuda(referencias.tabela, chave,
                                     r.isNull(0, 0) ? std::nullopt : std::optional(r.getText(0, 0)));
@@ -242,8 +241,8 @@ bool AssumeMantida(service::Tdmp& dmp, const Referencias& referencias, std::int3
     const std::string coluna = NomeSimples(referencias.chave);
     const db::Result mantida = dmp.Conect.exec(
         "select " + coluna + " from " + tabela + " where " + NomeSimples(referencias.coluna) +
-            " = $2 and " + coluna + " is distinct from $1 and not exists (select 1 from " +
-            tabela + " where " + coluna + " = $1) limit 1",
+            " = $2 and " + coluna + " is distinct from $1 and not exists (select 1 from " + tabela +
+            " where " + coluna + " = $1) limit 1",
         {chave.value(), valor.value()});
     if (mantida.rows() == 0) return false;
     // A row the cloud still lists is no kept row: its own record gives it its code, and the

@@ -103,8 +103,7 @@ void prepararPdv(service::Tdmp& dmp, TPdv& pdv, const std::string& retorno) {
                        pdv.pdv_ds_referencia +
                        "'. Tabela: pdv chave: " + std::to_string(pdv.pdv_cd_pdv));
     }
-    TrocaCodigo(dmp, kCodigo, pdv.pdv_cd_pdv, armazenado->pdv_ds_referencia,
-                pdv.pdv_ds_referencia);
+    TrocaCodigo(dmp, kCodigo, pdv.pdv_cd_pdv, armazenado->pdv_ds_referencia, pdv.pdv_ds_referencia);
     const std::int32_t satLocal = armazenado->pdv_cd_sat_equipamento;
     if (const auto sat = satDaResposta(retorno)) pdv.pdv_cd_sat_equipamento = *sat;
     // Only the site sets the flag: the upload of the SAT link clears it.

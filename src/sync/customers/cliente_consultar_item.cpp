@@ -305,7 +305,8 @@ bool excluiCliente(service::Tdmp& dmp, int id) {
 // writing this one under it would take that customer's row and every child list kept by the
 // code. Nothing of this record is written, on an insert as on an update. The one exception is a
 // customer of the site the cloud has not linked yet while this customer has no row of its own:
-// the record links it.
+// the record links it. (A customer the walk will still write leaves the code instead: the
+// caller asks first.)
 bool codigoDeOutroCliente(service::Tdmp& dmp, int id, const std::string& codigo,
                           const std::optional<std::int32_t>& dono, const TClienteBean& proprio) {
     if (!dono) return false;

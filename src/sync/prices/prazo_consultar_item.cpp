@@ -152,9 +152,8 @@ DownloadStep prazo_consultar_item(service::Tdmp& dmp) {
             // A new term finds no stored code; a term of the site the walk will still give
             // another code may hold its code.
             const std::string armazenado =
-                operacao == Tmd5::_UPDATE
-                    ? TPrazoDao::Read(prazo.pra_cd_prazo)->pra_ds_referencia
-                    : std::string();
+                operacao == Tmd5::_UPDATE ? TPrazoDao::Read(prazo.pra_cd_prazo)->pra_ds_referencia
+                                          : std::string();
             TrocaCodigo(dmp, kCodigo, prazo.pra_cd_prazo, armazenado, prazo.pra_ds_referencia);
         };
         baixa.filhos = [&dmp, Tipo](const TPrazo& prazo, const RetornoNuvem& retorno) {

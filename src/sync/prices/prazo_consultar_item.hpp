@@ -18,8 +18,8 @@ namespace talvery::sync {
 // back and goes to the error log; a reply without a term writes nothing.
 DownloadStep prazo_consultar_item(service::Tdmp& dmp);
 
-// What names a payment term by its code: the rows its download writes again and those that move with a
-// new code (TrocaCodigo).
+// What names a payment term by its code: the rows its download writes again and those that move
+// with a new code (TrocaCodigo).
 const Referencias& ReferenciasDoCodigoDoPrazo();
 
 }  // namespace talvery::sync

@@ -61,18 +61,20 @@ constexpr std::string_view kPrecoProgramadoEmAberto = "not coalesce(situ = 'S' a
 // out), the kits that use it as an ingredient, the customers' agreed products, vehicle
 // products, awards and special prices, the terms' discounts, and the nozzles and tanks it
 // is sold from move to the new one.
-// So do the master rows of other downloads that name it by code, since those downloads do not
-// run again for a product's change: the card prices (the whole list comes only when the cloud
-// sends it), the coupons' allowed products, the print triggers' links and the nozzles' fiscal
-// product. And what the site holds as current state under the code: the scheduled price
-// changes still to be carried out or still to be uploaded (the pumps carry a change out on the
-// nozzles of its product's code, the upload joins the product by code), the items on an open
+// So do the barcodes the site's other programs keep under it in the older columns, which the
+// download does not write, and the master rows of other downloads that name it by code, since those
+// downloads do not run again for a product's change: the card prices (the whole list comes only
+// when the cloud sends it), the coupons' allowed products, the print triggers' links and the
+// nozzles' fiscal product. And what the site holds as current state under the code: the scheduled
+// price changes still to be carried out or still to be uploaded (the pumps carry a change out on
+// the nozzles of its product's code, the upload joins the product by code), the items on an open
 // restaurant table (the till sells them by code when the table closes) and the open fuelings.
 // Sales, closed fuelings, carried-out price changes and the restaurant's transfer records keep
 // the code they were recorded with.
 constexpr Referencia kListasDoProduto[] = {{"produto_cbarra", "codproduto"},
                                            {"produtos_insumos", "codpro_composto"}};
-constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referencia"},
+constexpr Referencia kPeloCodigo[] = {{"produto_cbarra", "codpro"},
+                                      {"centro_custo_produto", "pro_ds_referencia"},
                                       {"produtos_insumos", "codpro_insumo"},
                                       {"clientes_produtos", "codpro"},
                                       {"cliente_veiculo_produto", "cvp_ds_produto_referencia"},

@@ -103,8 +103,8 @@ inline std::string colunaDe(const persistence::EntityClass& classe, std::string_
 // ("cod" and the property's prefix: codpro, codcli, codpra, codtan, codpdv, and names that begin
 // with it), or "<prefix>_ds|cd_<parent>", "..._<parent>[_<what>]_referencia",
 // "..._referencia_<parent>" with the parent's table name in the singular.
-inline bool nomeDoPapel(const std::string& nome, const std::string& propriedade, const std::string& coluna,
-                 const std::string& tabela) {
+inline bool nomeDoPapel(const std::string& nome, const std::string& propriedade,
+                        const std::string& coluna, const std::string& tabela) {
     if (nome == propriedade || nome == coluna) return true;
     const std::string curto = "cod" + propriedade.substr(0, propriedade.find('_'));
     if (nome.starts_with(curto)) return true;
@@ -173,11 +173,11 @@ inline std::string orfaos(db::Connection& conn) {
     std::string todos;
     for (const PorCodigo& r : relacoesDoCatalogo(conn)) {
         const std::string valor = "trim(c." + r.coluna + "::text)";
-        const db::Result achados = conn.exec(
-            "select string_agg(distinct c." + r.coluna + "::text, ',') from " + r.tabela +
-            " c where " + valor + " !~ '^0*$'" + estadoAtual(r.tabela) +
-            " and not exists (select 1 from " + r.pai + " p where p." + r.codigo +
-            "::text = c." + r.coluna + "::text)");
+        const db::Result achados =
+            conn.exec("select string_agg(distinct c." + r.coluna + "::text, ',') from " + r.tabela +
+                      " c where " + valor + " !~ '^0*$'" + estadoAtual(r.tabela) +
+                      " and not exists (select 1 from " + r.pai + " p where p." + r.codigo +
+                      "::text = c." + r.coluna + "::text)");
         if (achados.rows() > 0 && !achados.isNull(0, 0)) {
             todos += std::string(todos.empty() ? "" : " ") + r.tabela + "." + r.coluna + "=" +
                      achados.getText(0, 0);

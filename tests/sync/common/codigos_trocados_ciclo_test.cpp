@@ -95,33 +95,44 @@ constexpr const char* kPrazosBase =
     " (903, '903', 'r3')";
 void manterPrazos(standin::CloudStandin& s) {
     s.routine("TALVERY_PDV", "PRAZO_CONSULTAR",
-              Reply::json(R"({"RET":0,"OBJ":[)" + elementos(3, [](int k) {
-                              return R"({"pra_cd_prazo":90)" + numero(k + 1) +
-                                     R"(,"pra_ds_referencia":"90)" + numero(k + 1) +
-                                     R"(","pra_ds_md5":"r)" + numero(k + 1) + R"("})";
-                          }) + "]}"));
+              Reply::json(R"({"RET":0,"OBJ":[)" +
+                          elementos(3,
+                                    [](int k) {
+                                        return R"({"pra_cd_prazo":90)" + numero(k + 1) +
+                                               R"(,"pra_ds_referencia":"90)" + numero(k + 1) +
+                                               R"(","pra_ds_md5":"r)" + numero(k + 1) + R"("})";
+                                    }) +
+                          "]}"));
 }
 
 void servirProdutos(standin::CloudStandin& s, const std::vector<Servido>& pais,
                     const std::string& md5) {
     std::string lista = listaProdutosBase();
     for (const Servido& p : pais) {
-        lista += R"(,{"pro_cd_produto":)" + numero(p.id) + R"(,"pro_ds_referencia":"0)" +
-                 p.codigo + R"(","pro_ds_md5":")" + md5 + R"("})";
+        lista += R"(,{"pro_cd_produto":)" + numero(p.id) + R"(,"pro_ds_referencia":"0)" + p.codigo +
+                 R"(","pro_ds_md5":")" + md5 + R"("})";
     }
-    s.routine("TALVERY_PDV", "PRODUTO_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
+    s.routine("TALVERY_PDV", "PRODUTO_CONSULTAR",
+              Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
     s.routine("PRODUTO", "CONSULTAR_PDV", [pais, md5](const standin::ReceivedRequest& r) {
         const Servido& p = servidoDe(pais, idDoPedido(r));
         const std::string id = numero(p.id);
-        return Reply::json(
-            R"({"RET":0,"OBJ":{"pro_cd_produto":)" + id + R"(,"pro_ds_referencia":"0)" + p.codigo +
-            R"(","pro_ds_produto":"Oleo )" + id + R"(","pro_ds_md5":")" + md5 +
-            R"("},"CODIGO_BARRAS":[)" + elementos(p.multiplicidade, [&](int k) {
-                return R"({"pcb_ds_produto_codigo_barra":"789)" + id + numero(k) + R"("})";
-            }) + R"(],"INSUMOS":[)" + elementos(p.multiplicidade, [](int k) {
-                return R"({"pro_ds_referencia":"0000)" + numero(17 + k) +
-                       R"(","prk_vl_quantidade":1})";
-            }) + "]}");
+        return Reply::json(R"({"RET":0,"OBJ":{"pro_cd_produto":)" + id +
+                           R"(,"pro_ds_referencia":"0)" + p.codigo +
+                           R"(","pro_ds_produto":"Oleo )" + id + R"(","pro_ds_md5":")" + md5 +
+                           R"("},"CODIGO_BARRAS":[)" +
+                           elementos(p.multiplicidade,
+                                     [&](int k) {
+                                         return R"({"pcb_ds_produto_codigo_barra":"789)" + id +
+                                                numero(k) + R"("})";
+                                     }) +
+                           R"(],"INSUMOS":[)" +
+                           elementos(p.multiplicidade,
+                                     [](int k) {
+                                         return R"({"pro_ds_referencia":"0000)" + numero(17 + k) +
+                                                R"(","prk_vl_quantidade":1})";
+                                     }) +
+                           "]}");
     });
 }
 
@@ -168,8 +179,8 @@ void servirClientes(standin::CloudStandin& s, const std::vector<Servido>& pais,
                        return R"({"cpv_cd_cliente_veiculo_produto":)" + chave(11000, k) +
                               R"(,"cvp_cd_cliente_veiculo":)" + chave(6000, k) +
                               R"(,"clv_ds_placa":"ABC)" + chave(6000, k) +
-                              R"(","pro_cd_produto":)" + numero(17 + k) +
-                              R"(,"cli_cd_cliente":)" + cliente + "}";
+                              R"(","pro_cd_produto":)" + numero(17 + k) + R"(,"cli_cd_cliente":)" +
+                              cliente + "}";
                    }))));
         filhos.add("PRAZO", json::parse(pacote(elementos(m, [&](int k) {
                        return R"({"pra_ds_referencia":"90)" + numero(k + 1) +
@@ -204,14 +215,23 @@ void servirPrazos(standin::CloudStandin& s, const std::vector<Servido>& pais,
         return Reply::json(
             R"({"RET":0,"OBJ":{"pra_cd_prazo":)" + numero(p.id) + R"(,"pra_ds_referencia":")" +
             p.codigo + R"(","pra_ds_prazo":"30 DIAS","pra_ds_md5":")" + md5 +
-            R"("},"PROGRAMADO":[)" + elementos(m, [](int k) {
-                return R"({"prp_cd_prazo_programado":)" + numero(k + 1) + R"(,"prp_cd_vence":"10"})";
-            }) + R"(],"PRECO_ESPECIAL":[)" + elementos(m, [](int k) {
-                return R"({"ppe_cd_unidade_negocio":1,"ppe_fl_tipo":"A","ppe_cd_produto":)" +
-                       numero(17 + k) + "}";
-            }) + R"(],"PDV_PRAZO_ADM":[)" + elementos(m, [](int k) {
-                return R"({"pad_cd_administradora":"1)" + numero(k) + R"("})";
-            }) + "]}");
+            R"("},"PROGRAMADO":[)" +
+            elementos(m,
+                      [](int k) {
+                          return R"({"prp_cd_prazo_programado":)" + numero(k + 1) +
+                                 R"(,"prp_cd_vence":"10"})";
+                      }) +
+            R"(],"PRECO_ESPECIAL":[)" +
+            elementos(
+                m,
+                [](int k) {
+                    return R"({"ppe_cd_unidade_negocio":1,"ppe_fl_tipo":"A","ppe_cd_produto":)" +
+                           numero(17 + k) + "}";
+                }) +
+            R"(],"PDV_PRAZO_ADM":[)" +
+            elementos(
+                m, [](int k) { return R"({"pad_cd_administradora":"1)" + numero(k) + R"("})"; }) +
+            "]}");
     });
 }
 
@@ -244,20 +264,30 @@ void servirTerminais(standin::CloudStandin& s, const std::vector<Servido>& pais,
         const Servido& p = servidoDe(pais, idDoPedido(r));
         const int m = p.multiplicidade;
         const auto chave = [&](int k) { return numero(p.id * 10 + k); };
-        return Reply::json(
-            R"({"RET":0,"OBJ":{"PDV_CD_PDV":)" + numero(p.id) +
-            R"(,"PDV_DS_PDV":"Caixa","PDV_DS_REFERENCIA":")" + p.codigo +
-            R"(","PDV_FL_TIPO":"P","PDV_DS_MD5":")" + md5 + R"("},"IMAGENS":[)" +
-            elementos(m, [&](int k) {
-                return R"({"TEI_CD_TELA_ESPELHO_IMAGEM":)" + chave(k) + R"(,"TEI_CD_ORDEM":)" +
-                       numero(k + 1) + R"(,"ARQ_DS_CHAVE":"i)" + chave(k) + R"("})";
-            }) + R"(],"PRODUTOS":[)" + elementos(m, [&](int k) {
-                return R"({"TEP_CD_TELA_ESPELHO_PRODUTO":)" + chave(k) + R"(,"TEP_CD_ORDEM":)" +
-                       numero(k + 1) + R"(,"TEP_CD_PRODUTO":)" + numero(17 + k) + "}";
-            }) + R"(],"IMAGEM_DESCANSO":[)" + elementos(m, [&](int k) {
-                return R"({"TED_CD_TELA_ESPELHO_DESCANSO":)" + chave(k) + R"(,"TED_CD_ORDEM":)" +
-                       numero(k + 1) + R"(,"ARQ_DS_CHAVE":"d)" + chave(k) + R"("})";
-            }) + "]}");
+        return Reply::json(R"({"RET":0,"OBJ":{"PDV_CD_PDV":)" + numero(p.id) +
+                           R"(,"PDV_DS_PDV":"Caixa","PDV_DS_REFERENCIA":")" + p.codigo +
+                           R"(","PDV_FL_TIPO":"P","PDV_DS_MD5":")" + md5 + R"("},"IMAGENS":[)" +
+                           elementos(m,
+                                     [&](int k) {
+                                         return R"({"TEI_CD_TELA_ESPELHO_IMAGEM":)" + chave(k) +
+                                                R"(,"TEI_CD_ORDEM":)" + numero(k + 1) +
+                                                R"(,"ARQ_DS_CHAVE":"i)" + chave(k) + R"("})";
+                                     }) +
+                           R"(],"PRODUTOS":[)" +
+                           elementos(m,
+                                     [&](int k) {
+                                         return R"({"TEP_CD_TELA_ESPELHO_PRODUTO":)" + chave(k) +
+                                                R"(,"TEP_CD_ORDEM":)" + numero(k + 1) +
+                                                R"(,"TEP_CD_PRODUTO":)" + numero(17 + k) + "}";
+                                     }) +
+                           R"(],"IMAGEM_DESCANSO":[)" +
+                           elementos(m,
+                                     [&](int k) {
+                                         return R"({"TED_CD_TELA_ESPELHO_DESCANSO":)" + chave(k) +
+                                                R"(,"TED_CD_ORDEM":)" + numero(k + 1) +
+                                                R"(,"ARQ_DS_CHAVE":"d)" + chave(k) + R"("})";
+                                     }) +
+                           "]}");
     });
 }
 
@@ -275,9 +305,16 @@ struct TipoDePai {
 
 const std::vector<TipoDePai>& tipos() {
     static const std::vector<TipoDePai> t = {
-        {"Product", ReferenciasDoCodigoDoProduto, {101, 102, 103}, {"00101", "00102", "00103"},
-         servirProdutos, [](db::Connection& c, standin::CloudStandin&) { c.exec(kProdutosBase); }},
-        {"Customer", ReferenciasDoCodigoDoCliente, {10, 11, 12}, {"012345", "012346", "012347"},
+        {"Product",
+         ReferenciasDoCodigoDoProduto,
+         {101, 102, 103},
+         {"00101", "00102", "00103"},
+         servirProdutos,
+         [](db::Connection& c, standin::CloudStandin&) { c.exec(kProdutosBase); }},
+        {"Customer",
+         ReferenciasDoCodigoDoCliente,
+         {10, 11, 12},
+         {"012345", "012346", "012347"},
          servirClientes,
          [](db::Connection& c, standin::CloudStandin& s) {
              c.exec(kProdutosBase);
@@ -287,18 +324,30 @@ const std::vector<TipoDePai>& tipos() {
              // The drivers the site changed stay its own: their upload is refused.
              s.routine("TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", Reply::json(R"({"RET":2})"));
          }},
-        {"Term", ReferenciasDoCodigoDoPrazo, {4, 5, 6}, {"004", "005", "006"}, servirPrazos,
+        {"Term",
+         ReferenciasDoCodigoDoPrazo,
+         {4, 5, 6},
+         {"004", "005", "006"},
+         servirPrazos,
          [](db::Connection& c, standin::CloudStandin& s) {
              c.exec(kProdutosBase);
              manterProdutos(s);
          }},
-        {"Tank", ReferenciasDoCodigoDoTanque, {1, 2, 3}, {"01", "02", "03"}, servirTanques,
+        {"Tank",
+         ReferenciasDoCodigoDoTanque,
+         {1, 2, 3},
+         {"01", "02", "03"},
+         servirTanques,
          [](db::Connection& c, standin::CloudStandin&) {
              // The till the measures of the tanks belong to.
-             c.exec("insert into fechacaixa (cai_cd_caixa, idt, dtmov, codpdv, turno) values"
-                    " (61, 71, '2026-04-06', '001', '1')");
+             c.exec(
+                 "insert into fechacaixa (cai_cd_caixa, idt, dtmov, codpdv, turno) values"
+                 " (61, 71, '2026-04-06', '001', '1')");
          }},
-        {"Terminal", ReferenciasDoCodigoDoPdv, {11, 12, 13}, {"001", "002", "003"},
+        {"Terminal",
+         ReferenciasDoCodigoDoPdv,
+         {11, 12, 13},
+         {"001", "002", "003"},
          servirTerminais,
          [](db::Connection& c, standin::CloudStandin& s) {
              c.exec(kProdutosBase);
@@ -400,15 +449,19 @@ class CodigosTrocadosCicloTest
                           const std::map<std::string, std::pair<std::string, std::string>>& fks,
                           const std::vector<PorCodigo>& relacoes) {
         for (const PorCodigo& r : relacoes) {
-            if (r.tabela == tabela && r.coluna == c.nome) {
-                return "(select min(" + r.codigo + ") from " + r.pai + ")";
+            if (r.tabela != tabela || r.coluna != c.nome) continue;
+            // A parent of another kind that the case holds none of: one of the site's own.
+            if (scalar("select count(*) from " + r.pai) == "0") {
+                conn_.exec("insert into " + r.pai + " (" + r.codigo + ") values ('" +
+                           numero(++contador_).substr(1) + "')");
             }
+            return "(select min(" + r.codigo + ") from " + r.pai + ")";
         }
         if (const auto fk = fks.find(c.nome); fk != fks.end()) {
             const std::string alvo = fk->second.first + "." + fk->second.second;
-            EXPECT_NE(scalar("select min(" + fk->second.second + ")::text from " +
-                             fk->second.first),
-                      "<null>")
+            EXPECT_NE(
+                scalar("select min(" + fk->second.second + ")::text from " + fk->second.first),
+                "<null>")
                 << tabela << "." << c.nome << " needs a row of " << alvo;
             return "(select min(" + fk->second.second + ") from " + fk->second.first + ")";
         }
@@ -494,6 +547,9 @@ TEST_P(CodigosTrocadosCicloTest, EachParentEndsUnderItsNewCodeWithItsOwnRows) {
     const TipoDePai& t = tipo();
     const Referencias& refs = t.referencias();
     const std::string pai(refs.tabela);
+    t.preparar(conn_, standin);
+    // The program registers the entities, whose properties the derivation reads.
+    criar();
     const std::vector<PorCodigo> relacoes = relacoesDoCatalogo(conn_);
 
     std::set<std::string> declaradas;
@@ -514,8 +570,6 @@ TEST_P(CodigosTrocadosCicloTest, EachParentEndsUnderItsNewCodeWithItsOwnRows) {
         EXPECT_TRUE(doCatalogo.contains(nome)) << nome << " is declared but not in the catalogue";
     }
 
-    t.preparar(conn_, standin);
-    criar();
     t.servir(standin, servidos(false), "m1");
     EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
     ASSERT_FALSE(fim.has_value()) << logText();
@@ -551,14 +605,13 @@ TEST_P(CodigosTrocadosCicloTest, EachParentEndsUnderItsNewCodeWithItsOwnRows) {
     EXPECT_EQ(orfaos(conn_), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pais, CodigosTrocadosCicloTest,
-    ::testing::Combine(::testing::Range<std::size_t>(0, 5),
-                       ::testing::Range<std::size_t>(0, std::size(kCenarios))),
-    [](const auto& info) {
-        return std::string(tipos()[std::get<0>(info.param)].nome) +
-               kCenarios[std::get<1>(info.param)].nome;
-    });
+INSTANTIATE_TEST_SUITE_P(Pais, CodigosTrocadosCicloTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, 5),
+                                            ::testing::Range<std::size_t>(0, std::size(kCenarios))),
+                         [](const auto& info) {
+                             return std::string(tipos()[std::get<0>(info.param)].nome) +
+                                    kCenarios[std::get<1>(info.param)].nome;
+                         });
 
 }  // namespace
 }  // namespace talvery::sync::test

@@ -310,7 +310,7 @@ TEST_F(TrocaCodigoTest, ARowKeptUnderTheCodeTakesTheNewKeyOnce) {
 // their own are tagged by `n`; each must end under its own parent's code.
 struct CasoCodigos {
     const char* nome;
-    const char* pais;  // idt:code:digest, the site before the walk
+    const char* pais;    // idt:code:digest, the site before the walk
     const char* linhas;  // n:code, the rows of their own
     // The walk's list in its order: identifier, code, digest; a code of nullptr marks a record
     // the walk lists but does not reach in this run (an early stop, a record left out).
@@ -405,32 +405,60 @@ TEST_P(CodigosNaoUnicosTest, EachParentEndsUnderItsCodeWithItsOwnRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Caminhada, CodigosNaoUnicosTest,
-    ::testing::Values(
-        CasoCodigos{"TwoExchangeTheirCodes", "1:01:a,2:02:a", "1:01,2:02,3:01",
-                    {{1, "02", "b"}, {2, "01", "b"}}, "1:02,2:01", "1:02,2:01,3:02"},
-        CasoCodigos{"TwoExchangeTheirCodesTheSecondReachedFirst", "1:01:a,2:02:a",
-                    "1:01,2:02,3:01", {{2, "01", "b"}, {1, "02", "b"}}, "1:02,2:01",
-                    "1:02,2:01,3:02"},
-        CasoCodigos{"ThreeRotateTheirCodes", "1:01:a,2:02:a,3:03:a", "1:01,2:02,3:03",
-                    {{1, "02", "b"}, {2, "03", "b"}, {3, "01", "b"}}, "1:02,2:03,3:01",
-                    "1:02,2:03,3:01"},
-        CasoCodigos{"ThreeRotateTheirCodesWalkedBackwards", "1:01:a,2:02:a,3:03:a",
-                    "1:01,2:02,3:03", {{3, "01", "b"}, {2, "03", "b"}, {1, "02", "b"}},
-                    "1:02,2:03,3:01", "1:02,2:03,3:01"},
-        // A parent the walk has not reached yet (or will reach in a later cycle) keeps its own
-        // rows meanwhile, under the code the other left.
-        CasoCodigos{"OnlyTheFirstOfAnExchangeIsWritten", "1:01:a,2:02:a", "1:01,2:02",
-                    {{1, "02", "b"}, {2, nullptr, "b"}}, "1:02,2:01", "1:02,2:01"},
-        // The cloud gives both the same code: they share it, and what names it.
-        CasoCodigos{"AHolderTheWalkLeavesAloneSharesTheCode", "1:01:a,2:02:a", "1:01,2:02",
-                    {{1, "02", "b"}, {2, "02", "a"}}, "1:02,2:02", "1:02,2:02"},
-        // The old code stays another parent's: what names it stays with that parent.
-        CasoCodigos{"AnOldCodeAnotherParentKeepsKeepsItsRows", "1:01:a,3:01:a", "1:01",
-                    {{1, "02", "b"}, {3, "01", "a"}}, "1:02,3:01", "1:01"},
-        // A new record takes the code of a parent the walk will still move on: that parent
-        // leaves it, with its rows, before the new one is written.
-        CasoCodigos{"ANewRecordTakesTheCodeOfAParentStillToMove", "1:01:a", "1:01",
-                    {{4, "01", "b"}, {1, "02", "b"}}, "1:02,4:01", "1:02"}),
+    ::testing::Values(CasoCodigos{"TwoExchangeTheirCodes",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02,3:01",
+                                  {{1, "02", "b"}, {2, "01", "b"}},
+                                  "1:02,2:01",
+                                  "1:02,2:01,3:02"},
+                      CasoCodigos{"TwoExchangeTheirCodesTheSecondReachedFirst",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02,3:01",
+                                  {{2, "01", "b"}, {1, "02", "b"}},
+                                  "1:02,2:01",
+                                  "1:02,2:01,3:02"},
+                      CasoCodigos{"ThreeRotateTheirCodes",
+                                  "1:01:a,2:02:a,3:03:a",
+                                  "1:01,2:02,3:03",
+                                  {{1, "02", "b"}, {2, "03", "b"}, {3, "01", "b"}},
+                                  "1:02,2:03,3:01",
+                                  "1:02,2:03,3:01"},
+                      CasoCodigos{"ThreeRotateTheirCodesWalkedBackwards",
+                                  "1:01:a,2:02:a,3:03:a",
+                                  "1:01,2:02,3:03",
+                                  {{3, "01", "b"}, {2, "03", "b"}, {1, "02", "b"}},
+                                  "1:02,2:03,3:01",
+                                  "1:02,2:03,3:01"},
+                      // A parent the walk has not reached yet (or will reach in a later cycle)
+                      // keeps its own rows meanwhile, under the code the other left.
+                      CasoCodigos{"OnlyTheFirstOfAnExchangeIsWritten",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02",
+                                  {{1, "02", "b"}, {2, nullptr, "b"}},
+                                  "1:02,2:01",
+                                  "1:02,2:01"},
+                      // The cloud gives both the same code: they share it, and what names it.
+                      CasoCodigos{"AHolderTheWalkLeavesAloneSharesTheCode",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02",
+                                  {{1, "02", "b"}, {2, "02", "a"}},
+                                  "1:02,2:02",
+                                  "1:02,2:02"},
+                      // The old code stays another parent's: what names it stays with that parent.
+                      CasoCodigos{"AnOldCodeAnotherParentKeepsKeepsItsRows",
+                                  "1:01:a,3:01:a",
+                                  "1:01",
+                                  {{1, "02", "b"}, {3, "01", "a"}},
+                                  "1:02,3:01",
+                                  "1:01"},
+                      // A new record takes the code of a parent the walk will still move on: that
+                      // parent leaves it, with its rows, before the new one is written.
+                      CasoCodigos{"ANewRecordTakesTheCodeOfAParentStillToMove",
+                                  "1:01:a",
+                                  "1:01",
+                                  {{4, "01", "b"}, {1, "02", "b"}},
+                                  "1:02,4:01",
+                                  "1:02"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // References of one record to rows the site may lack: one line for the record, naming each.
