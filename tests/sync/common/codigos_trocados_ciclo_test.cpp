@@ -72,6 +72,13 @@ std::string elementos(int m, const std::function<std::string(int)>& elemento) {
     return lista;
 }
 
+// One element per served record, as a JSON array's content.
+std::string cadaServido(const std::vector<Servido>& pais,
+                        const std::function<std::string(const Servido&)>& elemento) {
+    return elementos(static_cast<int>(pais.size()),
+                     [&](int k) { return elemento(pais[static_cast<std::size_t>(k)]); });
+}
+
 // Products 17, 18 and 19 as the site holds them and the cloud lists them: the other records of
 // the cases name them, and the walks leave them alone.
 constexpr const char* kProdutosBase =
@@ -107,11 +114,11 @@ void manterPrazos(standin::CloudStandin& s) {
 
 void servirProdutos(standin::CloudStandin& s, const std::vector<Servido>& pais,
                     const std::string& md5) {
-    std::string lista = listaProdutosBase();
-    for (const Servido& p : pais) {
-        lista += R"(,{"pro_cd_produto":)" + numero(p.id) + R"(,"pro_ds_referencia":"0)" + p.codigo +
-                 R"(","pro_ds_md5":")" + md5 + R"("})";
-    }
+    const std::string lista = listaProdutosBase() + "," + cadaServido(pais, [&](const Servido& p) {
+                                  return R"({"pro_cd_produto":)" + numero(p.id) +
+                                         R"(,"pro_ds_referencia":"0)" + p.codigo +
+                                         R"(","pro_ds_md5":")" + md5 + R"("})";
+                              });
     s.routine("TALVERY_PDV", "PRODUTO_CONSULTAR",
               Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
     s.routine("PRODUTO", "CONSULTAR_PDV", [pais, md5](const standin::ReceivedRequest& r) {
@@ -138,11 +145,10 @@ void servirProdutos(standin::CloudStandin& s, const std::vector<Servido>& pais,
 
 void servirClientes(standin::CloudStandin& s, const std::vector<Servido>& pais,
                     const std::string& md5) {
-    std::string itens;
-    for (const Servido& p : pais) {
-        itens += std::string(itens.empty() ? "" : ",") + R"({"cli_cd_cliente":)" + numero(p.id) +
-                 R"(,"cli_ds_referencia":")" + p.codigo + R"(","cli_ds_md5":")" + md5 + R"("})";
-    }
+    const std::string itens = cadaServido(pais, [&](const Servido& p) {
+        return R"({"cli_cd_cliente":)" + numero(p.id) + R"(,"cli_ds_referencia":")" + p.codigo +
+               R"(","cli_ds_md5":")" + md5 + R"("})";
+    });
     s.route("POST", "CLIENTE/CONSULTAR/PDV",
             Reply::json(R"({"ITENS":[)" + itens + R"(],"ITENS_EXCLUIDOS":[]})"));
     s.routine("CLIENTE", "CONSULTAR_PDV", [pais, md5](const standin::ReceivedRequest& r) {
@@ -203,11 +209,10 @@ void servirClientes(standin::CloudStandin& s, const std::vector<Servido>& pais,
 
 void servirPrazos(standin::CloudStandin& s, const std::vector<Servido>& pais,
                   const std::string& md5) {
-    std::string lista;
-    for (const Servido& p : pais) {
-        lista += std::string(lista.empty() ? "" : ",") + R"({"pra_cd_prazo":)" + numero(p.id) +
-                 R"(,"pra_ds_referencia":")" + p.codigo + R"(","pra_ds_md5":")" + md5 + R"("})";
-    }
+    const std::string lista = cadaServido(pais, [&](const Servido& p) {
+        return R"({"pra_cd_prazo":)" + numero(p.id) + R"(,"pra_ds_referencia":")" + p.codigo +
+               R"(","pra_ds_md5":")" + md5 + R"("})";
+    });
     s.routine("TALVERY_PDV", "PRAZO_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
     s.routine("PRAZO", "CONSULTAR_ITEM", [pais, md5](const standin::ReceivedRequest& r) {
         const Servido& p = servidoDe(pais, idDoPedido(r));
@@ -237,11 +242,9 @@ void servirPrazos(standin::CloudStandin& s, const std::vector<Servido>& pais,
 
 void servirTanques(standin::CloudStandin& s, const std::vector<Servido>& pais,
                    const std::string& md5) {
-    std::string lista;
-    for (const Servido& p : pais) {
-        lista += std::string(lista.empty() ? "" : ",") + R"({"TAN_CD_TANQUE":)" + numero(p.id) +
-                 R"(,"TAN_DS_MD5":")" + md5 + R"("})";
-    }
+    const std::string lista = cadaServido(pais, [&](const Servido& p) {
+        return R"({"TAN_CD_TANQUE":)" + numero(p.id) + R"(,"TAN_DS_MD5":")" + md5 + R"("})";
+    });
     s.routine("TALVERY_PDV", "TANQUE_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
     s.route("GET", "TANQUE/{id}/PDV", [pais, md5](const standin::ReceivedRequest& r) {
         const std::string segmento = r.path.substr(r.path.find('/') + 1);
@@ -254,11 +257,9 @@ void servirTanques(standin::CloudStandin& s, const std::vector<Servido>& pais,
 
 void servirTerminais(standin::CloudStandin& s, const std::vector<Servido>& pais,
                      const std::string& md5) {
-    std::string lista;
-    for (const Servido& p : pais) {
-        lista += std::string(lista.empty() ? "" : ",") + R"({"PDV_CD_PDV":)" + numero(p.id) +
-                 R"(,"PDV_DS_MD5":")" + md5 + R"("})";
-    }
+    const std::string lista = cadaServido(pais, [&](const Servido& p) {
+        return R"({"PDV_CD_PDV":)" + numero(p.id) + R"(,"PDV_DS_MD5":")" + md5 + R"("})";
+    });
     s.routine("TALVERY_PDV", "PDV_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
     s.routine("PDV", "CONSULTAR_ITEM", [pais, md5](const standin::ReceivedRequest& r) {
         const Servido& p = servidoDe(pais, idDoPedido(r));

@@ -319,6 +319,8 @@ struct CasoCodigos {
     const char* esperadoLinhas;
 };
 
+void PrintTo(const CasoCodigos& c, std::ostream* os) { *os << c.nome; }
+
 class CodigosNaoUnicosTest : public StepTest, public ::testing::WithParamInterface<CasoCodigos> {
   protected:
     void SetUp() override {
