@@ -14,6 +14,7 @@
 #include "core/datetime.hpp"
 #include "framework/persistence/query.hpp"
 #include "platform/database/connection.hpp"
+#include "service/caminhadas.hpp"
 #include "service/log.hpp"
 #include "service/paths.hpp"
 #include "service/process_end.hpp"
@@ -61,6 +62,9 @@ class Tdmp {
     db::ConnectionParams ConectParams;
     // Connects `Conect` anew with ConectParams and names the session after the program.
     void Conectar();
+
+    // What the change-detection walks of the current database's run found in the cloud.
+    Caminhadas caminhadas;
 
     // True when the first field of the current connection line is "POSTGRES".
     bool isPostgresSql = false;

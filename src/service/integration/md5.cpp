@@ -30,6 +30,7 @@ using sync::Steps;
 struct Tabela {
     TTabela membro;
     std::string_view nome;
+    std::string_view local;  // the local table, as the downloads name it
     std::string_view qryMd5;
     DownloadStep Steps::*passo;  // null: no step
 };
@@ -37,85 +38,91 @@ struct Tabela {
 // The one table of the walked tables, in declaration order.
 const std::array<Tabela, kTabelaCount>& tabelas() {
     static const std::array<Tabela, kTabelaCount> t{{
-        {TTabela::ADM, "ADM",
+        {TTabela::ADM, "ADM", "administradora",
          "select a.idt as id,coalesce(a.adm_ds_md5,'1') as md5 from administradora a ",
          &Steps::administradora_consultar_item},
-        {TTabela::BIC, "BIC", "select b.idt,coalesce(b.bic_ds_md5,'1') from bombas b ",
+        {TTabela::BIC, "BIC", "bombas", "select b.idt,coalesce(b.bic_ds_md5,'1') from bombas b ",
          &Steps::bico_consultar_item},
-        {TTabela::CLI, "CLI", "select c.idt,coalesce(c.cli_ds_md5,'1') from clientes c ",
+        {TTabela::CLI, "CLI", "clientes",
+         "select c.idt,coalesce(c.cli_ds_md5,'1') from clientes c ",
          &Steps::cliente_consultar_item},
-        {TTabela::ECF, "ECF", "", nullptr},
-        {TTabela::FUN, "FUN", "select f.idt,coalesce(f.fun_ds_md5,'1') from funcionarios f ",
+        {TTabela::ECF, "ECF", "", "", nullptr},
+        {TTabela::FUN, "FUN", "funcionarios",
+         "select f.idt,coalesce(f.fun_ds_md5,'1') from funcionarios f ",
          &Steps::funcionario_consultar_item},
-        {TTabela::GRU, "GRU", "select g.idt,coalesce(g.pgr_ds_md5,'1') from grupos g ",
+        {TTabela::GRU, "GRU", "grupos", "select g.idt,coalesce(g.pgr_ds_md5,'1') from grupos g ",
          &Steps::grupo_consultar_item},
-        {TTabela::PDV, "PDV", "select p.idt,coalesce(p.pdv_ds_md5,'1') from pdv p ",
+        {TTabela::PDV, "PDV", "pdv", "select p.idt,coalesce(p.pdv_ds_md5,'1') from pdv p ",
          &Steps::pdv_consultar_item},
-        {TTabela::PRA, "PRA", "select r.idt,coalesce(r.pra_ds_md5,'1') from prazos r ",
+        {TTabela::PRA, "PRA", "prazos", "select r.idt,coalesce(r.pra_ds_md5,'1') from prazos r ",
          &Steps::prazo_consultar_item},
-        {TTabela::PRO, "PRO", "select p.idt,coalesce(p.pro_ds_md5,'1') from produtos p ",
+        {TTabela::PRO, "PRO", "produtos",
+         "select p.idt,coalesce(p.pro_ds_md5,'1') from produtos p ",
          &Steps::produto_consultar_item},
-        {TTabela::TAN, "TAN", "select t.idt,coalesce(t.tan_ds_md5,'1') from tanques t ",
+        {TTabela::TAN, "TAN", "tanques", "select t.idt,coalesce(t.tan_ds_md5,'1') from tanques t ",
          &Steps::tanque_consultar_item},
-        {TTabela::PRE, "PRE",
+        {TTabela::PRE, "PRE", "tabela_preco",
          "select pr.prt_cd_produto_tabela,coalesce(cast(substr(pr.prt_ds_md5,1,35) as "
          "varchar(35)),'1') from tabela_preco pr ",
          &Steps::tabelaPreco_consultar_item},
-        {TTabela::CCU, "CCU", "select u.idt,coalesce(u.ccu_ds_md5,'1') from centrocusto u ",
+        {TTabela::CCU, "CCU", "centrocusto",
+         "select u.idt,coalesce(u.ccu_ds_md5,'1') from centrocusto u ",
          &Steps::centro_custo_consultar_item},
-        {TTabela::EST, "EST", "select e.idt,coalesce(e.est_ds_md5,'1') from estoque e ",
+        {TTabela::EST, "EST", "estoque", "select e.idt,coalesce(e.est_ds_md5,'1') from estoque e ",
          &Steps::estoque_consultar_item},
-        {TTabela::PLG, "PLG",
+        {TTabela::PLG, "PLG", "plano_conta_gerencial",
          "select n.plg_cd_plano_conta,coalesce(n.plg_ds_md5,'1') from plano_conta_gerencial n ",
          &Steps::plano_conta_gerencial_consultar_item},
-        {TTabela::PAC, "PAC",
+        {TTabela::PAC, "PAC", "premiacao_acumulada",
          "select pac.pac_cd_premiacao_acumulada,coalesce(pac.pac_ds_md5,'1') from "
          "premiacao_acumulada pac",
          &Steps::premiacao_acumulada_consultar_item},
-        {TTabela::CPA, "CPA",
+        {TTabela::CPA, "CPA", "cliente_premiacao_acumulada",
          "select cpa.cpa_cd_cliente_premiacao_acum,coalesce(cpa.cpa_ds_md5,'1') from "
          "cliente_premiacao_acumulada cpa",
          &Steps::cliente_premiacao_acumulada_consultar_item},
-        {TTabela::PAI, "PAI",
+        {TTabela::PAI, "PAI", "premiacao_acumulada_item",
          "select pai.pai_cd_premiacao_acumul_item,coalesce(pai.pai_ds_md5,'1') from "
          "premiacao_acumulada_item pai",
          &Steps::premiacao_acumulada_item_consultar_item},
-        {TTabela::POSS, "POSS", "select p.pos_cd_pos,coalesce(p.pos_ds_md5,'1') from pos p ",
+        {TTabela::POSS, "POSS", "pos", "select p.pos_cd_pos,coalesce(p.pos_ds_md5,'1') from pos p ",
          &Steps::pos_consultar_item},
-        {TTabela::PLO, "PLO",
+        {TTabela::PLO, "PLO", "produto_localizacao",
          "select plo.plo_cd_localizacao,coalesce(plo.plo_ds_md5,'1') from produto_localizacao "
          "plo",
          &Steps::consultar_produto_localizacao},
-        {TTabela::PLI, "PLI",
+        {TTabela::PLI, "PLI", "produto_localizacao_item",
          "select pli.pli_cd_localizacao_item,coalesce(pli.pli_ds_md5,'1') from "
          "produto_localizacao_item pli",
          &Steps::consultar_produto_localizacao_item},
-        {TTabela::CFO, "CFO", "select cfo.cfo_cd_cfop,coalesce(cfo.cfo_ds_md5,'1') from cfop cfo",
+        {TTabela::CFO, "CFO", "cfop",
+         "select cfo.cfo_cd_cfop,coalesce(cfo.cfo_ds_md5,'1') from cfop cfo",
          &Steps::consultar_cfop},
-        {TTabela::CMD, "CMD",
+        {TTabela::CMD, "CMD", "comanda",
          "select cmd.cmd_cd_comanda,coalesce(cmd.cmd_ds_md5,'1') from comanda cmd",
          &Steps::consultar_comanda},
-        {TTabela::COM, "COM",
+        {TTabela::COM, "COM", "complementos",
          "select cpm.cpm_cd_complemento,coalesce(cpm.cpm_ds_md5,'1') from complementos cpm",
          &Steps::consultar_complementos},
-        {TTabela::OBS, "OBS",
+        {TTabela::OBS, "OBS", "observacoes_preparo",
          "select obp.obp_cd_observacao,coalesce(obp.obp_ds_md5,'1') from observacoes_preparo obp",
          &Steps::consultar_observacoes_preparo},
-        {TTabela::IMD, "IMD",
+        {TTabela::IMD, "IMD", "impressora_disparo",
          "select imd.imd_cd_impressora,coalesce(imd.imd_ds_md5,'1') from impressora_disparo imd",
          &Steps::consultar_impressora_disparo},
-        {TTabela::CUD, "CUD",
+        {TTabela::CUD, "CUD", "cupom_desconto",
          "select cud.cud_cd_cupom_desconto,coalesce(cud.cud_ds_md5,'1') from cupom_desconto cud",
          &Steps::consultar_cupom_desconto},
-        {TTabela::PRM, "PRM",
+        {TTabela::PRM, "PRM", "promocao",
          "select prm.prm_cd_promocao,coalesce(prm.prm_ds_md5,'1') from promocao prm",
          &Steps::Promocao},
-        {TTabela::FDF, "FDF", "select fdf.idt,coalesce(fdf.fdf_ds_md5,'1') from fidelidade fdf",
+        {TTabela::FDF, "FDF", "fidelidade",
+         "select fdf.idt,coalesce(fdf.fdf_ds_md5,'1') from fidelidade fdf",
          &Steps::consultar_fidelidade},
-        {TTabela::FRN, "FRN",
+        {TTabela::FRN, "FRN", "fornecedor",
          "select forr.for_cd_fornecedor, coalesce(forr.for_ds_md5,'1') from fornecedor forr",
          &Steps::consulta_fornecedor},
-        {TTabela::CRE, "CRE",
+        {TTabela::CRE, "CRE", "controle_estacionamento",
          "select cre.cre_cd_controle_estacionamento, coalesce(cre.cre_ds_md5,'1') from "
          "controle_estacionamento cre",
          &Steps::controle_estacionamento_consultar_item},
@@ -245,10 +252,13 @@ void ComparaMD5(Tdmp& dmp, const Steps& steps, TTabela tabela, TJsonClientDataSe
     }
 
     long long pendentes = 0;
+    std::size_t alteracoes = 0;
     for (const LinhaNuvem& l : nuvem) {
         const auto it = local.md5.find(l.id);
         if (it == local.md5.end() || it->second != l.md5) ++pendentes;
+        if (it != local.md5.end() && it->second != l.md5) ++alteracoes;
     }
+    dmp.caminhadas.registra(std::string(tabelaDe(tabela).local), std::move(mapaNuvem), alteracoes);
     dmp.logRetorno("Total de Registros para integrar Tabela: " + nome +
                    " id: " + std::to_string(pendentes));
     if (pendentes == 0) return;
@@ -336,6 +346,15 @@ void ComparaMd5UltimaIntegracao(Tdmp& dmp, const Steps& steps, std::string_view 
     if (total == 0) return;
 
     const std::vector<LinhaNuvem> nuvem = lerListaNuvem(jcds);
+    ListaMd5 mapaNuvem;
+    mapaNuvem.reserve(nuvem.size());
+    std::size_t alteracoes = 0;
+    for (const LinhaNuvem& l : nuvem) {
+        const auto it = local.md5.find(l.id);
+        if (it != local.md5.end() && it->second != l.md5) ++alteracoes;
+        mapaNuvem.emplace(l.id, l.md5);
+    }
+    dmp.caminhadas.registra(std::string(tabelaDe(tabela).local), std::move(mapaNuvem), alteracoes);
     long long contador = 0;
     for (const LinhaNuvem& l : nuvem) {
         const auto it = local.md5.find(l.id);

@@ -121,6 +121,8 @@ void ConfiguracoesIniciais(Tdmp& dmp, const Steps& steps) {
 
 void BuscaDeParaTabelas(Tdmp& dmp, const Steps& steps, Tdm_depara& depara) {
     dmp.logRetorno("Atualiza Cadastros");
+    // What an earlier database's walks listed says nothing of this one's rows.
+    dmp.caminhadas.esquece();
     const auto empresa = TEmpresaDao::Read(0);
     caminhar(dmp, steps, depara, kCaminhadasAntes);
     for (const auto passo : kPassosMeio) (steps.*passo)();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/error.hpp"
 #include "framework/persistence/generic_dao.hpp"
@@ -31,15 +33,6 @@ void apagaDependentes(const Referencias& referencias, const persistence::SqlPara
     }
 }
 
-bool existe(service::Tdmp& dmp, std::string_view tabela, std::string_view coluna,
-            const persistence::SqlParam& valor) {
-    const db::Result achada =
-        dmp.Conect.exec("select EXISTS (select 1 from " + NomeSimples(tabela) + " where " +
-                            NomeSimples(coluna) + " = $1)",
-                        {valor.value()});
-    return achada.rows() > 0 && achada.getBool(0, 0);
-}
-
 // The update of one table's columns that name the parent under $1 (its references in
 // `proprias`), to $2: one update per table, since of two updates of one row within a statement
 // only one would stand.
@@ -57,16 +50,20 @@ std::string mudaTabela(const Referencias& referencias, std::string_view tabela) 
     return "update " + NomeSimples(tabela) + " set " + colunas + " where " + onde + " returning 1";
 }
 
-// The parent's column and the rows of their own under `de` take `para` in one statement: a
-// foreign key without ON UPDATE CASCADE is checked at its end, when the parent and the rows
-// pointing to it hold the new code together. Returns how many rows of their own moved.
-std::int32_t mudaCodigo(const Referencias& referencias, const persistence::SqlParam& de,
-                        const persistence::SqlParam& para) {
+// The parent rows whose key is among `chaves` and whose column is `de` take `para`; with
+// `linhas`, so do the rows of their own under `de`, in the same statement: a foreign key without
+// ON UPDATE CASCADE is checked at its end, when the parent and the rows pointing to it hold the
+// new code together. The parent moves by its key, never by the code alone, which another parent
+// may hold too. Returns how many rows of their own moved.
+std::int32_t mudaCodigo(const Referencias& referencias, const std::vector<std::int32_t>& chaves,
+                        const persistence::SqlParam& de, const persistence::SqlParam& para,
+                        bool linhas) {
     std::string sql = "with pai as (update " + NomeSimples(referencias.tabela) + " set " +
                       NomeSimples(referencias.coluna) + " = $2 where " +
-                      NomeSimples(referencias.coluna) + " = $1)";
+                      NomeSimples(referencias.coluna) + " = $1 and " +
+                      NomeSimples(referencias.chave) + " = any($3))";
     std::string soma;
-    for (std::size_t i = 0; i < referencias.proprias.size(); ++i) {
+    for (std::size_t i = 0; linhas && i < referencias.proprias.size(); ++i) {
         const Referencia& p = referencias.proprias[i];
         const auto antes = referencias.proprias.first(i);
         if (std::ranges::any_of(antes, [&](const Referencia& q) { return q.tabela == p.tabela; })) {
@@ -77,24 +74,55 @@ std::int32_t mudaCodigo(const Referencias& referencias, const persistence::SqlPa
         soma += (soma.empty() ? "" : " + ") + std::string("(select count(*) from ") + m + ")";
     }
     const auto movidas = persistence::GenericDaoEngine::executaSql(
-        sql + " select (" + soma + ")::int4 as movidas", {de, para});
+        sql + " select (" + (soma.empty() ? std::string("0") : soma) + ")::int4 as movidas",
+        {de, para, persistence::SqlParam::array(chaves)});
     return movidas.eof() ? 0 : movidas.asInteger("movidas");
 }
 
-// A code no row of the parent nor of its own holds, for the moment two parents exchange codes.
-// Short enough for the narrowest code column (three characters).
-std::string codigoProvisorio(service::Tdmp& dmp, const Referencias& referencias) {
+// A code no row of the parent nor of its own holds, for the moment a parent leaves the code
+// another takes. Short enough for the narrowest code column (three characters).
+std::string codigoProvisorio(const Referencias& referencias) {
     constexpr int kCandidatos = 100;
-    for (int n = 0; n < kCandidatos; ++n) {
-        const std::string candidato = "~" + std::to_string(n);
-        const persistence::SqlParam valor(candidato);
-        bool livre = !existe(dmp, referencias.tabela, referencias.coluna, valor);
-        for (const Referencia& p : referencias.proprias) {
-            livre = livre && !existe(dmp, p.tabela, p.coluna, valor);
-        }
-        if (livre) return candidato;
+    const auto livreEm = [](std::string_view tabela, std::string_view coluna) {
+        return " and not exists (select 1 from " + NomeSimples(tabela) + " where " +
+               NomeSimples(coluna) + "::text = c)";
+    };
+    std::string sql = "select c from (select '~' || n as c, n from generate_series(0, " +
+                      std::to_string(kCandidatos - 1) + ") n) k where true" +
+                      livreEm(referencias.tabela, referencias.coluna);
+    for (const Referencia& p : referencias.proprias) sql += livreEm(p.tabela, p.coluna);
+    const auto livre = persistence::GenericDaoEngine::executaSql(sql + " order by n limit 1", {});
+    if (livre.eof()) {
+        throw Error("Nenhum código provisório livre em " + std::string(referencias.tabela));
     }
-    throw Error("Nenhum código provisório livre em " + std::string(referencias.tabela));
+    return livre.asString("c");
+}
+
+// The parent's other rows that hold the old or the new code of the one whose key is `chave`.
+struct Outro {
+    std::int32_t chave = 0;
+    bool noNovo = false;  // holds the new code; else the old one
+    std::optional<std::string> md5;
+};
+
+std::vector<Outro> outrosComOsCodigos(service::Tdmp& dmp, const Referencias& referencias,
+                                      std::int32_t chave, const std::string& antigo,
+                                      const std::string& novo) {
+    const std::string coluna = NomeSimples(referencias.coluna);
+    const std::string md5 =
+        referencias.md5.empty() ? std::string("null::text") : NomeSimples(referencias.md5);
+    const db::Result r = dmp.Conect.exec(
+        "select coalesce(" + NomeSimples(referencias.chave) + ", 0)::int4, " + coluna + " = $2, " +
+            md5 + " from " + NomeSimples(referencias.tabela) + " where " + coluna +
+            " in ($1, $2) and " + NomeSimples(referencias.chave) + " is distinct from $3",
+        {antigo.empty() ? db::Param() : db::Param(antigo), db::Param(novo),
+         persistence::SqlParam(chave).value()});
+    std::vector<Outro> outros;
+    for (int i = 0; i < r.rows(); ++i) {
+        outros.push_back({r.getInt32(i, 0), r.getBool(i, 1),
+                          r.isNull(i, 2) ? std::nullopt : std::optional(r.getText(i, 2))});
+    }
+    return outros;
 }
 
 std::string chaveNoLog(const persistence::SqlParam& valor) {
@@ -127,23 +155,59 @@ bool LiberaExclusao(service::Tdmp& dmp, const Referencias& referencias,
     return true;
 }
 
-void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::string& antigo,
-                 const std::string& novo) {
-    if (antigo.empty() || antigo == novo) return;
+void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, std::int32_t chave,
+                 const std::string& antigo, const std::string& novo) {
+    if (antigo == novo) return;
+    // Only a unique code, or a parent the walk lists with a stored digest other than the
+    // cloud's, can be holding the code it will still leave.
+    const bool podeDeslocar =
+        referencias.codigoUnico || dmp.caminhadas.temAlteracoes(referencias.tabela);
+    if (antigo.empty() && !podeDeslocar) return;
     const persistence::SqlParam de(antigo);
     const persistence::SqlParam para(novo);
-    apagaDependentes(referencias, de);
-    if (referencias.proprias.empty()) return;
-    const bool troca =
-        referencias.codigoUnico && existe(dmp, referencias.tabela, referencias.coluna, para);
-    std::string provisorio;
-    if (troca) {
-        apagaDependentes(referencias, para);
-        provisorio = codigoProvisorio(dmp, referencias);
-        mudaCodigo(referencias, para, persistence::SqlParam(provisorio));
+    const std::vector<Outro> outros = outrosComOsCodigos(dmp, referencias, chave, antigo, novo);
+
+    // Who leaves the new code for this parent: under a unique code whoever holds it; otherwise
+    // each holder the walk will still write, whose own record then gives its code. A holder the
+    // cloud gives the same code keeps it beside this parent, and both share what names it.
+    std::vector<std::int32_t> deslocados;
+    bool ficaNoNovo = false;
+    bool antigoLivre = !antigo.empty();
+    for (const Outro& o : outros) {
+        if (!o.noNovo) {
+            antigoLivre = false;
+        } else if (referencias.codigoUnico ||
+                   (podeDeslocar && dmp.caminhadas.aindaMuda(referencias.tabela, o.chave, o.md5))) {
+            deslocados.push_back(o.chave);
+        } else {
+            ficaNoNovo = true;
+        }
     }
-    const std::int32_t n = mudaCodigo(referencias, de, para);
-    if (troca) mudaCodigo(referencias, persistence::SqlParam(provisorio), de);
+
+    // The rows naming a code move with the parent only once no other parent holds it.
+    std::string provisorio;
+    if (!deslocados.empty()) {
+        if (!ficaNoNovo) apagaDependentes(referencias, para);
+        provisorio = codigoProvisorio(referencias);
+        mudaCodigo(referencias, deslocados, para, persistence::SqlParam(provisorio), !ficaNoNovo);
+    }
+    std::int32_t n = 0;
+    if (!antigo.empty()) {
+        if (antigoLivre) apagaDependentes(referencias, de);
+        n = mudaCodigo(referencias, {chave}, de, para, antigoLivre);
+    }
+    // A code left free is the displaced parents' until their own records come: in an exchange
+    // of two codes, theirs.
+    const std::string destino = antigoLivre ? antigo : provisorio;
+    if (!deslocados.empty() && antigoLivre) {
+        mudaCodigo(referencias, deslocados, persistence::SqlParam(provisorio), de, true);
+    }
+    for (const std::int32_t d : deslocados) {
+        dmp.logRetorno(
+            "Registro deixa o código para outro da mesma caminhada: " + chaveNoLog(para) + " -> " +
+            chaveNoLog(persistence::SqlParam(destino)) +
+            ". Tabela: " + std::string(referencias.tabela) + " chave: " + std::to_string(d));
+    }
     if (n == 0) return;
     std::string nomes;
     for (std::size_t i = 0; i < referencias.proprias.size(); ++i) {
@@ -155,20 +219,41 @@ void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::
                    " -> " + chaveNoLog(para));
 }
 
+bool AindaSeraGravado(service::Tdmp& dmp, const Referencias& referencias, std::int32_t chave) {
+    if (!dmp.caminhadas.temAlteracoes(referencias.tabela)) return false;
+    const std::string md5 =
+        referencias.md5.empty() ? std::string("null::text") : NomeSimples(referencias.md5);
+    const db::Result r =
+        dmp.Conect.exec("select " + md5 + " from " + NomeSimples(referencias.tabela) + " where " +
+                            NomeSimples(referencias.chave) + " = $1",
+                        {persistence::SqlParam(chave).value()});
+    if (r.rows() == 0) return false;
+    return dmp.caminhadas.aindaMuda(referencias.tabela, chave,
+                                    r.isNull(0, 0) ? std::nullopt : std::optional(r.getText(0, 0)));
+}
+
 bool AssumeMantida(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id,
                    const std::string& codigo) {
     if (codigo.empty()) return false;
     const persistence::SqlParam chave(id);
     const persistence::SqlParam valor(codigo);
-    const auto assumida = persistence::GenericDaoEngine::executaSql(
-        "with a as (update " + NomeSimples(referencias.tabela) + " set " +
-            NomeSimples(referencias.chave) + " = $1 where " + NomeSimples(referencias.coluna) +
-            " = $2 and " + NomeSimples(referencias.chave) + " is distinct from $1 and not exists " +
-            "(select 1 from " + NomeSimples(referencias.tabela) + " where " +
-            NomeSimples(referencias.chave) +
-            " = $1) returning 1) select count(*)::int4 as n from a",
-        {chave, valor});
-    if (assumida.eof() || assumida.asInteger("n") == 0) return false;
+    const std::string tabela = NomeSimples(referencias.tabela);
+    const std::string coluna = NomeSimples(referencias.chave);
+    const db::Result mantida = dmp.Conect.exec(
+        "select " + coluna + " from " + tabela + " where " + NomeSimples(referencias.coluna) +
+            " = $2 and " + coluna + " is distinct from $1 and not exists (select 1 from " + tabela +
+            " where " + coluna + " = $1) limit 1",
+        {chave.value(), valor.value()});
+    if (mantida.rows() == 0) return false;
+    // A row the cloud still lists is no kept row: its own record gives it its code, and the
+    // one it holds now passes to this record once it leaves.
+    const std::optional<std::int32_t> antiga =
+        mantida.isNull(0, 0) ? std::nullopt : std::optional(mantida.getInt32(0, 0));
+    if (antiga && dmp.caminhadas.listado(referencias.tabela, *antiga)) return false;
+    persistence::GenericDaoEngine::executaUpdateInsert(
+        "update " + tabela + " set " + coluna + " = $1 where " + NomeSimples(referencias.coluna) +
+            " = $2 and " + coluna + " is not distinct from $3",
+        {chave, valor, antiga ? persistence::SqlParam(*antiga) : persistence::SqlParam()});
     dmp.logRetorno("Registro mantido assumido pelo novo identificador. Tabela: " +
                    std::string(referencias.tabela) + " chave: " + chaveNoLog(valor) + " -> " +
                    std::to_string(id));

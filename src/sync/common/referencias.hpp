@@ -44,9 +44,11 @@ struct Referencias {
     // The parent's flag column and the value that marks it inactive; empty: no such flag.
     std::string_view inativa = {};
     std::string_view valorInativo = {};
-    // The parent's key column (the cloud's identifier), for AssumeMantida; and whether the
-    // parent's column is unique, so that two parents may exchange codes in one walk.
+    // The parent's key column (the cloud's identifier), by which TrocaCodigo moves it and
+    // AssumeMantida gives it a new one; its digest column, which the change-detection walk
+    // compares with the cloud's; and whether the parent's column is unique.
     std::string_view chave = {};
+    std::string_view md5 = {};
     bool codigoUnico = false;
 };
 
@@ -58,24 +60,37 @@ struct Referencias {
 bool LiberaExclusao(service::Tdmp& dmp, const Referencias& referencias,
                     const persistence::SqlParam& valor);
 
-// Before the parent row whose `coluna` is `antigo` is written with `novo` (the cloud changed
-// its code), inside the record's transaction. Nothing when the codes are equal or `antigo` is
-// empty (no stored row). Otherwise the dependents under `antigo` are deleted (the download
-// writes them again under `novo`), and the rows of their own move to `novo` together with the
-// parent's column in one statement, as an ON UPDATE CASCADE would move them; when any moved,
-// one line: "Registro movido para o novo código: <tabela>.<coluna> (<n>). Tabela: <pai>
-// chave: <antigo> -> <novo>".
-// Where the parent's column is unique and another row holds `novo` (two parents exchanging codes
-// within one walk), that row first takes `antigo`, its rows of its own with it, and its
-// dependents under `novo` are deleted (its own download writes them again).
-void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, const std::string& antigo,
-                 const std::string& novo);
+// Before the parent row whose key is `chave` is written with the code `novo`, inside the
+// record's transaction; `antigo` is the code it holds (empty: no stored row, a new record).
+// Equal codes: nothing. The parent moves by its key; the dependents under `antigo` are deleted
+// (the download writes them again under `novo`) and the rows of their own move to `novo` with
+// the parent's column in one statement, as an ON UPDATE CASCADE would move them, but only when
+// no other parent still holds `antigo`: rows named by a code two parents hold are both
+// parents'. When any moved, one line: "Registro movido para o novo código: <tabela>.<coluna>
+// (<n>). Tabela: <pai> chave: <antigo> -> <novo>".
+// Another parent holding `novo` leaves it first when the column is unique, or when the
+// change-detection walk lists it with a digest other than the stored one (its own record, in
+// this walk or a later one, gives its code): with its rows of their own it takes `antigo` when
+// that is free, else a provisional code ("~<n>", free in the parent and its own rows), and its
+// dependents under `novo` are deleted (its own download writes them again). One line each:
+// "Registro deixa o código para outro da mesma caminhada: <novo> -> <código>. Tabela: <pai>
+// chave: <chave>". So two parents that exchange codes, or several that rotate them, each end
+// with their own rows, in whichever order the walk reaches them.
+void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, std::int32_t chave,
+                 const std::string& antigo, const std::string& novo);
+
+// True when the change-detection walk of the parent's table lists the row whose key is `chave`
+// with a digest other than the stored one: its own record is still to be written, in this walk
+// or, should the walk stop early or leave it out, a later one.
+bool AindaSeraGravado(service::Tdmp& dmp, const Referencias& referencias, std::int32_t chave);
 
 // An _INSERT of the parent whose key is `id` and whose column is `codigo`, inside the record's
 // transaction: a row the site kept under that code with another key (the cloud removed it and
 // registered it again) takes `id`, so that the record updates it instead of inserting a second
-// row under a unique code. True when a row took it; then one line: "Registro mantido assumido
-// pelo novo identificador. Tabela: <pai> chave: <codigo> -> <id>".
+// row under a unique code. A row whose key the change-detection walk lists is no kept row (the
+// cloud moved the code to the new record; TrocaCodigo frees it). True when a row took it; then
+// one line: "Registro mantido assumido pelo novo identificador. Tabela: <pai> chave: <codigo>
+// -> <id>".
 bool AssumeMantida(service::Tdmp& dmp, const Referencias& referencias, std::int32_t id,
                    const std::string& codigo);
 

@@ -61,6 +61,7 @@ constexpr Referencias kCodigo{.tabela = "pdv",
                               .dependentes = kTelas,
                               .proprias = kEstado,
                               .chave = "idt",
+                              .md5 = "pdv_ds_md5",
                               .codigoUnico = true};
 constexpr Aponta kProdutoTela{"tela_espelho_produto", "tep_cd_produto", "produtos", "idt"};
 // The terminal's SAT device changed at the site and not yet sent; the upload clears the flag.
@@ -117,7 +118,7 @@ void prepararPdv(service::Tdmp& dmp, TPdv& pdv, const std::string& retorno) {
                        pdv.pdv_ds_referencia +
                        "'. Tabela: pdv chave: " + std::to_string(pdv.pdv_cd_pdv));
     }
-    TrocaCodigo(dmp, kCodigo, armazenado->pdv_ds_referencia, pdv.pdv_ds_referencia);
+    TrocaCodigo(dmp, kCodigo, pdv.pdv_cd_pdv, armazenado->pdv_ds_referencia, pdv.pdv_ds_referencia);
     const std::int32_t satLocal = armazenado->pdv_cd_sat_equipamento;
     if (const auto sat = satDaResposta(retorno)) pdv.pdv_cd_sat_equipamento = *sat;
     // Only the site sets the flag: the upload of the SAT link clears it.
@@ -156,6 +157,8 @@ void substituirTela(const std::string& retorno, std::string_view membro,
 }
 
 }  // namespace
+
+const Referencias& ReferenciasDoCodigoDoPdv() { return kCodigo; }
 
 void pdv_configuracao_atualizar(const std::string& pacote, const std::string& terminal) {
     const auto lista = ListaDoMembro<TPdvConfiguracao>(pacote, kMembroConfiguracao);

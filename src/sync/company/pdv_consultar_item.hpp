@@ -20,6 +20,10 @@ namespace talvery::sync {
 // everything back and goes to the error log; a reply without a terminal writes nothing.
 DownloadStep pdv_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& turnos);
 
+// What names a terminal by its code: the rows its download writes again and those that move with a
+// new code (TrocaCodigo).
+const Referencias& ReferenciasDoCodigoDoPdv();
+
 // The reply's "CONFIGURACAO" keys merged into CONFIGPISTA by exact key name: new keys inserted,
 // keys whose value or default value differs updated, others (and keys no longer listed) left.
 // A key sent without its terminal's code is the terminal's, stored under `terminal`, the code

@@ -77,7 +77,9 @@ constexpr Referencia kPeloCodigo[] = {{"descontos", "codcli"},
 constexpr Referencias kCodigo{.tabela = "clientes",
                               .coluna = "cli_cod_a",
                               .dependentes = kListasDoCliente,
-                              .proprias = kPeloCodigo};
+                              .proprias = kPeloCodigo,
+                              .chave = "idt",
+                              .md5 = "cli_ds_md5"};
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
@@ -316,7 +318,8 @@ bool excluiCliente(service::Tdmp& dmp, int id) {
 // writing this one under it would take that customer's row and every child list kept by the
 // code. Nothing of this record is written, on an insert as on an update. The one exception is a
 // customer of the site the cloud has not linked yet while this customer has no row of its own:
-// the record links it.
+// the record links it. (A customer the walk will still write leaves the code instead: the
+// caller asks first.)
 bool codigoDeOutroCliente(service::Tdmp& dmp, int id, const std::string& codigo,
                           const std::optional<std::int32_t>& dono, const TClienteBean& proprio) {
     if (!dono) return false;
@@ -351,20 +354,23 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const std::string codigo = model::CodigoClienteDaReferencia(
             jcds.FieldByName("cli_ds_referencia").AsString(), largura);
         const std::optional<std::int32_t> dono = TClienteBeanDao::outroDonoDoCodigo(codigo, id);
-        if (codigoDeOutroCliente(dmp, id, codigo, dono, *cliente)) {
+        // A customer the walk will still write holds the code it is leaving for this one (two
+        // customers exchanging codes): it gives the code up below, with what names it.
+        const bool donoDeixaOCodigo = dono && *dono > 0 && AindaSeraGravado(dmp, kCodigo, *dono);
+        if (!donoDeixaOCodigo && codigoDeOutroCliente(dmp, id, codigo, dono, *cliente)) {
             gravado = false;
             return;
         }
         // Held by another row (one the record may link), or by this customer's own row.
-        const bool codigoExiste =
-            dono.has_value() || (cliente->cli_cd_cliente != 0 && cliente->cli_codigo == codigo);
+        const bool codigoExiste = (dono.has_value() && !donoDeixaOCodigo) ||
+                                  (cliente->cli_cd_cliente != 0 && cliente->cli_codigo == codigo);
         if (codigoExiste) {
             // A row held under the code alone keeps its own local values too.
             if (cliente->cli_cd_cliente == 0) cliente = TClienteBeanDao::readReferencia(codigo);
             cliente->cli_cd_integracao = 1;
         }
         ConverteCliente(jcds, *cliente, largura);
-        TrocaCodigo(dmp, kCodigo, codigoArmazenado, cliente->cli_codigo);
+        TrocaCodigo(dmp, kCodigo, id, codigoArmazenado, cliente->cli_codigo);
         Ausentes ausentes(dmp, "clientes", std::to_string(id));
         AnulaAusente(ausentes, *cliente, &TClienteBean::cli_cd_plano_conta_gerencial, kPlanoConta);
         if (cliente->cun_vl_saldo_pre_pago > 0) {
@@ -384,6 +390,8 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
 }
 
 }  // namespace
+
+const Referencias& ReferenciasDoCodigoDoCliente() { return kCodigo; }
 
 DownloadStep cliente_consultar_item(service::Tdmp& dmp, service::Tdm_web& web) {
     return [&dmp, &web](int id, Tmd5 Tipo) {

@@ -6,6 +6,7 @@
 #include "service/data_modules/dm_web.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -16,10 +17,15 @@ inline constexpr std::string_view kTabelaClientes = "CLIENTES";
 // the cloud. _INSERT and _UPDATE fetch the record through web.jcdsCliente before the
 // transaction and log the reply; a failure from the fetch to the last child rolls back and
 // goes to dmp.logErroRetorno. A record whose local code another cloud customer's row holds
-// writes nothing and is logged with both identifiers and the code. _DELETE removes the customer's term links and its row in a
-// transaction of its own; when the database refuses, the customer is left inactive ("N") and
-// nothing is logged or reported. Its result is whether the customer was written or removed.
-// `dmp` and `web` must outlive the step.
+// writes nothing and is logged with both identifiers and the code, unless the walk lists that
+// customer with a new digest (two customers exchanging codes): it then leaves the code first.
+// _DELETE removes the customer's term links and its row in a transaction of its own; when the
+// database refuses, the customer is left inactive ("N") and nothing is logged or reported. Its
+// result is whether the customer was written or removed. `dmp` and `web` must outlive the step.
 DownloadStep cliente_consultar_item(service::Tdmp& dmp, service::Tdm_web& web);
+
+// What names a customer by its code: the rows its download writes again and those that move with a
+// new code (TrocaCodigo).
+const Referencias& ReferenciasDoCodigoDoCliente();
 
 }  // namespace talvery::sync

@@ -6,6 +6,7 @@
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -20,6 +21,9 @@ DownloadStep bico_consultar_item(service::Tdmp& dmp, cloud::TJsonClientDataSet& 
 // The walk's step for table TAN (GET "TANQUE/{id}/PDV"): without the fuel movement book, no
 // book product and stock 0; with it, the open litres taken off the book stock.
 DownloadStep tanque_consultar_item(service::Tdmp& dmp);
+
+// What names a tank by its code: the rows that move with a new code (TrocaCodigo).
+const Referencias& ReferenciasDoCodigoDoTanque();
 
 // The calibration cards ("CARTAO_IDENTIFID_COMBOBOX", type "A") written over the emptied table,
 // only after a request the cloud answered with success.

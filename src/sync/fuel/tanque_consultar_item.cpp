@@ -36,6 +36,7 @@ constexpr Referencias kCodigo{.tabela = "tanques",
                               .coluna = "codtan",
                               .proprias = kEstado,
                               .chave = "idt",
+                              .md5 = "tan_ds_md5",
                               .codigoUnico = true};
 
 // The body of a 2xx reply; the empty text otherwise (the client has already reported an error
@@ -69,6 +70,8 @@ void prepararTanque(TTanque& tanque) {
 
 }  // namespace
 
+const Referencias& ReferenciasDoCodigoDoTanque() { return kCodigo; }
+
 DownloadStep tanque_consultar_item(service::Tdmp& dmp) {
     return [&dmp](int ptan_cd_tanque, Tmd5 Tipo) {
         Baixa<TTanque> baixa;
@@ -77,7 +80,8 @@ DownloadStep tanque_consultar_item(service::Tdmp& dmp) {
         baixa.buscar = [&dmp](int id) { return buscarTanque(dmp, id); };
         baixa.preparar = [&dmp](TTanque& tanque, const RetornoNuvem&, Tmd5) {
             // What names the tank by its code goes with a new code.
-            TrocaCodigo(dmp, kCodigo, TTanqueDao::Read(tanque.tan_cd_tanque)->tan_ds_referencia,
+            TrocaCodigo(dmp, kCodigo, tanque.tan_cd_tanque,
+                        TTanqueDao::Read(tanque.tan_cd_tanque)->tan_ds_referencia,
                         tanque.tan_ds_referencia);
             prepararTanque(tanque);
         };

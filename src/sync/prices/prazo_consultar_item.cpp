@@ -55,8 +55,12 @@ constexpr Referencia kPeloCodigo[] = {{"clientes_prazo", "codpra"},
                                       {"clientes", "codpra"},
                                       {"preco_especial_individual", "prazo"},
                                       {"cartao_preco", "crp_ds_prazo_referencia"}};
-constexpr Referencias kCodigo{
-    .tabela = "prazos", .coluna = "codpra", .dependentes = kListasDoPrazo, .proprias = kPeloCodigo};
+constexpr Referencias kCodigo{.tabela = "prazos",
+                              .coluna = "codpra",
+                              .dependentes = kListasDoPrazo,
+                              .proprias = kPeloCodigo,
+                              .chave = "idt",
+                              .md5 = "pra_ds_md5"};
 
 bool temTabelaPreco(const TPrazo& prazo) { return prazo.pra_cd_prazo_tabela_preco > 0; }
 
@@ -130,6 +134,8 @@ void excluiPrazo(service::Tdmp& dmp, int id) {
 
 }  // namespace
 
+const Referencias& ReferenciasDoCodigoDoPrazo() { return kCodigo; }
+
 DownloadStep prazo_consultar_item(service::Tdmp& dmp) {
     return [&dmp](int ppra_cd_prazo, Tmd5 Tipo) {
         Baixa<TPrazo> baixa;
@@ -143,9 +149,12 @@ DownloadStep prazo_consultar_item(service::Tdmp& dmp) {
         };
         baixa.excluir = [&dmp](int id) { excluiPrazo(dmp, id); };
         baixa.preparar = [&dmp](TPrazo& prazo, const RetornoNuvem&, Tmd5 operacao) {
-            if (operacao != Tmd5::_UPDATE) return;
-            TrocaCodigo(dmp, kCodigo, TPrazoDao::Read(prazo.pra_cd_prazo)->pra_ds_referencia,
-                        prazo.pra_ds_referencia);
+            // A new term finds no stored code; a term of the site the walk will still give
+            // another code may hold its code.
+            const std::string armazenado =
+                operacao == Tmd5::_UPDATE ? TPrazoDao::Read(prazo.pra_cd_prazo)->pra_ds_referencia
+                                          : std::string();
+            TrocaCodigo(dmp, kCodigo, prazo.pra_cd_prazo, armazenado, prazo.pra_ds_referencia);
         };
         baixa.filhos = [&dmp, Tipo](const TPrazo& prazo, const RetornoNuvem& retorno) {
             gravaFilhos(prazo, retorno.objeto(), Tipo);

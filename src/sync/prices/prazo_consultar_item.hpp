@@ -4,6 +4,7 @@
 
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -16,5 +17,9 @@ namespace talvery::sync {
 // "PRAZO_TABELA_PRECO" / "CONSULTAR_ITEM" and insert or update it. Any error rolls everything
 // back and goes to the error log; a reply without a term writes nothing.
 DownloadStep prazo_consultar_item(service::Tdmp& dmp);
+
+// What names a payment term by its code: the rows its download writes again and those that move
+// with a new code (TrocaCodigo).
+const Referencias& ReferenciasDoCodigoDoPrazo();
 
 }  // namespace talvery::sync

@@ -61,18 +61,20 @@ constexpr std::string_view kPrecoProgramadoEmAberto = "not coalesce(situ = 'S' a
 // out), the kits that use it as an ingredient, the customers' agreed products, vehicle
 // products, awards and special prices, the terms' discounts, and the nozzles and tanks it
 // is sold from move to the new one.
-// So do the master rows of other downloads that name it by code, since those downloads do not
-// run again for a product's change: the card prices (the whole list comes only when the cloud
-// sends it), the coupons' allowed products, the print triggers' links and the nozzles' fiscal
-// product. And what the site holds as current state under the code: the scheduled price
-// changes still to be carried out or still to be uploaded (the pumps carry a change out on the
-// nozzles of its product's code, the upload joins the product by code), the items on an open
+// So do the barcodes the site's other programs keep under it in the older columns, which the
+// download does not write, and the master rows of other downloads that name it by code, since those
+// downloads do not run again for a product's change: the card prices (the whole list comes only
+// when the cloud sends it), the coupons' allowed products, the print triggers' links and the
+// nozzles' fiscal product. And what the site holds as current state under the code: the scheduled
+// price changes still to be carried out or still to be uploaded (the pumps carry a change out on
+// the nozzles of its product's code, the upload joins the product by code), the items on an open
 // restaurant table (the till sells them by code when the table closes) and the open fuelings.
 // Sales, closed fuelings, carried-out price changes and the restaurant's transfer records keep
 // the code they were recorded with.
 constexpr Referencia kListasDoProduto[] = {{"produto_cbarra", "codproduto"},
                                            {"produtos_insumos", "codpro_composto"}};
-constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referencia"},
+constexpr Referencia kPeloCodigo[] = {{"produto_cbarra", "codpro"},
+                                      {"centro_custo_produto", "pro_ds_referencia"},
                                       {"produtos_insumos", "codpro_insumo"},
                                       {"clientes_produtos", "codpro"},
                                       {"cliente_veiculo_produto", "cvp_ds_produto_referencia"},
@@ -91,7 +93,9 @@ constexpr Referencia kPeloCodigo[] = {{"centro_custo_produto", "pro_ds_referenci
 constexpr Referencias kCodigo{.tabela = "produtos",
                               .coluna = "codpro",
                               .dependentes = kListasDoProduto,
-                              .proprias = kPeloCodigo};
+                              .proprias = kPeloCodigo,
+                              .chave = "idt",
+                              .md5 = "pro_ds_md5"};
 
 constexpr std::string_view kRotinaProduto = "PRODUTO";
 constexpr std::string_view kFuncaoProduto = "CONSULTAR_PDV";
@@ -309,6 +313,8 @@ void excluir(const std::function<bool(const TProduto&)>& liberar, TProduto::Inte
 
 }  // namespace
 
+const Referencias& ReferenciasDoCodigoDoProduto() { return kCodigo; }
+
 DownloadStep produto_consultar_item(Tdmp& dmp) {
     return [&dmp](int id, Tmd5 Tipo) {
         Correcoes c;
@@ -324,13 +330,17 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         baixa.excluir = [liberar = baixa.liberar](int produto) { excluir(liberar, produto); };
         baixa.preparar = [&dmp, &c](TProduto& p, const RetornoNuvem&, Tmd5 operacao) {
             c.imagem = corrigir(dmp, p);
-            if (operacao != Tmd5::_UPDATE) return;
+            if (operacao != Tmd5::_UPDATE) {
+                // A product of the site the walk will still give another code may hold this one.
+                TrocaCodigo(dmp, kCodigo, p.pro_cd_produto, "", p.pro_ds_referencia);
+                return;
+            }
             // The cloud's stock does not hold the local sales it has not received yet. The stored
             // code comes with that sum, one statement per product.
             const model::CodigoENaoProcessada lido =
                 model::TProdutoDao::CodigoEQuantidadeNaoProcessada(p.pro_cd_produto,
                                                                    p.pro_ds_referencia);
-            TrocaCodigo(dmp, kCodigo, lido.armazenado, p.pro_ds_referencia);
+            TrocaCodigo(dmp, kCodigo, p.pro_cd_produto, lido.armazenado, p.pro_ds_referencia);
             c.naoEnviada = lido.naoProcessada;
             // The sum finds the sales through the product holding the code: after a change, once
             // the product holds its new one.

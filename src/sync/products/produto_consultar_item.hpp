@@ -5,6 +5,7 @@
 
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/referencias.hpp"
 
 namespace talvery::sync {
 
@@ -12,5 +13,9 @@ namespace talvery::sync {
 // error rolls it back and goes to the main data module's error log (the progressive-commission
 // lookup's errors excepted: they leave the commission as it was). `dmp` must outlive the step.
 DownloadStep produto_consultar_item(service::Tdmp& dmp);
+
+// What names a product by its code: the rows its download writes again and those that move with a
+// new code (TrocaCodigo).
+const Referencias& ReferenciasDoCodigoDoProduto();
 
 }  // namespace talvery::sync

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -202,12 +206,15 @@ class TrocaCodigoTest : public StepTest {
     }
     static constexpr Referencia kProprias[] = {{"propria_a", "cod"}, {"propria_b", "cod"}};
     static constexpr Referencia kDependentes[] = {{"dependente_t", "cod"}};
-    static constexpr Referencias kPai{
-        .tabela = "pai_t", .coluna = "cod", .dependentes = kDependentes, .proprias = kProprias};
+    static constexpr Referencias kPai{.tabela = "pai_t",
+                                      .coluna = "cod",
+                                      .dependentes = kDependentes,
+                                      .proprias = kProprias,
+                                      .chave = "idt"};
 };
 
 TEST_F(TrocaCodigoTest, MovesTheOwnRowsWithTheParentAndDropsTheDependents) {
-    TrocaCodigo(h_.dmp, kPai, "01", "02");
+    TrocaCodigo(h_.dmp, kPai, 1, "01", "02");
     EXPECT_EQ(valor("select string_agg(cod, ',' order by idt) from pai_t"), "02,09");
     EXPECT_EQ(valor("select string_agg(cod, ',' order by cod) from propria_a"), "02,02,09");
     EXPECT_EQ(valor("select string_agg(cod, ',') from propria_b"), "02");
@@ -219,8 +226,8 @@ TEST_F(TrocaCodigoTest, MovesTheOwnRowsWithTheParentAndDropsTheDependents) {
 }
 
 TEST_F(TrocaCodigoTest, TheSameCodeOrNoStoredRowChangesNothing) {
-    TrocaCodigo(h_.dmp, kPai, "01", "01");
-    TrocaCodigo(h_.dmp, kPai, "", "03");
+    TrocaCodigo(h_.dmp, kPai, 1, "01", "01");
+    TrocaCodigo(h_.dmp, kPai, 3, "", "03");
     EXPECT_EQ(valor("select string_agg(cod, ',' order by idt) from pai_t"), "01,09");
     EXPECT_EQ(valor("select count(*) from dependente_t"), "2");
     EXPECT_EQ(contaLog("Registro movido"), 0U);
@@ -239,9 +246,10 @@ TEST_F(TrocaCodigoTest, TwoParentsExchangeCodesEachWithItsOwnRows) {
                                         .coluna = "cod",
                                         .dependentes = kDependentes,
                                         .proprias = kAbertas,
+                                        .chave = "idt",
                                         .codigoUnico = true};
 
-    TrocaCodigo(h_.dmp, kUnico, "01", "09");
+    TrocaCodigo(h_.dmp, kUnico, 1, "01", "09");
 
     EXPECT_EQ(valor("select string_agg(idt || ':' || cod, ',' order by idt) from pai_t"),
               "1:09,2:01");
@@ -258,15 +266,17 @@ TEST_F(TrocaCodigoTest, TwoParentsExchangeCodesEachWithItsOwnRows) {
 // both move, each by its own condition, in the one row that holds them.
 TEST_F(TrocaCodigoTest, TwoColumnsOfOneTableMoveTogether) {
     conn_.exec(
-        "create table pai_d (cod varchar(3) unique); insert into pai_d values ('01'), ('09');"
+        "create table pai_d (idt int, cod varchar(3) unique);"
+        "insert into pai_d values (1, '01'), (2, '09');"
         "create table duas_t (n int, cod varchar(3) references pai_d (cod), outro varchar(3),"
         " aberta boolean);"
         "insert into duas_t values (1, '01', '01', true), (2, '01', '01', false),"
         " (3, '09', '01', false), (4, '01', '09', true)");
     static constexpr Referencia kDuas[] = {{"duas_t", "cod"}, {"duas_t", "outro", "aberta"}};
-    static constexpr Referencias kPaiDuas{.tabela = "pai_d", .coluna = "cod", .proprias = kDuas};
+    static constexpr Referencias kPaiDuas{
+        .tabela = "pai_d", .coluna = "cod", .proprias = kDuas, .chave = "idt"};
 
-    TrocaCodigo(h_.dmp, kPaiDuas, "01", "02");
+    TrocaCodigo(h_.dmp, kPaiDuas, 1, "01", "02");
 
     EXPECT_EQ(valor("select string_agg(n || ':' || cod || ':' || outro, ',' order by n) from"
                     " duas_t"),
@@ -294,6 +304,164 @@ TEST_F(TrocaCodigoTest, ARowKeptUnderTheCodeTakesTheNewKeyOnce) {
               1U)
         << h_.logText();
 }
+
+// Parents whose code is not unique, as the change-detection walk reaches them: each record the
+// walk lists with a new digest gives its parent its code, in the walk's order. The rows of
+// their own are tagged by `n`; each must end under its own parent's code.
+struct CasoCodigos {
+    const char* nome;
+    const char* pais;    // idt:code:digest, the site before the walk
+    const char* linhas;  // n:code, the rows of their own
+    // The walk's list in its order: identifier, code, digest; a code of nullptr marks a record
+    // the walk lists but does not reach in this run (an early stop, a record left out).
+    std::vector<std::tuple<int, const char*, const char*>> nuvem;
+    const char* esperadoPais;
+    const char* esperadoLinhas;
+};
+
+void PrintTo(const CasoCodigos& c, std::ostream* os) { *os << c.nome; }
+
+class CodigosNaoUnicosTest : public StepTest, public ::testing::WithParamInterface<CasoCodigos> {
+  protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        conn_.exec(
+            "create table pai_n (idt int, cod varchar(5), md5 varchar(10));"
+            "create table propria_n (n int, cod varchar(5));"
+            "create table dependente_n (cod varchar(5))");
+    }
+    static constexpr Referencia kProprias[] = {{"propria_n", "cod"}};
+    static constexpr Referencia kDependentes[] = {{"dependente_n", "cod"}};
+    static constexpr Referencias kPai{.tabela = "pai_n",
+                                      .coluna = "cod",
+                                      .dependentes = kDependentes,
+                                      .proprias = kProprias,
+                                      .chave = "idt",
+                                      .md5 = "md5"};
+
+    // "a:b:c,d:e:f" as rows of `tabela`, each value quoted.
+    void insere(const std::string& tabela, const std::string& linhas) {
+        std::string valores;
+        std::size_t i = 0;
+        while (i < linhas.size()) {
+            const std::size_t fim = std::min(linhas.find(',', i), linhas.size());
+            std::string linha = linhas.substr(i, fim - i);
+            std::string campos;
+            std::size_t j = 0;
+            while (j <= linha.size()) {
+                const std::size_t f = std::min(linha.find(':', j), linha.size());
+                campos += (campos.empty() ? "'" : ", '") + linha.substr(j, f - j) + "'";
+                j = f + 1;
+            }
+            valores += (valores.empty() ? "(" : ", (") + campos + ")";
+            i = fim + 1;
+        }
+        if (!valores.empty()) conn_.exec("insert into " + tabela + " values " + valores);
+    }
+};
+
+TEST_P(CodigosNaoUnicosTest, EachParentEndsUnderItsCodeWithItsOwnRows) {
+    const CasoCodigos& caso = GetParam();
+    insere("pai_n", caso.pais);
+    insere("propria_n", caso.linhas);
+    conn_.exec("insert into dependente_n select cod from pai_n");
+    std::unordered_map<std::int32_t, std::string> nuvem;
+    std::size_t alteracoes = 0;
+    for (const auto& [id, codigo, md5] : caso.nuvem) {
+        nuvem.emplace(id, md5);
+        if (valor("select count(*) from pai_n where idt = " + std::to_string(id) +
+                  " and md5 is distinct from '" + md5 + "'") != "0" &&
+            valor("select count(*) from pai_n where idt = " + std::to_string(id)) != "0") {
+            ++alteracoes;
+        }
+    }
+    h_.dmp.caminhadas.registra("pai_n", nuvem, alteracoes);
+
+    // The walk applies the records it finds changed, in its order, as a download writes them.
+    for (const auto& [id, codigo, md5] : caso.nuvem) {
+        const std::string k = std::to_string(id);
+        const std::string guardado = valor("select md5 from pai_n where idt = " + k);
+        if (guardado == md5 || codigo == nullptr) continue;
+        const std::string armazenado =
+            valor("select coalesce(max(cod), '') from pai_n where idt = " + k);
+        TrocaCodigo(h_.dmp, kPai, id, armazenado, codigo);
+        if (guardado == "<null>" && valor("select count(*) from pai_n where idt = " + k) == "0") {
+            insere("pai_n", k + ":" + codigo + ":" + md5);
+        } else {
+            conn_.exec("update pai_n set cod = '" + std::string(codigo) + "', md5 = '" + md5 +
+                       "' where idt = " + k);
+        }
+        conn_.exec("insert into dependente_n values ('" + std::string(codigo) + "')");
+    }
+
+    EXPECT_EQ(valor("select string_agg(idt || ':' || cod, ',' order by idt) from pai_n"),
+              caso.esperadoPais);
+    EXPECT_EQ(valor("select string_agg(n || ':' || cod, ',' order by n) from propria_n"),
+              caso.esperadoLinhas)
+        << h_.logText();
+    // No dependent is left under a code no parent holds.
+    EXPECT_EQ(valor("select count(*) from dependente_n d where not exists (select 1 from pai_n p"
+                    " where p.cod = d.cod)"),
+              "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caminhada, CodigosNaoUnicosTest,
+    ::testing::Values(CasoCodigos{"TwoExchangeTheirCodes",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02,3:01",
+                                  {{1, "02", "b"}, {2, "01", "b"}},
+                                  "1:02,2:01",
+                                  "1:02,2:01,3:02"},
+                      CasoCodigos{"TwoExchangeTheirCodesTheSecondReachedFirst",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02,3:01",
+                                  {{2, "01", "b"}, {1, "02", "b"}},
+                                  "1:02,2:01",
+                                  "1:02,2:01,3:02"},
+                      CasoCodigos{"ThreeRotateTheirCodes",
+                                  "1:01:a,2:02:a,3:03:a",
+                                  "1:01,2:02,3:03",
+                                  {{1, "02", "b"}, {2, "03", "b"}, {3, "01", "b"}},
+                                  "1:02,2:03,3:01",
+                                  "1:02,2:03,3:01"},
+                      CasoCodigos{"ThreeRotateTheirCodesWalkedBackwards",
+                                  "1:01:a,2:02:a,3:03:a",
+                                  "1:01,2:02,3:03",
+                                  {{3, "01", "b"}, {2, "03", "b"}, {1, "02", "b"}},
+                                  "1:02,2:03,3:01",
+                                  "1:02,2:03,3:01"},
+                      // A parent the walk has not reached yet (or will reach in a later cycle)
+                      // keeps its own rows meanwhile, under the code the other left.
+                      CasoCodigos{"OnlyTheFirstOfAnExchangeIsWritten",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02",
+                                  {{1, "02", "b"}, {2, nullptr, "b"}},
+                                  "1:02,2:01",
+                                  "1:02,2:01"},
+                      // The cloud gives both the same code: they share it, and what names it.
+                      CasoCodigos{"AHolderTheWalkLeavesAloneSharesTheCode",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02",
+                                  {{1, "02", "b"}, {2, "02", "a"}},
+                                  "1:02,2:02",
+                                  "1:02,2:02"},
+                      // The old code stays another parent's: what names it stays with that parent.
+                      CasoCodigos{"AnOldCodeAnotherParentKeepsKeepsItsRows",
+                                  "1:01:a,3:01:a",
+                                  "1:01",
+                                  {{1, "02", "b"}, {3, "01", "a"}},
+                                  "1:02,3:01",
+                                  "1:01"},
+                      // A new record takes the code of a parent the walk will still move on: that
+                      // parent leaves it, with its rows, before the new one is written.
+                      CasoCodigos{"ANewRecordTakesTheCodeOfAParentStillToMove",
+                                  "1:01:a",
+                                  "1:01",
+                                  {{4, "01", "b"}, {1, "02", "b"}},
+                                  "1:02,4:01",
+                                  "1:02"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // References of one record to rows the site may lack: one line for the record, naming each.
 TEST_F(TrocaCodigoTest, AbsentReferencesOfARecordAreLoggedOnceTogether) {
