@@ -146,6 +146,22 @@ TEST_F(NullRulesTest, TheLogShowsWhereTheDefaultIsTaken) {
         << logged.front();
 }
 
+// A value that is there goes to the column as before, its length checked by the column.
+TEST_F(NullRulesTest, AValueForADefaultedColumnIsAssignedAsBefore) {
+    novaTabela("col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'");
+    auto linha = vazia(1);
+    linha->col_ds_char = "ABCDE";
+    ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(*linha));
+    EXPECT_EQ(armazenado("col_ds_char"), "ABCDE");
+    linha->col_ds_char = "ABCDEF";
+    try {
+        TGenericDAO<TTesteColunas>::alterar(*linha);
+        FAIL() << "a text too long was written";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "22001");
+    }
+}
+
 // A type without a neutral value: the null goes as it is and the server refuses the row (the
 // record is then left out by the download's own frame).
 TEST_F(NullRulesTest, ATypeWithoutANeutralValueIsRefusedByTheServer) {
