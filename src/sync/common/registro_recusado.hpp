@@ -23,8 +23,9 @@ struct RegistroBaixado {
 
 // True when `erro` says the record's own values were refused, and nothing worse: the server
 // refused them (a data exception, an integrity violation, a trigger's exception: see
-// db::refusesValues) or the reply did not load into the entity or the dataset's fields (a
-// member of a shape the loader rejects). A lost connection, a server that shut down, a full
+// db::refusesValues) or a member of the reply did not load into the entity or the dataset's
+// fields (a value of a shape the loader rejects). A reply that is no record at all (not JSON,
+// two records for one) is none of them. A lost connection, a server that shut down, a full
 // disk or an error of the service's own statements is none of them.
 bool RecusaDoRegistro(const std::exception& erro);
 
