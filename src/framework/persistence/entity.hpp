@@ -20,6 +20,13 @@ class EntityLoadError : public Error {
     using Error::Error;
 };
 
+// The load failed on one member's value (a text that is no number, a date that is no date):
+// the packet itself was read.
+class MemberLoadError : public EntityLoadError {
+  public:
+    using EntityLoadError::EntityLoadError;
+};
+
 class TGenericEntity {
   public:
     // The declared types of entity properties, by the names entity declarations use.

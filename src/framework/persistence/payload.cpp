@@ -31,7 +31,7 @@ constexpr std::string_view kValueLabel = "Valor: ";
     msg += kValueLabel;
     msg += v.text();
     if (cause) msg += cause;
-    throw EntityLoadError(msg);
+    throw MemberLoadError(msg);
 }
 
 void fill(const Loader& loader, bool leadingBlank, bool withCause, const Property& p,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/text.hpp"
 #include "framework/cloud/envelope.hpp"
 #include "json/json.hpp"
 #include "platform/http/request.hpp"
@@ -41,14 +42,21 @@ void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
     }
 }
 
-bool BaixaEmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
+bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
+                      const std::function<void()>& corpo) {
     try {
         EmTransacao(dmp, corpo);
         return true;
     } catch (const std::exception& erro) {
-        dmp.logErroRetorno(erro.what());
+        if (!DeixaDeForaRecusado(dmp, erro, registro)) dmp.logErroRetorno(erro.what());
         return false;
     }
+}
+
+RegistroBaixado RegistroDaCaminhada(const service::Tdmp& dmp, std::string_view tabela, int id) {
+    // The walks keep the local tables' names in lower case; some steps log them in capitals.
+    return {std::string(tabela), std::to_string(id),
+            dmp.caminhadas.md5(text::lowerAscii(tabela), id)};
 }
 
 void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id) {

@@ -110,6 +110,10 @@ class StepTest : public model::test::CompanyDatabaseTest {
     }
     // The error reports sent to the cloud.
     std::size_t relatosDeErro() const { return standin_.count("POST", kRelatoErro); }
+    // The records left out because the site database refused them (or they did not load).
+    std::size_t recusasLogadas() const {
+        return contaLog("Registro recusado pelo banco do site, deixado de fora: ");
+    }
     // The single value of a one-row query, "<null>" for null or no row.
     std::string valor(const std::string& sql) {
         const db::Result r = conn_.exec(sql);

@@ -345,12 +345,15 @@ INSTANTIATE_TEST_SUITE_P(
                    kGruposArmazenados, kVinculosArmazenados}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// Any failure inside the employee's work rolls all of it back and reports once.
+// Any failure inside the employee's work rolls all of it back and reports once; the process
+// ends, but for rows the site refuses, which leave the employee out.
 struct CasoFalha {
     const char* nome;
     std::string resposta;
     Reply grupos;
     Reply vinculos;
+    // The site refuses the employee's rows: it is left out, and the process goes on.
+    bool deixadoDeFora = false;
 };
 
 void PrintTo(const CasoFalha& c, std::ostream* os) { *os << c.nome; }
@@ -364,7 +367,8 @@ TEST_P(FalhaDoFuncionario, RollsBackEverythingAndReportsOnce) {
     standin_.route("GET", kRotaGrupos, GetParam().grupos);
     standin_.route("GET", kRotaVinculos, GetParam().vinculos);
 
-    EXPECT_TRUE(terminou(5, Tmd5::_UPDATE));
+    EXPECT_EQ(terminou(5, Tmd5::_UPDATE), !GetParam().deixadoDeFora);
+    EXPECT_EQ(recusasLogadas(), GetParam().deixadoDeFora ? 1u : 0u);
 
     EXPECT_EQ(campos("nome || senha"), "Antigavelha");
     EXPECT_EQ(valor(kGrupos), kGruposArmazenados);
@@ -372,7 +376,7 @@ TEST_P(FalhaDoFuncionario, RollsBackEverythingAndReportsOnce) {
     EXPECT_EQ(valor(kBiometria), "70:2:5,71:1:5");
     EXPECT_EQ(valor(kPrazos), "5:30");
     EXPECT_EQ(relatosDeErro(), 1u);
-    EXPECT_TRUE(h_.endedWith.has_value());
+    EXPECT_EQ(h_.endedWith.has_value(), !GetParam().deixadoDeFora);
     EXPECT_FALSE(h_.dmp.Conect.inTransaction());
     EXPECT_TRUE(logged("1=1").empty());
     EXPECT_EQ(contaLog(kSenha), 0u) << h_.logText();
@@ -392,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFalha{"DigitalQueNaoCabe",
                   funcionario("", R"("BIOMETRIA":[{"BIO_CD_BIOMETRIA":80,"BIO_DS_DIGITAL":")" +
                                       std::string(3001, 'd') + R"(","BIO_CD_DEDO":1}])"),
-                  Reply::json(grupos("[10,100]")), Reply::json(vinculos("[1,5,11]"))}),
+                  Reply::json(grupos("[10,100]")), Reply::json(vinculos("[1,5,11]")), true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(FuncionarioDownload, AReplyWithoutAnEmployeeWritesNothingAndSaysWhich) {

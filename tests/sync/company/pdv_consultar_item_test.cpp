@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"select codpdv || pdv || pdv_ds_md5 from pdv where idt = 7", "007Pista 7abc"}}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(TerminalDownload, AFailingChildInsertLeavesNothingWrittenReportsOnceAndEnds) {
+TEST_F(TerminalDownload, AFailingChildInsertLeavesNothingWrittenReportsOnceAndGoesOn) {
     conn_.exec(std::string(kChaves) + "delete from configpista where pdc_cd_pdv_configuracao = 3");
     standin_.routine(
         "PDV", "CONSULTAR_ITEM",
@@ -235,13 +235,14 @@ TEST_F(TerminalDownload, AFailingChildInsertLeavesNothingWrittenReportsOnceAndEn
             R"({"TEI_CD_TELA_ESPELHO_IMAGEM":52,"TEI_CD_ORDEM":2,)"
             R"("ARQ_DS_CHAVE":"1234567890123456789012345678901234567"}])")));
 
-    EXPECT_THROW(baixar(7, Tmd5::_INSERT), service::ProcessEnded);
+    EXPECT_NO_THROW(baixar(7, Tmd5::_INSERT));
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(count("pdv"), 0);
     EXPECT_EQ(count("configpista"), 2);
     EXPECT_EQ(count("tela_espelho_imagem"), 0);
     EXPECT_EQ(relatosDeErro(), 1u);
-    EXPECT_TRUE(h_.endedWith.has_value());
+    EXPECT_FALSE(h_.endedWith.has_value());
     EXPECT_FALSE(h_.dmp.Conect.inTransaction());
 }
 

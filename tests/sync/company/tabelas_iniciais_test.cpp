@@ -111,7 +111,8 @@ TEST_P(PreencheTest, AFailingInsertLeavesTheTableEmptyAndIsReportedOnce) {
     const Preenche& p = GetParam();
     standin_.routine(p.rotina, p.funcao, Reply::json(p.recusada));
 
-    EXPECT_THROW(p.passo(h_.dmp)(), service::ProcessEnded);
+    EXPECT_NO_THROW(p.passo(h_.dmp)());
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(valor(std::string("select count(*) from ") + p.tabela), "0");
     EXPECT_EQ(relatosDeErro(), 1u);

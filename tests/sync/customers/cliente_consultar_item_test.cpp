@@ -610,7 +610,8 @@ TEST_F(ClienteConsultarItemTest, AFailingChildInsertLeavesNothingOfTheCustomer) 
         "create trigger recusa before insert on cliente_centro_custo for each row "
         "execute function recusa()");
     responde(resposta());
-    EXPECT_THROW(passo_(kId, Tmd5::_INSERT), service::ProcessEnded);
+    EXPECT_NO_THROW(passo_(kId, Tmd5::_INSERT));
+    EXPECT_EQ(recusasLogadas(), 1u);
     EXPECT_EQ(valor("select count(*) from clientes"), "0");
     for (const Filho& f : kContagens) EXPECT_EQ(contagem(f.contagem), "0") << f.membro;
     EXPECT_EQ(relatosDeErro(), 1u);

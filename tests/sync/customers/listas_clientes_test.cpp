@@ -69,12 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                        kListaAntiga}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Blacklist, AFailingInsertGoesToTheErrorLog) {
+TEST_F(Blacklist, AFailingInsertIsLeftOutAndReportedOnce) {
     standin_.routine(
         "CLIENTE_LISTA_NEGRA", "CONSULTAR",
         Reply::json(R"({"RET":0,"OBJ":[{"cln_ds_cnpj_cpf":"123456789012345678901"}]})"));
 
-    EXPECT_TRUE(terminou(AtualizaListaNegra(h_.dmp)));
+    EXPECT_FALSE(terminou(AtualizaListaNegra(h_.dmp)));
+    EXPECT_EQ(recusasLogadas(), 1u);
     EXPECT_EQ(relatosDeErro(), 1u);
     EXPECT_EQ(valor(kListaNegra), kListaAntiga);
 }

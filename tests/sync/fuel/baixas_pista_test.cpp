@@ -246,11 +246,10 @@ TEST_P(CalibrationCards, AreRebuiltOnlyFromASuccessfulReply) {
     conn_.exec("insert into cartao_afericao values (1, 'Antigo', 'A1')");
     standin_.routine("TALVERY_PDV", "CARTAO_IDENTIFID_COMBOBOX", GetParam().resposta);
 
-    if (GetParam().erro) {
-        EXPECT_THROW(AtualizaCartaoAfericao(h_.dmp)(), service::ProcessEnded);
-    } else {
-        AtualizaCartaoAfericao(h_.dmp)();
-    }
+    // A list the site refuses is left out whole, logged and reported once; the cycle goes on.
+    EXPECT_NO_THROW(AtualizaCartaoAfericao(h_.dmp)());
+    EXPECT_EQ(recusasLogadas(), GetParam().erro ? 1u : 0u);
+    EXPECT_EQ(relatosDeErro(), GetParam().erro ? 1u : 0u);
 
     EXPECT_EQ(valor(kCartoes), GetParam().esperado);
     const auto pedidos = standin_.received("POST", "TALVERY_PDV/CARTAO_IDENTIFID_COMBOBOX");

@@ -250,11 +250,12 @@ TEST_F(FuelStepTest, ADiscontinuityThatFailsToInsertLeavesTheTableEmptyAndReport
                      Reply::json(R"({"RET":0,"OBJ":[{"DEE_CD_REFERENCIA":4},)"
                                  R"({"DEE_CD_REFERENCIA":5,"DEE_VL_SITUACAO":"XX"}]})"));
 
-    EXPECT_THROW(sincroniza(), service::ProcessEnded);
+    EXPECT_NO_THROW(sincroniza());
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(count("descontinuidade_encerrante"), 0);
     EXPECT_EQ(relatosDeErro(), 1u);
-    EXPECT_TRUE(h_.endedWith.has_value());
+    EXPECT_FALSE(h_.endedWith.has_value());
 }
 
 TEST_F(FuelStepTest, PendingDiscontinuitiesGoUpOneByOneAndOnlyAcceptedOnesAreMarked) {

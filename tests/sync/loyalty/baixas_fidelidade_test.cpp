@@ -231,8 +231,8 @@ TEST_F(LoyaltyDownload, AnAwardWhoseRemovalFailsKeepsEveryChild) {
                "create trigger recusa before delete on premiacao_acumulada "
                "for each row execute function recusa();");
 
-    EXPECT_THROW(premiacao_acumulada_consultar_item(h_.dmp)(5, Tmd5::_DELETE),
-                 service::ProcessEnded);
+    EXPECT_NO_THROW(premiacao_acumulada_consultar_item(h_.dmp)(5, Tmd5::_DELETE));
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(valor(kMundoPremiacao), kMundoInicial);
     EXPECT_EQ(relatosDeErro(), 1u);

@@ -144,7 +144,8 @@ TEST_F(AdministradoraTest, AFailedDeleteIsUndoneWhole) {
         "create trigger recusa before delete on administradora_parcelamento for each row "
         "execute function recusa()");
 
-    EXPECT_THROW(baixar(Tmd5::_DELETE), service::ProcessEnded);
+    EXPECT_NO_THROW(baixar(Tmd5::_DELETE));
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(valor(kEstado), "07:ANTIGA:ELO:N: prog=07/7,08/8 parc=61/5,62/6");
     EXPECT_EQ(relatosDeErro(), 1u);
@@ -186,7 +187,8 @@ TEST_F(PosTest, AnInsertOfAStoredKeyFailsAndIsRolledBack) {
         "insert into pos (pos_cd_pos, pos_ds_md5, pos_ds_descricao, pos_ds_serial,"
         " pos_fl_ativo) values (3, 'old', 'VELHO', 'S-0', 'N')");
 
-    EXPECT_THROW(baixar(Tmd5::_INSERT), service::ProcessEnded);
+    EXPECT_NO_THROW(baixar(Tmd5::_INSERT));
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(estado(), "3:VELHO:S-0:N");
     EXPECT_EQ(relatosDeErro(), 1u);

@@ -136,7 +136,8 @@ TEST_F(CardPrices, AFailingInsertKeepsThePreviousRows) {
     conn_.exec("alter table cartao_preco add constraint cartao_preco_recusa "
                "check (crp_ds_cartao <> 'N2')");
 
-    EXPECT_THROW(atualizar(), service::ProcessEnded);
+    EXPECT_NO_THROW(atualizar());
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(valor(kCartoes), "C1|00017|-|T|V|5.000 C2|00017|-|T|V|6.000");
     EXPECT_EQ(relatosDeErro(), 1u);

@@ -182,7 +182,8 @@ TEST_F(TermDownload, ATableReplyWithoutATableWritesNoTable) {
 TEST_F(TermDownload, AnInsertOfAStoredKeyUndoesEverythingAndReportsOnce) {
     conn_.exec("insert into prazos (idt, codpra, nompra) values (4, '004', 'ANTIGO')");
 
-    EXPECT_THROW(baixar(Tmd5::_INSERT, termo(9)), service::ProcessEnded);
+    EXPECT_NO_THROW(baixar(Tmd5::_INSERT, termo(9)));
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(valor(kEstado), "004:ANTIGO prog=- desc=- vpg=- ppr=- adm=- cli=- tab=-");
     EXPECT_EQ(relatosDeErro(), 1u);
@@ -196,7 +197,8 @@ TEST_F(TermDownload, AFailingChildUndoesTheTermAndItsTable) {
         "create trigger recusa before insert on prazo_administradora for each row "
         "execute function recusa()");
 
-    EXPECT_THROW(baixar(Tmd5::_INSERT, termo(9)), service::ProcessEnded);
+    EXPECT_NO_THROW(baixar(Tmd5::_INSERT, termo(9)));
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(valor(kEstado), "- prog=- desc=- vpg=- ppr=- adm=- cli=- tab=-");
     EXPECT_EQ(relatosDeErro(), 1u);

@@ -477,7 +477,8 @@ TEST_F(ProdutoDownload, AFailingChildInsertLeavesTheProductAndItsListsAsTheyWere
                        R"(,"CODIGO_BARRAS":[{"pcb_ds_produto_codigo_barra":"111"}])"
                        R"(,"INSUMOS":[{"prk_ds_produto_insumo_referencia":"1234567"}])"));
 
-    EXPECT_THROW(baixar(101, Tmd5::_UPDATE), service::ProcessEnded);
+    EXPECT_NO_THROW(baixar(101, Tmd5::_UPDATE));
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(linhas("produto_cbarra", "codproduto, cbarra") + "|" +
                   linhas("saldo_estoque", "sle_cd_produto, sle_vl_estoque") + "|" +

@@ -65,11 +65,14 @@ TEST_F(BancosTest, InsertsOnlyNewCodesKeepsTheRestAndStoresOnlyTheLocalVersion) 
 }
 
 // A list that fails, is refused or does not go in leaves the banks and the local version: the
-// next cycle asks again. A failure reaches the error log, which reports it and ends the process.
+// next cycle asks again. A failure reaches the error log, which reports it and ends the process;
+// a list the site refuses is left out and reported, and the process goes on.
 struct Falha {
     const char* nome;
     Reply resposta;
     bool relatada;
+    // The site refuses the list: it is left out, logged and reported, and the process goes on.
+    bool deixadaDeFora = false;
 };
 
 void PrintTo(const Falha& f, std::ostream* os) { *os << f.nome; }
@@ -79,7 +82,9 @@ class BancosFalha : public BancosTest, public ::testing::WithParamInterface<Falh
 TEST_P(BancosFalha, LeavesTheBanksAndTheLocalVersion) {
     standin_.routine("BANCO", "CONSULTAR", GetParam().resposta);
 
-    EXPECT_EQ(terminou([&] { AtualizaBanco(h_.dmp)(); }), GetParam().relatada);
+    EXPECT_EQ(terminou([&] { AtualizaBanco(h_.dmp)(); }),
+              GetParam().relatada && !GetParam().deixadaDeFora);
+    EXPECT_EQ(recusasLogadas(), GetParam().deixadaDeFora ? 1u : 0u);
 
     EXPECT_EQ(bancos(), "001:Nome local,237:Saiu");
     EXPECT_EQ(versaoLocal(), "2");
@@ -97,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Falha{"InsertFails",
               Reply::json(R"({"RET":0,"OBJ":[{"BAN_DS_CODIGO_BANCO":"104","BAN_DS_BANCO":"C"},)"
                           R"({"BAN_DS_CODIGO_BANCO":"10400","BAN_DS_BANCO":"Longo"}]})"),
-              true}),
+              true, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The accounts 1, 3, 5 and 9 are stored; what a reply leaves.

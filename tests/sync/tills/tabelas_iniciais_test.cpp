@@ -231,7 +231,8 @@ TEST_F(CaixasAbertosTest, AFailingInsertLeavesTheTableEmptyAndIsReportedOnce) {
         "TALVERY_PDV", "CONSULTAR_CAIXA_ABERTO",
         Reply::json(R"({"RET":0,"OBJ":[)" + caixa(501, 2, 31) + "," + caixa(502, 1234, 32) + "]}"));
 
-    EXPECT_THROW(AtualizarTabelaCaixa(h_.dmp)(), service::ProcessEnded);
+    EXPECT_NO_THROW(AtualizarTabelaCaixa(h_.dmp)());
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(valor("select count(*) from fechacaixa"), "0");
     EXPECT_EQ(relatosDeErro(), 1u);
@@ -332,7 +333,8 @@ TEST_F(AtualizaValeTest, FailingMidwayLeavesTheTableEmpty) {
     standin_.routine("VALE", "CONSULTAR_DISPONIVEL",
                      Reply::json(vales(4002, R"(,"VAL_DS_DOCUMENTO_GERADO":"123456789012345678901")")));
 
-    EXPECT_THROW(AtualizaVale(h_.dmp), service::ProcessEnded);
+    EXPECT_NO_THROW(AtualizaVale(h_.dmp));
+    EXPECT_EQ(recusasLogadas(), 1u);
 
     EXPECT_EQ(valor("select count(*) from creditoscliente"), "0");
     EXPECT_EQ(relatosDeErro(), 1u);
