@@ -3,7 +3,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/persistence/query.hpp"
 #include "platform/database/result.hpp"
@@ -35,5 +37,41 @@ struct ValorEnviado {
 // The same for an upload whose packet is an entity rather than a selection's row.
 bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
                          persistence::SqlParams chave, std::span<const ValorEnviado> enviados);
+
+// What one selection read of the rows of one table, for their confirmations: each column of the
+// selection that is a column of `tabela` itself (known from the server's description of the
+// result, whatever alias the selection gave it), each of `calculadas` (a value the packet
+// carries that the selection computed from the row, e.g. "coalesce(dinheiro, 0)", with the
+// selection's column) and `estado`, the condition over the row's own columns that the selection
+// chose it by (plain SQL; empty when the row's read columns already hold its state). Built once
+// per selection (one catalogue read).
+class LinhasLidas {
+  public:
+    LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::string_view tabela,
+                std::span<const ColunaEnviada> calculadas = {}, std::string estado = {});
+
+    const db::Result& linhas() const noexcept { return linhas_; }
+
+  private:
+    friend bool ConfirmaComoLido(service::Tdmp& dmp, std::string_view marca,
+                                 persistence::SqlParams chave, const LinhasLidas& lidas, int row);
+    struct Coluna {
+        std::string tabela;  // the condition's left side
+        int selecao = 0;
+        bool comoTexto = false;  // a type without equality (json, xml): compared as its text
+        bool secreto = false;    // a credential: bound as a secret, masked in the log
+    };
+    const db::Result& linhas_;
+    std::vector<Coluna> colunas_;
+    std::string estado_;
+};
+
+// The confirmation of an accepted row through what its selection read: `marca` as for
+// ConfirmaComoEnviado, and only while the row still holds every value `lidas` read of it in row
+// `row` and still meets the selection's state condition. A row the till changed while it was on
+// its way (any column the packet carried, or its state) matches nothing, stays pending for the
+// next upload and is logged as ConfirmaComoEnviado logs it.
+bool ConfirmaComoLido(service::Tdmp& dmp, std::string_view marca, persistence::SqlParams chave,
+                      const LinhasLidas& lidas, int row);
 
 }  // namespace talvery::sync
