@@ -120,4 +120,15 @@ std::size_t EnviaLinhasQry(service::Tdmp& dmp, std::string_view rotina, std::str
         [&](int row) { confirma(linhas, row); });
 }
 
+// The row upload of the rows of one selection, each confirmed once accepted by `marca` (plain
+// SQL up to its key condition) with the selection's column `chave` as $1, through
+// ConfirmaComoLido over what `lidas` read: a row changed on its way stays pending. Returns how
+// many were accepted.
+std::size_t EnviaLinhasLidas(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                             const LinhasLidas& lidas, std::string_view marca,
+                             std::string_view chave);
+
+// The key of row `row` as its selection's column `coluna` read it (null as null), bound untyped.
+persistence::SqlParam ChaveLida(const db::Result& linhas, int row, std::string_view coluna);
+
 }  // namespace talvery::sync

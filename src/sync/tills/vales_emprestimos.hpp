@@ -21,12 +21,9 @@ namespace talvery::sync {
 // reach the caller. `dmp` must outlive the step.
 Step IncluirEmprestimo(service::Tdmp& dmp);
 
-// Marks the employee voucher of that local key sent.
-void ConfirmaValeFuncionario(service::Tdmp& dmp, std::int32_t vlf_codigo);
-
 // IncluirValeFuncionario: logs "Incluir Vale Funcionario", then every employee voucher not yet
 // sent ("N" or null) to "TALVERY_PDV" / "INCLUIR_VALE_FUNCIONARIO", its event time read from
-// `agora` (days since 30/12/1899); an accepted one is confirmed. A voucher whose till exists
+// `agora` (days since 30/12/1899); an accepted one is confirmed as it was read. A voucher whose till exists
 // without its cloud identifier waits for it; one of a till the site does not have goes with
 // till 0. Errors reach the caller.
 Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora);
