@@ -108,4 +108,12 @@ bool ConfirmaComoLido(service::Tdmp& dmp, std::string_view marca, persistence::S
     return false;
 }
 
+bool RegistraComoLido(service::Tdmp& dmp, std::string_view marca, persistence::SqlParams chave,
+                      std::string_view identifica, const persistence::SqlParams& valores,
+                      const LinhasLidas& lidas, int row) {
+    if (ConfirmaComoLido(dmp, marca, std::move(chave), lidas, row)) return true;
+    dmp.Conect.exec(std::string(identifica), persistence::boundValues(valores));
+    return false;
+}
+
 }  // namespace talvery::sync

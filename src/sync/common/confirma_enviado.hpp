@@ -74,4 +74,14 @@ class LinhasLidas {
 bool ConfirmaComoLido(service::Tdmp& dmp, std::string_view marca, persistence::SqlParams chave,
                       const LinhasLidas& lidas, int row);
 
+// The confirmation of a registration, whose reply gives the row its cloud identifier: `marca`
+// (the identifier and the sent flag, up to the key condition; its values in `chave`) through
+// ConfirmaComoLido. A row the till changed on its way keeps its change pending, but takes the
+// identifier all the same through `identifica` (the identifier alone, by key; its values in
+// `valores`): the cloud holds the row from now on, and a second registration would make a
+// second one. The change then goes up as a change. True when the row was marked sent.
+bool RegistraComoLido(service::Tdmp& dmp, std::string_view marca, persistence::SqlParams chave,
+                      std::string_view identifica, const persistence::SqlParams& valores,
+                      const LinhasLidas& lidas, int row);
+
 }  // namespace talvery::sync
