@@ -58,6 +58,11 @@ bool semIgualdade(Oid tipo) {
 LinhasLidas::LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::string_view tabela,
                          std::span<const ColunaEnviada> calculadas, std::string estado)
     : linhas_(linhas), estado_(std::move(estado)) {
+    for (const ColunaEnviada& k : calculadas) {
+        colunas_.push_back({std::string(k.tabela), linhas.column(k.selecao), false,
+                            credentials::isCredentialName(k.tabela)});
+    }
+    if (tabela.empty()) return;
     const db::Result atributos = dmp.Conect.exec(
         "select a.attrelid::text, a.attnum::text, a.attname from pg_attribute a"
         " where a.attrelid = to_regclass($1) and a.attnum > 0 and not a.attisdropped",
@@ -76,10 +81,6 @@ LinhasLidas::LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::stri
                                 semIgualdade(linhas.columnType(c)),
                                 credentials::isCredentialName(nome)});
         }
-    }
-    for (const ColunaEnviada& k : calculadas) {
-        colunas_.push_back({std::string(k.tabela), linhas.column(k.selecao), false,
-                            credentials::isCredentialName(k.tabela)});
     }
 }
 

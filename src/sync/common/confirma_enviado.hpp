@@ -44,7 +44,9 @@ bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
 // carries that the selection computed from the row, e.g. "coalesce(dinheiro, 0)", with the
 // selection's column) and `estado`, the condition over the row's own columns that the selection
 // chose it by (plain SQL; empty when the row's read columns already hold its state). Built once
-// per selection (one catalogue read).
+// per selection (one catalogue read). An empty `tabela` takes `calculadas` alone: for a step that
+// itself writes a column of the row between its selection and its packet (the till closing's
+// time).
 class LinhasLidas {
   public:
     LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::string_view tabela,

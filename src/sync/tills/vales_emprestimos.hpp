@@ -43,10 +43,6 @@ void AjustaTransferenciaVale(model::TTransferenciaBancaria& t, const std::string
                              const VinculosVale& v, std::int32_t centroCusto,
                              std::int32_t planoConta);
 
-// Marks the customer voucher of that local key (IDCREDITOSCLIENTE) sent, storing the cloud's
-// identifier when it is above 0.
-void ConfirmaVale(service::Tdmp& dmp, std::int32_t idcreditoscliente, std::int32_t val_cd_vale);
-
 // The voucher upload alone: logs "Incluir Vale", sends every pending voucher of type "P" whose
 // generating till is registered and whose generating sale, if any, is in the cloud
 // ("TALVERY_PDV" / "INCLUIR_VALE"), and confirms it
