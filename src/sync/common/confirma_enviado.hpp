@@ -19,25 +19,6 @@ struct ColunaEnviada {
     std::string_view selecao;
 };
 
-// Runs `marca` (the confirmation's UPDATE or DELETE up to its key condition, the key's values in
-// `chave` as $1..$n) with " and <column> is not distinct from $k" added for each of `enviados`,
-// bound to what the selection's row `row` of `linhas` read (null as null, credentials bound as
-// secrets). A row changed since its selection matches nothing: it stays pending, the line
-// "Registro alterado durante o envio; fica pendente: <marca with its key>" is logged, and the result is false.
-bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
-                         persistence::SqlParams chave, const db::Result& linhas, int row,
-                         std::span<const ColunaEnviada> enviados);
-
-// One value the packet carried, as the entity that was sent holds it, and the table's column.
-struct ValorEnviado {
-    std::string_view tabela;
-    persistence::SqlParam valor;
-};
-
-// The same for an upload whose packet is an entity rather than a selection's row.
-bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
-                         persistence::SqlParams chave, std::span<const ValorEnviado> enviados);
-
 // What one selection read of the rows of one table, for their confirmations: each column of the
 // selection that is a column of `tabela` itself (known from the server's description of the
 // result, whatever alias the selection gave it), each of `calculadas` (a value the packet
