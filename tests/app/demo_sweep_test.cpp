@@ -969,6 +969,9 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
             if (v.enviadas.empty()) v.enviadas.push_back(coluna);
             for (std::sregex_iterator it(e->condicao.begin(), e->condicao.end(), enviada), fim;
                  it != fim; ++it) {
+                // A mark holds every column its packet carried; of those, the download keeps by
+                // its rule the ones its statements name (the rest are the cloud's to write).
+                if (!naSql(chave.second, tabela, (*it)[1].str())) continue;
                 if (std::find(v.enviadas.begin(), v.enviadas.end(), (*it)[1].str()) ==
                     v.enviadas.end()) {
                     v.enviadas.push_back((*it)[1].str());
