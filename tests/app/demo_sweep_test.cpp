@@ -1429,7 +1429,9 @@ std::vector<MarcaLida> marcasLidas(const fs::path& arquivo, std::uintmax_t desde
     const std::regex execucao(R"(^LOG:  (statement|execute [^:]*): )");
     const std::regex parametro(R"(\$(\d+) = ('(?:[^']|'')*'|NULL))");
     const std::regex chave(R"(^\s*\(?\s*(?:\w+\.)?(\w+)(?:::text)?\s*=\s*\$(\d+))");
-    const std::regex lida(R"((?:^|[\s(])(?:\w+\.)?([a-z_][a-z0-9_]*)\s+is not distinct from \$(\d+))");
+    // A held column, or the row version ("xmin::text is not distinct from $n::text").
+    const std::regex lida(
+        R"((?:^|[\s(])(?:\w+\.)?([a-z_][a-z0-9_]*)(?:::text)?\s+is not distinct from \$(\d+))");
     const std::regex constante(R"(^([a-z_][a-z0-9_]*)\s*=\s*('[^']*'|true|false)$)");
     std::vector<MarcaLida> r;
     std::string passo;
@@ -1463,6 +1465,8 @@ std::vector<MarcaLida> marcasLidas(const fs::path& arquivo, std::uintmax_t desde
         }
         for (std::sregex_iterator it(w->condicao.begin(), w->condicao.end(), lida), fim;
              it != fim; ++it) {
+            // A computed value held ("case ... end is not distinct from $n") names no column.
+            if ((*it)[1].str() == "end") continue;
             k.colunas.push_back((*it)[1].str());
             if (k.chave.empty()) {
                 k.chave = (*it)[1].str();
@@ -1486,6 +1490,20 @@ std::vector<MarcaLida> marcasLidas(const fs::path& arquivo, std::uintmax_t desde
 // Gives the column of the row another value of its type, as a till would; false when the type is
 // not one a till edits here, or the row is gone or already marked sent.
 bool mudarNoEnvio(db::Connection& conn, const MarcaLida& k, const std::string& coluna) {
+    if (coluna == "xmin") {
+        // Held by its row version: a change of any column the till keeps moves it.
+        const db::Result cols = conn.exec(
+            "select column_name::text from information_schema.columns where table_schema ="
+            " 'public' and table_name = $1 and column_name <> $2 order by ordinal_position",
+            {k.tabela, k.chave});
+        for (int i = 0; i < cols.rows(); ++i) {
+            const std::string c = cols.getText(i, 0);
+            bool estado = false;
+            for (const auto& [d, _] : k.define) estado = estado || d == c;
+            if (!estado && mudarNoEnvio(conn, k, c)) return true;
+        }
+        return false;
+    }
     const db::Result t = conn.exec(
         "select data_type, coalesce(character_maximum_length, 1000) from"
         " information_schema.columns where table_schema = 'public' and table_name = $1"
@@ -1496,10 +1514,21 @@ bool mudarNoEnvio(db::Connection& conn, const MarcaLida& k, const std::string& c
     const std::string c = conn.escapeIdentifier(coluna);
     std::string novo;
     if (tipo == "character varying" || tipo == "character" || tipo == "text") {
+        // A text holding a number (a reference, a coupon's number) the till writes as another
+        // number of the same width; any other text gets a mark at its end.
         const std::string n = t.getText(0, 1);
-        novo = "case when coalesce(" + c + ", '') like '%~' then left(" + c + ", -1) || '^'"
-               " when length(coalesce(" + c + ", '')) >= " + n + " then left(" + c + ", " + n +
-               " - 1) || '~' else coalesce(" + c + ", '') || '~' end";
+        novo =
+            "case when @ ~ '^[0-9]+$' and length(@) < # then lpad((@::numeric + 1)::text,"
+            " length(@), '0') when @ ~ '^-?[0-9]+\\.[0-9]+$' and length(@) < # then"
+            " (@::numeric + 1)::text when coalesce(@, '') like '%~' then left(@, -1) || '^'"
+            " when length(coalesce(@, '')) >= # then left(@, # - 1) || '~'"
+            " else coalesce(@, '') || '~' end";
+        for (std::size_t at = novo.find_first_of("@#"); at != std::string::npos;
+             at = novo.find_first_of("@#", at)) {
+            const std::string& por = novo[at] == '@' ? c : n;
+            novo.replace(at, 1, por);
+            at += por.size();
+        }
     } else if (tipo == "integer" || tipo == "smallint" || tipo == "bigint" || tipo == "numeric" ||
                tipo == "double precision" || tipo == "real") {
         novo = "coalesce(" + c + ", 0) + 1";
@@ -1507,12 +1536,15 @@ bool mudarNoEnvio(db::Connection& conn, const MarcaLida& k, const std::string& c
         novo = "not coalesce(" + c + ", false)";
     } else if (tipo == "date") {
         novo = "coalesce(" + c + ", date '2026-01-01') + 1";
-    } else if (tipo.rfind("timestamp", 0) == 0 || tipo.rfind("time", 0) == 0) {
-        novo = c + " + interval '1 second'";
+    } else if (tipo.rfind("timestamp", 0) == 0) {
+        novo = "coalesce(" + c + ", timestamp '2026-01-01 00:00:00') + interval '1 second'";
+    } else if (tipo.rfind("time", 0) == 0) {
+        novo = "coalesce(" + c + ", time '00:00:00') + interval '1 second'";
     } else {
         return false;
     }
-    std::string ainda = "true";
+    // A change that leaves the value as it was (an empty value kept empty) is none.
+    std::string ainda = c + " is distinct from (" + novo + ")";
     for (const auto& [col, valor] : k.define) {
         ainda += " and " + conn.escapeIdentifier(col) + " is distinct from " + valor;
     }
@@ -1574,10 +1606,7 @@ class DemoEmVoo : public DemoSweep, public ::testing::WithParamInterface<int> {}
 // says so), the next cycle sends it once more than a quiet run does, and the third sends no more
 // than a quiet run. A step whose rows no run could change fails by name, and so does any step
 // whose mark of a row it sent is by key alone.
-// Not yet green, so not run by default (--gtest_also_run_disabled_tests runs it): some runs end
-// the process after a change (a run's changed columns taken together), which leaves the next
-// cycles' counts meaningless, and the till movements' rows are not all held by their marks.
-TEST_P(DemoEmVoo, DISABLED_ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoesUpNextOnce) {
+TEST_P(DemoEmVoo, ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoesUpNextOnce) {
     const fs::path arquivo = cluster().baseDir() / "server.log";
     const std::string pendente = "Registro alterado durante o envio; fica pendente: ";
     struct Execucao {
@@ -1666,7 +1695,10 @@ TEST_P(DemoEmVoo, DISABLED_ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoe
         for (const std::string& col : k.colunas) {
             // A code names a row (a till, a customer, the row itself): changed, it is another row,
             // the named-rows rule's matter, not a change of this one.
-            bool estado = col == k.chave || col.find("_cd_") != std::string::npos;
+            // A digest ("_md5") is the walk's record of the cloud's version, which the walk
+            // writes again before the next upload reads the row: no till edits it.
+            bool estado =
+                col == k.chave || col.find("_cd_") != std::string::npos || col.ends_with("_md5");
             for (const auto& [d, _] : k.define) estado = estado || d == col;
             // A column the selection joins another table by decides whether it reads the row.
             const std::regex juncao("\\." + col + "\\b\\s*(=|<>)\\s*\\w+\\.|(=|<>)\\s*\\w+\\." +
@@ -1740,6 +1772,7 @@ TEST_P(DemoEmVoo, DISABLED_ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoe
                  std::pair<bool, std::string>>
             novosTextos;
         std::vector<std::string> mudancas;
+        std::vector<std::string> falhas;  // changes the site refused
         const Execucao e = executar([&](Rodada& r, int) {
             standin.beforeReply([&](const standin::ReceivedRequest&, const standin::Reply&) {
                 const auto [passo, entrada] = (*passosAtuais)->atual();
@@ -1753,32 +1786,37 @@ TEST_P(DemoEmVoo, DISABLED_ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoe
                         const MarcaLida& k = *c.linhas[i];
                         const std::string& col = c.colunas[(i + rodada) % c.colunas.size()];
                         for (auto& [_, conn] : r.conexoes) {
-                            const std::string sql = "select " + conn.escapeIdentifier(col) +
-                                                    "::text from " +
-                                                    conn.escapeIdentifier(k.tabela) + " where " +
-                                                    conn.escapeIdentifier(k.chave) + "::text = $1";
-                            const db::Result antes = conn.exec(sql, {k.valor});
-                            if (!mudarNoEnvio(conn, k, col)) continue;
-                            ++mudadas[chave];
-                            mudancas.push_back(chave.first + " " + k.tabela + "." + col + " (" +
-                                               k.chave + " = " + k.valor + ")");
-                            const db::Result v = conn.exec(
-                                sql + " and " + conn.escapeIdentifier(col) + "::text ~ '[~^]$'",
-                                {k.valor});
-                            const auto quietos = quieta.primeiros.find(chave.first);
-                            const auto onde = std::make_tuple(chave.first, k.tabela, k.valor, col);
-                            const bool primeira = !novosTextos.contains(onde);
-                            bool levado = !primeira && novosTextos[onde].first;
-                            if (primeira && antes.rows() > 0 && !antes.isNull(0, 0) &&
-                                antes.getText(0, 0).size() > 2 &&
-                                quietos != quieta.primeiros.end()) {
-                                const std::string texto =
-                                    json::write(json::Value::string(antes.getText(0, 0)));
-                                for (const std::string& b : quietos->second) {
-                                    levado = levado || b.find(texto) != std::string::npos;
+                            try {
+                                const std::string sql =
+                                    "select " + conn.escapeIdentifier(col) + "::text from " +
+                                    conn.escapeIdentifier(k.tabela) + " where " +
+                                    conn.escapeIdentifier(k.chave) + "::text = $1";
+                                const db::Result antes = conn.exec(sql, {k.valor});
+                                if (!mudarNoEnvio(conn, k, col)) continue;
+                                ++mudadas[chave];
+                                mudancas.push_back(chave.first + " " + k.tabela + "." + col + " (" +
+                                                   k.chave + " = " + k.valor + ")");
+                                const db::Result v = conn.exec(sql, {k.valor});
+                                const auto quietos = quieta.primeiros.find(chave.first);
+                                const auto onde =
+                                    std::make_tuple(chave.first, k.tabela, k.valor, col);
+                                const bool primeira = !novosTextos.contains(onde);
+                                bool levado = !primeira && novosTextos[onde].first;
+                                if (primeira && antes.rows() > 0 && !antes.isNull(0, 0) &&
+                                    antes.getText(0, 0).size() > 2 &&
+                                    quietos != quieta.primeiros.end()) {
+                                    const std::string texto =
+                                        json::write(json::Value::string(antes.getText(0, 0)));
+                                    for (const std::string& b : quietos->second) {
+                                        levado = levado || b.find(texto) != std::string::npos;
+                                    }
                                 }
+                                novosTextos[onde] = {levado, v.rows() > 0 ? v.getText(0, 0) : ""};
+                            } catch (const std::exception& x) {
+                                // Thrown here it would fail the stand-in's reply instead.
+                                falhas.push_back(chave.first + " " + k.tabela + "." + col + ": " +
+                                                 x.what());
                             }
-                            novosTextos[onde] = {levado, v.rows() > 0 ? v.getText(0, 0) : ""};
                         }
                     }
                 }
@@ -1816,6 +1854,7 @@ TEST_P(DemoEmVoo, DISABLED_ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoe
                                    << v.second << " of the row " << std::get<2>(onde);
             }
         }
+        for (const std::string& f : falhas) ADD_FAILURE() << "a change failed: " << f;
         std::cout << "run " << rodada << ": " << mudancas.size() << " rows changed on their way\n";
         for (const std::string& m : mudancas) std::cout << "  " << m << "\n";
     }
