@@ -211,6 +211,7 @@ struct CloudStandin::State {
     bool stopped = false;
     std::vector<Route> routes;
     std::vector<ReceivedRequest> record;
+    std::function<void(const ReceivedRequest&, const Reply&)> hook;
 
     void setRoute(std::string method, std::string path,
                   std::variant<std::vector<Reply>, Handler> answer) {
@@ -303,6 +304,13 @@ struct CloudStandin::State {
         std::optional<Reply> reply = answerFor(request);
         if (!reply) {
             reply = Reply::text("no route for " + request.method + " /" + request.path, 404);
+        } else {
+            std::function<void(const ReceivedRequest&, const Reply&)> antes;
+            {
+                std::lock_guard lock(mutex);
+                antes = hook;
+            }
+            if (antes) antes(request, *reply);
         }
         wait(reply->delay);
         if (closesWithoutReply(*reply)) {
@@ -442,6 +450,11 @@ void CloudStandin::route(std::string method, std::string path, Reply reply) {
 
 void CloudStandin::route(std::string method, std::string path, std::vector<Reply> sequence) {
     state_->setRoute(std::move(method), std::move(path), std::move(sequence));
+}
+
+void CloudStandin::beforeReply(std::function<void(const ReceivedRequest&, const Reply&)> hook) {
+    std::lock_guard lock(state_->mutex);
+    state_->hook = std::move(hook);
 }
 
 void CloudStandin::route(std::string method, std::string path, Handler handler) {

@@ -124,6 +124,10 @@ class CloudStandin {
     void routine(const std::string& rotina, const std::string& funcao, Reply reply);
     void routine(const std::string& rotina, const std::string& funcao, std::vector<Reply> sequence);
     void clearRoutes();
+    // Called for every request that a route answers, after the stand-in took it and chose its
+    // reply and before the reply leaves (a test changes the site while a packet is on its way).
+    // An empty function removes it.
+    void beforeReply(std::function<void(const ReceivedRequest&, const Reply&)> hook);
 
     std::vector<ReceivedRequest> received() const;
     std::vector<ReceivedRequest> received(std::string_view method, std::string_view path) const;

@@ -15,9 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
@@ -967,6 +969,9 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
             if (v.enviadas.empty()) v.enviadas.push_back(coluna);
             for (std::sregex_iterator it(e->condicao.begin(), e->condicao.end(), enviada), fim;
                  it != fim; ++it) {
+                // A mark holds every column its packet carried; of those, the download keeps by
+                // its rule the ones its statements name (the rest are the cloud's to write).
+                if (!naSql(chave.second, tabela, (*it)[1].str())) continue;
                 if (std::find(v.enviadas.begin(), v.enviadas.end(), (*it)[1].str()) ==
                     v.enviadas.end()) {
                     v.enviadas.push_back((*it)[1].str());
@@ -1402,6 +1407,468 @@ TEST_F(DemoSweep, AnUnregisteredTillsRowsWaitForItsRegistrationAndThenAllGoUpUnd
     EXPECT_GT(nomeados, 0u) << "no packet named the till: the sweep read nothing";
     descartar(r);
 }
+
+
+// A mark the running program made through the shared confirmation, read from the server's log
+// with the values bound to it: the step, the table, the column and value that found the row,
+// the columns held to what the selection read, and the sent state it sets.
+struct MarcaLida {
+    std::string passo;
+    std::string tabela;
+    std::string chave;
+    std::string valor;
+    std::vector<std::string> colunas;
+    std::vector<std::pair<std::string, std::string>> define;  // column, constant set
+};
+
+// The statements a cycle ran with their bound values (the server logs them in a DETAIL entry
+// after the statement), by step, marks only.
+std::vector<MarcaLida> marcasLidas(const fs::path& arquivo, std::uintmax_t desde) {
+    const std::vector<std::string> entradas = sync::test::entradasDoRegistro(arquivo, desde);
+    const std::string marca = "select '" + std::string(sync::test::kMarcaPasso);
+    const std::regex execucao(R"(^LOG:  (statement|execute [^:]*): )");
+    const std::regex parametro(R"(\$(\d+) = ('(?:[^']|'')*'|NULL))");
+    const std::regex chave(R"(^\s*\(?\s*(?:\w+\.)?(\w+)(?:::text)?\s*=\s*\$(\d+))");
+    // A held column, or the row version ("xmin::text is not distinct from $n::text").
+    const std::regex lida(
+        R"((?:^|[\s(])(?:\w+\.)?([a-z_][a-z0-9_]*)(?:::text)?\s+is not distinct from \$(\d+))");
+    const std::regex constante(R"(^([a-z_][a-z0-9_]*)\s*=\s*('[^']*'|true|false)$)");
+    std::vector<MarcaLida> r;
+    std::string passo;
+    std::string texto;  // the last statement with values to come
+    for (const std::string& e : entradas) {
+        std::smatch m;
+        if (std::regex_search(e, m, execucao)) {
+            texto = sync::test::registro_sql::normalizar(m.suffix().str());
+            if (texto.rfind(marca, 0) == 0) {
+                passo = texto.substr(marca.size(), texto.find('\'', marca.size()) - marca.size());
+                texto.clear();
+            }
+            continue;
+        }
+        if (e.rfind("DETAIL:  parameters: ", 0) != 0 || texto.empty() || passo.empty()) continue;
+        const std::optional<sync::test::Escrita> w = sync::test::escritaDe(texto);
+        if (!w || w->tipo == 'I' || w->condicao.find(" is not distinct from $") ==
+                                         std::string::npos) {
+            continue;
+        }
+        std::map<int, std::string> valores;
+        for (std::sregex_iterator it(e.begin(), e.end(), parametro), fim; it != fim; ++it) {
+            std::string v = (*it)[2].str();
+            if (v != "NULL") v = std::regex_replace(v.substr(1, v.size() - 2), std::regex("''"), "'");
+            valores[std::stoi((*it)[1].str())] = v;
+        }
+        MarcaLida k{passo, w->tabela, {}, {}, {}, {}};
+        if (std::regex_search(w->condicao, m, chave)) {
+            k.chave = m[1].str();
+            k.valor = valores[std::stoi(m[2].str())];
+        }
+        for (std::sregex_iterator it(w->condicao.begin(), w->condicao.end(), lida), fim;
+             it != fim; ++it) {
+            // A computed value held ("case ... end is not distinct from $n") names no column.
+            if ((*it)[1].str() == "end") continue;
+            k.colunas.push_back((*it)[1].str());
+            if (k.chave.empty()) {
+                k.chave = (*it)[1].str();
+                k.valor = valores[std::stoi((*it)[2].str())];
+            }
+        }
+        const std::size_t set = sync::test::registro_sql::noTopo(texto, "set");
+        if (w->tipo == 'U' && set != std::string::npos) {
+            const std::string lista = texto.substr(
+                set + 3, sync::test::registro_sql::fimDoSet(texto, set + 3) - set - 3);
+            for (const std::string& p : sync::test::registro_sql::partes(lista)) {
+                if (std::regex_search(p, m, constante)) k.define.emplace_back(m[1], m[2]);
+            }
+        }
+        if (k.valor != "NULL") r.push_back(std::move(k));
+        texto.clear();
+    }
+    return r;
+}
+
+// Gives the column of the row another value of its type, as a till would; false when the type is
+// not one a till edits here, or the row is gone or already marked sent.
+bool mudarNoEnvio(db::Connection& conn, const MarcaLida& k, const std::string& coluna) {
+    if (coluna == "xmin") {
+        // Held by its row version: a change of any column the till keeps moves it.
+        const db::Result cols = conn.exec(
+            "select column_name::text from information_schema.columns where table_schema ="
+            " 'public' and table_name = $1 and column_name <> $2 order by ordinal_position",
+            {k.tabela, k.chave});
+        for (int i = 0; i < cols.rows(); ++i) {
+            const std::string c = cols.getText(i, 0);
+            bool estado = false;
+            for (const auto& [d, _] : k.define) estado = estado || d == c;
+            if (!estado && mudarNoEnvio(conn, k, c)) return true;
+        }
+        return false;
+    }
+    const db::Result t = conn.exec(
+        "select data_type, coalesce(character_maximum_length, 1000) from"
+        " information_schema.columns where table_schema = 'public' and table_name = $1"
+        " and column_name = $2",
+        {k.tabela, coluna});
+    if (t.rows() == 0) return false;
+    const std::string tipo = t.getText(0, 0);
+    const std::string c = conn.escapeIdentifier(coluna);
+    std::string novo;
+    if (tipo == "character varying" || tipo == "character" || tipo == "text") {
+        // A text holding a number (a reference, a coupon's number) the till writes as another
+        // number of the same width; any other text gets a mark at its end.
+        const std::string n = t.getText(0, 1);
+        novo =
+            "case when @ ~ '^[0-9]+$' and length(@) < # then lpad((@::numeric + 1)::text,"
+            " length(@), '0') when @ ~ '^-?[0-9]+\\.[0-9]+$' and length(@) < # then"
+            " (@::numeric + 1)::text when coalesce(@, '') like '%~' then left(@, -1) || '^'"
+            " when length(coalesce(@, '')) >= # then left(@, # - 1) || '~'"
+            " else coalesce(@, '') || '~' end";
+        for (std::size_t at = novo.find_first_of("@#"); at != std::string::npos;
+             at = novo.find_first_of("@#", at)) {
+            const std::string& por = novo[at] == '@' ? c : n;
+            novo.replace(at, 1, por);
+            at += por.size();
+        }
+    } else if (tipo == "integer" || tipo == "smallint" || tipo == "bigint" || tipo == "numeric" ||
+               tipo == "double precision" || tipo == "real") {
+        novo = "coalesce(" + c + ", 0) + 1";
+    } else if (tipo == "boolean") {
+        novo = "not coalesce(" + c + ", false)";
+    } else if (tipo == "date") {
+        novo = "coalesce(" + c + ", date '2026-01-01') + 1";
+    } else if (tipo.rfind("timestamp", 0) == 0) {
+        novo = "coalesce(" + c + ", timestamp '2026-01-01 00:00:00') + interval '1 second'";
+    } else if (tipo.rfind("time", 0) == 0) {
+        novo = "coalesce(" + c + ", time '00:00:00') + interval '1 second'";
+    } else {
+        return false;
+    }
+    // A change that leaves the value as it was (an empty value kept empty) is none.
+    std::string ainda = c + " is distinct from (" + novo + ")";
+    for (const auto& [col, valor] : k.define) {
+        ainda += " and " + conn.escapeIdentifier(col) + " is distinct from " + valor;
+    }
+    try {
+        return conn
+                   .exec("update " + conn.escapeIdentifier(k.tabela) + " set " + c + " = " +
+                             novo + " where " + conn.escapeIdentifier(k.chave) +
+                             "::text = $1 and " + ainda,
+                         {k.valor})
+                   .rowsAffected() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Steps that, after a reply, set a state of a table they read by it without holding the row to
+// what they sent, each with the reason ("step table"); any other fails by its name.
+const std::map<std::string, std::string>& marcasPorChave() {
+    static const std::map<std::string, std::string> m = {
+        {"bico_consultar_item bombas",
+         "a download: marks the nozzle it has just inserted, in the record's transaction; nothing"
+         " went up"},
+        // Marks still made by key after the reply (the sales' packets are built from the data
+        // access's lists; each of these awaits its selection kept whole, as the others have).
+        {"IncluiVenda pedido", "not yet held to the sale as read (by code and state only)"},
+        {"IncluiVenda nfce", "not yet held to the NFC-e as read"},
+        {"EnviarSat sat", "not yet held to the SAT document as read"},
+        {"InlcuirAlteraPreco preco_programado", "not yet held to the price change as read"},
+        {"EnviarPrePago pre_pago", "not yet held to the pre-paid movement as read"},
+        {"EnviarPrePago documentos_assinados", "not yet held to the signed document as read"},
+        {"ConfirmarNotaSaidaEnviada pedido", "not yet held to the sale as read"},
+        {"EnviarTrocaValores troca_valores", "not yet held to the value exchange as read"},
+        {"AtualizaCartoes cartes", "not yet held to the card receipt as read"},
+        {"IncluirCartoes cartes", "not yet held to the card receipt as read"},
+        {"EnviarAssinaturaFinanceiro financeiro", "not yet held to the signature as read"},
+        {"EnviarSistemaDispositivo sistema_dispositivo", "not yet held to the device as read"},
+    };
+    return m;
+}
+
+// Marks whose held columns are all the row's identity or state, each with the reason.
+const std::map<std::string, std::string>& semColunasDoTill() {
+    static const std::map<std::string, std::string> m = {
+        {"EnviarFalhaIntegracao falha_integracao_bomba",
+         "a failure row is its nozzle and time, both what finds it; a new time is a new failure"},
+    };
+    return m;
+}
+
+// The shards of the in-flight sweep, each one run of three cycles per column share.
+constexpr int kFragmentosEmVoo = 6;
+
+class DemoEmVoo : public DemoSweep, public ::testing::WithParamInterface<int> {};
+
+// For every registered step that marks what it sent, read from one cycle's statement log (the
+// steps whose upload and download run together included), every row it marked: while the step
+// waits for the cloud's answer, the stand-in changes the row in the site database -- one of the
+// columns its mark held to what was read, another per run -- and the row stays pending (the log
+// says so), the next cycle sends it once more than a quiet run does, and the third sends no more
+// than a quiet run. A step whose rows no run could change fails by name, and so does any step
+// whose mark of a row it sent is by key alone.
+TEST_P(DemoEmVoo, ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoesUpNextOnce) {
+    const fs::path arquivo = cluster().baseDir() / "server.log";
+    const std::string pendente = "Registro alterado durante o envio; fica pendente: ";
+    struct Execucao {
+        std::vector<std::map<std::string, std::size_t>> pacotes;  // per cycle, by step
+        std::vector<std::vector<std::string>> corpos;             // per cycle, every body by step
+        std::vector<std::map<std::string, std::size_t>> pendentes;  // per cycle, by table
+        std::vector<MarcaLida> marcas;                              // of the first cycle
+        std::vector<sync::test::Instrucao> instrucoes;              // of the first cycle
+        std::map<std::string, std::vector<std::string>> bodies;     // of the second, by step
+        std::map<std::string, std::vector<std::string>> primeiros;  // of the first, by step
+    };
+    std::optional<sync::test::PassosMarcados> passos;
+    // The step running while the stand-in holds a packet.
+    std::optional<sync::test::PassosMarcados>* const passosAtuais = &passos;
+    const auto executar = [&](const std::function<void(Rodada&, int)>& antes) {
+        Execucao e;
+        std::uintmax_t desde = 0;
+        std::size_t lido = 0;
+        const auto colher = [&](int ciclo) {
+            std::map<std::string, std::size_t> n;
+            for (const auto& [passo, p] : passos->pacotes()) {
+                ++n[passo];
+                if (ciclo == 2) e.bodies[passo].push_back(p.body);
+                if (ciclo == 1) e.primeiros[passo].push_back(p.body);
+            }
+            e.pacotes.push_back(n);
+            const std::string log = logText();
+            std::map<std::string, std::size_t> porTabela;
+            for (std::size_t at = log.find(pendente, lido); at != std::string::npos;
+                 at = log.find(pendente, at + 1)) {
+                const std::string linha =
+                    log.substr(at + pendente.size(), log.find('\n', at) - at - pendente.size());
+                if (auto w = sync::test::escritaDe(sync::test::registro_sql::normalizar(linha))) {
+                    ++porTabela[w->tabela];
+                }
+            }
+            lido = log.size();
+
+            e.pendentes.push_back(porTabela);
+        };
+        Rodada r = rodar({}, [&](Aplicacao& a, Rodada& rr) {
+            for (const auto& [_, p] : rr.params) sync::test::registrarInstrucoes(conn_, p.dbname);
+            passos.emplace(a, standin);
+            desde = fs::file_size(arquivo);
+            if (antes) antes(rr, 1);
+        });
+        EXPECT_FALSE(r.terminou) << r.log;
+        colher(1);
+        standin.beforeReply({});
+        e.marcas = marcasLidas(arquivo, desde);
+        e.instrucoes = sync::test::lerRegistro(arquivo, desde);
+        for (int ciclo = 2; ciclo <= 3; ++ciclo) {
+            fim.reset();
+            criar();
+            passos.emplace(*app, standin);
+            try {
+                cicloNestaThread();
+            } catch (const service::ProcessEnded&) {
+            }
+            EXPECT_FALSE(fim.has_value()) << "cycle " << ciclo << "\n" << logText();
+            colher(ciclo);
+            passos.reset();
+            app.reset();
+            conn_.exec("ALTER ROLE postgres PASSWORD " +
+                       service::literalSql(
+                           conn_.encryptPassword(cluster().superuserPassword(), "postgres")));
+        }
+        descartar(r);
+        return e;
+    };
+
+    const Execucao quieta = executar({});
+    ASSERT_FALSE(quieta.marcas.empty()) << "no mark through the shared confirmation was logged";
+
+    // Per step and table: the rows it marked, and the columns a till may change in them (those
+    // the mark held to what was read, less the key, the state it sets and the state columns its
+    // selection filtered on, which decide which upload takes the row).
+    struct Caso {
+        std::vector<const MarcaLida*> linhas;
+        std::vector<std::string> colunas;
+    };
+    std::map<std::pair<std::string, std::string>, Caso> casos;
+    for (const MarcaLida& k : quieta.marcas) {
+        Caso& c = casos[{k.passo, k.tabela}];
+        c.linhas.push_back(&k);
+        for (const std::string& col : k.colunas) {
+            // A code names a row (a till, a customer, the row itself): changed, it is another row,
+            // the named-rows rule's matter, not a change of this one.
+            // A digest ("_md5") is the walk's record of the cloud's version, which the walk
+            // writes again before the next upload reads the row: no till edits it.
+            bool estado =
+                col == k.chave || col.find("_cd_") != std::string::npos || col.ends_with("_md5");
+            for (const auto& [d, _] : k.define) estado = estado || d == col;
+            // A column the selection joins another table by decides whether it reads the row.
+            const std::regex juncao("\\." + col + "\\b\\s*(=|<>)\\s*\\w+\\.|(=|<>)\\s*\\w+\\." +
+                                    col + "\\b");
+            for (const sync::test::Instrucao& i : quieta.instrucoes) {
+                if (i.passo != k.passo || sync::test::escritaDe(i.texto)) continue;
+                estado = estado || sync::test::condicaoSobre(i.texto, k.tabela, col) ||
+                         std::regex_search(i.texto, juncao);
+            }
+            if (!estado && std::find(c.colunas.begin(), c.colunas.end(), col) == c.colunas.end()) {
+                c.colunas.push_back(col);
+            }
+        }
+    }
+    // Every step that sent a packet and then set a column its own reading selects by, on a
+    // table it marks nothing of through the shared confirmation, marks by key alone.
+    std::map<std::string, std::vector<const std::string*>> textos;
+    for (const sync::test::Instrucao& i : quieta.instrucoes) textos[i.passo].push_back(&i.texto);
+    for (const sync::test::Instrucao& i : quieta.instrucoes) {
+        const auto w = sync::test::escritaDe(i.texto);
+        if (!w || w->tipo != 'U' || i.passo.empty() || casos.contains({i.passo, w->tabela}) ||
+            !quieta.pacotes[0].contains(i.passo)) {
+            continue;
+        }
+        // A mark sets a state the step's own reading selects by to a constant; a download's
+        // write binds every column it sets.
+        static const std::regex constante(R"(\b(\w+)\s*=\s*('[^']*'|true|false)\s*(,|$| where))");
+        std::set<std::string> constantes;
+        for (std::sregex_iterator it(i.texto.begin(), i.texto.end(), constante), fim; it != fim;
+             ++it) {
+            constantes.insert((*it)[1].str());
+        }
+        for (const std::string& col : w->colunas) {
+            if (!constantes.contains(col)) continue;
+            bool selecionada = false;
+            for (const std::string* t : textos[i.passo]) {
+                selecionada = selecionada || (!sync::test::escritaDe(*t) &&
+                                              sync::test::condicaoSobre(*t, w->tabela, col));
+            }
+            if (selecionada && !marcasPorChave().contains(i.passo + " " + w->tabela)) {
+                ADD_FAILURE() << i.passo << " marks " << w->tabela << "." << col
+                              << " by key alone: " << i.texto.substr(0, 300);
+            }
+        }
+    }
+
+    std::size_t rodadas = 0;
+    for (const auto& [_, c] : casos) rodadas = std::max(rodadas, c.colunas.size());
+    for (const auto& [chave, c] : casos) {
+        std::cout << chave.first << " marks " << chave.second << " (" << c.linhas.size()
+                  << " rows) holding";
+        for (const std::string& col : c.colunas) std::cout << " " << col;
+        std::cout << "\n";
+    }
+    if (GetParam() == 0) {
+        for (const auto& [chave, c] : casos) {
+            EXPECT_TRUE(!c.colunas.empty() ||
+                        semColunasDoTill().contains(chave.first + " " + chave.second))
+                << chave.first << " marks " << chave.second
+                << " holding no column a till could change";
+        }
+    }
+    std::set<std::pair<std::string, std::string>> mudouAlgum;
+    for (std::size_t rodada = static_cast<std::size_t>(GetParam()); rodada < rodadas;
+         rodada += kFragmentosEmVoo) {
+        std::mutex guarda;
+        std::map<std::pair<std::string, std::string>, std::size_t> mudadas;
+        // Per step, table, row and column changed: whether its packet carried the column's text
+        // (in the quiet run), and the text the last change gave it.
+        std::map<std::tuple<std::string, std::string, std::string, std::string>,
+                 std::pair<bool, std::string>>
+            novosTextos;
+        std::vector<std::string> mudancas;
+        std::vector<std::string> falhas;  // changes the site refused
+        const Execucao e = executar([&](Rodada& r, int) {
+            standin.beforeReply([&](const standin::ReceivedRequest&, const standin::Reply&) {
+                const auto [passo, entrada] = (*passosAtuais)->atual();
+                std::lock_guard lock(guarda);
+                for (const auto& [chave, c] : casos) {
+                    // Every packet of the step: the rows of a selection it reads later in the step
+                    // are on their way with its own packets.
+                    if (chave.first != passo || c.colunas.empty()) continue;
+                    (void)entrada;
+                    for (std::size_t i = 0; i < c.linhas.size(); ++i) {
+                        const MarcaLida& k = *c.linhas[i];
+                        const std::string& col = c.colunas[(i + rodada) % c.colunas.size()];
+                        for (auto& [_, conn] : r.conexoes) {
+                            try {
+                                const std::string sql =
+                                    "select " + conn.escapeIdentifier(col) + "::text from " +
+                                    conn.escapeIdentifier(k.tabela) + " where " +
+                                    conn.escapeIdentifier(k.chave) + "::text = $1";
+                                const db::Result antes = conn.exec(sql, {k.valor});
+                                if (!mudarNoEnvio(conn, k, col)) continue;
+                                ++mudadas[chave];
+                                mudancas.push_back(chave.first + " " + k.tabela + "." + col + " (" +
+                                                   k.chave + " = " + k.valor + ")");
+                                const db::Result v = conn.exec(sql, {k.valor});
+                                const auto quietos = quieta.primeiros.find(chave.first);
+                                const auto onde =
+                                    std::make_tuple(chave.first, k.tabela, k.valor, col);
+                                const bool primeira = !novosTextos.contains(onde);
+                                bool levado = !primeira && novosTextos[onde].first;
+                                if (primeira && antes.rows() > 0 && !antes.isNull(0, 0) &&
+                                    antes.getText(0, 0).size() > 2 &&
+                                    quietos != quieta.primeiros.end()) {
+                                    const std::string texto =
+                                        json::write(json::Value::string(antes.getText(0, 0)));
+                                    for (const std::string& b : quietos->second) {
+                                        levado = levado || b.find(texto) != std::string::npos;
+                                    }
+                                }
+                                novosTextos[onde] = {levado, v.rows() > 0 ? v.getText(0, 0) : ""};
+                            } catch (const std::exception& x) {
+                                // Thrown here it would fail the stand-in's reply instead.
+                                falhas.push_back(chave.first + " " + k.tabela + "." + col + ": " +
+                                                 x.what());
+                            }
+                        }
+                    }
+                }
+            });
+        });
+        for (const auto& [chave, n] : mudadas) {
+            const auto& [passo, tabela] = chave;
+            SCOPED_TRACE(passo + " on " + tabela + ", run " + std::to_string(rodada));
+            mudouAlgum.insert(chave);
+            const auto conta = [](const std::map<std::string, std::size_t>& m,
+                                  const std::string& k) {
+                const auto it = m.find(k);
+                return it == m.end() ? std::size_t{0} : it->second;
+            };
+            // The row stays pending.
+            EXPECT_GT(conta(e.pendentes[0], tabela), conta(quieta.pendentes[0], tabela))
+                << "no row changed on its way stayed pending";
+            // It goes up in the next cycle, as it now stands, and once.
+            EXPECT_GT(conta(e.pacotes[1], passo), conta(quieta.pacotes[1], passo));
+            EXPECT_EQ(conta(e.pendentes[1], tabela), conta(quieta.pendentes[1], tabela));
+            EXPECT_EQ(conta(e.pacotes[2], passo), conta(quieta.pacotes[2], passo));
+            const auto corpos = e.bodies.find(passo);
+            for (const auto& [onde, v] : novosTextos) {
+                if (std::get<0>(onde) != passo || std::get<1>(onde) != tabela || !v.first ||
+                    v.second.empty()) {
+                    continue;
+                }
+                bool levou = false;
+                for (const std::string& b : corpos == e.bodies.end() ? std::vector<std::string>{}
+                                                                     : corpos->second) {
+                    levou = levou ||
+                            b.find(json::write(json::Value::string(v.second))) != std::string::npos;
+                }
+                EXPECT_TRUE(levou) << "the next cycle did not carry " << std::get<3>(onde) << " = "
+                                   << v.second << " of the row " << std::get<2>(onde);
+            }
+        }
+        for (const std::string& f : falhas) ADD_FAILURE() << "a change failed: " << f;
+        std::cout << "run " << rodada << ": " << mudancas.size() << " rows changed on their way\n";
+        for (const std::string& m : mudancas) std::cout << "  " << m << "\n";
+    }
+    if (GetParam() == 0) {
+        for (const auto& [chave, c] : casos) {
+            if (!c.colunas.empty()) {
+                EXPECT_TRUE(mudouAlgum.contains(chave))
+                    << chave.first << ": no row of " << chave.second << " could be changed";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EmVoo, DemoEmVoo, ::testing::Range(0, kFragmentosEmVoo));
 
 }  // namespace
 }  // namespace talvery::app::test

@@ -8,6 +8,14 @@
 
 namespace talvery::model {
 
+namespace {
+
+constexpr std::string_view kSqlMultiplicadorAlterado =
+    "select *   from TBico  where TBico.bic_fl_multiplicador_atualizado = 'S'   and "
+    "TBico.bic_cd_multiplicador is not null ";
+
+}  // namespace
+
 void TBico::setBipFlTipoCartao(String value) {
     if (value.empty()) return;
     static constexpr char kLetras[] = {'T', 'C', 'D', 'V', 'L', 'P'};
@@ -55,9 +63,11 @@ TALVERY_DESCRIBE(TBico, TableName("BOMBAS"), KeyField("IDT"))
 TALVERY_END_DESCRIBE
 
 TBicoDao::List TBicoDao::getBicoMultiplicadorAlterado() {
-    return readList(
-        "select *   from TBico  where TBico.bic_fl_multiplicador_atualizado = 'S'   and "
-        "TBico.bic_cd_multiplicador is not null ");
+    return readList(kSqlMultiplicadorAlterado);
+}
+
+persistence::Query TBicoDao::linhasMultiplicadorAlterado() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlMultiplicadorAlterado, {});
 }
 
 std::unique_ptr<TBico> TBicoDao::ReadCodCb(std::string_view pCodCb) {

@@ -8,6 +8,14 @@
 
 namespace talvery::model {
 
+namespace {
+
+constexpr std::string_view kSqlPendentesSubstituicao =
+    "select *   from TBombaSubstituicao  where TBombaSubstituicao.enviado is null   or "
+    "TBombaSubstituicao.enviado = 'N' ";
+
+}  // namespace
+
 void TBombaSubstituicao::setBibDsBico(String value) {
     bib_ds_bico = std::move(value);
     const auto bico = TBicoDao::ReadReferencia(bib_ds_bico);
@@ -50,15 +58,15 @@ TALVERY_DESCRIBE(TBombaSubstituicao, TableName("bombas_substituicao"),
 TALVERY_END_DESCRIBE
 
 TBombaSubstituicaoDao::List TBombaSubstituicaoDao::getSubstituicoesPendentes() {
-    return readList(
-        "select *   from TBombaSubstituicao  where TBombaSubstituicao.enviado is null   or "
-        "TBombaSubstituicao.enviado = 'N' ");
+    return readList(kSqlPendentesSubstituicao);
+}
+
+persistence::Query TBombaSubstituicaoDao::linhasPendentes() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesSubstituicao, {});
 }
 
 void TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(const TBombaSubstituicao& pSubstituicao) {
-    executaUpdateInsert(
-        "update TBombaSubstituicao     set enviado = 'S'  where id_bombas_substituicao = $1",
-        {pSubstituicao.boi_cd_numero});
+    executaUpdateInsert(kSqlConfirmaEnviada, {pSubstituicao.boi_cd_numero});
 }
 
 }  // namespace talvery::model

@@ -42,6 +42,11 @@ class TBombaSubstituicaoDao : public persistence::TGenericDAO<TBombaSubstituicao
     static List getSubstituicoesPendentes();
     // Marks the substitution sent ("S") by its key; a key no row has changes nothing.
     static void ConfirmaSubstituicaoEnviada(const TBombaSubstituicao& pSubstituicao);
+    // The same selection read as rows (logged), and the mark in class words (key $1), for the
+    // upload that conditions the mark on what it read.
+    static persistence::Query linhasPendentes();
+    static constexpr std::string_view kSqlConfirmaEnviada =
+        "update TBombaSubstituicao set enviado = 'S' where id_bombas_substituicao = $1";
 };
 
 }  // namespace talvery::model

@@ -6,6 +6,16 @@
 
 namespace talvery::model {
 
+namespace {
+
+constexpr std::string_view kSqlPendentesMedida =
+    "select *   from TCaixaTanqueMedida  inner join TCaixa  on "
+    "TCaixa.cai_cd_caixa_referencia = TCaixaTanqueMedida.ctm_cd_caixa_referencia  where "
+    "( TCaixaTanqueMedida.ctm_fl_enviado is null   or "
+    "TCaixaTanqueMedida.ctm_fl_enviado = 'N' )   and TCaixa.cai_cd_caixa > 0 ";
+
+}  // namespace
+
 TALVERY_DESCRIBE(TCaixaTanqueMedida, TableName("CAIXA_TANQUE_MEDIDA"),
                  KeyField("ctm_cd_caixa_tanque_medida"),
                  GeneratedQry("select nextval('caixa_tanque_medida_ctm_cd_caixa_tanque_medida_seq')"))
@@ -21,19 +31,16 @@ TALVERY_DESCRIBE(TCaixaTanqueMedida, TableName("CAIXA_TANQUE_MEDIDA"),
 TALVERY_END_DESCRIBE
 
 TCaixaTanqueMedidaDao::List TCaixaTanqueMedidaDao::getCaixaTanqueMedidaPendentes() {
-    return readList(
-        "select *   from TCaixaTanqueMedida  inner join TCaixa  on "
-        "TCaixa.cai_cd_caixa_referencia = TCaixaTanqueMedida.ctm_cd_caixa_referencia  where "
-        "( TCaixaTanqueMedida.ctm_fl_enviado is null   or "
-        "TCaixaTanqueMedida.ctm_fl_enviado = 'N' )   and TCaixa.cai_cd_caixa > 0 ");
+    return readList(kSqlPendentesMedida);
+}
+
+persistence::Query TCaixaTanqueMedidaDao::linhasPendentes() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesMedida, {});
 }
 
 void TCaixaTanqueMedidaDao::ConfirmaCaixaTanqueMedidaEnviada(
     const TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada) {
-    executaUpdateInsert(
-        "update TCaixaTanqueMedida     set ctm_fl_enviado = 'S'  where "
-        "ctm_cd_caixa_tanque_medida = $1",
-        {pCaixaTanqueMedidaEnviada.ctm_cd_referencia});
+    executaUpdateInsert(kSqlConfirmaEnviada, {pCaixaTanqueMedidaEnviada.ctm_cd_referencia});
 }
 
 }  // namespace talvery::model

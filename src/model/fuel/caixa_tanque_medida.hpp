@@ -33,6 +33,11 @@ class TCaixaTanqueMedidaDao : public persistence::TGenericDAO<TCaixaTanqueMedida
     // Marks the measure sent ("S") by its key; a key no row has changes nothing.
     static void ConfirmaCaixaTanqueMedidaEnviada(
         const TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada);
+    // The same selection read as rows (logged), and the mark in class words (key $1), for the
+    // upload that conditions the mark on what it read.
+    static persistence::Query linhasPendentes();
+    static constexpr std::string_view kSqlConfirmaEnviada =
+        "update TCaixaTanqueMedida set ctm_fl_enviado = 'S' where ctm_cd_caixa_tanque_medida = $1";
 };
 
 }  // namespace talvery::model

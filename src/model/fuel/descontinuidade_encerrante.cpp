@@ -6,6 +6,15 @@
 
 namespace talvery::model {
 
+namespace {
+
+constexpr std::string_view kSqlPendentesDescontinuidade =
+    "select *   from TDescontinuidadeEncerrante  where "
+    "TDescontinuidadeEncerrante.dee_fl_enviado is null   or "
+    "TDescontinuidadeEncerrante.dee_fl_enviado = 'N' ";
+
+}  // namespace
+
 TALVERY_DESCRIBE(TDescontinuidadeEncerrante, TableName("descontinuidade_encerrante"),
                  KeyField("id_descontinuidade"))
     TALVERY_PROP(dee_cd_referencia, FieldName("id_descontinuidade"))
@@ -24,18 +33,16 @@ TALVERY_DESCRIBE(TDescontinuidadeEncerrante, TableName("descontinuidade_encerran
 TALVERY_END_DESCRIBE
 
 TDescontinuidadeEncerranteDao::List TDescontinuidadeEncerranteDao::getDescontinuidadesPendentes() {
-    return readList(
-        "select *   from TDescontinuidadeEncerrante  where "
-        "TDescontinuidadeEncerrante.dee_fl_enviado is null   or "
-        "TDescontinuidadeEncerrante.dee_fl_enviado = 'N' ");
+    return readList(kSqlPendentesDescontinuidade);
+}
+
+persistence::Query TDescontinuidadeEncerranteDao::linhasPendentes() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesDescontinuidade, {});
 }
 
 void TDescontinuidadeEncerranteDao::ConfirmaDescontinuidadeEnviada(
     const TDescontinuidadeEncerrante& pDescontinuidade) {
-    executaUpdateInsert(
-        "update TDescontinuidadeEncerrante     set dee_fl_enviado = 'S'  where "
-        "id_descontinuidade = $1",
-        {pDescontinuidade.dee_cd_referencia});
+    executaUpdateInsert(kSqlConfirmaEnviada, {pDescontinuidade.dee_cd_referencia});
 }
 
 }  // namespace talvery::model

@@ -5,13 +5,23 @@
 
 namespace talvery::model {
 
+namespace {
+
+constexpr std::string_view kSqlBandeiraTefConfigurada =
+    "select *   from TAdministradora  where "
+    "TAdministradora.adm_fl_bandeira_tef_configurada = $1"
+    "   and TAdministradora.adm_cd_administradora is not null "
+    "   and TAdministradora.adm_ds_bandeira_tef <> $2";
+
+}  // namespace
+
 TAdministradoraDao::List TAdministradoraDao::getBandeiraTefConfigurada() {
-    return readList(
-        "select *   from TAdministradora  where "
-        "TAdministradora.adm_fl_bandeira_tef_configurada = $1"
-        "   and TAdministradora.adm_cd_administradora is not null "
-        "   and TAdministradora.adm_ds_bandeira_tef <> $2",
-        {std::string("S"), std::string()});
+    return readList(kSqlBandeiraTefConfigurada, {std::string("S"), std::string()});
+}
+
+persistence::Query TAdministradoraDao::linhasBandeiraTefConfigurada() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(
+        kSqlBandeiraTefConfigurada, {std::string("S"), std::string()});
 }
 
 std::unique_ptr<TAdministradora> TAdministradoraDao::readReferencia(
@@ -22,10 +32,7 @@ std::unique_ptr<TAdministradora> TAdministradoraDao::readReferencia(
 }
 
 void TAdministradoraDao::ConfirmaBandeiraTefEnviada(TAdministradora::Integer pAdmCdAdministradora) {
-    executaUpdateInsert(
-        "update TAdministradora set TAdministradora.adm_fl_bandeira_tef_configurada = 'N'"
-        " where TAdministradora.adm_cd_administradora = $1",
-        {pAdmCdAdministradora});
+    executaUpdateInsert(kSqlConfirmaBandeiraTef, {pAdmCdAdministradora});
 }
 
 }  // namespace talvery::model

@@ -20,6 +20,12 @@ class TAdministradoraDao : public persistence::TGenericDAO<TAdministradora> {
     // The brand of administrator `pAdmCdAdministradora` reached the cloud: its flag set to "N"
     // by one statement, and nothing else written, so what the site changed meanwhile stays.
     static void ConfirmaBandeiraTefEnviada(TAdministradora::Integer pAdmCdAdministradora);
+    // The same selection read as rows (logged), and the mark in class words (key $1), for the
+    // upload that conditions the mark on what it read.
+    static persistence::Query linhasBandeiraTefConfigurada();
+    static constexpr std::string_view kSqlConfirmaBandeiraTef =
+        "update TAdministradora set TAdministradora.adm_fl_bandeira_tef_configurada = 'N'"
+        " where TAdministradora.adm_cd_administradora = $1";
 };
 
 }  // namespace talvery::model

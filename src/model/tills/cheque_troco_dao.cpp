@@ -5,6 +5,14 @@
 
 namespace talvery::model {
 
+namespace {
+
+constexpr std::string_view kSqlPendentesCheque =
+    "select TChequeTrocoCaixa.* from TChequeTrocoCaixa"
+    " where TChequeTrocoCaixa.ctv_fl_integracao_web = 'N'";
+
+}  // namespace
+
 TChequeTrocoDao::List TChequeTrocoDao::ConsultaChequePorTrocaValores(
     std::string_view pDsReferencia) {
     return readList(
@@ -14,16 +22,15 @@ TChequeTrocoDao::List TChequeTrocoDao::ConsultaChequePorTrocaValores(
 }
 
 TChequeTrocoCaixaDao::List TChequeTrocoCaixaDao::ConsultarPendentes() {
-    return readList(
-        "select TChequeTrocoCaixa.* from TChequeTrocoCaixa"
-        " where TChequeTrocoCaixa.ctv_fl_integracao_web = 'N'");
+    return readList(kSqlPendentesCheque);
+}
+
+persistence::Query TChequeTrocoCaixaDao::linhasPendentes() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesCheque, {});
 }
 
 void TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(Integer pCtvCdChequeTrocoCaixa) {
-    executaUpdateInsert(
-        "update TChequeTrocoCaixa set TChequeTrocoCaixa.ctv_fl_integracao_web = 'S'"
-        " where TChequeTrocoCaixa.ctv_cd_cheque_troco_caixa = $1",
-        {pCtvCdChequeTrocoCaixa});
+    executaUpdateInsert(kSqlConfirmaEnviado, {pCtvCdChequeTrocoCaixa});
 }
 
 }  // namespace talvery::model

@@ -7,22 +7,33 @@
 
 namespace talvery::model {
 
+namespace {
+
+// A semi-join: two till rows of one date, shift and terminal must not list a loan twice, or one
+// pass would upload it twice.
+constexpr std::string_view kSqlEmprestimosPendentes =
+    "select TNota.* from TNota where TNota.not_fl_tipo = 'E' and TNota.not_fl_enviado = 'N'"
+    " and exists ( select 1 from TCaixa where TCaixa.cai_dt_movimento = TNota.not_dt_movimento"
+    " and TCaixa.cai_ds_turno = TNota.tur_ds_referencia"
+    " and TCaixa.cai_ds_pdv = TNota.pdv_ds_referencia and TCaixa.cai_cd_caixa > 0 )";
+
+}  // namespace
+
 TNotaDao::List TNotaDao::ConsultarEmprestimosPendentes() {
-    // A semi-join: two till rows of one date, shift and terminal must not list a loan twice,
-    // or one pass would upload it twice.
-    auto list = readList(
-        "select TNota.* from TNota where TNota.not_fl_tipo = 'E' and TNota.not_fl_enviado = 'N'"
-        " and exists ( select 1 from TCaixa where TCaixa.cai_dt_movimento = TNota.not_dt_movimento"
-        " and TCaixa.cai_ds_turno = TNota.tur_ds_referencia"
-        " and TCaixa.cai_ds_pdv = TNota.pdv_ds_referencia and TCaixa.cai_cd_caixa > 0 )");
+    auto list = readList(kSqlEmprestimosPendentes);
     persistence::LocalContext::log("Emprestimo Pendentes:" + std::to_string(list.size()));
     return list;
 }
 
+persistence::Query TNotaDao::linhasEmprestimosPendentes() {
+    persistence::Query q =
+        persistence::GenericDaoEngine::executaSqlRegistrado(kSqlEmprestimosPendentes, {});
+    persistence::LocalContext::log("Emprestimo Pendentes:" + std::to_string(q.recordCount()));
+    return q;
+}
+
 void TNotaDao::ConfirmaEmprestimoEnviado(Integer pNotCdReferencia) {
-    executaUpdateInsert(
-        "update TNota set TNota.not_fl_enviado = 'S' where TNota.not_cd_referencia = $1",
-        {pNotCdReferencia});
+    executaUpdateInsert(kSqlConfirmaEmprestimo, {pNotCdReferencia});
 }
 
 persistence::Query TNotaDao::ConsultarAssinaturasPendentes() {

@@ -21,6 +21,11 @@ class TNotaDao : public persistence::TGenericDAO<TNota> {
     // Marks the loan of that local code as sent, and writes nothing else of the row, which the
     // till program may have changed since the listing.
     static void ConfirmaEmprestimoEnviado(Integer pNotCdReferencia);
+    // The same loans read as rows (logged, and their number), and the mark in class words
+    // (code $1), for the upload that conditions the mark on what it read.
+    static persistence::Query linhasEmprestimosPendentes();
+    static constexpr std::string_view kSqlConfirmaEmprestimo =
+        "update TNota set TNota.not_fl_enviado = 'S' where TNota.not_cd_referencia = $1";
 
     // At most 100 notes with an image, a signature or a plate photo not yet sent, of sales the
     // cloud accepted and that are not cancelled: codi, ven_cd_venda, nota_base64,

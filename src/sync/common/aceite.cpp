@@ -49,4 +49,20 @@ bool EnviaRestAceito(service::Tdmp& dmp, std::string_view recurso, const json::V
     return RespostaAceita(sucesso, resposta.content);
 }
 
+persistence::SqlParam ChaveLida(const db::Result& linhas, int row, std::string_view coluna) {
+    const int c = linhas.column(coluna);
+    if (linhas.isNull(row, c)) return persistence::SqlParam();
+    return persistence::SqlParam(std::string(linhas.getView(row, c)));
+}
+
+std::size_t EnviaLinhasLidas(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                             const LinhasLidas& lidas, std::string_view marca,
+                             std::string_view chave) {
+    return EnviaLinhasQry(dmp, rotina, funcao, lidas.linhas(),
+                          [&](const db::Result& linhas, int row) {
+                              ConfirmaComoLido(dmp, marca, {ChaveLida(linhas, row, chave)},
+                                               lidas, row);
+                          });
+}
+
 }  // namespace talvery::sync

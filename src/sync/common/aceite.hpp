@@ -4,15 +4,22 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <ranges>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "framework/persistence/generic_dao.hpp"
+#include "framework/persistence/query.hpp"
 #include "framework/persistence/query_json.hpp"
 #include "framework/persistence/utils_list.hpp"
+#include "framework/persistence/utils_sql.hpp"
 #include "json/json.hpp"
 #include "platform/database/result.hpp"
 #include "service/dm_principal.hpp"
+#include "sync/common/confirma_enviado.hpp"
 
 namespace talvery::sync {
 
@@ -62,15 +69,42 @@ std::size_t EnviaLinhas(service::Tdmp& dmp, std::string_view rotina, std::string
         confirma);
 }
 
-// The row upload of a pending list of entities: each one's JSON object (AsJsonObject with
-// upper-case names, zeros and empty texts left out) is its packet.
-template <class T, class Confirma>
-std::size_t EnviaEntidades(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                           const persistence::TObjectList<T>& pendentes, Confirma&& confirma) {
+// The row upload of the entities one selection read (a data-access class's pending query, kept
+// whole so that each confirmation sees what was read): each row's entity, given to
+// `preparar(T&)` first (values the packet takes from elsewhere), goes as its JSON object; each
+// accepted one is confirmed by `marca` (class words, bare columns, up to its key condition) with
+// `chave(entity)` through ConfirmaComoLido over every column the selection read of T's table. A
+// row the till changed meanwhile stays pending. Returns how many were accepted.
+template <class T, class Chave, class Preparar>
+std::size_t EnviaEntidadesLidas(service::Tdmp& dmp, std::string_view rotina,
+                                std::string_view funcao, persistence::Query linhas,
+                                std::string_view marca, Chave&& chave, Preparar&& preparar) {
+    const LinhasLidas lidas(dmp, linhas.result(), T::staticClass().tableName());
+    const std::string sql = persistence::UtilsSQL::ConverteClasseToSQL(marca, true);
+    std::vector<std::unique_ptr<T>> pendentes;
+    for (linhas.first(); !linhas.eof(); linhas.next()) {
+        auto obj = persistence::GenericDaoEngine::desmontaObj(T::staticClass(), linhas);
+        pendentes.emplace_back(static_cast<T*>(obj.release()));
+    }
     return ConfirmaAceitas(
-        pendentes,
-        [&](const std::unique_ptr<T>& e) { return EnviaEntidadeAceita(dmp, rotina, funcao, *e); },
-        [&confirma](const std::unique_ptr<T>& e) { confirma(*e); });
+        std::views::iota(0, static_cast<int>(pendentes.size())),
+        [&](int row) {
+            T& e = *pendentes[static_cast<std::size_t>(row)];
+            preparar(e);
+            return EnviaEntidadeAceita(dmp, rotina, funcao, e);
+        },
+        [&](int row) {
+            const T& e = *pendentes[static_cast<std::size_t>(row)];
+            ConfirmaComoLido(dmp, sql, chave(e), lidas, row);
+        });
+}
+
+template <class T, class Chave>
+std::size_t EnviaEntidadesLidas(service::Tdmp& dmp, std::string_view rotina,
+                                std::string_view funcao, persistence::Query linhas,
+                                std::string_view marca, Chave&& chave) {
+    return EnviaEntidadesLidas<T>(dmp, rotina, funcao, std::move(linhas), marca,
+                                  std::forward<Chave>(chave), [](T&) {});
 }
 
 // The row upload of the rows of one selection: each row's qryToJson object is its packet;
@@ -85,5 +119,16 @@ std::size_t EnviaLinhasQry(service::Tdmp& dmp, std::string_view rotina, std::str
         },
         [&](int row) { confirma(linhas, row); });
 }
+
+// The row upload of the rows of one selection, each confirmed once accepted by `marca` (plain
+// SQL up to its key condition) with the selection's column `chave` as $1, through
+// ConfirmaComoLido over what `lidas` read: a row changed on its way stays pending. Returns how
+// many were accepted.
+std::size_t EnviaLinhasLidas(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                             const LinhasLidas& lidas, std::string_view marca,
+                             std::string_view chave);
+
+// The key of row `row` as its selection's column `coluna` read it (null as null), bound untyped.
+persistence::SqlParam ChaveLida(const db::Result& linhas, int row, std::string_view coluna);
 
 }  // namespace talvery::sync

@@ -2,45 +2,85 @@
 #include "sync/common/confirma_enviado.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/credentials.hpp"
 
 namespace talvery::sync {
 
-bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
-                         persistence::SqlParams chave, std::span<const ValorEnviado> enviados) {
+namespace {
+
+// Types whose values have no equality operator: their stored text is what was read.
+bool semIgualdade(Oid tipo) {
+    constexpr Oid kJson = 114;
+    constexpr Oid kXml = 142;
+    constexpr Oid kPoint = 600;
+    return tipo == kJson || tipo == kXml || tipo == kPoint;
+}
+
+}  // namespace
+
+LinhasLidas::LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::string_view tabela,
+                         std::span<const ColunaEnviada> calculadas, std::string estado)
+    : linhas_(linhas), estado_(std::move(estado)) {
+    for (const ColunaEnviada& k : calculadas) {
+        colunas_.push_back({std::string(k.tabela), linhas.column(k.selecao), false,
+                            credentials::isCredentialName(k.tabela)});
+    }
+    if (tabela.empty()) return;
+    const db::Result atributos = dmp.Conect.exec(
+        "select a.attrelid::text, a.attnum::text, a.attname from pg_attribute a"
+        " where a.attrelid = to_regclass($1) and a.attnum > 0 and not a.attisdropped",
+        persistence::boundValues({std::string(tabela)}));
+    for (int c = 0; c < linhas.columns(); ++c) {
+        const Oid origem = PQftable(linhas.get(), c);
+        const int numero = PQftablecol(linhas.get(), c);
+        if (origem == InvalidOid || numero <= 0) continue;
+        for (int a = 0; a < atributos.rows(); ++a) {
+            if (atributos.getText(a, 0) != std::to_string(origem) ||
+                atributos.getText(a, 1) != std::to_string(numero)) {
+                continue;
+            }
+            const std::string nome = atributos.getText(a, 2);
+            colunas_.push_back({dmp.Conect.escapeIdentifier(nome), c,
+                                semIgualdade(linhas.columnType(c)),
+                                credentials::isCredentialName(nome)});
+        }
+    }
+}
+
+bool ConfirmaComoLido(service::Tdmp& dmp, std::string_view marca, persistence::SqlParams chave,
+                      const LinhasLidas& lidas, int row) {
     const std::string linhaLog = persistence::renderForLog(marca, chave);
     std::string sql(marca);
-    for (const ValorEnviado& v : enviados) {
-        chave.push_back(v.valor);
-        sql += " and " + std::string(v.tabela) + " is not distinct from $" +
-               std::to_string(chave.size());
+    if (!lidas.estado_.empty()) sql += " and (" + lidas.estado_ + ")";
+    const db::Result& linhas = lidas.linhas_;
+    for (const LinhasLidas::Coluna& c : lidas.colunas_) {
+        if (linhas.isNull(row, c.selecao)) {
+            chave.push_back(persistence::SqlParam());
+        } else {
+            std::string valor(linhas.getView(row, c.selecao));
+            chave.push_back(c.secreto ? persistence::SqlParam::secret(std::move(valor))
+                                : persistence::SqlParam(std::move(valor)));
+        }
+        const std::string n = "$" + std::to_string(chave.size());
+        // The text the server gave the selection, bound untyped, reads back as the column's own
+        // type (a padded character column compares equal to its padded text).
+        sql += c.comoTexto ? " and " + c.tabela + "::text is not distinct from " + n + "::text"
+                           : " and " + c.tabela + " is not distinct from " + n;
     }
     if (dmp.Conect.exec(sql, persistence::boundValues(chave)).rowsAffected() > 0) return true;
     dmp.logRetorno("Registro alterado durante o envio; fica pendente: " + linhaLog);
     return false;
 }
 
-bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
-                         persistence::SqlParams chave, const db::Result& linhas, int row,
-                         std::span<const ColunaEnviada> enviados) {
-    std::vector<ValorEnviado> valores;
-    valores.reserve(enviados.size());
-    for (const ColunaEnviada& c : enviados) {
-        // The text the server gave the selection, bound untyped, reads back as the column's own
-        // type: a value compares equal exactly when it is still the one sent.
-        const int coluna = linhas.column(c.selecao);
-        if (linhas.isNull(row, coluna)) {
-            valores.push_back({c.tabela, persistence::SqlParam()});
-        } else {
-            std::string valor(linhas.getView(row, coluna));
-            valores.push_back({c.tabela, credentials::isCredentialName(c.tabela)
-                                             ? persistence::SqlParam::secret(std::move(valor))
-                                             : persistence::SqlParam(std::move(valor))});
-        }
-    }
-    return ConfirmaComoEnviado(dmp, marca, std::move(chave), valores);
+bool RegistraComoLido(service::Tdmp& dmp, std::string_view marca, persistence::SqlParams chave,
+                      std::string_view identifica, const persistence::SqlParams& valores,
+                      const LinhasLidas& lidas, int row) {
+    if (ConfirmaComoLido(dmp, marca, std::move(chave), lidas, row)) return true;
+    dmp.Conect.exec(std::string(identifica), persistence::boundValues(valores));
+    return false;
 }
 
 }  // namespace talvery::sync

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/persistence/query.hpp"
 #include "platform/database/result.hpp"
@@ -17,23 +19,52 @@ struct ColunaEnviada {
     std::string_view selecao;
 };
 
-// Runs `marca` (the confirmation's UPDATE or DELETE up to its key condition, the key's values in
-// `chave` as $1..$n) with " and <column> is not distinct from $k" added for each of `enviados`,
-// bound to what the selection's row `row` of `linhas` read (null as null, credentials bound as
-// secrets). A row changed since its selection matches nothing: it stays pending, the line
-// "Registro alterado durante o envio; fica pendente: <marca with its key>" is logged, and the result is false.
-bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
-                         persistence::SqlParams chave, const db::Result& linhas, int row,
-                         std::span<const ColunaEnviada> enviados);
+// What one selection read of the rows of one table, for their confirmations: each column of the
+// selection that is a column of `tabela` itself (known from the server's description of the
+// result, whatever alias the selection gave it), each of `calculadas` (a value the packet
+// carries that the selection computed from the row, e.g. "coalesce(dinheiro, 0)", with the
+// selection's column) and `estado`, the condition over the row's own columns that the selection
+// chose it by (plain SQL; empty when the row's read columns already hold its state). Built once
+// per selection (one catalogue read). An empty `tabela` takes `calculadas` alone: for a step that
+// itself writes a column of the row between its selection and its packet (the till closing's
+// time).
+class LinhasLidas {
+  public:
+    LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::string_view tabela,
+                std::span<const ColunaEnviada> calculadas = {}, std::string estado = {});
 
-// One value the packet carried, as the entity that was sent holds it, and the table's column.
-struct ValorEnviado {
-    std::string_view tabela;
-    persistence::SqlParam valor;
+    const db::Result& linhas() const noexcept { return linhas_; }
+
+  private:
+    friend bool ConfirmaComoLido(service::Tdmp& dmp, std::string_view marca,
+                                 persistence::SqlParams chave, const LinhasLidas& lidas, int row);
+    struct Coluna {
+        std::string tabela;  // the condition's left side
+        int selecao = 0;
+        bool comoTexto = false;  // a type without equality (json, xml): compared as its text
+        bool secreto = false;    // a credential: bound as a secret, masked in the log
+    };
+    const db::Result& linhas_;
+    std::vector<Coluna> colunas_;
+    std::string estado_;
 };
 
-// The same for an upload whose packet is an entity rather than a selection's row.
-bool ConfirmaComoEnviado(service::Tdmp& dmp, std::string_view marca,
-                         persistence::SqlParams chave, std::span<const ValorEnviado> enviados);
+// The confirmation of an accepted row through what its selection read: `marca` as for
+// ConfirmaComoEnviado, and only while the row still holds every value `lidas` read of it in row
+// `row` and still meets the selection's state condition. A row the till changed while it was on
+// its way (any column the packet carried, or its state) matches nothing, stays pending for the
+// next upload and is logged as ConfirmaComoEnviado logs it.
+bool ConfirmaComoLido(service::Tdmp& dmp, std::string_view marca, persistence::SqlParams chave,
+                      const LinhasLidas& lidas, int row);
+
+// The confirmation of a registration, whose reply gives the row its cloud identifier: `marca`
+// (the identifier and the sent flag, up to the key condition; its values in `chave`) through
+// ConfirmaComoLido. A row the till changed on its way keeps its change pending, but takes the
+// identifier all the same through `identifica` (the identifier alone, by key; its values in
+// `valores`): the cloud holds the row from now on, and a second registration would make a
+// second one. The change then goes up as a change. True when the row was marked sent.
+bool RegistraComoLido(service::Tdmp& dmp, std::string_view marca, persistence::SqlParams chave,
+                      std::string_view identifica, const persistence::SqlParams& valores,
+                      const LinhasLidas& lidas, int row);
 
 }  // namespace talvery::sync

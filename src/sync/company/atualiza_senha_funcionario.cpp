@@ -25,26 +25,22 @@ constexpr std::string_view kAtivos = " and f.inativo is not null and f.inativo <
 constexpr std::string_view kSqlPendentes = Junta<kSelecao, kSenhaDoSite, kAtivos>::texto;
 constexpr const char* kSqlConfirma =
     "update funcionarios set fun_ds_integracaoweb = 'S' where idt = $1";
-// A password a till changed again while this one was on its way stays pending.
-constexpr ColunaEnviada kEnviados[] = {{"senha", "fup_ds_senha"},
-                                       {"fun_dt_expira_senha", "fun_dt_expira_senha"}};
 
 }  // namespace
-
-void ConfirmaAtualizaSenhaFuncionario(service::Tdmp& dmp, std::int32_t idt) {
-    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({idt}));
-}
 
 Step AtualizaSenhaFuncionario(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Atualiza senha Funcionário");
         const db::Result pendentes = dmp.Conect.exec(kSqlPendentes.data());
-        EnviaLinhasQry(dmp, kRotina, kFuncao, pendentes, [&dmp](const db::Result& linhas, int row) {
+        // A password a till changed again while this one was on its way stays pending.
+        const LinhasLidas lidas(dmp, pendentes, "funcionarios", {},
+                                std::string(kSenhaDoSite) +
+                                    " and inativo is not null and inativo <> 'S'");
+        EnviaLinhasQry(dmp, kRotina, kFuncao, pendentes, [&](const db::Result& linhas, int row) {
             const int coluna = linhas.column(kColunaId);
             // A row without an identifier names no employee to mark.
             if (linhas.isNull(row, coluna)) return;
-            ConfirmaComoEnviado(dmp, kSqlConfirma, {linhas.getInt32(row, coluna)}, linhas, row,
-                                kEnviados);
+            ConfirmaComoLido(dmp, kSqlConfirma, {linhas.getInt32(row, coluna)}, lidas, row);
         });
     };
 }

@@ -15,7 +15,4 @@ namespace talvery::sync {
 // "FUN_DT_EXPIRA_SENHA"}, logged with the password masked. Errors reach the cycle's handler.
 Step AtualizaSenhaFuncionario(service::Tdmp& dmp);
 
-// Marks the password of the employee whose IDT is `idt` as sent.
-void ConfirmaAtualizaSenhaFuncionario(service::Tdmp& dmp, std::int32_t idt);
-
 }  // namespace talvery::sync

@@ -47,12 +47,6 @@ constexpr const char* kSqlConfirma =
 constexpr const char* kSqlEnviada =
     "update configpista set integracaoweb = 'S' where controle = $1";
 constexpr const char* kSqlExclui = "delete from configpista where controle = $1";
-// A key changed again while this change was on its way stays pending, and is not deleted.
-constexpr ColunaEnviada kEnviados[] = {
-    {"chave_configuracao", "pdc_ds_chave"},      {"valor_configuracao", "pdc_ds_valor"},
-    {"valor_padrao", "pdc_ds_valor_padrao"},     {"descricao", "pdc_ds_descricao"},
-    {"tipo", "pdc_fl_grupo"},                    {"grupo", "pdc_ds_grupo"},
-    {"pdc_fl_situacao_chave", "pdc_fl_situacao_chave"}};
 
 std::int32_t controle(const db::Result& linhas, int row) {
     return linhas.getInt32(row, linhas.column(kColunaControle));
@@ -69,12 +63,17 @@ void ConfirmaConfigPista(service::Tdmp& dmp, std::int32_t pdc_cd_controle,
 void EnviarConfigPista_Alteracao(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Config Pista - alteracao");
     dmp.Conect.exec(kSqlMarcaInvalidas);
-    EnviaLinhasQry(dmp, kRotina, kAlterar, dmp.Conect.exec(kSqlAlteradas),
-                   [&dmp](const db::Result& linhas, int row) {
+    // A key changed again while this change was on its way stays pending, and is not deleted.
+    const db::Result alteradas = dmp.Conect.exec(kSqlAlteradas);
+    const LinhasLidas lidas(dmp, alteradas, "configpista", {},
+                            "pdc_cd_pdv_configuracao is not null and " +
+                                std::string(kConfiguracaoAlteradaDoSite));
+    EnviaLinhasQry(dmp, kRotina, kAlterar, alteradas,
+                   [&dmp, &lidas](const db::Result& linhas, int row) {
                        const bool invalida =
                            linhas.getText(row, linhas.column(kColunaSituacao)) == kChaveInvalida;
-                       ConfirmaComoEnviado(dmp, invalida ? kSqlExclui : kSqlEnviada,
-                                           {controle(linhas, row)}, linhas, row, kEnviados);
+                       ConfirmaComoLido(dmp, invalida ? kSqlExclui : kSqlEnviada,
+                                        {controle(linhas, row)}, lidas, row);
                    });
 }
 

@@ -2,11 +2,14 @@
 // row through the shared row upload.
 #include "sync/company/enviar_operacoes_pdv.hpp"
 
+#include <ranges>
 #include <string>
 #include <string_view>
 
 #include "core/datetime.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/query.hpp"
+#include "framework/persistence/query_json.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/nomeado.hpp"
@@ -59,23 +62,23 @@ const std::string kSqlPendentes =
     "when o.operacao = 'A_CANCELAMENTO_MESA' then 'Cancelamento de Mesa' "
     "else 'Não Informado' end as opr_tx_obs, "
     "c.idt as opr_cd_caixa, o.controle, p.ven_cd_venda as opr_cd_venda, "
-    "o.opr_cd_usuario_autorizador "
+    "o.opr_cd_usuario_autorizador, o.xmin::text as versao_lida "
     "from operacoes o "
     "join fechacaixa c on c.dtmov = o.movimento and c.turno = o.turno and c.codpdv = o.usuario "
     "left join pedido p on p.codi = o.documento and p.pdv = o.usuario "
     "cross join lateral (select 'Valor: R$ ' || formatnumeric(o.valor, 2) as valor) v "
     "where c.idt is not null and c.idt <> 0 and o.integracaoweb = 'N' and " +
     SemEsperaNomeado(kVendaNomeada, "nomeado.codi = o.documento and nomeado.pdv = o.usuario");
-constexpr const char* kSqlConfirma = "update operacoes set integracaoweb = $1 where controle = $2";
+constexpr const char* kSqlConfirma = "update operacoes set integracaoweb = 'S' where controle = $1";
+// The packet is computed from most of the row's columns: the row's version as the selection read
+// it stands for all of them (any write of a till gives the row a new one). It leaves the packet.
+constexpr std::string_view kVersaoLida = "versao_lida";
+const ColunaEnviada kVersao[] = {{"xmin::text", kVersaoLida}};
 
 }  // namespace
 
 void CorrigeOperacoesPDV(service::Tdmp& dmp) {
     for (const char* sql : kCorrecoes) dmp.Conect.exec(sql);
-}
-
-void ConfirmaOperacoesWeb(service::Tdmp& dmp, std::int32_t Controle) {
-    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({"S", Controle}));
 }
 
 Step EnviarOperacaoesPdv(service::Tdmp& dmp, RelogioOperacoes agora) {
@@ -86,9 +89,18 @@ Step EnviarOperacaoesPdv(service::Tdmp& dmp, RelogioOperacoes agora) {
         dmp.logRetorno(persistence::renderForLog(kSqlPendentes, valores));
         const db::Result pendentes =
             dmp.Conect.exec(kSqlPendentes, persistence::boundValues(valores));
-        EnviaLinhasQry(dmp, kRotina, kFuncao, pendentes, [&dmp](const db::Result& linhas, int row) {
-            ConfirmaOperacoesWeb(dmp, linhas.getInt32(row, linhas.column(kColunaControle)));
-        });
+        const LinhasLidas lidas(dmp, pendentes, "operacoes", kVersao, "integracaoweb = 'N'");
+        EnviaLinhas(
+            dmp, kRotina, kFuncao, std::views::iota(0, pendentes.rows()),
+            [&](int row) {
+                json::Value pacote = persistence::UtilsJson::qryToJson(pendentes, row);
+                pacote.remove(text::upperAscii(kVersaoLida));
+                return pacote;
+            },
+            [&](int row) {
+                ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(pendentes, row, kColunaControle)},
+                                 lidas, row);
+            });
     };
 }
 

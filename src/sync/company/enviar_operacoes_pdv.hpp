@@ -23,7 +23,4 @@ Step EnviarOperacaoesPdv(service::Tdmp& dmp, RelogioOperacoes agora);
 // pending rows only.
 void CorrigeOperacoesPDV(service::Tdmp& dmp);
 
-// Marks the operation whose controle is `Controle` as sent.
-void ConfirmaOperacoesWeb(service::Tdmp& dmp, std::int32_t Controle);
-
 }  // namespace talvery::sync

@@ -44,14 +44,6 @@ constexpr std::string_view kPendentes = Junta<kSelecaoPendentes, kMotoristaDoSit
 
 constexpr std::string_view kConfirma =
     "update cliente_motorista set clm_ds_integracaoweb = 'S' where idt = $1";
-// A driver changed again while this upload was on its way stays pending.
-constexpr ColunaEnviada kEnviados[] = {
-    {"cpf", "clm_ds_cpf"},
-    {"nome", "clm_ds_cliente_motorista"},
-    {"clm_ds_senha", "clm_ds_senha"},
-    {"codigo_cliente", "cliente"},
-    {"clm_fl_exige_senha", "clm_fl_exige_senha"},
-    {"clm_fl_exige_biometria", "clm_fl_exige_biometria"}};
 
 template <class Lista>
 json::Value comoArray(const Lista& lista) {
@@ -131,15 +123,14 @@ bool guardaResposta(service::Tdmp& dmp, std::string_view retorno, std::int32_t i
 
 }  // namespace
 
-void ConfirmaMotorista(std::int32_t idt) {
-    persistence::GenericDaoEngine::executaUpdateInsert(kConfirma, {idt});
-}
-
 Step AtualizaMotorista(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Atualiza Dados Motorista");
-        for (auto q = persistence::GenericDaoEngine::executaSql(kPendentes, {}); !q.eof();
-             q.next()) {
+        auto q = persistence::GenericDaoEngine::executaSql(kPendentes, {});
+        // A driver changed again while this upload was on its way stays pending.
+        const LinhasLidas lidas(dmp, q.result(), "cliente_motorista", {},
+                                std::string(kMotoristaDoSite));
+        for (; !q.eof(); q.next()) {
             const std::int32_t idt = q.asInteger("clm_cd_cliente_motorista");
             // The cloud cannot place a driver it never numbered.
             if (idt <= 0) continue;
@@ -148,7 +139,7 @@ Step AtualizaMotorista(service::Tdmp& dmp) {
             const std::string retorno = dmp.pjDados.retorno;
             EmTransacao(dmp, [&] {
                 if (guardaResposta(dmp, retorno, idt, cliente)) {
-                    ConfirmaComoEnviado(dmp, kConfirma, {idt}, q.result(), q.row(), kEnviados);
+                    ConfirmaComoLido(dmp, kConfirma, {idt}, lidas, q.row());
                 }
             });
         }

@@ -17,7 +17,4 @@ namespace talvery::sync {
 // back and reaches the cycle's handler. `dmp` must outlive the step.
 Step AtualizaMotorista(service::Tdmp& dmp);
 
-// Marks the driver with that cloud identifier sent.
-void ConfirmaMotorista(std::int32_t idt);
-
 }  // namespace talvery::sync

@@ -32,11 +32,6 @@ constexpr std::string_view kCampoIdentificador = "sae_cd_sat_equipamento";
 // An issuer changed while its registration was on its way takes no identifier: it goes up
 // again, as it now stands, in the next cycle. The mark locks the row for the reply's write.
 const std::string kSqlEcfRegistrado = "update ECF set IDT = $1 where IDECF = $2";
-constexpr ColunaEnviada kEcfEnviado[] = {{"ECFORDEM", "ecfordem"},
-                                         {"ECFSERIE", "ecfserie"},
-                                         {"ECFMARCA", "ecfmarca"},
-                                         {"ECFMODELO", "ecfmodelo"},
-                                         {"IDT", "idt"}};
 
 // The columns of a device as both of its packets carry them.
 constexpr std::string_view kColunasSat =
@@ -53,15 +48,6 @@ const std::string kSqlConfirmaSat =
     "update SAT_EQUIPAMENTO set SAE_CD_IDT = $1 where SAE_CD_SAT_EQUIPAMENTO = $2";
 const std::string kSqlSatAlteracaoEnviada =
     "update SAT_EQUIPAMENTO set sae_fl_integracaoweb = 'S' where SAE_CD_IDT = $1";
-// A device changed again while its change was on its way stays pending.
-constexpr ColunaEnviada kSatEnviado[] = {
-    {"sae_ds_sat_equipamento", "sae_ds_sat_equipamento"},
-    {"sae_tx_chave_ac", "sae_tx_chave_ac"},
-    {"sae_tx_codigo_ativacao", "sae_tx_codigo_ativacao"},
-    {"sae_ds_tcp_ip", "sae_ds_tcp_ip"},
-    {"sae_ds_porta_tcp", "sae_ds_porta_tcp"},
-    {"sae_ds_mfe_chave_requisicao", "sae_ds_mfe_chave_requisicao"},
-    {"sae_ds_mfe_chave_acesso_validador", "sae_ds_mfe_chave_acesso_validador"}};
 // A device without its cloud identifier would name device 0 and clear the till's flag: the
 // till waits until its device is registered. The till's local device code is read beside the
 // packet, not sent: the flag is cleared only while the till still names the device sent.
@@ -73,7 +59,6 @@ const std::string kSqlPdvsAlterados =
     " where p.pdv_cd_sat_equipamento is not null and p." + std::string(kPdvDoSite) +
     " and s.SAE_CD_IDT > 0";
 const std::string kSqlPdvEnviado = "update PDV set pdv_bl_alterado = false where IDT = $1";
-constexpr ColunaEnviada kPdvEnviado[] = {{"pdv_cd_sat_equipamento", kDispositivoLocal}};
 
 // The cloud identifier of the device the reply holds, 0 when it holds none.
 int identificadorSat(cloud::TJsonClientDataSet& satEquipamento, const std::string& retorno) {
@@ -100,7 +85,9 @@ Step IncluirRegistrosWeb(service::Tdmp& dmp, const Steps& passos) {
 
 Step IncluirEcf(service::Tdmp& dmp) {
     return [&dmp] {
-        for (auto q = model::TEcfDao::linhasParaIncluirWeb(); !q.eof(); q.next()) {
+        auto q = model::TEcfDao::linhasParaIncluirWeb();
+        const LinhasLidas lidas(dmp, q.result(), "ecf");
+        for (; !q.eof(); q.next()) {
             const auto ecf = model::TEcfDao::desmontaObj(q);
             const model::TEcf::Integer chave = ecf->ecf_cd_referencia;
             const bool aceito = EnviaAceito(dmp, kRotinaEcf, kFuncaoEcf, ecf->AsJsonObject());
@@ -111,8 +98,8 @@ Step IncluirEcf(service::Tdmp& dmp) {
             // The reply is written over the row that was sent, whatever reference it echoes.
             ecf->ecf_cd_referencia = chave;
             EmTransacao(dmp, [&] {
-                if (ConfirmaComoEnviado(dmp, kSqlEcfRegistrado, {ecf->ecf_cd_ecf, chave},
-                                        q.result(), q.row(), kEcfEnviado)) {
+                if (ConfirmaComoLido(dmp, kSqlEcfRegistrado, {ecf->ecf_cd_ecf, chave}, lidas,
+                                     q.row())) {
                     model::TEcfDao::alterar(*ecf);
                 }
             });
@@ -142,13 +129,11 @@ Step EnviarEquipamentoSat(service::Tdmp& dmp, cloud::TJsonClientDataSet& satEqui
 void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Equipamento SAT - alteracao");
     const db::Result alterados = dmp.Conect.exec(kSqlSatAlterados);
-    EnviaLinhasQry(dmp, kRotina, kFuncaoAlterarSat, alterados,
-                   [&dmp](const db::Result& linhas, int row) {
-                       ConfirmaComoEnviado(
-                           dmp, kSqlSatAlteracaoEnviada,
-                           {linhas.getInt32(row, linhas.column(kCampoIdentificador))}, linhas,
-                           row, kSatEnviado);
-                   });
+    // A device changed again while its change was on its way stays pending.
+    EnviaLinhasLidas(dmp, kRotina, kFuncaoAlterarSat,
+                     LinhasLidas(dmp, alterados, "sat_equipamento", {},
+                                 "SAE_CD_IDT is not null and sae_fl_integracaoweb = 'N'"),
+                     kSqlSatAlteracaoEnviada, kCampoIdentificador);
 }
 
 void ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt) {
@@ -160,6 +145,7 @@ Step EnviarPdvCodigoSatEquipamento(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Enviar Código Sat Equipamento");
         const db::Result pdvs = dmp.Conect.exec(kSqlPdvsAlterados);
+        const LinhasLidas lidas(dmp, pdvs, "pdv", {}, std::string(kPdvDoSite));
         EnviaLinhas(
             dmp, kRotina, kFuncaoPdvSat, std::views::iota(0, pdvs.rows()),
             [&pdvs](int row) {
@@ -167,13 +153,9 @@ Step EnviarPdvCodigoSatEquipamento(service::Tdmp& dmp) {
                 pacote.remove(text::upperAscii(kDispositivoLocal));
                 return pacote;
             },
-            [&dmp, &pdvs](int row) {
-                const int c = pdvs.column("pdv_cd_pdv");
-                ConfirmaComoEnviado(dmp, kSqlPdvEnviado,
-                                    {pdvs.isNull(row, c)
-                                         ? persistence::SqlParam()
-                                         : persistence::SqlParam(pdvs.getInt32(row, c))},
-                                    pdvs, row, kPdvEnviado);
+            [&](int row) {
+                ConfirmaComoLido(dmp, kSqlPdvEnviado, {ChaveLida(pdvs, row, "pdv_cd_pdv")}, lidas,
+                                 row);
             });
     };
 }

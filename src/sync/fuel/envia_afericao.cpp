@@ -56,6 +56,10 @@ const std::string& sqlAfericoes() {
 
 const std::string kSqlConfirma = "update afericao set afe_fl_enviado = 'S' where afe_cd_id = $1";
 
+// What the packet computed from the calibration's own row.
+const ColunaEnviada kCalculadas[] = {
+    {"coalesce(afe_cd_id_descontinuidade, 0)", "abt_cd_substituicao"}};
+
 std::string textoDe(const db::Result& r, int row, std::string_view coluna) {
     const int c = r.column(coluna);
     return r.isNull(row, c) ? std::string() : r.getText(row, c);
@@ -86,17 +90,17 @@ json::Value pacoteAfericao(const db::Result& r, int row) {
 
 }  // namespace
 
-void ConfirmaAfericao(int afe_cd_id) {
-    persistence::GenericDaoEngine::executaUpdateInsert(kSqlConfirma, {afe_cd_id});
-}
-
 Step EnviaAfericao(service::Tdmp& dmp) {
     return [&dmp] {
         const db::Result linhas = dmp.Conect.exec(sqlAfericoes());
+        const LinhasLidas lidas(dmp, linhas, "afericao", kCalculadas, "afe_fl_enviado = 'N'");
         EnviaLinhas(
             dmp, kRotina, kFuncao, std::views::iota(0, linhas.rows()),
             [&](int row) { return pacoteAfericao(linhas, row); },
-            [&](int row) { ConfirmaAfericao(linhas.getInt32(row, linhas.column("afe_cd_id"))); });
+            [&](int row) {
+                ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(linhas, row, "afe_cd_id")},
+                                 lidas, row);
+            });
     };
 }
 

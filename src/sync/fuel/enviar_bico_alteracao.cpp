@@ -20,21 +20,17 @@ const std::string kSqlBicos =
     "select codbom as bic_ds_referencia, bic_cd_concentrador, idt as bic_cd_bico from bombas"
     " where " + std::string(kBicoAlteradoDoSite) + " order by idt";
 constexpr const char* kSqlConfirma = "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
-// A concentrator code changed again while this one was on its way stays pending.
-constexpr ColunaEnviada kEnviados[] = {{"codbom", "bic_ds_referencia"},
-                                       {"bic_cd_concentrador", "bic_cd_concentrador"}};
 
 }  // namespace
 
 Step EnviarBicoAlteracao(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Envia Concentrador");
-        EnviaLinhasQry(dmp, kRotina, kFuncao, dmp.Conect.exec(kSqlBicos),
-                       [&dmp](const db::Result& r, int row) {
-                           ConfirmaComoEnviado(dmp, kSqlConfirma,
-                                               {r.getInt32(row, r.column("bic_cd_bico"))}, r, row,
-                                               kEnviados);
-                       });
+        // A concentrator code changed again while this one was on its way stays pending.
+        const db::Result bicos = dmp.Conect.exec(kSqlBicos);
+        EnviaLinhasLidas(dmp, kRotina, kFuncao,
+                         LinhasLidas(dmp, bicos, "bombas", {}, std::string(kBicoAlteradoDoSite)),
+                         kSqlConfirma, "bic_cd_bico");
     };
 }
 

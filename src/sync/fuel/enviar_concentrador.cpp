@@ -44,6 +44,9 @@ const std::string kSqlConfirmaLocal =
 const std::string kSqlConfirmaNuvem =
     "update concentrador set con_cd_idt = $1, con_fl_integracaoweb = 'S'"
     " where con_cd_concentrador = $1";
+const std::string kSqlIdentificaLocal =
+    "update concentrador set con_cd_idt = $1, con_cd_concentrador = $1"
+    " where con_cd_codigo_local = $2";
 const std::string kSqlConfirmaAlteracao =
     "update concentrador set con_fl_integracaoweb = 'S' where con_cd_codigo_local = $1";
 
@@ -64,7 +67,15 @@ void registrarNovo(service::Tdmp& dmp, cloud::TJsonClientDataSet& concentradores
             std::to_string(local));
         return;
     }
-    ConfirmaConcentrador(codigo, local);
+    if (local == 0) {
+        ConfirmaConcentrador(codigo, local);
+        return;
+    }
+    const persistence::SqlParams valores{codigo, local};
+    RegistraComoLido(dmp, kSqlConfirmaLocal, valores, kSqlIdentificaLocal, valores,
+                     LinhasLidas(dmp, novo, "concentrador", {},
+                                 "con_fl_integracaoweb = 'N' and con_cd_idt is null"),
+                     0);
 }
 
 }  // namespace
@@ -80,11 +91,11 @@ void ConfirmaConcentrador(int pCodigoCocentrador, int piCodigoBancoLocal) {
 
 void EnviarConcentradorAlteracao(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Concentrador");
-    EnviaLinhasQry(
-        dmp, kRotina, kAlterar, dmp.Conect.exec(kSqlAlterados), [](const db::Result& r, int row) {
-            persistence::GenericDaoEngine::executaUpdateInsert(
-                kSqlConfirmaAlteracao, {r.getInt32(row, r.column("codigo_concentrador"))});
-        });
+    const db::Result alterados = dmp.Conect.exec(kSqlAlterados);
+    EnviaLinhasLidas(dmp, kRotina, kAlterar,
+                     LinhasLidas(dmp, alterados, "concentrador", {},
+                                 "con_cd_idt is not null and con_fl_integracaoweb = 'N'"),
+                     kSqlConfirmaAlteracao, "codigo_concentrador");
 }
 
 Step EnviarConcentrador(service::Tdmp& dmp, cloud::TJsonClientDataSet& concentradores) {

@@ -33,9 +33,9 @@ const std::string kSqlRegistra =
 const std::string kSqlPendentes =
     "select fib_cd_bico, fib_ts_ultima_falha from falha_integracao_bomba"
     " where fib_fl_integracao = 'N' order by fib_cd_falha_integracao";
+// A failure row has no key of its own: it is the nozzle and time it was sent with, both read.
 const std::string kSqlConfirma =
-    "update falha_integracao_bomba set fib_fl_integracao = 'S'"
-    " where fib_cd_bico = $1 and fib_ts_ultima_falha = $2";
+    "update falha_integracao_bomba set fib_fl_integracao = 'S' where true";
 
 // Whole minutes from `desde` to `ate`, both in days, counted on whole seconds.
 std::int64_t minutosInteiros(double desde, double ate) {
@@ -64,20 +64,16 @@ void AtualizarFalhaIntegracao(service::Tdmp& dmp, const RelogioPista& agora) {
     }
 }
 
-void ConfirmaFalhaIntegracao(int pCodigoBico, const std::string& pDataUltimaFalha) {
-    persistence::GenericDaoEngine::executaUpdateInsert(kSqlConfirma,
-                                                       {pCodigoBico, pDataUltimaFalha});
-}
-
 Step EnviarFalhaIntegracao(service::Tdmp& dmp, RelogioPista agora) {
     return [&dmp, agora = std::move(agora)] {
         AtualizarFalhaIntegracao(dmp, agora);
         dmp.logRetorno("Enviar Notificação de Falha de Comunicação com o Bico!");
-        EnviaLinhasQry(dmp, kRotina, kFuncao, dmp.Conect.exec(kSqlPendentes),
-                       [](const db::Result& r, int row) {
-                           ConfirmaFalhaIntegracao(r.getInt32(row, r.column("fib_cd_bico")),
-                                                   r.getText(row, r.column("fib_ts_ultima_falha")));
-                       });
+        const db::Result pendentes = dmp.Conect.exec(kSqlPendentes);
+        const LinhasLidas lidas(dmp, pendentes, "falha_integracao_bomba", {},
+                                "fib_fl_integracao = 'N'");
+        EnviaLinhasQry(dmp, kRotina, kFuncao, pendentes, [&](const db::Result&, int row) {
+            ConfirmaComoLido(dmp, kSqlConfirma, {}, lidas, row);
+        });
     };
 }
 

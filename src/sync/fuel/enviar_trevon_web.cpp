@@ -38,6 +38,8 @@ const std::string kSqlAlterados = "select " TALVERY_MEDIDOR_COLUNAS
 const std::string kSqlConfirma =
     "update medidor_tanque set med_cd_idt = $1, med_fl_integracaoweb = 'S'"
     " where med_cd_medidor = $2";
+const std::string kSqlIdentifica =
+    "update medidor_tanque set med_cd_idt = $1 where med_cd_medidor = $2";
 const std::string kSqlConfirmaAlteracao =
     "update medidor_tanque set med_fl_integracaoweb = 'S' where med_cd_idt = $1";
 
@@ -59,7 +61,9 @@ void registrarNovo(service::Tdmp& dmp, cloud::TJsonClientDataSet& medidores) {
             std::to_string(local));
         return;
     }
-    ConfirmaTrevonWeb(codigo, local);
+    const persistence::SqlParams valores{codigo, local};
+    RegistraComoLido(dmp, kSqlConfirma, valores, kSqlIdentifica, valores,
+                     LinhasLidas(dmp, novos, "medidor_tanque", {}, "med_cd_idt is null"), 0);
 }
 
 }  // namespace
@@ -71,11 +75,11 @@ void ConfirmaTrevonWeb(int med_cd_medidor, int piCodigoBancoLocal) {
 
 void EnviarMedidorTanqueAlteracao(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Medidor_Tanque configuração");
-    EnviaLinhasQry(dmp, kRotina, kAlterar, dmp.Conect.exec(kSqlAlterados),
-                   [](const db::Result& r, int row) {
-                       persistence::GenericDaoEngine::executaUpdateInsert(
-                           kSqlConfirmaAlteracao, {r.getInt32(row, r.column("med_cd_idt"))});
-                   });
+    const db::Result alterados = dmp.Conect.exec(kSqlAlterados);
+    EnviaLinhasLidas(dmp, kRotina, kAlterar,
+                     LinhasLidas(dmp, alterados, "medidor_tanque", {},
+                                 "med_cd_idt is not null and med_fl_integracaoweb = 'N'"),
+                     kSqlConfirmaAlteracao, "med_cd_idt");
 }
 
 Step EnviarTrevonWeb(service::Tdmp& dmp, cloud::TJsonClientDataSet& medidores) {

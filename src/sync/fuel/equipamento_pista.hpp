@@ -18,8 +18,6 @@ using RelogioPista = std::function<double()>;
 // The calibrations of fuelings in state "A" with a tank and a till, each as its query row
 // ("INCLUIR_AFERICAO"), with the member "AFERICAO" only when the calibrated quantity is above 0.
 Step EnviaAfericao(service::Tdmp& dmp);
-// afe_fl_enviado := "S" on the calibration with that key.
-void ConfirmaAfericao(int afe_cd_id);
 
 // The tank measures of registered tills, with the till's and the tank's cloud identifiers
 // ("INCLUIR_CAIXA_TANQUE_MEDIDA").
@@ -57,7 +55,5 @@ Step EnviarFalhaIntegracao(service::Tdmp& dmp, RelogioPista agora);
 // Records each nozzle's last failure older than 15 whole minutes on `agora`, once per nozzle
 // and failure time, in whole seconds.
 void AtualizarFalhaIntegracao(service::Tdmp& dmp, const RelogioPista& agora);
-// fib_fl_integracao := "S" on the failures of that nozzle at that time ("YYYY-MM-DD hh:mm:ss").
-void ConfirmaFalhaIntegracao(int pCodigoBico, const std::string& pDataUltimaFalha);
 
 }  // namespace talvery::sync

@@ -22,17 +22,18 @@ constexpr std::string_view kFuncao = "INCLUIR_CAIXA_TANQUE_MEDIDA";
 Step SincronizaCaixaTanqueMedida(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Sincroniza Caixa Tanque Medida");
-        auto pendentes = TCaixaTanqueMedidaDao::getCaixaTanqueMedidaPendentes();
-        for (auto& medida : pendentes) {
-            medida->ctm_cd_caixa =
-                model::TCaixaDao::Read(medida->ctm_cd_caixa_referencia)->cai_cd_caixa;
-            // A tank the site does not know gives 0, which the packet leaves out.
-            medida->ctm_cd_tanque =
-                model::TTanqueDao::readReferencia(medida->ctm_ds_tanque_referencia)->tan_cd_tanque;
-        }
-        EnviaEntidades(dmp, kRotina, kFuncao, pendentes, [](const TCaixaTanqueMedida& m) {
-            TCaixaTanqueMedidaDao::ConfirmaCaixaTanqueMedidaEnviada(m);
-        });
+        EnviaEntidadesLidas<TCaixaTanqueMedida>(
+            dmp, kRotina, kFuncao, TCaixaTanqueMedidaDao::linhasPendentes(),
+            TCaixaTanqueMedidaDao::kSqlConfirmaEnviada,
+            [](const TCaixaTanqueMedida& m) { return persistence::SqlParams{m.ctm_cd_referencia}; },
+            [](TCaixaTanqueMedida& medida) {
+                medida.ctm_cd_caixa =
+                    model::TCaixaDao::Read(medida.ctm_cd_caixa_referencia)->cai_cd_caixa;
+                // A tank the site does not know gives 0, which the packet leaves out.
+                medida.ctm_cd_tanque =
+                    model::TTanqueDao::readReferencia(medida.ctm_ds_tanque_referencia)
+                        ->tan_cd_tanque;
+            });
     };
 }
 

@@ -20,10 +20,10 @@ constexpr std::string_view kFuncao = "INCLUIR_BOMBA_SUBSTITUICAO";
 Step SincronizaSubstituicoes(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Sincroniza Substituição");
-        EnviaEntidades(dmp, kRotina, kFuncao, TBombaSubstituicaoDao::getSubstituicoesPendentes(),
-                       [](const TBombaSubstituicao& s) {
-                           TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(s);
-                       });
+        EnviaEntidadesLidas<TBombaSubstituicao>(
+            dmp, kRotina, kFuncao, TBombaSubstituicaoDao::linhasPendentes(),
+            TBombaSubstituicaoDao::kSqlConfirmaEnviada,
+            [](const TBombaSubstituicao& s) { return persistence::SqlParams{s.boi_cd_numero}; });
     };
 }
 

@@ -38,11 +38,13 @@ std::string consultaVazia(service::Tdmp& dmp, std::string_view rotina) {
     return service::TwsTalvery::EnviaPacote(dmp, rotina, kFuncaoConsultar, vazio, true, true);
 }
 
+// A fueling the forecourt split, merged or changed while it was on its way matches no mark and
+// goes up next as it now stands.
 void enviarAbastecimentos(service::Tdmp& dmp, std::string_view funcao,
-                          const TAbastecimentoDao::List& pendentes) {
-    EnviaEntidades(dmp, kRotinaPdv, funcao, pendentes, [](const TAbastecimento& a) {
-        TAbastecimentoDao::ConfirmaAbastecimentoEnviado(a);
-    });
+                          persistence::Query pendentes) {
+    EnviaEntidadesLidas<TAbastecimento>(
+        dmp, kRotinaPdv, funcao, std::move(pendentes), TAbastecimentoDao::kSqlConfirmaEnviado,
+        [](const TAbastecimento& a) { return persistence::SqlParams{a.abt_cd_referencia}; });
 }
 
 }  // namespace
@@ -67,24 +69,24 @@ void IncluiAbastecimentosInexistentes(service::Tdmp& dmp) {
 
 void EnviarAbastecimentosPendentes(service::Tdmp& dmp) {
     enviarAbastecimentos(dmp, kIncluirAbastecimento,
-                         TAbastecimentoDao::getAbastecimentosPendentes());
+                         TAbastecimentoDao::linhasPendentes());
 }
 
 void SinalizarAbastecimentosViolados(service::Tdmp& dmp) { EnviarAbastecimentosPendentes(dmp); }
 
 void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp) {
     enviarAbastecimentos(dmp, kExcluirAbastecimento,
-                         TAbastecimentoDao::getAbastecimentosPendentesFracionados());
+                         TAbastecimentoDao::linhasPendentesDeRemocao("F"));
 }
 
 void RemoveAbastecimentosPendentesUnificados(service::Tdmp& dmp) {
     enviarAbastecimentos(dmp, kExcluirAbastecimento,
-                         TAbastecimentoDao::getAbastecimentosPendentesUnificados());
+                         TAbastecimentoDao::linhasPendentesDeRemocao("U"));
 }
 
 void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp) {
     enviarAbastecimentos(dmp, kExcluirAbastecimento,
-                         TAbastecimentoDao::getAbastecimentosPendentesExcluidos());
+                         TAbastecimentoDao::linhasPendentesDeRemocao("E"));
 }
 
 void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp) {
@@ -111,11 +113,13 @@ Step SincronizaAbastecimento(service::Tdmp& dmp) {
 Step SincronizaDescontinuidade(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Sincroniza Descontinuidade");
-        EnviaEntidades(dmp, kRotinaPdv, kIncluirDescontinuidade,
-                       TDescontinuidadeEncerranteDao::getDescontinuidadesPendentes(),
-                       [](const TDescontinuidadeEncerrante& d) {
-                           TDescontinuidadeEncerranteDao::ConfirmaDescontinuidadeEnviada(d);
-                       });
+        EnviaEntidadesLidas<TDescontinuidadeEncerrante>(
+            dmp, kRotinaPdv, kIncluirDescontinuidade,
+            TDescontinuidadeEncerranteDao::linhasPendentes(),
+            TDescontinuidadeEncerranteDao::kSqlConfirmaEnviada,
+            [](const TDescontinuidadeEncerrante& d) {
+                return persistence::SqlParams{d.dee_cd_referencia};
+            });
     };
 }
 

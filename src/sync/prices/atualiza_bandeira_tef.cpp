@@ -18,12 +18,12 @@ constexpr std::string_view kFuncao = "CONFIGURAR_BANDEIRA_TEF";
 Step AtualizaBandeiraTef(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("AtualizaBandeiraTef");
-        EnviaEntidades(dmp, kRotina, kFuncao,
-                       model::TAdministradoraDao::getBandeiraTefConfigurada(),
-                       [](const model::TAdministradora& administradora) {
-                           model::TAdministradoraDao::ConfirmaBandeiraTefEnviada(
-                               administradora.adm_cd_administradora);
-                       });
+        EnviaEntidadesLidas<model::TAdministradora>(
+            dmp, kRotina, kFuncao, model::TAdministradoraDao::linhasBandeiraTefConfigurada(),
+            model::TAdministradoraDao::kSqlConfirmaBandeiraTef,
+            [](const model::TAdministradora& administradora) {
+                return persistence::SqlParams{administradora.adm_cd_administradora};
+            });
     };
 }
 

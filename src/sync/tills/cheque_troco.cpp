@@ -102,11 +102,12 @@ void gravaCheque(service::Tdmp& dmp, cloud::TJsonClientDataSet& lista) {
 }  // namespace
 
 void IncluirCaixaChequeTroco(service::Tdmp& dmp) {
-    EnviaEntidades(dmp, kRotina, kFuncao, model::TChequeTrocoCaixaDao::ConsultarPendentes(),
-                   [](const model::TChequeTrocoCaixa& ligacao) {
-                       model::TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(
-                           ligacao.ctv_cd_cheque_troco_caixa);
-                   });
+    EnviaEntidadesLidas<model::TChequeTrocoCaixa>(
+        dmp, kRotina, kFuncao, model::TChequeTrocoCaixaDao::linhasPendentes(),
+        model::TChequeTrocoCaixaDao::kSqlConfirmaEnviado,
+        [](const model::TChequeTrocoCaixa& ligacao) {
+            return persistence::SqlParams{ligacao.ctv_cd_cheque_troco_caixa};
+        });
 }
 
 Step SincronizarChequeTroco(service::Tdmp& dmp, cloud::TJsonClientDataSet& chequeTroco) {

@@ -28,12 +28,8 @@ void EnviaCaixaMovimento(service::Tdmp& dmp);
 // once the cloud accepted the array, none otherwise.
 void ExcluiSangriaWeb(service::Tdmp& dmp);
 
-// Mark one row sent, the key bound. ConfirmaSangria marks a removed withdrawal
-// (sangria_exclusao) when `exclusao`, else a withdrawal (sangria_caixa).
-void ConfirmaSangria(service::Tdmp& dmp, int CONTROLE, bool exclusao);
-void ConfirmaSuprimento(service::Tdmp& dmp, int CMO_CD_ID);
-void ConfirmaDespesas(service::Tdmp& dmp, int CMO_CD_ID);
-void ConfirmaCaixaMovimento(service::Tdmp& dmp, int CMO_CD_ID);
+// Each accepted row is marked sent only as it was read (ConfirmaComoLido): a row the till
+// changed on its way stays pending and goes again next cycle as it then stands.
 
 // The five uploads above, in that order, each whatever the one before sent. `dmp` must outlive
 // the step.

@@ -76,17 +76,18 @@ json::Value pacoteMovimento(service::Tdmp& dmp, const db::Result& movimentos, in
 
 }  // namespace
 
-void ConfirmaCaixaMovimento(service::Tdmp& dmp, int CMO_CD_ID) {
-    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({CMO_CD_ID}));
-}
-
 void EnviaCaixaMovimento(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Caixa Movimento");
     const db::Result movimentos = dmp.Conect.exec(kSqlMovimentos);
+    const LinhasLidas lidas(dmp, movimentos, "caixa_movimento", {},
+                            "cmo_ds_integracaoweb = 'N'");
     EnviaLinhas(
         dmp, kRotina, kFuncao, std::views::iota(0, movimentos.rows()),
         [&](int row) { return pacoteMovimento(dmp, movimentos, row); },
-        [&](int row) { ConfirmaCaixaMovimento(dmp, movimentos.getInt32(row, "cmo_cd_id")); });
+        [&](int row) {
+            ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(movimentos, row, "cmo_cd_id")}, lidas,
+                             row);
+        });
 }
 
 }  // namespace talvery::sync

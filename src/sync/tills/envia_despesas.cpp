@@ -37,18 +37,24 @@ const std::string kSqlDespesas =
 
 const std::string kSqlConfirma = "update DESPESA_PISTA set INTEGRACAOWEB = 'S' where CONTROLE = $1";
 
-}  // namespace
+// The coupon and the type the packet carries, as the selection computed them from the row; the
+// sale the redemption names is the row's own `pedido`, read with it.
+const ColunaEnviada kCalculadas[] = {
+    {"case when length(cupom) > 6 then '0' else cupom end", "cmo_ds_coo"},
+    {"case when left(historico, 7) = 'Resgate' and coalesce(pedido, '') <> '' then 'B'"
+     " else 'D' end",
+     "cmo_fl_tipo"},
+};
 
-void ConfirmaDespesas(service::Tdmp& dmp, int CMO_CD_ID) {
-    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({CMO_CD_ID}));
-}
+}  // namespace
 
 void EnviaDespesas(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Despesas");
     const db::Result despesas = dmp.Conect.exec(kSqlDespesas);
-    EnviaLinhasQry(dmp, kRotina, kFuncao, despesas, [&dmp](const db::Result& r, int row) {
-        ConfirmaDespesas(dmp, r.getInt32(row, "cmo_cd_id"));
-    });
+    EnviaLinhasLidas(dmp, kRotina, kFuncao,
+                     LinhasLidas(dmp, despesas, "despesa_pista", kCalculadas,
+                                 "integracaoweb = 'N'"),
+                     kSqlConfirma, "cmo_cd_id");
 }
 
 }  // namespace talvery::sync

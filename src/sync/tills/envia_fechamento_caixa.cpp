@@ -47,6 +47,12 @@ const std::string kSqlGravaFechamento =
 
 const std::string kSqlConfirmaExportado =
     "update FECHACAIXA set INTEGRACAOWEB = 'S' where DTMOV = $1 and TURNO = $2 and CODPDV = $3";
+// The closing goes as the till row read it: its cloud identifier and its operator. Its closing
+// time is the step's own write, just before the packet.
+const ColunaEnviada kEnviadas[] = {{"IDT", "IDT"}, {"MATRICULA", "MATRICULA"}};
+const std::string kEstadoEnviado = "INTEGRACAOWEB = 'N' and FECHADO = 'S'";
+const std::string kSqlConfirmaSeuCaixa =
+    "update FECHACAIXA set INTEGRACAOWEB = 'S' where CAI_CD_CAIXA = $1";
 const std::string kSqlContaExportados =
     "select count(*) from FECHACAIXA where INTEGRACAOWEB = 'S' and DTMOV = $1 and TURNO = $2"
     " and CODPDV = $3";
@@ -204,7 +210,13 @@ void enviarFechamento(service::Tdmp& dmp, const Query& caixa, const Relogio& ago
     // Refused, failed or unreadable: the till stays unsent and goes again next cycle, where the
     // cloud's CAIXA_FECHADO tells whether an earlier closing did arrive.
     if (!EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote))) return;
-    ConfirmaCaixaExportado(dmp, turno, pdv, data);
+    // The row sent, as it was read; then the till's other rows of the same date, shift and
+    // terminal, which are the same till.
+    if (ConfirmaComoLido(dmp, kSqlConfirmaSeuCaixa, {caixa.asInteger("CAI_CD_CAIXA")},
+                         LinhasLidas(dmp, caixa.result(), "", kEnviadas, kEstadoEnviado),
+                         caixa.row())) {
+        ConfirmaCaixaExportado(dmp, turno, pdv, data);
+    }
     // The cloud may say the till was closed already (an earlier closing did arrive); a reply
     // without an object says nothing. Either way the till stays marked sent.
     const auto resposta = json::tryParse(dmp.pjDados.retorno);

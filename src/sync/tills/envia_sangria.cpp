@@ -33,22 +33,30 @@ const std::string kSqlSangrias =
 
 const std::string kSqlConfirmaSangria =
     "update SANGRIA_CAIXA set INTEGRACAOWEB = 'S' where CONTROLE = $1";
-const std::string kSqlConfirmaExclusao =
-    "update SANGRIA_EXCLUSAO set INTEGRACAOWEB = 'S' where CONTROLE = $1";
+
+// The amounts the packet carries as 0 for an empty one, as the selection computed them.
+const ColunaEnviada kCalculadas[] = {
+    {"coalesce(dinheiro, 0)", "cre_vl_dinheiro"},
+    {"coalesce(cheque_vista, 0)", "cre_vl_cheque"},
+    {"coalesce(cartao_credito, 0)", "cre_vl_cartao"},
+    {"coalesce(notas, 0)", "cre_vl_nota"},
+    {"coalesce(carta_frete, 0)", "cre_vl_carta_frete"},
+    {"coalesce(emprestimo, 0)", "cre_vl_emprestimo"},
+    {"coalesce(despesa, 0)", "cre_vl_despesa"},
+    {"coalesce(cheque_pre, 0)", "cre_vl_cheque_pre"},
+    {"coalesce(cre_vl_vale, 0)", "cre_vl_vale"},
+    {"coalesce(san_vl_atual_transferencia, 0)", "cre_vl_transferencia"},
+};
 
 }  // namespace
-
-void ConfirmaSangria(service::Tdmp& dmp, int CONTROLE, bool exclusao) {
-    dmp.Conect.exec(exclusao ? kSqlConfirmaExclusao : kSqlConfirmaSangria,
-                    persistence::boundValues({CONTROLE}));
-}
 
 void EnviaSangria(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Sangria");
     const db::Result sangrias = dmp.Conect.exec(kSqlSangrias);
-    EnviaLinhasQry(dmp, kRotina, kFuncao, sangrias, [&dmp](const db::Result& r, int row) {
-        ConfirmaSangria(dmp, r.getInt32(row, "cre_cd_referencia"), false);
-    });
+    EnviaLinhasLidas(dmp, kRotina, kFuncao,
+                     LinhasLidas(dmp, sangrias, "sangria_caixa", kCalculadas,
+                                 "integracaoweb = 'N'"),
+                     kSqlConfirmaSangria, "cre_cd_referencia");
 }
 
 }  // namespace talvery::sync

@@ -82,12 +82,14 @@ Step EnviaSaqueCofre(service::Tdmp& dmp) {
                                  conta.getInt32(0, "con_cd_conta_dest_saque")};
 
         const db::Result saques = dmp.Conect.exec(kSqlSaques);
+        const LinhasLidas lidas(dmp, saques, "saque_cofre", {},
+                                "coalesce(saq_ds_integracaoweb, 'N') = 'N' and saq_vl_saque > 0");
         EnviaLinhas(
             dmp, kRotina, kFuncao, std::views::iota(0, saques.rows()),
             [&](int row) { return pacoteSaque(contas, saques, row); },
             [&](int row) {
-                dmp.Conect.exec(kSqlConfirma, persistence::boundValues(
-                                                  {saques.getInt32(row, "saq_cd_saque_cofre")}));
+                ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(saques, row, "saq_cd_saque_cofre")},
+                                 lidas, row);
             });
     };
 }

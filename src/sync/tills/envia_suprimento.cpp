@@ -28,18 +28,17 @@ const std::string kSqlSuprimentos =
 
 const std::string kSqlConfirma = "update SUPRIMENTO set INTEGRACAOWEB = 'S' where CONTROLE = $1";
 
-}  // namespace
+const ColunaEnviada kCalculadas[] = {{"nullif(cmo_cd_conta, 0)", "cmo_cd_conta"}};
 
-void ConfirmaSuprimento(service::Tdmp& dmp, int CMO_CD_ID) {
-    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({CMO_CD_ID}));
-}
+}  // namespace
 
 void EnviaSuprimento(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Suprimento");
     const db::Result suprimentos = dmp.Conect.exec(kSqlSuprimentos);
-    EnviaLinhasQry(dmp, kRotina, kFuncao, suprimentos, [&dmp](const db::Result& r, int row) {
-        ConfirmaSuprimento(dmp, r.getInt32(row, "cmo_cd_id"));
-    });
+    EnviaLinhasLidas(dmp, kRotina, kFuncao,
+                     LinhasLidas(dmp, suprimentos, "suprimento", kCalculadas,
+                                 "integracaoweb = 'N'"),
+                     kSqlConfirma, "cmo_cd_id");
 }
 
 }  // namespace talvery::sync

@@ -22,6 +22,9 @@ const std::string kSqlExclusoes =
     " join FUNCIONARIOS fu on fu.MATR = s.operador"
     " where s.integracaoweb = 'N'";
 
+const std::string kSqlConfirmaExclusao =
+    "update SANGRIA_EXCLUSAO set INTEGRACAOWEB = 'S' where CONTROLE = $1";
+
 }  // namespace
 
 void ExcluiSangriaWeb(service::Tdmp& dmp) {
@@ -32,8 +35,10 @@ void ExcluiSangriaWeb(service::Tdmp& dmp) {
     if (!EnviaAceito(dmp, kRotina, kFuncao, persistence::UtilsJson::qryToJsonArray(exclusoes))) {
         return;
     }
+    const LinhasLidas lidas(dmp, exclusoes, "sangria_exclusao", {}, "integracaoweb = 'N'");
     for (int row = 0; row < exclusoes.rows(); ++row) {
-        ConfirmaSangria(dmp, exclusoes.getInt32(row, "cre_cd_referencia"), true);
+        ConfirmaComoLido(dmp, kSqlConfirmaExclusao,
+                         {ChaveLida(exclusoes, row, "cre_cd_referencia")}, lidas, row);
     }
 }
 

@@ -21,7 +21,7 @@ constexpr std::string_view kFuncao = "INCLUIR_PDV";
 constexpr std::string_view kTipoInclusao = "P";
 
 // The lookups give 0 when nothing is found: each returns a fresh object then.
-json::Value pacoteEmprestimo(TNota& nota) {
+void preparaEmprestimo(TNota& nota) {
     nota.not_cd_caixa = model::TCaixaDao::readReferencia(
                             nota.not_dt_movimento, nota.pdv_ds_referencia, nota.tur_ds_referencia)
                             ->cai_cd_caixa;
@@ -31,22 +31,19 @@ json::Value pacoteEmprestimo(TNota& nota) {
     nota.not_cd_funcionario =
         model::TFuncionarioDao::ReadReferencia(nota.fun_ds_referencia)->fun_cd_funcionario;
     nota.not_fl_tipo_inclusao = std::string(kTipoInclusao);
-    return nota.AsJsonObject(false, false);
 }
 
 }  // namespace
 
 Step IncluirEmprestimo(service::Tdmp& dmp) {
     return [&dmp] {
-        const auto emprestimos = TNotaDao::ConsultarEmprestimosPendentes();
-        // The flag alone: writing back the note read before the send would put over the row
-        // whatever the tills changed in it meanwhile.
-        EnviaLinhas(
-            dmp, kRotina, kFuncao, emprestimos,
-            [](const std::unique_ptr<TNota>& nota) { return pacoteEmprestimo(*nota); },
-            [](const std::unique_ptr<TNota>& nota) {
-                TNotaDao::ConfirmaEmprestimoEnviado(nota->not_cd_referencia);
-            });
+        // The flag alone, and only on the row as it was read: writing back the note read before
+        // the send would put over the row whatever the tills changed in it meanwhile.
+        EnviaEntidadesLidas<TNota>(
+            dmp, kRotina, kFuncao, TNotaDao::linhasEmprestimosPendentes(),
+            TNotaDao::kSqlConfirmaEmprestimo,
+            [](const TNota& nota) { return persistence::SqlParams{nota.not_cd_referencia}; },
+            preparaEmprestimo);
     };
 }
 

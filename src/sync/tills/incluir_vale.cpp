@@ -48,10 +48,12 @@ std::string sqlPendentes() {
            model::TCaixaDao::sqlCaixaNaoRegistrado("c.movtogerado", "c.turnogerado", "c.pdvgerado");
 }
 const std::string kSqlConfirma =
-    "update CREDITOSCLIENTE set INTEGRACAOWEB = 'S' where IDCREDITOSCLIENTE = $1";
+    "update CREDITOSCLIENTE c set INTEGRACAOWEB = 'S' where IDCREDITOSCLIENTE = $1";
 const std::string kSqlConfirmaComId =
-    "update CREDITOSCLIENTE set INTEGRACAOWEB = 'S', val_cd_vale = $2"
+    "update CREDITOSCLIENTE c set INTEGRACAOWEB = 'S', val_cd_vale = $2"
     " where IDCREDITOSCLIENTE = $1";
+const std::string kSqlIdentifica =
+    "update CREDITOSCLIENTE set val_cd_vale = $2 where IDCREDITOSCLIENTE = $1";
 
 json::Value numero(std::int64_t n) { return json::Value::number(n); }
 
@@ -162,18 +164,27 @@ void AjustaTransferenciaVale(model::TTransferenciaBancaria& t, const std::string
     }
 }
 
-void ConfirmaVale(service::Tdmp& dmp, std::int32_t idcreditoscliente, std::int32_t val_cd_vale) {
+namespace {
+
+// Only as the voucher was read: one the till changed on its way keeps the cloud's number and
+// goes again as it now stands.
+void ConfirmaVale(service::Tdmp& dmp, const LinhasLidas& lidas, int row,
+                  std::int32_t val_cd_vale) {
+    const persistence::SqlParam chave = ChaveLida(lidas.linhas(), row, "IDCREDITOSCLIENTE");
     if (val_cd_vale > 0) {
-        dmp.Conect.exec(kSqlConfirmaComId,
-                        persistence::boundValues({idcreditoscliente, val_cd_vale}));
+        const persistence::SqlParams valores{chave, val_cd_vale};
+        RegistraComoLido(dmp, kSqlConfirmaComId, valores, kSqlIdentifica, valores, lidas, row);
     } else {
-        dmp.Conect.exec(kSqlConfirma, persistence::boundValues({idcreditoscliente}));
+        ConfirmaComoLido(dmp, kSqlConfirma, {chave}, lidas, row);
     }
 }
+
+}  // namespace
 
 std::size_t EnviaVales(service::Tdmp& dmp) {
     dmp.logRetorno("Incluir Vale");
     const db::Result r = dmp.Conect.exec(sqlPendentes());
+    const LinhasLidas lidas(dmp, r, "creditoscliente", {}, SobreLinha(kValeNomeado.vai, "c"));
     std::size_t confirmados = 0;
     for (int row = 0; row < r.rows(); ++row) {
         const bool aceito = EnviaAceito(dmp, kRotina, kFuncao, pacoteVale(dmp, r, row));
@@ -183,7 +194,7 @@ std::size_t EnviaVales(service::Tdmp& dmp) {
                            r.getText(row, "NUMERO_VALE"));
             continue;
         }
-        ConfirmaVale(dmp, r.getInt32(row, "IDCREDITOSCLIENTE"), *idt);
+        ConfirmaVale(dmp, lidas, row, *idt);
         ++confirmados;
     }
     return confirmados;

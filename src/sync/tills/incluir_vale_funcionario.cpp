@@ -46,10 +46,6 @@ json::Value texto(std::string s) { return json::Value::string(std::move(s)); }
 
 }  // namespace
 
-void ConfirmaValeFuncionario(service::Tdmp& dmp, std::int32_t vlf_codigo) {
-    dmp.Conect.exec(kSqlConfirma, persistence::boundValues({vlf_codigo}));
-}
-
 Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora) {
     return [&dmp, agora = std::move(agora)] {
         dmp.logRetorno("Incluir Vale Funcionario");
@@ -72,8 +68,11 @@ Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora) {
             p.add("FUC_CD_CAIXA", numero(r.getInt64(row, "cai_cd_caixa")));
             return p;
         };
-        EnviaLinhas(dmp, kRotina, kFuncao, std::views::iota(0, r.rows()), pacote,
-                    [&](int row) { ConfirmaValeFuncionario(dmp, r.getInt32(row, "vlf_codigo")); });
+        const LinhasLidas lidas(dmp, r, "vale_funcionario", {},
+                                "coalesce(vlf_integracaoweb, 'N') = 'N'");
+        EnviaLinhas(dmp, kRotina, kFuncao, std::views::iota(0, r.rows()), pacote, [&](int row) {
+            ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(r, row, "vlf_codigo")}, lidas, row);
+        });
     };
 }
 

@@ -21,12 +21,9 @@ namespace talvery::sync {
 // reach the caller. `dmp` must outlive the step.
 Step IncluirEmprestimo(service::Tdmp& dmp);
 
-// Marks the employee voucher of that local key sent.
-void ConfirmaValeFuncionario(service::Tdmp& dmp, std::int32_t vlf_codigo);
-
 // IncluirValeFuncionario: logs "Incluir Vale Funcionario", then every employee voucher not yet
 // sent ("N" or null) to "TALVERY_PDV" / "INCLUIR_VALE_FUNCIONARIO", its event time read from
-// `agora` (days since 30/12/1899); an accepted one is confirmed. A voucher whose till exists
+// `agora` (days since 30/12/1899); an accepted one is confirmed as it was read. A voucher whose till exists
 // without its cloud identifier waits for it; one of a till the site does not have goes with
 // till 0. Errors reach the caller.
 Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora);
@@ -45,10 +42,6 @@ struct VinculosVale {
 void AjustaTransferenciaVale(model::TTransferenciaBancaria& t, const std::string& numeroVale,
                              const VinculosVale& v, std::int32_t centroCusto,
                              std::int32_t planoConta);
-
-// Marks the customer voucher of that local key (IDCREDITOSCLIENTE) sent, storing the cloud's
-// identifier when it is above 0.
-void ConfirmaVale(service::Tdmp& dmp, std::int32_t idcreditoscliente, std::int32_t val_cd_vale);
 
 // The voucher upload alone: logs "Incluir Vale", sends every pending voucher of type "P" whose
 // generating till is registered and whose generating sale, if any, is in the cloud

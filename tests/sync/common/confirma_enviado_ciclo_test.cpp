@@ -89,6 +89,16 @@ const MudancaNoEnvio kCasos[] = {
      "update ecf set ecfserie = 'S9' where idecf = 1",
      "select coalesce(idt, 0) || ':' || ecfserie from ecf where idecf = 1", "ECF_DS_SERIE", "S1",
      "S9", "100:S9", "0:S9"},
+    // An open fueling the forecourt changes while it goes up: the mark holds every column the
+    // selection read, so it stays pending and goes again as it now stands.
+    {"OpenFueling",
+     "insert into abastecimentos (controle, imprimiu, vintoraweb, bomba, tanque, codpro, litros,"
+     " pu, total, encerrante, string_full, data, hora) values (61, null, 'N', '01', '01',"
+     " '00101', 30.5, 5.99, 182.70, 10030.5, 'BICO01;61', '2026-04-06', '08:10:00')",
+     "TALVERY_PDV", "INCLUIR_ABASTECIMENTO_PENDENTE", R"({"RET":0})",
+     "update abastecimentos set string_full = 'BICO01;61;P1' where controle = 61",
+     "select vintoraweb || ':' || string_full from abastecimentos where controle = 61",
+     "ABT_DS_STRING_FULL", "BICO01;61", "BICO01;61;P1", "S:BICO01;61;P1", "N:BICO01;61;P1"},
     // The till's device is the local code, which the packet names by the device's cloud
     // identifier.
     {"TerminalSatDevice",

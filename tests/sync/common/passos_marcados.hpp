@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -54,6 +55,12 @@ class PassosMarcados {
     }
     // The steps that ran, in the order they first ran.
     const std::vector<std::string>& executados() const { return executados_; }
+    // The innermost step running now and how many times any step had been entered by then:
+    // for the stand-in's thread, while the step waits for its answer.
+    std::pair<std::string, std::size_t> atual() const {
+        std::lock_guard lock(guarda_);
+        return {pilha_.empty() ? std::string() : pilha_.back(), entradas_};
+    }
 
   private:
     template <class R, class... A>
@@ -71,7 +78,11 @@ class PassosMarcados {
 
     void entrar(const std::string& nome) {
         corte();
-        pilha_.push_back(nome);
+        {
+            std::lock_guard lock(guarda_);
+            pilha_.push_back(nome);
+            ++entradas_;
+        }
         bool novo = true;
         for (const std::string& e : executados_) novo = novo && e != nome;
         if (novo) executados_.push_back(nome);
@@ -79,7 +90,10 @@ class PassosMarcados {
     }
     void sair() {
         corte();
-        pilha_.pop_back();
+        {
+            std::lock_guard lock(guarda_);
+            pilha_.pop_back();
+        }
         marcar();
     }
 
@@ -104,7 +118,9 @@ class PassosMarcados {
 
     app::Aplicacao& app_;
     const standin::CloudStandin& standin_;
+    mutable std::mutex guarda_;
     std::vector<std::string> pilha_;
+    std::size_t entradas_ = 0;
     std::vector<std::string> executados_;
     std::multimap<std::string, standin::ReceivedRequest> pacotes_;
     std::size_t vistos_ = 0;

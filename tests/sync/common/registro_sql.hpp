@@ -208,21 +208,19 @@ inline bool condicaoSobre(const std::string& texto, const std::string& tabela,
     return std::regex_search(onde, constante) || std::regex_search(onde, sozinha);
 }
 
-// The log of the test server read from `desde` (a size of the file taken before the cycle):
-// every statement after the first step marker, by step.
-inline std::vector<Instrucao> lerRegistro(const std::filesystem::path& arquivo,
-                                          std::uintmax_t desde) {
+// The entries of the test server's log read from `desde` (a size of the file taken before the
+// cycle), each without its time and process prefix, a statement of several lines joined.
+inline std::vector<std::string> entradasDoRegistro(const std::filesystem::path& arquivo,
+                                                   std::uintmax_t desde) {
     std::ifstream in(arquivo, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(desde));
     std::ostringstream b;
     b << in.rdbuf();
-    const std::string log = b.str();
     // "2026-12-17 08:00:00.123 UTC [4242] LOG:  statement: ..." or "... execute <unnamed>: ...";
     // a statement of several lines goes on in lines of its own, without the prefix.
     const std::regex inicio(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)? \S+ \[\d+\] )");
-    const std::regex mensagem(R"(^LOG:  (statement|execute [^:]*): )");
     std::vector<std::string> entradas;
-    std::istringstream linhas(log);
+    std::istringstream linhas(b.str());
     for (std::string l; std::getline(linhas, l);) {
         std::smatch m;
         if (std::regex_search(l, m, inicio)) {
@@ -231,6 +229,15 @@ inline std::vector<Instrucao> lerRegistro(const std::filesystem::path& arquivo,
             entradas.back() += " " + l;
         }
     }
+    return entradas;
+}
+
+// The log of the test server read from `desde`: every statement after the first step marker,
+// by step.
+inline std::vector<Instrucao> lerRegistro(const std::filesystem::path& arquivo,
+                                          std::uintmax_t desde) {
+    const std::regex mensagem(R"(^LOG:  (statement|execute [^:]*): )");
+    const std::vector<std::string> entradas = entradasDoRegistro(arquivo, desde);
     std::vector<Instrucao> r;
     std::string passo;
     bool marcado = false;

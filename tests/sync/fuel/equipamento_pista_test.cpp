@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Nozzle multipliers -------------------------------------------------------------------------
 
-TEST_F(EquipmentTest, AMultiplierConfirmationKeepsWhatAnotherProgramWroteMeanwhile) {
+TEST_F(EquipmentTest, AMultiplierOfANozzleChangedOnItsWayKeepsTheChangeAndStaysPending) {
     conn_.exec(
         "insert into bombas (idt, codbom, preco, multiplicador, bic_fl_multiplicador_atualizado)"
         " values (1, '01', 5.5, 2, 'S')");
@@ -301,8 +301,9 @@ TEST_F(EquipmentTest, AMultiplierConfirmationKeepsWhatAnotherProgramWroteMeanwhi
 
     AtualizaMultiplicadorBico(h_.dmp)();
 
+    // The nozzle goes up whole: its price changed on the way, it goes again as it now stands.
     EXPECT_EQ(valor("select preco || ':' || bic_fl_multiplicador_atualizado from bombas"),
-              "6.2500:N");
+              "6.2500:S");
     const auto enviados = pacotes("BICO/ATUALIZAR_MULTIPLICADOR_BICO");
     ASSERT_EQ(enviados.size(), 1u);
     EXPECT_EQ(membro(enviados[0], "BIC_CD_MULTIPLICADOR"), "2");

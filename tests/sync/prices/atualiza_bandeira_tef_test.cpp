@@ -58,7 +58,7 @@ class RespostaBandeiraTest : public BandeiraTefTest,
                              public ::testing::WithParamInterface<RespostaEnvio> {};
 
 // While the brand is on its way the site renames the administrator: the marking keeps the name.
-TEST_P(RespostaBandeiraTest, TheFlagGoesToNOnlyWhenAcceptedAndNothingElseIsWritten) {
+TEST_P(RespostaBandeiraTest, ABrandRenamedOnItsWayKeepsTheNameAndStaysPending) {
     conn_.exec(
         "insert into administradora (idt, codadm, nomadm, bandeira_tef, bandeira_tef_configurada)"
         " values (10, '01', 'VISA', 'VISA', 'S')");
@@ -70,8 +70,10 @@ TEST_P(RespostaBandeiraTest, TheFlagGoesToNOnlyWhenAcceptedAndNothingElseIsWritt
 
     executaConforme(GetParam(), [this] { enviar(); });
 
+    // The packet carried the administrator whole: renamed on its way, it goes again, accepted
+    // or not, and nothing else is written.
     EXPECT_EQ(valor("select bandeira_tef_configurada || nomadm from administradora"),
-              std::string(GetParam().aceita ? "N" : "S") + "RENOMEADA");
+              "SRENOMEADA");
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, RespostaBandeiraTest, ::testing::ValuesIn(kRespostasEnvio),

@@ -71,7 +71,7 @@ class ChequeTrocoTest : public TillStepTest {
 
 class LigacaoTest : public ChequeTrocoTest, public ::testing::WithParamInterface<RespostaEnvio> {};
 
-TEST_P(LigacaoTest, AHandOutIsMarkedByItsFlagAloneAndOnlyWhenAccepted) {
+TEST_P(LigacaoTest, AHandOutMovedOnItsWayKeepsTheMoveAndStaysPending) {
     conn_.exec(
         "insert into cheque_troco_caixa (ctv_cd_cheque_troco_caixa, ctv_cd_cheque, ctv_cd_caixa,"
         " ctv_fl_integracao_web, ctv_ts_evento) values"
@@ -92,9 +92,11 @@ TEST_P(LigacaoTest, AHandOutIsMarkedByItsFlagAloneAndOnlyWhenAccepted) {
     ASSERT_FALSE(corpos.empty());
     EXPECT_EQ(corpos[0].find("CCT_CD_CHEQUE_PAGAR")->text(), "10");
     EXPECT_EQ(corpos[0].find("CCT_CD_CAIXA")->text(), "501");
+    // Accepted or not, the hand-out the till moved stays pending with its move: it goes again
+    // under the till it now names.
     EXPECT_EQ(valor("select ctv_fl_integracao_web || ctv_cd_caixa from cheque_troco_caixa"
                     " where ctv_cd_cheque_troco_caixa = 1"),
-              std::string(GetParam().aceita ? "S" : "N") + "502");
+              "N502");
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LigacaoTest, ::testing::ValuesIn(kRespostasEnvio), nomeResposta);

@@ -141,7 +141,7 @@ class LoanTest : public ValeStepTest {
     }
 };
 
-TEST_F(LoanTest, SendsTheNoteWithItsCloudIdentifiersAndMarksOnlyTheFlag) {
+TEST_F(LoanTest, SendsTheNoteWithItsCloudIdentifiersAndKeepsAChangeMadeOnItsWayPending) {
     emprestimo(1);
     emprestimo(2, "'S'");
     // The till program changes the note while the cloud is answering.
@@ -161,11 +161,19 @@ TEST_F(LoanTest, SendsTheNoteWithItsCloudIdentifiersAndMarksOnlyTheFlag) {
                   nota.find("NOT_CD_FUNCIONARIO")->text() + "," +
                   nota.find("NOT_FL_TIPO_INCLUSAO")->text(),
               "601,44,5,70,P");
+    // The till's value stays, and the loan stays pending: it goes again as it now stands.
+    EXPECT_EQ(valor("select not_fl_enviado || ' ' || valor::numeric(15,2) from financeiro"
+                    " where codi = 1"),
+              "N 99.00");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 1u);
+    EXPECT_EQ(contaLog("Emprestimo Pendentes:1"), 1u);
+    standin_.routine("NOTA", "INCLUIR_PDV", Reply::json(R"({"RET":0})"));
+    IncluirEmprestimo(h_.dmp)();
+    const auto depois = recebidos(kRotaEmprestimo);
+    ASSERT_EQ(depois.size(), 2u);
     EXPECT_EQ(valor("select not_fl_enviado || ' ' || valor::numeric(15,2) from financeiro"
                     " where codi = 1"),
               "S 99.00");
-    EXPECT_EQ(logged("update FINANCEIRO").size(), 1u);
-    EXPECT_EQ(contaLog("Emprestimo Pendentes:1"), 1u);
 }
 
 TEST_F(LoanTest, ALoanWithoutCustomerOrTermGoesWithoutThemAndARefusedOneStaysUnsent) {
