@@ -1548,7 +1548,6 @@ const std::map<std::string, std::string>& marcasPorChave() {
         {"AtualizaCartoes cartes", "not yet held to the card receipt as read"},
         {"IncluirCartoes cartes", "not yet held to the card receipt as read"},
         {"EnviarAssinaturaFinanceiro financeiro", "not yet held to the signature as read"},
-        {"EnviarSistemaDispositivo sistema_dispositivo", "not yet held to the device as read"},
     };
     return m;
 }
