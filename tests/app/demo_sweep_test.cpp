@@ -1545,9 +1545,6 @@ const std::map<std::string, std::string>& marcasPorChave() {
         {"EnviarPrePago documentos_assinados", "not yet held to the signed document as read"},
         {"ConfirmarNotaSaidaEnviada pedido", "not yet held to the sale as read"},
         {"EnviarTrocaValores troca_valores", "not yet held to the value exchange as read"},
-        {"AtualizaCartoes cartes", "not yet held to the card receipt as read"},
-        {"IncluirCartoes cartes", "not yet held to the card receipt as read"},
-        {"EnviarAssinaturaFinanceiro financeiro", "not yet held to the signature as read"},
     };
     return m;
 }

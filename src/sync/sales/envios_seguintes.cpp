@@ -54,7 +54,8 @@ void AdicionaSeNaoVazio(json::Value& objeto, std::string_view chave, std::string
 
 }  // namespace
 
-json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePago::Integer codigo) {
+json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre,
+                         model::TPrePago::Integer codigo) {
     const std::string codigoTexto = std::to_string(codigo);
     const auto caixa = model::TCaixaDao::readReferencia(TDate(pre.pre_dt_movimento), pre.pre_ds_pdv,
                                                         pre.pre_ds_turno)
@@ -74,8 +75,8 @@ json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePa
         }
     });
 
-    auto transferencias =
-        model::TTransferenciaBancariaDao::ConsultaRegistrosPorPrePago(codigo, ConsultaBancoNuvem(dmp));
+    auto transferencias = model::TTransferenciaBancariaDao::ConsultaRegistrosPorPrePago(
+        codigo, ConsultaBancoNuvem(dmp));
     const auto conta = transferencias.empty()
                            ? 0
                            : model::TPlanoContaTransacaoDao::BuscaPlanoContaTransacao(
@@ -132,8 +133,14 @@ Step EnviarPrePago(service::Tdmp& dmp) {
 Step AtualizaCartoes(service::Tdmp& dmp) {
     return [&dmp] {
         if (!dmp.isPostgresSql) return;
+        const std::string marca = persistence::UtilsSQL::ConverteClasseToSQL(
+            model::TCartaoDao::kSqlConfirmaEnviado, true);
         for (const auto& venda : model::TVendaDao::ConsultarVendasComCartoesPendentes()) {
-            const auto cartoes = model::TCartaoDao::ConsultaCartoes(venda->ven_ds_referencia);
+            // Each card is marked only as it was read: one changed on its way goes again.
+            auto linhas = model::TCartaoDao::linhasDaVenda(venda->ven_ds_referencia);
+            const LinhasLidas lidas(dmp, linhas.result(),
+                                    model::TCartao::staticClass().tableName());
+            const auto cartoes = EntidadesLidas<model::TCartao>(linhas);
             json::Value array = json::Value::array();
             for (const auto& c : cartoes) {
                 c->car_cd_administradora =
@@ -143,13 +150,15 @@ Step AtualizaCartoes(service::Tdmp& dmp) {
             }
             json::Value pacote = json::Value::object();
             pacote.add("VEN_CD_VENDA", json::Value::number(std::int64_t{venda->ven_cd_venda}));
-            pacote.add("PAG_CD_PRAZO",
-                       json::Value::number(std::int64_t{BuscaPrazoPagamento(
-                           dmp, venda->ven_ds_prazo, venda->ven_ds_referencia,
-                           TTipoPagamento::CARTAO)}));
+            pacote.add(
+                "PAG_CD_PRAZO",
+                json::Value::number(std::int64_t{BuscaPrazoPagamento(
+                    dmp, venda->ven_ds_prazo, venda->ven_ds_referencia, TTipoPagamento::CARTAO)}));
             pacote.add("CARTOES", std::move(array));
-            if (EnviaAceito(dmp, kRotina, kFuncaoCartoes, std::move(pacote))) {
-                model::TCartaoDao::ConfirmaCartoesAlterados(cartoes);
+            if (!EnviaAceito(dmp, kRotina, kFuncaoCartoes, std::move(pacote))) continue;
+            for (std::size_t row = 0; row < cartoes.size(); ++row) {
+                ConfirmaComoLido(dmp, marca, {cartoes[row]->car_cd_referencia}, lidas,
+                                 static_cast<int>(row));
             }
         }
     };
@@ -157,15 +166,23 @@ Step AtualizaCartoes(service::Tdmp& dmp) {
 
 Step EnviarAssinaturaFinanceiro(service::Tdmp& dmp) {
     return [&dmp] {
-        for (auto q = model::TNotaDao::ConsultarAssinaturasPendentes(); !q.eof(); q.next()) {
+        auto q = model::TNotaDao::ConsultarAssinaturasPendentes();
+        // The photo goes as the selection encoded it; a signature changed on its way goes again.
+        static constexpr ColunaEnviada kFoto[] = {
+            {"encode(not_ds_foto_placa, 'base64')", "not_ds_foto_placa"}};
+        const LinhasLidas lidas(dmp, q.result(), "financeiro", kFoto,
+                                "not_bl_assinatura_enviada = false");
+        for (; !q.eof(); q.next()) {
             json::Value pacote = json::Value::object();
-            pacote.add("ven_cd_venda", json::Value::number(std::int64_t{q.asInteger("ven_cd_venda")}));
+            pacote.add("ven_cd_venda",
+                       json::Value::number(std::int64_t{q.asInteger("ven_cd_venda")}));
             AdicionaSeNaoVazio(pacote, "nota_base64", q.asString("nota_base64"));
             AdicionaSeNaoVazio(pacote, "not_ds_assinatura_base64",
                                q.asString("not_ds_assinatura_base64"));
             AdicionaSeNaoVazio(pacote, "nts_ds_foto", q.asString("not_ds_foto_placa"));
             if (EnviaAceito(dmp, kRotina, kFuncaoAssinatura, std::move(pacote))) {
-                model::TNotaDao::ConfirmaEnvioAssinatura(q.asString("codi"));
+                ConfirmaComoLido(dmp, model::TNotaDao::kSqlConfirmaEnvioAssinatura,
+                                 {q.asString("codi")}, lidas, q.row());
             }
         }
     };

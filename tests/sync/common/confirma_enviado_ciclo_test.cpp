@@ -111,6 +111,32 @@ const MudancaNoEnvio kCasos[] = {
      "select case when pdv_bl_alterado then 'N' else 'S' end || ':' || pdv_cd_sat_equipamento"
      " from pdv where idt = 31",
      "PDV_CD_SAT_EQUIPAMENTO", "77", "88", "S:8", "N:8"},
+    // A sale's signature the till replaces while the cloud holds its answer.
+    {"SaleSignature",
+     "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('00000009', 'S', 99);"
+     "insert into financeiro (codi, docu, nota_base64, not_bl_assinatura_enviada) values"
+     " (9, '00000009', 'bm90YQ==', false)",
+     "TALVERY_PDV", "INCLUIR_ASSINATURA_FINANCEIRO", R"({"RET":0})",
+     "update financeiro set nota_base64 = 'b3V0cmE=' where codi = 9",
+     "select not_bl_assinatura_enviada::text || ':' || nota_base64 from financeiro"
+     " where codi = 9",
+     "nota_base64", "bm90YQ==", "b3V0cmE=", "true:b3V0cmE=", "false:b3V0cmE="},
+    // A stand-alone card receipt whose amount the till corrects on its way.
+    {"StandAloneCard",
+     "insert into cartes (controle, docu, codadm, valor, car_fl_enviado,"
+     " car_bl_lancamento_avulso) values (4, '', '01', 15, 'N', true)",
+     "CARTAO", "INCLUIR", R"({"RET":0})", "update cartes set valor = 20 where controle = 4",
+     "select car_fl_enviado || ':' || valor::int from cartes where controle = 4",
+     "CAR_VL_CARTAO", "15", "20", "S:20", "N:20"},
+    // The cards of a sale the cloud holds go up together; each is marked as it was read.
+    {"SaleCard",
+     "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('00000001', 'S', 5);"
+     "insert into cartes (controle, docu, codadm, valor, car_fl_enviado) values"
+     " (4, '00000001', '01', 15, 'N')",
+     "TALVERY_PDV", "ATUALIZA_CARTOES_DA_VENDA", R"({"RET":0})",
+     "update cartes set valor = 20 where controle = 4",
+     "select car_fl_enviado || ':' || valor::int from cartes where controle = 4",
+     "CARTOES.CAR_VL_CARTAO", "15", "20", "S:20", "N:20"},
 };
 
 class ConfirmaEnviadoCiclo : public CycleTest,
@@ -123,7 +149,14 @@ std::vector<std::string> valoresEnviados(const standin::CloudStandin& standin,
     for (const auto& pedido :
          standin.received("POST", std::string(c.rotina) + "/" + std::string(c.funcao))) {
         const json::Value corpo = json::parse(pedido.body);
-        const json::Value* v = corpo.findIgnoreCase(c.membro);
+        // A member inside a list is named "LIST.MEMBER", in the list's first element.
+        const std::string_view membro = c.membro;
+        const std::size_t ponto = membro.find('.');
+        const json::Value* v = corpo.findIgnoreCase(membro.substr(0, ponto));
+        if (v && ponto != std::string_view::npos) {
+            v = v->isArray() && !v->empty() ? v->at(0).findIgnoreCase(membro.substr(ponto + 1))
+                                            : nullptr;
+        }
         valores.push_back(v ? v->text() : "none");
     }
     return valores;
