@@ -1541,8 +1541,6 @@ const std::map<std::string, std::string>& marcasPorChave() {
         {"IncluiVenda nfce", "not yet held to the NFC-e as read"},
         {"EnviarSat sat", "not yet held to the SAT document as read"},
         {"InlcuirAlteraPreco preco_programado", "not yet held to the price change as read"},
-        {"EnviarPrePago pre_pago", "not yet held to the pre-paid movement as read"},
-        {"EnviarPrePago documentos_assinados", "not yet held to the signed document as read"},
         {"ConfirmarNotaSaidaEnviada pedido", "not yet held to the sale as read"},
         {"EnviarTrocaValores troca_valores", "not yet held to the value exchange as read"},
     };

@@ -54,8 +54,8 @@ void AdicionaSeNaoVazio(json::Value& objeto, std::string_view chave, std::string
 
 }  // namespace
 
-json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre,
-                         model::TPrePago::Integer codigo) {
+json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePago::Integer codigo,
+                         const model::TDocumentosAssinados& documento) {
     const std::string codigoTexto = std::to_string(codigo);
     const auto caixa = model::TCaixaDao::readReferencia(TDate(pre.pre_dt_movimento), pre.pre_ds_pdv,
                                                         pre.pre_ds_turno)
@@ -104,13 +104,11 @@ json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre,
         c.car_cd_funcionario = pre.pre_cd_funcionario;
     });
 
-    const auto documento =
-        model::TDocumentosAssinadosDao::ReadTipoDocumento(TTipoDoc::tpPrePago, codigo);
-    if (documento->doa_cd_tipo_documento > 0) {
+    if (documento.doa_cd_tipo_documento > 0) {
         json::Value doc = json::Value::object();
         doc.add("tipo", texto(std::string(kTipoDocumentoPrePago)));
-        doc.add("documento", texto(documento->doa_ds_base64_png));
-        doc.add("assinatura", texto(documento->doa_ds_assinatura_base64_png));
+        doc.add("documento", texto(documento.doa_ds_base64_png));
+        doc.add("assinatura", texto(documento.doa_ds_assinatura_base64_png));
         corpo.add("documentoAssinado", std::move(doc));
     }
     return corpo;
@@ -118,14 +116,39 @@ json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre,
 
 Step EnviarPrePago(service::Tdmp& dmp) {
     return [&dmp] {
-        for (const auto& pre : model::TPrePagoDao::getItens()) {
+        using model::TDocumentosAssinados;
+        using model::TDocumentosAssinadosDao;
+        auto linhas = model::TPrePagoDao::linhasPendentes();
+        const LinhasLidas lidas(dmp, linhas.result(), model::TPrePago::staticClass().tableName());
+        const auto pendentes = EntidadesLidas<model::TPrePago>(linhas);
+        const std::string marca = persistence::UtilsSQL::ConverteClasseToSQL(
+            model::TPrePagoDao::kSqlConfirmaEnviado, true);
+        const std::string marcaDocumento = persistence::UtilsSQL::ConverteClasseToSQL(
+            TDocumentosAssinadosDao::sqlConfirmaEnvioDocumento(), true);
+        for (std::size_t row = 0; row < pendentes.size(); ++row) {
+            auto& pre = pendentes[row];
             const auto codigo = pre->pre_cd_pre_pago;
             pre->pre_cd_pre_pago = 0;
-            const json::Value corpo = CorpoPrePago(dmp, *pre, codigo);
+            auto linhaDocumento =
+                TDocumentosAssinadosDao::linhaTipoDocumento(TTipoDoc::tpPrePago, codigo);
+            const LinhasLidas documentoLido(dmp, linhaDocumento.result(),
+                                            TDocumentosAssinados::staticClass().tableName());
+            const auto documentos = EntidadesLidas<TDocumentosAssinados>(linhaDocumento);
+            const TDocumentosAssinados semDocumento;
+            const json::Value corpo =
+                CorpoPrePago(dmp, *pre, codigo, documentos.empty() ? semDocumento : *documentos[0]);
             dmp.logRetorno("EnviarPrePago - Envio: " + json::write(corpo));
             if (!EnviaRestAceito(dmp, kRecursoPrePago, corpo)) continue;
-            model::TPrePagoDao::ConfirmaPrePagoEnviado(codigo);
-            model::TDocumentosAssinadosDao::ConfirmaEnvioDocumento(TTipoDoc::tpPrePago, codigo);
+            // The document goes up only inside its movement's packet: one changed on its way
+            // keeps the movement pending too, and both go again as they now stand. A movement
+            // changed on its way goes again alone, its document being held by the cloud.
+            if (!documentos.empty() &&
+                !ConfirmaComoLido(dmp, marcaDocumento,
+                                  {static_cast<std::int32_t>(TTipoDoc::tpPrePago), codigo},
+                                  documentoLido, 0)) {
+                continue;
+            }
+            ConfirmaComoLido(dmp, marca, {codigo}, lidas, static_cast<int>(row));
         }
     };
 }
