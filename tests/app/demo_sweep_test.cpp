@@ -1540,7 +1540,6 @@ const std::map<std::string, std::string>& marcasPorChave() {
         {"IncluiVenda pedido", "not yet held to the sale as read (by code and state only)"},
         {"IncluiVenda nfce", "not yet held to the NFC-e as read"},
         {"EnviarSat sat", "not yet held to the SAT document as read"},
-        {"ConfirmarNotaSaidaEnviada pedido", "not yet held to the sale as read"},
         {"EnviarTrocaValores troca_valores", "not yet held to the value exchange as read"},
     };
     return m;

@@ -36,9 +36,12 @@ constexpr std::string_view kMembroStatus = "STATUS";
 constexpr std::string_view kStatusAutorizada = "A";
 
 // One query per note: orders sharing a note are all finished by its one answer.
+// The orders whose note's status is asked for; only an order still so is finished by the answer.
+constexpr std::string_view kNotaPendente =
+    "ven_ds_modelo = '55' and ven_fl_pedido_finalizado = 'N' and INTEGRACAOWEB = 'N'"
+    " and ven_cd_nota_saida > 0";
 const std::string kSqlNotasPendentes =
-    "select distinct ven_cd_nota_saida from PEDIDO where ven_ds_modelo = '55'"
-    " and ven_fl_pedido_finalizado = 'N' and INTEGRACAOWEB = 'N' and ven_cd_nota_saida > 0";
+    "select distinct ven_cd_nota_saida from PEDIDO where " + std::string(kNotaPendente);
 const std::string kSqlPedidoFinalizado =
     "update PEDIDO set ven_fl_pedido_finalizado = 'S' where ven_cd_nota_saida = $1";
 constexpr std::string_view kFuncaoCanceladasSemXml = "CONSULTAR_NFCE_CANCELADA_SEM_XML";
@@ -140,6 +143,7 @@ std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
 Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
     return [&dmp] {
         const db::Result notas = dmp.Conect.exec(kSqlNotasPendentes);
+        const LinhasLidas lidas(dmp, notas, "pedido", {}, std::string(kNotaPendente));
         for (int row = 0; row < notas.rows(); ++row) {
             const std::int32_t nota = notas.getInt32(row, 0);
             json::Value pacote = json::Value::object();
@@ -148,7 +152,9 @@ Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
             // Read first: a reply that is not a JSON object is an error for the cycle's handler.
             const std::string status =
                 cloud::UtilsJson::getValueTag(dmp.pjDados.retorno, kMembroStatus);
-            if (aceito && status == kStatusAutorizada) ConfirmaPedidoFinalizado(dmp, nota);
+            if (aceito && status == kStatusAutorizada) {
+                ConfirmaComoLido(dmp, kSqlPedidoFinalizado, {nota}, lidas, row);
+            }
         }
     };
 }

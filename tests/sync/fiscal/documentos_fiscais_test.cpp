@@ -390,6 +390,21 @@ TEST_P(NoteStatus, OnlyAnAuthorisedNoteFinishesItsOrdersAndEachNoteIsAskedOnce) 
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
+// An order of the note that goes up while the status is on its way is no longer one this step
+// finishes: the others of the note are.
+TEST_F(NotaSaidaTest, AnOrderThatChangedStateOnTheWayIsNotFinished) {
+    standin_.routine("TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA",
+                     [&](const standin::ReceivedRequest&) {
+                         conn_.exec("update pedido set integracaoweb = 'S' where codi = '2'");
+                         return Reply::json(R"({"RET":0,"STATUS":"A"})");
+                     });
+
+    ConfirmarNotaSaidaEnviada(h_.dmp)();
+
+    EXPECT_EQ(finalizados(), "1S,2N,3N,4N,5N,6S,7N");
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Respostas, NoteStatus,
     ::testing::Values(
@@ -464,17 +479,20 @@ TEST_P(CanceladasSemXmlResposta, SendsTheListedSalesDocumentsAsCancelledAndMarks
     ASSERT_EQ(corpos.size(), 1u);
     ASSERT_TRUE(corpos[0].isArray());
     std::vector<std::string> objetos;
-    for (std::size_t i = 0; i < corpos[0].size(); ++i) objetos.push_back(json::write(corpos[0].at(i)));
+    for (std::size_t i = 0; i < corpos[0].size(); ++i)
+        objetos.push_back(json::write(corpos[0].at(i)));
     std::sort(objetos.begin(), objetos.end());
-    EXPECT_EQ(objetos, (std::vector<std::string>{
-                           R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>1<\/NFe>","NFC_DS_CHAVE":"CH1"})",
-                           R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>3<\/NFe>","NFC_DS_CHAVE":"CH3"})"}));
+    EXPECT_EQ(objetos,
+              (std::vector<std::string>{
+                  R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>1<\/NFe>","NFC_DS_CHAVE":"CH1"})",
+                  R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>3<\/NFe>","NFC_DS_CHAVE":"CH3"})"}));
     EXPECT_EQ(estado(), kEstado);
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Respostas, CanceladasSemXmlResposta,
-                         ::testing::Values(Reply::json(R"({"RET":0})"), Reply::json(R"({"RET":2})")),
+                         ::testing::Values(Reply::json(R"({"RET":0})"),
+                                           Reply::json(R"({"RET":2})")),
                          [](const auto& info) {
                              return std::string(info.index == 0 ? "Aceita" : "Recusada");
                          });
@@ -506,19 +524,19 @@ TEST_P(CanceladasSemXmlLista, SendsNothingWithoutADocumentOfAnIntegerList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Listas, CanceladasSemXmlLista,
-    ::testing::Values(
-        ListaCanceladas{"Vazia", R"({"RET":0,"OBJ":""})", false},
-        ListaCanceladas{"SemObj", R"({"RET":0})", false},
-        ListaCanceladas{"SemDocumento", R"({"RET":0,"OBJ":"999"})", false},
-        ListaCanceladas{"PerguntaRecusada", R"({"RET":2,"OBJ":"501"})", false},
-        ListaCanceladas{"NaoInteiro", R"({"RET":0,"OBJ":"501,x"})", true},
-        ListaCanceladas{"Injecao", R"({"RET":0,"OBJ":"501) or (1=1"})", true}),
+    ::testing::Values(ListaCanceladas{"Vazia", R"({"RET":0,"OBJ":""})", false},
+                      ListaCanceladas{"SemObj", R"({"RET":0})", false},
+                      ListaCanceladas{"SemDocumento", R"({"RET":0,"OBJ":"999"})", false},
+                      ListaCanceladas{"PerguntaRecusada", R"({"RET":2,"OBJ":"501"})", false},
+                      ListaCanceladas{"NaoInteiro", R"({"RET":0,"OBJ":"501,x"})", true},
+                      ListaCanceladas{"Injecao", R"({"RET":0,"OBJ":"501) or (1=1"})", true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- A back-office NF-e note marked sent ---------------------------------------------------
 
 TEST_F(FiscalUploadTest, ConfirmingABackOfficeNoteMarksOnlyThatNote) {
-    conn_.exec("insert into nfsai (ntfiscal, integracaoweb) values (10, 'N'), (11, 'N'), (12, null)");
+    conn_.exec(
+        "insert into nfsai (ntfiscal, integracaoweb) values (10, 'N'), (11, 'N'), (12, null)");
 
     ConfirmaNotaSaida(h_.dmp, "11");
     ConfirmaNotaSaida(h_.dmp, "99");
