@@ -111,23 +111,33 @@ Step EnviarNfce(service::Tdmp& dmp) {
 std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
     return [&dmp](bool pbEnvioIndividual) {
         if (!dmp.isPostgresSql) return;
-        const auto pendentes = TSatDao::ConsultarSatPendentes();
+        // Each receipt is marked only as it was read: one changed on its way goes again.
+        auto linhas = TSatDao::linhasPendentes();
+        const LinhasLidas lidas(dmp, linhas.result(), TSat::staticClass().tableName());
+        const auto pendentes = EntidadesLidas<TSat>(linhas);
+        const std::string marca =
+            persistence::UtilsSQL::ConverteClasseToSQL(TSatDao::kSqlConfirmaEnviada, true);
+        const auto confirma = [&](std::size_t row) {
+            ConfirmaComoLido(dmp, marca, {pendentes[row]->sat_ds_pedido}, lidas,
+                             static_cast<int>(row));
+        };
         if (!pendentes.empty()) {
             logVendas(dmp, "SAT pendentes para processamento: " + std::to_string(pendentes.size()));
         }
         json::Value pacote = json::Value::array();
         // The receipts the batch holds: only these are marked when it is accepted.
-        std::vector<const TSat*> noPacote;
-        for (const auto& sat : pendentes) {
+        std::vector<std::size_t> noPacote;
+        for (std::size_t row = 0; row < pendentes.size(); ++row) {
+            const auto& sat = pendentes[row];
             if (dmp.PararIntegracaoVendas()) return;
             logVendas(dmp, "Integrando SAT da venda: " + sat->sat_ds_pedido);
             try {
                 prepararSat(*sat, pacote);
                 if (!pbEnvioIndividual) {
-                    noPacote.push_back(sat.get());
+                    noPacote.push_back(row);
                 } else if (EnviaAceito(dmp, kRotina, kFuncaoSat,
                                        std::exchange(pacote, json::Value::array()))) {
-                    TSatDao::ConfirmaSatEnviada(*sat);
+                    confirma(row);
                 }
             } catch (const std::exception& erro) {
                 dmp.logErroRetorno(erro.what());
@@ -136,7 +146,7 @@ std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
         }
         if (pbEnvioIndividual || noPacote.empty()) return;
         if (!EnviaAceito(dmp, kRotina, kFuncaoSat, std::move(pacote))) return;
-        for (const TSat* sat : noPacote) TSatDao::ConfirmaSatEnviada(*sat);
+        for (const std::size_t row : noPacote) confirma(row);
     };
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fiscal_upload_fixture.hpp"
@@ -259,6 +260,47 @@ TEST_F(FiscalUploadTest, OneByOneEachReceiptIsMarkedOnlyWhenItsOwnPacketWasAccep
                     " sat_ds_pedido) from sat"),
               "1N,2S,3N");
 }
+
+// A receipt the site changes while its packet is on its way stays pending, in a batch as one by
+// one, and goes up next as it now stands.
+class SatEmVoo : public FiscalUploadTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SatEmVoo, AReceiptChangedOnItsWayStaysPendingAndGoesUpNextAsItNowStands) {
+    for (const char* codi : {"1", "2", "3"}) {
+        venda(codi, std::string("50") + codi);
+        sat(codi);
+    }
+    bool mudou = false;
+    standin_.routine("TALVERY_PDV", "INCLUIR_SAT", [&](const standin::ReceivedRequest&) {
+        if (!std::exchange(mudou, true)) {
+            conn_.exec("update sat set sat_tx_xml = '<CFe2/>' where sat_ds_pedido = '2'");
+        }
+        return kAceite;
+    });
+
+    EnviarSat(h_.dmp)(GetParam());
+
+    const auto marcas = [&] {
+        return valor(
+            "select string_agg(sat_ds_pedido || sat_fl_vintoraweb, ',' order by"
+            " sat_ds_pedido) from sat");
+    };
+    EXPECT_EQ(marcas(), "1S,2N,3S");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 1u);
+
+    const std::size_t antes = standin_.count("POST", kRotaSat);
+    EnviarSat(h_.dmp)(GetParam());
+
+    const auto pedidos = standin_.received("POST", kRotaSat);
+    ASSERT_EQ(pedidos.size(), antes + 1);
+    const json::Value ultimo = json::parse(pedidos.back().body);
+    ASSERT_EQ(ultimo.size(), 1u);
+    EXPECT_EQ(ultimo.at(0).find("SAT_TX_XML")->text(), "<CFe2/>");
+    EXPECT_EQ(marcas(), "1S,2S,3S");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, SatEmVoo, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OneByOne" : "Batch"; });
 
 TEST_F(FiscalUploadTest, OutsidePostgreSqlNoReceiptIsSelectedOrSent) {
     venda("1", "501");
