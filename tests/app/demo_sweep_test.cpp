@@ -1571,16 +1571,7 @@ const std::map<std::string, std::string>& marcasPorChave() {
         // access's lists; each of these awaits its selection kept whole, as the others have).
         {"IncluiVenda pedido", "not yet held to the sale as read (by code and state only)"},
         {"IncluiVenda nfce", "not yet held to the NFC-e as read"},
-        {"EnviarSat sat", "not yet held to the SAT document as read"},
-        {"InlcuirAlteraPreco preco_programado", "not yet held to the price change as read"},
-        {"EnviarPrePago pre_pago", "not yet held to the pre-paid movement as read"},
-        {"EnviarPrePago documentos_assinados", "not yet held to the signed document as read"},
-        {"ConfirmarNotaSaidaEnviada pedido", "not yet held to the sale as read"},
         {"EnviarTrocaValores troca_valores", "not yet held to the value exchange as read"},
-        {"AtualizaCartoes cartes", "not yet held to the card receipt as read"},
-        {"IncluirCartoes cartes", "not yet held to the card receipt as read"},
-        {"EnviarAssinaturaFinanceiro financeiro", "not yet held to the signature as read"},
-        {"EnviarSistemaDispositivo sistema_dispositivo", "not yet held to the device as read"},
     };
     return m;
 }

@@ -28,17 +28,34 @@ constexpr std::string_view kConfirmacao =
 
 }  // namespace
 
-std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoDocumento(
-    TTipoDoc pTipo, Integer pDocumento) {
+namespace {
+
+const std::string& sqlTipoDocumento() {
     static const std::string sql =
         std::string(kLeitura) + " TDocumentosAssinados.doa_cd_documento = $2";
-    return ReadObject(sql, {ordinal(pTipo), pDocumento});
+    return sql;
+}
+
+}  // namespace
+
+std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoDocumento(
+    TTipoDoc pTipo, Integer pDocumento) {
+    return ReadObject(sqlTipoDocumento(), {ordinal(pTipo), pDocumento});
+}
+
+persistence::Query TDocumentosAssinadosDao::linhaTipoDocumento(TTipoDoc pTipo, Integer pDocumento) {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlTipoDocumento(),
+                                                               {ordinal(pTipo), pDocumento});
+}
+
+std::string_view TDocumentosAssinadosDao::sqlConfirmaEnvioDocumento() {
+    static const std::string sql =
+        std::string(kConfirmacao) + " TDocumentosAssinados.doa_cd_documento = $2";
+    return sql;
 }
 
 void TDocumentosAssinadosDao::ConfirmaEnvioDocumento(TTipoDoc pTipo, Integer pDocumento) {
-    static const std::string sql =
-        std::string(kConfirmacao) + " TDocumentosAssinados.doa_cd_documento = $2";
-    executaUpdateInsert(sql, {ordinal(pTipo), pDocumento});
+    executaUpdateInsert(sqlConfirmaEnvioDocumento(), {ordinal(pTipo), pDocumento});
 }
 
 // An empty uuid would match every sale stored without one, and attach or mark another sale's

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
@@ -26,8 +27,13 @@ class TDocumentosAssinadosDao : public persistence::TGenericDAO<TDocumentosAssin
     // doa_cd_tipo_documento is above 0.
     static std::unique_ptr<TDocumentosAssinados> ReadTipoDocumento(TTipoDoc pTipo,
                                                                    Integer pDocumento);
+    // ReadTipoDocumento's selection as an open query, kept whole for the marks made from what
+    // it read.
+    static persistence::Query linhaTipoDocumento(TTipoDoc pTipo, Integer pDocumento);
     // Marks every row of that kind and number as uploaded.
     static void ConfirmaEnvioDocumento(TTipoDoc pTipo, Integer pDocumento);
+    // That mark up to its key condition (kind $1, number $2), in class words.
+    static std::string_view sqlConfirmaEnvioDocumento();
     // As ReadTipoDocumento, the number being the CODI of the sale whose uuid is pReferencia. No
     // sale of that uuid, a CODI that is no number, or an empty uuid finds nothing.
     static std::unique_ptr<TDocumentosAssinados> ReadTipoVenda(TTipoDoc pTipo,

@@ -7,20 +7,31 @@
 
 namespace talvery::model {
 
+namespace {
+
+constexpr std::string_view kSqlPendentes =
+    "select TSat.* from TSat"
+    " inner join TVenda on TVenda.ven_ds_referencia = TSat.sat_ds_pedido"
+    " where TSat.sat_fl_vintoraweb = 'N' and TSat.sat_fl_status = 'A'"
+    " and TVenda.ven_cd_venda is not null and TVenda.ven_fl_tipo = 'S' LIMIT 30";
+
+}  // namespace
+
 TSatDao::List TSatDao::ConsultarSatPendentes() {
-    List lista = readList(
-        "select TSat.* from TSat"
-        " inner join TVenda on TVenda.ven_ds_referencia = TSat.sat_ds_pedido"
-        " where TSat.sat_fl_vintoraweb = 'N' and TSat.sat_fl_status = 'A'"
-        " and TVenda.ven_cd_venda is not null and TVenda.ven_fl_tipo = 'S' LIMIT 30");
+    List lista = readList(kSqlPendentes);
     persistence::LocalContext::log("Sat Pendentes:" + std::to_string(lista.size()));
     return lista;
 }
 
+persistence::Query TSatDao::linhasPendentes() {
+    persistence::Query linhas =
+        persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentes, {});
+    persistence::LocalContext::log("Sat Pendentes:" + std::to_string(linhas.recordCount()));
+    return linhas;
+}
+
 void TSatDao::ConfirmaSatEnviada(const TSat& pSat) {
-    executaUpdateInsert(
-        "update TSat set TSat.sat_fl_vintoraweb = 'S' where TSat.sat_ds_pedido = $1",
-        {pSat.sat_ds_pedido});
+    executaUpdateInsert(kSqlConfirmaEnviada, {pSat.sat_ds_pedido});
 }
 
 bool TSatDao::existeSat(std::string_view pVenDsReferencia) {

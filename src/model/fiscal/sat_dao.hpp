@@ -14,8 +14,13 @@ class TSatDao : public persistence::TGenericDAO<TSat> {
     // Unsent receipts of status "A" whose sale the cloud accepted; at most 30. Logs
     // "Sat Pendentes:" + the count.
     static List ConsultarSatPendentes();
+    // The same selection as an open query, kept whole for the marks made from what it read.
+    static persistence::Query linhasPendentes();
     // Sets the sent flag of the receipt of pSat's sale; logged before it runs.
     static void ConfirmaSatEnviada(const TSat& pSat);
+    // That mark up to its key condition (the sale's code $1).
+    static constexpr std::string_view kSqlConfirmaEnviada =
+        "update TSat set TSat.sat_fl_vintoraweb = 'S' where TSat.sat_ds_pedido = $1";
     // True when the sale of that code has a receipt, whatever its status and sent flag.
     static bool existeSat(std::string_view pVenDsReferencia);
 };

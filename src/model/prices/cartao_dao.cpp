@@ -7,18 +7,34 @@
 
 namespace talvery::model {
 
-TCartaoDao::List TCartaoDao::ConsultaCartoes(std::string_view pVenDsReferencia) {
-    return readList("select TCartao.* from  TCartao where TCartao.ven_ds_referencia = $1",
-                    {std::string(pVenDsReferencia)});
-}
+namespace {
 
-TCartaoDao::List TCartaoDao::ConsultaAvulsos() {
+constexpr std::string_view kSqlDaVenda =
+    "select TCartao.* from  TCartao where TCartao.ven_ds_referencia = $1";
+
+std::string sqlAvulsos() {
     // A receipt goes up with its till's cloud identifier: it waits while its till waits for the
     // registration, or it would be accepted without its till and the link lost for good.
-    return readList(
-        "select TCartao.* from  TCartao where car_bl_lancamento_avulso = true   and coalesce( "
-        "TCartao.car_fl_enviado, 'N' ) = 'N' and not " +
-        TCaixaDao::sqlCaixaNaoRegistrado("CARTES.movto", "CARTES.turno", "CARTES.pdv"));
+    return "select TCartao.* from  TCartao where car_bl_lancamento_avulso = true   and coalesce( "
+           "TCartao.car_fl_enviado, 'N' ) = 'N' and not " +
+           TCaixaDao::sqlCaixaNaoRegistrado("CARTES.movto", "CARTES.turno", "CARTES.pdv");
+}
+
+}  // namespace
+
+TCartaoDao::List TCartaoDao::ConsultaCartoes(std::string_view pVenDsReferencia) {
+    return readList(kSqlDaVenda, {std::string(pVenDsReferencia)});
+}
+
+persistence::Query TCartaoDao::linhasDaVenda(std::string_view pVenDsReferencia) {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlDaVenda,
+                                                               {std::string(pVenDsReferencia)});
+}
+
+TCartaoDao::List TCartaoDao::ConsultaAvulsos() { return readList(sqlAvulsos()); }
+
+persistence::Query TCartaoDao::linhasAvulsas() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlAvulsos(), {});
 }
 
 TCartaoDao::List TCartaoDao::ConsultaCartoesPorVale(std::string_view pVenDsReferencia) {
@@ -63,9 +79,7 @@ void TCartaoDao::ConfirmaCartoesAlterados(const List& pCartoes) {
 }
 
 void TCartaoDao::ConfirmaCartoaoEnviado(const TCartao& vCartao) {
-    executaUpdateInsert(
-        "update TCartao     set TCartao.car_fl_enviado = 'S'  where TCartao.car_cd_referencia = $1",
-        {vCartao.car_cd_referencia});
+    executaUpdateInsert(kSqlConfirmaEnviado, {vCartao.car_cd_referencia});
 }
 
 }  // namespace talvery::model

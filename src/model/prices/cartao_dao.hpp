@@ -15,6 +15,10 @@ class TCartaoDao : public persistence::TGenericDAO<TCartao> {
     // The stand-alone card entries not yet sent; a null flag counts as not sent. One whose till
     // waits for its registration (TCaixaDao::sqlCaixaNaoRegistrado) waits with it.
     static List ConsultaAvulsos();
+    // The same selection as an open query, kept whole for the marks made from what it read.
+    static persistence::Query linhasAvulsas();
+    // ConsultaCartoes as an open query.
+    static persistence::Query linhasDaVenda(std::string_view pVenDsReferencia);
     // The cards that paid voucher number `pVenDsReferencia`.
     static List ConsultaCartoesPorVale(std::string_view pVenDsReferencia);
     // The cards that paid the pre-paid credit with code `pVenDsReferencia`.
@@ -29,6 +33,9 @@ class TCartaoDao : public persistence::TGenericDAO<TCartao> {
     static void ConfirmaCartoesAlterados(const List& pCartoes);
     // Marks one card as sent.
     static void ConfirmaCartoaoEnviado(const TCartao& vCartao);
+    // That mark up to its key condition (the card's code $1).
+    static constexpr std::string_view kSqlConfirmaEnviado =
+        "update TCartao set TCartao.car_fl_enviado = 'S' where TCartao.car_cd_referencia = $1";
 };
 
 }  // namespace talvery::model

@@ -2,26 +2,36 @@
 // upload has confirmed that sale, then goes up with the sale's cloud identifier.
 #include "model/sales/pre_pago_dao.hpp"
 
+#include <string>
+
 #include "model/tills/caixa_dao.hpp"
 
 namespace talvery::model {
 
-TPrePagoDao::List TPrePagoDao::getItens() {
+namespace {
+
+std::string sqlPendentes() {
     // A fixed text: nothing from outside enters it. A movement of a till not yet registered waits
     // for it: sent without its till, it would be accepted and the link lost for good.
-    return readList(
-        "select Pre_Pago.*, ven_cd_venda as pre_cd_venda    from Pre_Pago "
-        " left join Pedido ped on ped.pdv = pre_ds_pdv and ped.dtem = pre_dt_movimento"
-        " and ped.codi = pre_ds_pedido "
-        " where (pre_ds_integracaoweb = 'N' or pre_ds_integracaoweb is null) "
-        "  and ((ped.codi is null) or (ped.ven_cd_venda > 0)) and not " +
-        TCaixaDao::sqlCaixaNaoRegistrado("Pre_Pago.pre_dt_movimento", "Pre_Pago.pre_ds_turno",
-                                         "Pre_Pago.pre_ds_pdv"));
+    return "select Pre_Pago.*, ven_cd_venda as pre_cd_venda    from Pre_Pago "
+           " left join Pedido ped on ped.pdv = pre_ds_pdv and ped.dtem = pre_dt_movimento"
+           " and ped.codi = pre_ds_pedido "
+           " where (pre_ds_integracaoweb = 'N' or pre_ds_integracaoweb is null) "
+           "  and ((ped.codi is null) or (ped.ven_cd_venda > 0)) and not " +
+           TCaixaDao::sqlCaixaNaoRegistrado("Pre_Pago.pre_dt_movimento", "Pre_Pago.pre_ds_turno",
+                                            "Pre_Pago.pre_ds_pdv");
+}
+
+}  // namespace
+
+TPrePagoDao::List TPrePagoDao::getItens() { return readList(sqlPendentes()); }
+
+persistence::Query TPrePagoDao::linhasPendentes() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlPendentes(), {});
 }
 
 void TPrePagoDao::ConfirmaPrePagoEnviado(TPrePago::Integer pPreCdPrePago) {
-    executaUpdateInsert("update Pre_Pago set pre_ds_integracaoweb = 'S' where pre_cd_pre_pago = $1",
-                        {pPreCdPrePago});
+    executaUpdateInsert(kSqlConfirmaEnviado, {pPreCdPrePago});
 }
 
 }  // namespace talvery::model

@@ -48,9 +48,7 @@ persistence::Query TNotaDao::ConsultarAssinaturasPendentes() {
 }
 
 void TNotaDao::ConfirmaEnvioAssinatura(std::string_view pCodi) {
-    executaUpdateInsert(
-        "update FINANCEIRO set not_bl_assinatura_enviada = true where CODI = $1",
-        {std::string(pCodi)});
+    executaUpdateInsert(kSqlConfirmaEnvioAssinatura, {std::string(pCodi)});
 }
 
 }  // namespace talvery::model

@@ -34,6 +34,10 @@ class TNotaDao : public persistence::TGenericDAO<TNota> {
     static persistence::Query ConsultarAssinaturasPendentes();
     // Marks the images of the note of that code as sent; an unknown code changes nothing.
     static void ConfirmaEnvioAssinatura(std::string_view pCodi);
+    // That mark up to its key condition (code $1), for the upload that conditions it on what
+    // it read.
+    static constexpr std::string_view kSqlConfirmaEnvioAssinatura =
+        "update FINANCEIRO set not_bl_assinatura_enviada = true where CODI = $1";
 };
 
 }  // namespace talvery::model

@@ -69,6 +69,17 @@ std::size_t EnviaLinhas(service::Tdmp& dmp, std::string_view rotina, std::string
         confirma);
 }
 
+// The entities of every row of `linhas`, in its order (row i of the selection is entity i).
+template <class T>
+std::vector<std::unique_ptr<T>> EntidadesLidas(persistence::Query& linhas) {
+    std::vector<std::unique_ptr<T>> entidades;
+    for (linhas.first(); !linhas.eof(); linhas.next()) {
+        auto obj = persistence::GenericDaoEngine::desmontaObj(T::staticClass(), linhas);
+        entidades.emplace_back(static_cast<T*>(obj.release()));
+    }
+    return entidades;
+}
+
 // The row upload of the entities one selection read (a data-access class's pending query, kept
 // whole so that each confirmation sees what was read): each row's entity, given to
 // `preparar(T&)` first (values the packet takes from elsewhere), goes as its JSON object; each
@@ -81,11 +92,7 @@ std::size_t EnviaEntidadesLidas(service::Tdmp& dmp, std::string_view rotina,
                                 std::string_view marca, Chave&& chave, Preparar&& preparar) {
     const LinhasLidas lidas(dmp, linhas.result(), T::staticClass().tableName());
     const std::string sql = persistence::UtilsSQL::ConverteClasseToSQL(marca, true);
-    std::vector<std::unique_ptr<T>> pendentes;
-    for (linhas.first(); !linhas.eof(); linhas.next()) {
-        auto obj = persistence::GenericDaoEngine::desmontaObj(T::staticClass(), linhas);
-        pendentes.emplace_back(static_cast<T*>(obj.release()));
-    }
+    const std::vector<std::unique_ptr<T>> pendentes = EntidadesLidas<T>(linhas);
     return ConfirmaAceitas(
         std::views::iota(0, static_cast<int>(pendentes.size())),
         [&](int row) {

@@ -50,6 +50,8 @@ constexpr const char* kSqlConfirma =
 constexpr const char* kSqlConfirmaComIdentificador =
     "update sistema_dispositivo set sid_bl_integracao = true, sid_cd_sistema_dispositivo = $1 "
     "where sid_cd_codigo = $2";
+constexpr const char* kSqlIdentifica =
+    "update sistema_dispositivo set sid_cd_sistema_dispositivo = $1 where sid_cd_codigo = $2";
 
 // The body's members and the columns they carry, in the order the cloud reads them.
 struct Membro {
@@ -141,9 +143,12 @@ std::int32_t identificadorDaResposta(const std::string& retorno) {
     return erro == std::errc() && fim == texto.data() + texto.size() ? id : 0;
 }
 
+// Each row is marked only as it was read: a row changed on its way goes up again as it now
+// stands, under the identifier the cloud gave it.
 void enviaPendentes(service::Tdmp& dmp) {
     dmp.logRetorno("Enviar sistema_dispositivo");
     const db::Result linhas = dmp.Conect.exec(kSqlPendentes);
+    const LinhasLidas lidas(dmp, linhas, "sistema_dispositivo");
     const int colunaCodigo = linhas.column("sid_cd_codigo");
     const int colunaIdentificador = linhas.column("sid_cd_sistema_dispositivo");
     for (int row = 0; row < linhas.rows(); ++row) {
@@ -153,12 +158,14 @@ void enviaPendentes(service::Tdmp& dmp) {
             linhas.isNull(row, colunaIdentificador) ? 0 : linhas.getInt32(row, colunaIdentificador);
         if (!retorno) continue;
         if (conhecido != 0) {
-            dmp.Conect.exec(kSqlConfirma, persistence::boundValues({codigo}));
+            ConfirmaComoLido(dmp, kSqlConfirma, {codigo}, lidas, row);
             continue;
         }
         const std::int32_t novo = identificadorDaResposta(*retorno);
         if (novo > 0) {
-            dmp.Conect.exec(kSqlConfirmaComIdentificador, persistence::boundValues({novo, codigo}));
+            const persistence::SqlParams valores{novo, codigo};
+            RegistraComoLido(dmp, kSqlConfirmaComIdentificador, valores, kSqlIdentifica, valores,
+                             lidas, row);
         }
     }
 }

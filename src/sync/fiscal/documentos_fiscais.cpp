@@ -36,9 +36,12 @@ constexpr std::string_view kMembroStatus = "STATUS";
 constexpr std::string_view kStatusAutorizada = "A";
 
 // One query per note: orders sharing a note are all finished by its one answer.
+// The orders whose note's status is asked for; only an order still so is finished by the answer.
+constexpr std::string_view kNotaPendente =
+    "ven_ds_modelo = '55' and ven_fl_pedido_finalizado = 'N' and INTEGRACAOWEB = 'N'"
+    " and ven_cd_nota_saida > 0";
 const std::string kSqlNotasPendentes =
-    "select distinct ven_cd_nota_saida from PEDIDO where ven_ds_modelo = '55'"
-    " and ven_fl_pedido_finalizado = 'N' and INTEGRACAOWEB = 'N' and ven_cd_nota_saida > 0";
+    "select distinct ven_cd_nota_saida from PEDIDO where " + std::string(kNotaPendente);
 const std::string kSqlPedidoFinalizado =
     "update PEDIDO set ven_fl_pedido_finalizado = 'S' where ven_cd_nota_saida = $1";
 constexpr std::string_view kFuncaoCanceladasSemXml = "CONSULTAR_NFCE_CANCELADA_SEM_XML";
@@ -108,23 +111,33 @@ Step EnviarNfce(service::Tdmp& dmp) {
 std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
     return [&dmp](bool pbEnvioIndividual) {
         if (!dmp.isPostgresSql) return;
-        const auto pendentes = TSatDao::ConsultarSatPendentes();
+        // Each receipt is marked only as it was read: one changed on its way goes again.
+        auto linhas = TSatDao::linhasPendentes();
+        const LinhasLidas lidas(dmp, linhas.result(), TSat::staticClass().tableName());
+        const auto pendentes = EntidadesLidas<TSat>(linhas);
+        const std::string marca =
+            persistence::UtilsSQL::ConverteClasseToSQL(TSatDao::kSqlConfirmaEnviada, true);
+        const auto confirma = [&](std::size_t row) {
+            ConfirmaComoLido(dmp, marca, {pendentes[row]->sat_ds_pedido}, lidas,
+                             static_cast<int>(row));
+        };
         if (!pendentes.empty()) {
             logVendas(dmp, "SAT pendentes para processamento: " + std::to_string(pendentes.size()));
         }
         json::Value pacote = json::Value::array();
         // The receipts the batch holds: only these are marked when it is accepted.
-        std::vector<const TSat*> noPacote;
-        for (const auto& sat : pendentes) {
+        std::vector<std::size_t> noPacote;
+        for (std::size_t row = 0; row < pendentes.size(); ++row) {
+            const auto& sat = pendentes[row];
             if (dmp.PararIntegracaoVendas()) return;
             logVendas(dmp, "Integrando SAT da venda: " + sat->sat_ds_pedido);
             try {
                 prepararSat(*sat, pacote);
                 if (!pbEnvioIndividual) {
-                    noPacote.push_back(sat.get());
+                    noPacote.push_back(row);
                 } else if (EnviaAceito(dmp, kRotina, kFuncaoSat,
                                        std::exchange(pacote, json::Value::array()))) {
-                    TSatDao::ConfirmaSatEnviada(*sat);
+                    confirma(row);
                 }
             } catch (const std::exception& erro) {
                 dmp.logErroRetorno(erro.what());
@@ -133,13 +146,14 @@ std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
         }
         if (pbEnvioIndividual || noPacote.empty()) return;
         if (!EnviaAceito(dmp, kRotina, kFuncaoSat, std::move(pacote))) return;
-        for (const TSat* sat : noPacote) TSatDao::ConfirmaSatEnviada(*sat);
+        for (const std::size_t row : noPacote) confirma(row);
     };
 }
 
 Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
     return [&dmp] {
         const db::Result notas = dmp.Conect.exec(kSqlNotasPendentes);
+        const LinhasLidas lidas(dmp, notas, "pedido", {}, std::string(kNotaPendente));
         for (int row = 0; row < notas.rows(); ++row) {
             const std::int32_t nota = notas.getInt32(row, 0);
             json::Value pacote = json::Value::object();
@@ -148,7 +162,9 @@ Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
             // Read first: a reply that is not a JSON object is an error for the cycle's handler.
             const std::string status =
                 cloud::UtilsJson::getValueTag(dmp.pjDados.retorno, kMembroStatus);
-            if (aceito && status == kStatusAutorizada) ConfirmaPedidoFinalizado(dmp, nota);
+            if (aceito && status == kStatusAutorizada) {
+                ConfirmaComoLido(dmp, kSqlPedidoFinalizado, {nota}, lidas, row);
+            }
         }
     };
 }

@@ -31,13 +31,20 @@ constexpr std::string_view kTipoNuvemPrevisto = "P";
 // download leaves these rows alone by the same rule.
 const std::string kSqlGrupos =
     "select data_prevista, hora_prevista, tipo_previsao, situ, turno from preco_programado"
-    " where " + std::string(kTrocaNovaDoSite) +
+    " where " +
+    std::string(kTrocaNovaDoSite) +
     " group by data_prevista, hora_prevista, tipo_previsao, situ, turno order by min(controle)";
+// The group's rows with their key and the columns that put them in the group, for the marks.
 const std::string kSqlProdutos =
     "select p.idt, p.valvenda, pp.preco_previsto, p.nompro, pp.codpro, pp.app_vl_tabela_preco,"
-    " pp.app_vl_tabela_preco_anterior, pp.app_vl_preco_venda_c, pp.app_vl_preco_venda_anterior_c"
+    " pp.app_vl_tabela_preco_anterior, pp.app_vl_preco_venda_c, pp.app_vl_preco_venda_anterior_c,"
+    " pp.controle, pp.data_prevista, pp.hora_prevista, pp.tipo_previsao, pp.situ, pp.turno,"
+    " pp.idt as pp_idt"
     " from preco_programado pp inner join produtos p on p.codpro = pp.codpro where ";
-const std::string kSqlIdentifica = "update preco_programado pp set idt = $1 where ";
+// Each row sent takes the cloud's identifier only as it was read: a row changed or added to the
+// group on its way keeps none and goes up next as it then stands.
+constexpr std::string_view kSqlIdentifica =
+    "update preco_programado set idt = $1 where controle = $2";
 
 // The rows of one group: its values as bound parameters numbered from `primeiro` on. A shift
 // that is null or empty is matched as null.
@@ -109,9 +116,14 @@ void enviaGrupo(service::Tdmp& dmp, const db::Result& grupos, int row, double ag
             "Troca de preço sem identificador na resposta da nuvem; fica para o próximo envio.");
         return;
     }
-    Grupo alvo = grupoDe(grupos, row, 2);
-    alvo.valores.insert(alvo.valores.begin(), SqlParam(resposta.alp_cd_altera_preco));
-    GenericDaoEngine::executaUpdateInsert(kSqlIdentifica + alvo.condicao, alvo.valores);
+    const LinhasLidas lidas(dmp, produtos.result(), "preco_programado", {},
+                            std::string(kTrocaNovaDoSite));
+    for (int linha = 0; linha < produtos.recordCount(); ++linha) {
+        ConfirmaComoLido(dmp, kSqlIdentifica,
+                         {SqlParam(resposta.alp_cd_altera_preco),
+                          ChaveLida(produtos.result(), linha, "controle")},
+                         lidas, linha);
+    }
 }
 
 }  // namespace

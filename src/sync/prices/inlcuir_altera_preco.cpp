@@ -34,13 +34,12 @@ constexpr std::string_view kNao = "N";
 
 const std::string kSqlAConfirmar = "select distinct idt from preco_programado where " +
                                    std::string(kTrocaRealizadaDoSite) + " order by idt";
-const std::string kSqlConfirma =
-    "update preco_programado set vintoraweb = 'S' where idt = any($1::int4[])";
+const std::string kSqlConfirma = "update preco_programado set vintoraweb = 'S' where idt = $1";
 const std::string kSqlPendentes =
     "select distinct idt from preco_programado where situ = 'N' and idt > 0 order by idt";
 // A change carried out here under the same identifier keeps its rows until it is confirmed.
-const std::string kSqlExcluiAlteracao =
-    "delete from preco_programado where idt = $1 and " + std::string(ForaDe<kTrocaDoSite>::condicao);
+const std::string kSqlExcluiAlteracao = "delete from preco_programado where idt = $1 and " +
+                                        std::string(ForaDe<kTrocaDoSite>::condicao);
 const std::string kSqlHaPendenteSemConfirmar =
     "select exists (select 1 from preco_programado where situ = 'N' and idt > 0"
     " and vintoraweb = 'N') as ha";
@@ -69,7 +68,13 @@ void confirmaRealizadas(service::Tdmp& dmp) {
     json::Value pacote = json::Value::object();
     pacote.add(std::string(kMembroAlteracao), json::Value::string(ids));
     if (!EnviaAceito(dmp, kRotina, kFuncaoConfirma, std::move(pacote))) return;
-    GenericDaoEngine::executaUpdateInsert(kSqlConfirma, {"{" + ids + "}"});
+    // The packet names each change by its identifier: a row of it marked is one still carried
+    // out here and not yet confirmed, as the selection chose it.
+    const LinhasLidas lidas(dmp, q.result(), "preco_programado", {},
+                            std::string(kTrocaRealizadaDoSite));
+    for (int row = 0; row < q.recordCount(); ++row) {
+        ConfirmaComoLido(dmp, kSqlConfirma, {q.result().getInt32(row, 0)}, lidas, row);
+    }
 }
 
 void gravaAlteracao(service::Tdmp& dmp, const cloud::TJsonClientDataSet& jcds) {

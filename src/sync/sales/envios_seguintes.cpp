@@ -54,7 +54,8 @@ void AdicionaSeNaoVazio(json::Value& objeto, std::string_view chave, std::string
 
 }  // namespace
 
-json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePago::Integer codigo) {
+json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePago::Integer codigo,
+                         const model::TDocumentosAssinados& documento) {
     const std::string codigoTexto = std::to_string(codigo);
     const auto caixa = model::TCaixaDao::readReferencia(TDate(pre.pre_dt_movimento), pre.pre_ds_pdv,
                                                         pre.pre_ds_turno)
@@ -74,8 +75,8 @@ json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePa
         }
     });
 
-    auto transferencias =
-        model::TTransferenciaBancariaDao::ConsultaRegistrosPorPrePago(codigo, ConsultaBancoNuvem(dmp));
+    auto transferencias = model::TTransferenciaBancariaDao::ConsultaRegistrosPorPrePago(
+        codigo, ConsultaBancoNuvem(dmp));
     const auto conta = transferencias.empty()
                            ? 0
                            : model::TPlanoContaTransacaoDao::BuscaPlanoContaTransacao(
@@ -103,13 +104,11 @@ json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePa
         c.car_cd_funcionario = pre.pre_cd_funcionario;
     });
 
-    const auto documento =
-        model::TDocumentosAssinadosDao::ReadTipoDocumento(TTipoDoc::tpPrePago, codigo);
-    if (documento->doa_cd_tipo_documento > 0) {
+    if (documento.doa_cd_tipo_documento > 0) {
         json::Value doc = json::Value::object();
         doc.add("tipo", texto(std::string(kTipoDocumentoPrePago)));
-        doc.add("documento", texto(documento->doa_ds_base64_png));
-        doc.add("assinatura", texto(documento->doa_ds_assinatura_base64_png));
+        doc.add("documento", texto(documento.doa_ds_base64_png));
+        doc.add("assinatura", texto(documento.doa_ds_assinatura_base64_png));
         corpo.add("documentoAssinado", std::move(doc));
     }
     return corpo;
@@ -117,14 +116,39 @@ json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePa
 
 Step EnviarPrePago(service::Tdmp& dmp) {
     return [&dmp] {
-        for (const auto& pre : model::TPrePagoDao::getItens()) {
+        using model::TDocumentosAssinados;
+        using model::TDocumentosAssinadosDao;
+        auto linhas = model::TPrePagoDao::linhasPendentes();
+        const LinhasLidas lidas(dmp, linhas.result(), model::TPrePago::staticClass().tableName());
+        const auto pendentes = EntidadesLidas<model::TPrePago>(linhas);
+        const std::string marca = persistence::UtilsSQL::ConverteClasseToSQL(
+            model::TPrePagoDao::kSqlConfirmaEnviado, true);
+        const std::string marcaDocumento = persistence::UtilsSQL::ConverteClasseToSQL(
+            TDocumentosAssinadosDao::sqlConfirmaEnvioDocumento(), true);
+        for (std::size_t row = 0; row < pendentes.size(); ++row) {
+            auto& pre = pendentes[row];
             const auto codigo = pre->pre_cd_pre_pago;
             pre->pre_cd_pre_pago = 0;
-            const json::Value corpo = CorpoPrePago(dmp, *pre, codigo);
+            auto linhaDocumento =
+                TDocumentosAssinadosDao::linhaTipoDocumento(TTipoDoc::tpPrePago, codigo);
+            const LinhasLidas documentoLido(dmp, linhaDocumento.result(),
+                                            TDocumentosAssinados::staticClass().tableName());
+            const auto documentos = EntidadesLidas<TDocumentosAssinados>(linhaDocumento);
+            const TDocumentosAssinados semDocumento;
+            const json::Value corpo =
+                CorpoPrePago(dmp, *pre, codigo, documentos.empty() ? semDocumento : *documentos[0]);
             dmp.logRetorno("EnviarPrePago - Envio: " + json::write(corpo));
             if (!EnviaRestAceito(dmp, kRecursoPrePago, corpo)) continue;
-            model::TPrePagoDao::ConfirmaPrePagoEnviado(codigo);
-            model::TDocumentosAssinadosDao::ConfirmaEnvioDocumento(TTipoDoc::tpPrePago, codigo);
+            // The document goes up only inside its movement's packet: one changed on its way
+            // keeps the movement pending too, and both go again as they now stand. A movement
+            // changed on its way goes again alone, its document being held by the cloud.
+            if (!documentos.empty() &&
+                !ConfirmaComoLido(dmp, marcaDocumento,
+                                  {static_cast<std::int32_t>(TTipoDoc::tpPrePago), codigo},
+                                  documentoLido, 0)) {
+                continue;
+            }
+            ConfirmaComoLido(dmp, marca, {codigo}, lidas, static_cast<int>(row));
         }
     };
 }
@@ -132,8 +156,14 @@ Step EnviarPrePago(service::Tdmp& dmp) {
 Step AtualizaCartoes(service::Tdmp& dmp) {
     return [&dmp] {
         if (!dmp.isPostgresSql) return;
+        const std::string marca = persistence::UtilsSQL::ConverteClasseToSQL(
+            model::TCartaoDao::kSqlConfirmaEnviado, true);
         for (const auto& venda : model::TVendaDao::ConsultarVendasComCartoesPendentes()) {
-            const auto cartoes = model::TCartaoDao::ConsultaCartoes(venda->ven_ds_referencia);
+            // Each card is marked only as it was read: one changed on its way goes again.
+            auto linhas = model::TCartaoDao::linhasDaVenda(venda->ven_ds_referencia);
+            const LinhasLidas lidas(dmp, linhas.result(),
+                                    model::TCartao::staticClass().tableName());
+            const auto cartoes = EntidadesLidas<model::TCartao>(linhas);
             json::Value array = json::Value::array();
             for (const auto& c : cartoes) {
                 c->car_cd_administradora =
@@ -143,13 +173,15 @@ Step AtualizaCartoes(service::Tdmp& dmp) {
             }
             json::Value pacote = json::Value::object();
             pacote.add("VEN_CD_VENDA", json::Value::number(std::int64_t{venda->ven_cd_venda}));
-            pacote.add("PAG_CD_PRAZO",
-                       json::Value::number(std::int64_t{BuscaPrazoPagamento(
-                           dmp, venda->ven_ds_prazo, venda->ven_ds_referencia,
-                           TTipoPagamento::CARTAO)}));
+            pacote.add(
+                "PAG_CD_PRAZO",
+                json::Value::number(std::int64_t{BuscaPrazoPagamento(
+                    dmp, venda->ven_ds_prazo, venda->ven_ds_referencia, TTipoPagamento::CARTAO)}));
             pacote.add("CARTOES", std::move(array));
-            if (EnviaAceito(dmp, kRotina, kFuncaoCartoes, std::move(pacote))) {
-                model::TCartaoDao::ConfirmaCartoesAlterados(cartoes);
+            if (!EnviaAceito(dmp, kRotina, kFuncaoCartoes, std::move(pacote))) continue;
+            for (std::size_t row = 0; row < cartoes.size(); ++row) {
+                ConfirmaComoLido(dmp, marca, {cartoes[row]->car_cd_referencia}, lidas,
+                                 static_cast<int>(row));
             }
         }
     };
@@ -157,15 +189,23 @@ Step AtualizaCartoes(service::Tdmp& dmp) {
 
 Step EnviarAssinaturaFinanceiro(service::Tdmp& dmp) {
     return [&dmp] {
-        for (auto q = model::TNotaDao::ConsultarAssinaturasPendentes(); !q.eof(); q.next()) {
+        auto q = model::TNotaDao::ConsultarAssinaturasPendentes();
+        // The photo goes as the selection encoded it; a signature changed on its way goes again.
+        static constexpr ColunaEnviada kFoto[] = {
+            {"encode(not_ds_foto_placa, 'base64')", "not_ds_foto_placa"}};
+        const LinhasLidas lidas(dmp, q.result(), "financeiro", kFoto,
+                                "not_bl_assinatura_enviada = false");
+        for (; !q.eof(); q.next()) {
             json::Value pacote = json::Value::object();
-            pacote.add("ven_cd_venda", json::Value::number(std::int64_t{q.asInteger("ven_cd_venda")}));
+            pacote.add("ven_cd_venda",
+                       json::Value::number(std::int64_t{q.asInteger("ven_cd_venda")}));
             AdicionaSeNaoVazio(pacote, "nota_base64", q.asString("nota_base64"));
             AdicionaSeNaoVazio(pacote, "not_ds_assinatura_base64",
                                q.asString("not_ds_assinatura_base64"));
             AdicionaSeNaoVazio(pacote, "nts_ds_foto", q.asString("not_ds_foto_placa"));
             if (EnviaAceito(dmp, kRotina, kFuncaoAssinatura, std::move(pacote))) {
-                model::TNotaDao::ConfirmaEnvioAssinatura(q.asString("codi"));
+                ConfirmaComoLido(dmp, model::TNotaDao::kSqlConfirmaEnvioAssinatura,
+                                 {q.asString("codi")}, lidas, q.row());
             }
         }
     };

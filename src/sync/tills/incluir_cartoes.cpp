@@ -1,7 +1,6 @@
 // The stand-alone card receipts upload.
 #include "sync/tills/incluir_cartoes.hpp"
 
-#include <memory>
 #include <string_view>
 
 #include "model/company/funcionario_dao.hpp"
@@ -20,7 +19,8 @@ using model::TCartao;
 constexpr std::string_view kRotina = "CARTAO";
 constexpr std::string_view kFuncao = "INCLUIR";
 
-json::Value pacoteCartao(TCartao& cartao) {
+// The cloud's identifiers the packet names the receipt's references by.
+void preparaCartao(TCartao& cartao) {
     cartao.car_cd_administradora =
         model::TAdministradoraDao::readReferencia(cartao.adm_ds_referencia)->adm_cd_administradora;
     cartao.car_cd_caixa =
@@ -31,7 +31,6 @@ json::Value pacoteCartao(TCartao& cartao) {
         model::TClienteDao::readReferencia(cartao.cli_ds_referencia)->cli_cd_cliente;
     cartao.car_cd_funcionario =
         model::TFuncionarioDao::ReadReferencia(cartao.car_ds_matricula)->fun_cd_funcionario;
-    return cartao.AsJsonObject(false, false);
 }
 
 }  // namespace
@@ -39,12 +38,11 @@ json::Value pacoteCartao(TCartao& cartao) {
 Step IncluirCartoes(service::Tdmp& dmp) {
     return [&dmp] {
         if (!dmp.isPostgresSql) return;
-        EnviaLinhas(
-            dmp, kRotina, kFuncao, model::TCartaoDao::ConsultaAvulsos(),
-            [](const std::unique_ptr<TCartao>& cartao) { return pacoteCartao(*cartao); },
-            [](const std::unique_ptr<TCartao>& cartao) {
-                model::TCartaoDao::ConfirmaCartoaoEnviado(*cartao);
-            });
+        EnviaEntidadesLidas<TCartao>(
+            dmp, kRotina, kFuncao, model::TCartaoDao::linhasAvulsas(),
+            model::TCartaoDao::kSqlConfirmaEnviado,
+            [](const TCartao& c) { return persistence::SqlParams{c.car_cd_referencia}; },
+            preparaCartao);
     };
 }
 

@@ -111,6 +111,57 @@ const MudancaNoEnvio kCasos[] = {
      "select case when pdv_bl_alterado then 'N' else 'S' end || ':' || pdv_cd_sat_equipamento"
      " from pdv where idt = 31",
      "PDV_CD_SAT_EQUIPAMENTO", "77", "88", "S:8", "N:8"},
+    // A sale's signature the till replaces while the cloud holds its answer.
+    {"SaleSignature",
+     "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('00000009', 'S', 99);"
+     "insert into financeiro (codi, docu, nota_base64, not_bl_assinatura_enviada) values"
+     " (9, '00000009', 'bm90YQ==', false)",
+     "TALVERY_PDV", "INCLUIR_ASSINATURA_FINANCEIRO", R"({"RET":0})",
+     "update financeiro set nota_base64 = 'b3V0cmE=' where codi = 9",
+     "select not_bl_assinatura_enviada::text || ':' || nota_base64 from financeiro"
+     " where codi = 9",
+     "nota_base64", "bm90YQ==", "b3V0cmE=", "true:b3V0cmE=", "false:b3V0cmE="},
+    // A stand-alone card receipt whose amount the till corrects on its way.
+    {"StandAloneCard",
+     "insert into cartes (controle, docu, codadm, valor, car_fl_enviado,"
+     " car_bl_lancamento_avulso) values (4, '', '01', 15, 'N', true)",
+     "CARTAO", "INCLUIR", R"({"RET":0})", "update cartes set valor = 20 where controle = 4",
+     "select car_fl_enviado || ':' || valor::int from cartes where controle = 4",
+     "CAR_VL_CARTAO", "15", "20", "S:20", "N:20"},
+    // The cards of a sale the cloud holds go up together; each is marked as it was read.
+    {"SaleCard",
+     "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('00000001', 'S', 5);"
+     "insert into cartes (controle, docu, codadm, valor, car_fl_enviado) values"
+     " (4, '00000001', '01', 15, 'N')",
+     "TALVERY_PDV", "ATUALIZA_CARTOES_DA_VENDA", R"({"RET":0})",
+     "update cartes set valor = 20 where controle = 4",
+     "select car_fl_enviado || ':' || valor::int from cartes where controle = 4",
+     "CARTOES.CAR_VL_CARTAO", "15", "20", "S:20", "N:20"},
+    // A pre-paid movement whose amount the till corrects on its way.
+    {"PrePaid",
+     "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+     " pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb) values"
+     " (7, '2026-04-06 10:00', 50, 512, '2026-04-06', '1', '001', 'N')",
+     "TALVERY_PDV", "PRE_PAGO", R"({"RET":0})",
+     "update pre_pago set pre_vl_pre_pago = 60 where pre_cd_pre_pago = 7",
+     "select pre_ds_integracaoweb || ':' || pre_vl_pre_pago::int from pre_pago"
+     " where pre_cd_pre_pago = 7",
+     "prePago.preVlPrePago", "50", "60", "S:60", "N:60"},
+    // Its signed document, signed again on its way: the movement waits with it.
+    {"PrePaidSignedDocument",
+     "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+     " pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb) values"
+     " (7, '2026-04-06 10:00', 50, 512, '2026-04-06', '1', '001', 'N');"
+     "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+     " doa_cd_tipo_documento, doa_ds_base64_png, doa_ds_assinatura_base64_png,"
+     " doa_bl_integrado) values (1, 7, 1, 'ZG9j', 'YQ==', false)",
+     "TALVERY_PDV", "PRE_PAGO", R"({"RET":0})",
+     "update documentos_assinados set doa_ds_assinatura_base64_png = 'Yg==' where"
+     " doa_cd_documento = 7",
+     "select pre_ds_integracaoweb || ':' || doa_bl_integrado || ':' ||"
+     " doa_ds_assinatura_base64_png from pre_pago, documentos_assinados"
+     " where pre_cd_pre_pago = 7 and doa_cd_documento = 7",
+     "documentoAssinado.assinatura", "YQ==", "Yg==", "S:true:Yg==", "N:false:Yg=="},
 };
 
 class ConfirmaEnviadoCiclo : public CycleTest,
@@ -123,7 +174,14 @@ std::vector<std::string> valoresEnviados(const standin::CloudStandin& standin,
     for (const auto& pedido :
          standin.received("POST", std::string(c.rotina) + "/" + std::string(c.funcao))) {
         const json::Value corpo = json::parse(pedido.body);
-        const json::Value* v = corpo.findIgnoreCase(c.membro);
+        // A member inside an object or a list is named "OUTER.MEMBER" (a list's first element).
+        const std::string_view membro = c.membro;
+        const std::size_t ponto = membro.find('.');
+        const json::Value* v = corpo.findIgnoreCase(membro.substr(0, ponto));
+        if (v && ponto != std::string_view::npos) {
+            if (v->isArray()) v = v->empty() ? nullptr : &v->at(0);
+            v = v && v->isObject() ? v->findIgnoreCase(membro.substr(ponto + 1)) : nullptr;
+        }
         valores.push_back(v ? v->text() : "none");
     }
     return valores;
@@ -132,6 +190,8 @@ std::vector<std::string> valoresEnviados(const standin::CloudStandin& standin,
 TEST_P(ConfirmaEnviadoCiclo, AChangeMadeWhileTheRowIsOnItsWayStaysPendingAndGoesUpNext) {
     const MudancaNoEnvio& c = GetParam();
     aplicarListas();
+    // The columns the site's other programs add (the pre-paid transfers read them).
+    conn_.exec(std::string(schema::siteAdditions()));
     conn_.exec(c.semente);
     criar();
     // The first packet: the site changes the row while the cloud holds its acceptance.

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/datetime.hpp"
+#include "json/json.hpp"
 #include "service/utils/machine_identity.hpp"
 #include "service/version.hpp"
 #include "standin/cloud_standin.hpp"
@@ -171,6 +173,42 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFalha{"AceitaComIdentificadorZero", Reply::json(R"({"SID_CD_SISTEMA_DISPOSITIVO":0})"),
                   false, true}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// A row the site changes while the cloud holds its answer stays pending and goes up next as it
+// now stands; a registration keeps the identifier the cloud gave it, so the next upload names it.
+TEST_F(SistemaDispositivo, ARowChangedOnItsWayStaysPendingAndGoesUpNextAsItNowStands) {
+    conn_.exec(
+        "insert into sistema_dispositivo (sid_ds_sistema, sid_ds_dispositivo_mac, sid_ds_versao, "
+        "sid_cd_sistema_dispositivo, sid_bl_integracao) values ('A', 'AA', '1', null, false), "
+        "('C', 'CC', '1', 33, false)");
+    std::vector<std::string> versoes;
+    standin_.route("POST", kRota, [&](const standin::ReceivedRequest& r) {
+        const json::Value corpo = json::parse(r.body);
+        const json::Value* d = corpo.findIgnoreCase("dispositivoSistema");
+        const std::string sistema = d->findIgnoreCase("sidDsSistema")->text();
+        if (sistema == "VintoraWebService")
+            return Reply::json(R"({"SID_CD_SISTEMA_DISPOSITIVO":60})");
+        const json::Value* id = d->findIgnoreCase("sidCdSistemaDispositivo");
+        versoes.push_back(sistema + ":" + (id ? id->text() : "-") + ":" +
+                          d->findIgnoreCase("sidDsVersao")->text());
+        if (versoes.size() <= 2) {
+            conn_.exec(
+                "update sistema_dispositivo set sid_ds_versao = '2' where sid_ds_sistema = '" +
+                sistema + "'");
+        }
+        return Reply::json(R"({"SID_CD_SISTEMA_DISPOSITIVO":57})");
+    });
+
+    EXPECT_TRUE(executou());
+    EXPECT_EQ(versoes, (std::vector<std::string>{"A:-:1", "C:33:1"}));
+    EXPECT_EQ(valor(kEstado), "A:57:false,C:33:false,VintoraWebService:60:true");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 2u);
+
+    relogio_ += kIntervaloSistemaDispositivo;
+    EXPECT_TRUE(executou());
+    EXPECT_EQ(versoes, (std::vector<std::string>{"A:-:1", "C:33:1", "A:57:2", "C:33:2"}));
+    EXPECT_EQ(valor(kEstado), "A:57:true,C:33:true,VintoraWebService:60:true");
+}
 
 TEST_F(SistemaDispositivo, AFailedRegistrationIsLoggedAndTheUploadGoesOn) {
     conn_.exec(

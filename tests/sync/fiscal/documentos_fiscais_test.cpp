@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fiscal_upload_fixture.hpp"
@@ -260,6 +261,47 @@ TEST_F(FiscalUploadTest, OneByOneEachReceiptIsMarkedOnlyWhenItsOwnPacketWasAccep
               "1N,2S,3N");
 }
 
+// A receipt the site changes while its packet is on its way stays pending, in a batch as one by
+// one, and goes up next as it now stands.
+class SatEmVoo : public FiscalUploadTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SatEmVoo, AReceiptChangedOnItsWayStaysPendingAndGoesUpNextAsItNowStands) {
+    for (const char* codi : {"1", "2", "3"}) {
+        venda(codi, std::string("50") + codi);
+        sat(codi);
+    }
+    bool mudou = false;
+    standin_.routine("TALVERY_PDV", "INCLUIR_SAT", [&](const standin::ReceivedRequest&) {
+        if (!std::exchange(mudou, true)) {
+            conn_.exec("update sat set sat_tx_xml = '<CFe2/>' where sat_ds_pedido = '2'");
+        }
+        return kAceite;
+    });
+
+    EnviarSat(h_.dmp)(GetParam());
+
+    const auto marcas = [&] {
+        return valor(
+            "select string_agg(sat_ds_pedido || sat_fl_vintoraweb, ',' order by"
+            " sat_ds_pedido) from sat");
+    };
+    EXPECT_EQ(marcas(), "1S,2N,3S");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 1u);
+
+    const std::size_t antes = standin_.count("POST", kRotaSat);
+    EnviarSat(h_.dmp)(GetParam());
+
+    const auto pedidos = standin_.received("POST", kRotaSat);
+    ASSERT_EQ(pedidos.size(), antes + 1);
+    const json::Value ultimo = json::parse(pedidos.back().body);
+    ASSERT_EQ(ultimo.size(), 1u);
+    EXPECT_EQ(ultimo.at(0).find("SAT_TX_XML")->text(), "<CFe2/>");
+    EXPECT_EQ(marcas(), "1S,2S,3S");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, SatEmVoo, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OneByOne" : "Batch"; });
+
 TEST_F(FiscalUploadTest, OutsidePostgreSqlNoReceiptIsSelectedOrSent) {
     venda("1", "501");
     sat("1");
@@ -390,6 +432,21 @@ TEST_P(NoteStatus, OnlyAnAuthorisedNoteFinishesItsOrdersAndEachNoteIsAskedOnce) 
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
+// An order of the note that goes up while the status is on its way is no longer one this step
+// finishes: the others of the note are.
+TEST_F(NotaSaidaTest, AnOrderThatChangedStateOnTheWayIsNotFinished) {
+    standin_.routine("TALVERY_PDV", "CONSULTA_STATUS_NOTA_SAIDA",
+                     [&](const standin::ReceivedRequest&) {
+                         conn_.exec("update pedido set integracaoweb = 'S' where codi = '2'");
+                         return Reply::json(R"({"RET":0,"STATUS":"A"})");
+                     });
+
+    ConfirmarNotaSaidaEnviada(h_.dmp)();
+
+    EXPECT_EQ(finalizados(), "1S,2N,3N,4N,5N,6S,7N");
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Respostas, NoteStatus,
     ::testing::Values(
@@ -464,17 +521,20 @@ TEST_P(CanceladasSemXmlResposta, SendsTheListedSalesDocumentsAsCancelledAndMarks
     ASSERT_EQ(corpos.size(), 1u);
     ASSERT_TRUE(corpos[0].isArray());
     std::vector<std::string> objetos;
-    for (std::size_t i = 0; i < corpos[0].size(); ++i) objetos.push_back(json::write(corpos[0].at(i)));
+    for (std::size_t i = 0; i < corpos[0].size(); ++i)
+        objetos.push_back(json::write(corpos[0].at(i)));
     std::sort(objetos.begin(), objetos.end());
-    EXPECT_EQ(objetos, (std::vector<std::string>{
-                           R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>1<\/NFe>","NFC_DS_CHAVE":"CH1"})",
-                           R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>3<\/NFe>","NFC_DS_CHAVE":"CH3"})"}));
+    EXPECT_EQ(objetos,
+              (std::vector<std::string>{
+                  R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>1<\/NFe>","NFC_DS_CHAVE":"CH1"})",
+                  R"({"NFC_FL_STATUS":"C","NFC_TX_XML":"<NFe>3<\/NFe>","NFC_DS_CHAVE":"CH3"})"}));
     EXPECT_EQ(estado(), kEstado);
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Respostas, CanceladasSemXmlResposta,
-                         ::testing::Values(Reply::json(R"({"RET":0})"), Reply::json(R"({"RET":2})")),
+                         ::testing::Values(Reply::json(R"({"RET":0})"),
+                                           Reply::json(R"({"RET":2})")),
                          [](const auto& info) {
                              return std::string(info.index == 0 ? "Aceita" : "Recusada");
                          });
@@ -506,19 +566,19 @@ TEST_P(CanceladasSemXmlLista, SendsNothingWithoutADocumentOfAnIntegerList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Listas, CanceladasSemXmlLista,
-    ::testing::Values(
-        ListaCanceladas{"Vazia", R"({"RET":0,"OBJ":""})", false},
-        ListaCanceladas{"SemObj", R"({"RET":0})", false},
-        ListaCanceladas{"SemDocumento", R"({"RET":0,"OBJ":"999"})", false},
-        ListaCanceladas{"PerguntaRecusada", R"({"RET":2,"OBJ":"501"})", false},
-        ListaCanceladas{"NaoInteiro", R"({"RET":0,"OBJ":"501,x"})", true},
-        ListaCanceladas{"Injecao", R"({"RET":0,"OBJ":"501) or (1=1"})", true}),
+    ::testing::Values(ListaCanceladas{"Vazia", R"({"RET":0,"OBJ":""})", false},
+                      ListaCanceladas{"SemObj", R"({"RET":0})", false},
+                      ListaCanceladas{"SemDocumento", R"({"RET":0,"OBJ":"999"})", false},
+                      ListaCanceladas{"PerguntaRecusada", R"({"RET":2,"OBJ":"501"})", false},
+                      ListaCanceladas{"NaoInteiro", R"({"RET":0,"OBJ":"501,x"})", true},
+                      ListaCanceladas{"Injecao", R"({"RET":0,"OBJ":"501) or (1=1"})", true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- A back-office NF-e note marked sent ---------------------------------------------------
 
 TEST_F(FiscalUploadTest, ConfirmingABackOfficeNoteMarksOnlyThatNote) {
-    conn_.exec("insert into nfsai (ntfiscal, integracaoweb) values (10, 'N'), (11, 'N'), (12, null)");
+    conn_.exec(
+        "insert into nfsai (ntfiscal, integracaoweb) values (10, 'N'), (11, 'N'), (12, null)");
 
     ConfirmaNotaSaida(h_.dmp, "11");
     ConfirmaNotaSaida(h_.dmp, "99");

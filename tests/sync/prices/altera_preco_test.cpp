@@ -126,6 +126,33 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvioCase{"NoShift", "'T'", "null", "T", "-"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A row whose price the site changes while its group is on its way takes no identifier: it goes
+// up next as it then stands, alone.
+TEST_F(AlteraPrecoTest, ARowChangedOrAddedOnItsWayTakesNoIdentifierAndGoesUpNext) {
+    programado("'00017'", "'A'", "null");
+    programado("'00018'", "'A'", "null");
+    int pedidos = 0;
+    standin_.routine("ALTERA_PRECO", "INCLUIR", [&](const standin::ReceivedRequest&) {
+        if (pedidos++ == 0) {
+            conn_.exec("update preco_programado set preco_previsto = 5.75 where codpro = '00018'");
+        }
+        return Reply::json(R"({"RET":0,"OBJ":{"alp_cd_altera_preco":)" + std::to_string(pedidos) +
+                           "}}");
+    });
+    enviar();
+    EXPECT_EQ(linhas("codpro || '=' || coalesce(idt::text, '-')"), "00017=1 00018=-");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 1u);
+
+    enviar();
+    const auto recebidos = standin_.received("POST", kEnvio);
+    ASSERT_EQ(recebidos.size(), 2u);
+    const json::Value corpo = json::parse(recebidos[1].body);
+    ASSERT_EQ(corpo.size(), 2u);
+    EXPECT_EQ(corpo.at(1).find("APP_CD_PRODUTO")->text(), "18");
+    EXPECT_EQ(corpo.at(1).find("APP_VL_PRECO")->text(), "5.75");
+    EXPECT_EQ(linhas("codpro || '=' || coalesce(idt::text, '-')"), "00017=1 00018=2");
+}
+
 TEST_F(AlteraPrecoTest, GroupsAreSentApartAndNothingGoesWithoutAKnownProductOrWithAnEmptyShift) {
     programado("'00017'", "'A'", "null");
     programado("'00099'", "'T'", "null");  // no such product
@@ -186,6 +213,28 @@ TEST_F(AlteraPrecoTest, ConfirmsTheCarriedOutChangesInOnePacket) {
     EXPECT_EQ(linhas("idt || vintoraweb"), "15S 15S 12S 20S 21N");
     EXPECT_EQ(contaLog("InlcuirAlteraPreco"), 1u);
     EXPECT_EQ(contaLog("Fim Altera Preco"), 1u);
+}
+
+// A change the till takes back (no longer carried out) while the confirmation is on its way is
+// not confirmed with the others: the cloud was told of it as carried out, which it now is not.
+TEST_F(AlteraPrecoTest, AChangeTakenBackOnItsWayIsNotConfirmed) {
+    programado("'00017'", "'A'", "null", "12", "'S'");
+    programado("'00018'", "'A'", "null", "15", "'S'");
+    standin_.routine("TALVERY_PDV", "ATUALIZA_ALTERA_PRECO", [&](const standin::ReceivedRequest&) {
+        conn_.exec("update preco_programado set situ = 'N' where idt = 15");
+        return Reply::json(R"({"RET":0})");
+    });
+    baixar();
+    const auto pedidos = standin_.received("POST", kConfirmacao);
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].body, R"({"ALTERACAO":"12,15"})");
+    // The one taken back went unconfirmed (the download's clean-up then removes it as any
+    // unconfirmed row the cloud no longer lists).
+    EXPECT_EQ(valor("select idt || situ || vintoraweb from preco_programado where idt = 12"),
+              "12SS");
+    EXPECT_EQ(valor("select count(*) from preco_programado where idt = 15 and vintoraweb = 'S'"),
+              "0");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 1u);
 }
 
 class ConfirmationNotAccepted : public AlteraPrecoTest,
@@ -264,7 +313,8 @@ TEST_F(AlteraPrecoTest, AStoredChangeIsUpdatedInPlaceAndAnUnknownProductGetsAnEm
 // it (another price) is not written over it, and the confirmation goes up with the next run.
 TEST_F(AlteraPrecoTest, ACarriedOutChangeWaitingForItsConfirmationIsNotWrittenOver) {
     programado("'00017'", "'A'", "null", "45", "'S'");
-    const std::string antes = linhas("idt || situ || vintoraweb || preco_previsto || data_prevista");
+    const std::string antes =
+        linhas("idt || situ || vintoraweb || preco_previsto || data_prevista");
     agenda(alteracao(45, 17, "P", 0, 7.25));
     standin_.routine("TALVERY_PDV", "ATUALIZA_ALTERA_PRECO",
                      std::vector<Reply>{Reply::json(R"({"RET":2})"), Reply::json(R"({"RET":0})")});
