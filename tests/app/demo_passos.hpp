@@ -40,7 +40,7 @@ inline std::set<std::string> lidas(const std::string& texto) {
 // upload steps reading it. An upload is a step that sets a column its own reading selects by
 // (a walk's record download keeps pending columns the same way and is none); its updates of the
 // table it sends are its acceptance. Any other insert, delete or update is a download's write,
-// unless all it sets is some upload's pending state.
+// unless all it sets is some upload's pending state (a column an upload's reading selects by).
 struct Derivacao {
     std::map<std::string, std::set<std::string>> baixam;
     std::map<std::string, std::set<std::string>> enviamLendo;
@@ -72,6 +72,22 @@ inline Derivacao derivar(const std::vector<sync::test::Instrucao>& instrucoes,
             pendentes.emplace(e.tabela, c);
             enviadas.emplace(e.tabela, passo);
             uploads.insert(passo);
+        }
+    }
+    // An upload's acceptance may set the state another upload selects by, one that found
+    // nothing to send in this cycle (a sale's signed document, which the pre-paid upload also
+    // sends): that state is pending as well.
+    for (const auto& [passo, e] : escritas) {
+        if (e.tipo != 'U' || !uploads.contains(passo)) continue;
+        for (const std::string& c : e.colunas) {
+            for (const std::string& outro : uploads) {
+                const auto& deles = textos[outro];
+                if (std::any_of(deles.begin(), deles.end(), [&](const std::string* t) {
+                        return sync::test::condicaoSobre(*t, e.tabela, c);
+                    })) {
+                    pendentes.emplace(e.tabela, c);
+                }
+            }
         }
     }
     for (const auto& [passo, e] : escritas) {
