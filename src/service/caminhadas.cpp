@@ -41,4 +41,12 @@ bool Caminhadas::aindaMuda(std::string_view tabela, std::int32_t id,
     return it->second != (md5Local ? std::string_view(*md5Local) : kSemMd5);
 }
 
+std::optional<std::string> Caminhadas::md5(std::string_view tabela, std::int32_t id) const {
+    const Lista* l = lista(tabela);
+    if (l == nullptr) return std::nullopt;
+    const auto it = l->nuvem.find(id);
+    if (it == l->nuvem.end()) return std::nullopt;
+    return it->second;
+}
+
 }  // namespace talvery::service

@@ -33,6 +33,9 @@ class Caminhadas {
     bool aindaMuda(std::string_view tabela, std::int32_t id,
                    const std::optional<std::string>& md5Local) const;
 
+    // The digest the walk of `tabela` lists for `id`; nullopt when it does not list it.
+    std::optional<std::string> md5(std::string_view tabela, std::int32_t id) const;
+
   private:
     struct Lista {
         std::unordered_map<std::int32_t, std::string> nuvem;

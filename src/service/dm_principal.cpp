@@ -127,20 +127,39 @@ void Tdmp::logErroRetorno(std::string_view txt) {
     if (IntegrandoVendas() || enviandoErro_.exchange(true)) return;
 
     try {
-        json::Value erro = json::Value::object();
-        erro.add("ERP_DS_EXCEPTION", json::Value::string(msg));
-        erro.add("ERP_DS_FUNCAO", json::Value::string(std::string(kFuncaoErroOrigem)));
-        pjDados.Rotina = std::string(kRotinaErro);
-        pjDados.Funcao = std::string(kFuncaoErro);
-        pjDados.Pacote = json::write(erro);
-        pjDados.Enviar(true);
-        logRetorno(pjDados.retorno);
+        enviaRelatoErro(msg);
     } catch (const ProcessEnded&) {
         throw;
     } catch (...) {
         // The process ends whether or not the report reached the cloud.
     }
     ApagaProcessos({});
+}
+
+void Tdmp::enviaRelatoErro(const std::string& msg) {
+    json::Value erro = json::Value::object();
+    erro.add("ERP_DS_EXCEPTION", json::Value::string(msg));
+    erro.add("ERP_DS_FUNCAO", json::Value::string(std::string(kFuncaoErroOrigem)));
+    pjDados.Rotina = std::string(kRotinaErro);
+    pjDados.Funcao = std::string(kFuncaoErro);
+    pjDados.Pacote = json::write(erro);
+    pjDados.Enviar(true);
+    logRetorno(pjDados.retorno);
+}
+
+void Tdmp::relataErroUmaVez(const std::string& chave, std::string_view txt) {
+    const std::string msg = MascararCredenciais(txt);
+    logRetorno(msg);
+    if (IntegrandoVendas() || relatados_.contains(chave)) return;
+    try {
+        enviaRelatoErro(msg);
+        relatados_.insert(chave);
+    } catch (const ProcessEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The record stays out either way; the next cycle that meets it reports it again.
+        logRetorno(std::string("Erro ao enviar o relato do erro: ") + e.what());
+    }
 }
 
 void Tdmp::JsonConnection1SetErro(const std::string& Mensagem, int Retorno) {

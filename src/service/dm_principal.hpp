@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "framework/cloud/json_connection.hpp"
 #include "framework/cloud/json_pacote.hpp"
@@ -82,6 +83,11 @@ class Tdmp {
     // the report is on its way only marks and logs. Outside the sales-only run it never returns
     // (ProcessEnded propagates when the end of the process is replaced).
     void logErroRetorno(std::string_view txt);
+    // The error report of a failure the process survives (a record the site database refused,
+    // left out of its download): the text is logged and, outside the sales-only run, reported to
+    // the cloud ("ERRO_PDV_INCLUIR") the first time `chave` is given in the life of the process.
+    // A report that did not reach the cloud is tried again by the next call with that key.
+    void relataErroUmaVez(const std::string& chave, std::string_view txt);
     // The cloud client's error event. Code 0 means the cloud took the call and sent a message:
     // that is only logged; every other code goes to the error log.
     void JsonConnection1SetErro(const std::string& Mensagem, int Retorno);
@@ -124,6 +130,11 @@ class Tdmp {
     // True from the start of the error report to the end of the process, so that an error the
     // report raises (or one from another thread meanwhile) is not reported again.
     std::atomic<bool> enviandoErro_{false};
+    // The keys relataErroUmaVez has reported.
+    std::unordered_set<std::string> relatados_;
+
+    // Sends the error report of `msg` and logs the reply; errors of the send propagate.
+    void enviaRelatoErro(const std::string& msg);
 };
 
 }  // namespace talvery::service

@@ -53,6 +53,21 @@ ErrorKind classifySqlState(std::string_view sqlState) {
     return ErrorKind::Other;
 }
 
+bool refusesValues(std::string_view sqlState) {
+    if (sqlState == "P0001") return true;
+    const ErrorKind kind = classifySqlState(sqlState);
+    switch (kind) {
+        case ErrorKind::DataException:
+        case ErrorKind::IntegrityViolation:
+        case ErrorKind::NotNullViolation:
+        case ErrorKind::ForeignKeyViolation:
+        case ErrorKind::UniqueViolation:
+            return true;
+        default:
+            return false;
+    }
+}
+
 DatabaseError::DatabaseError(std::string message, std::string sqlState, std::string statement,
                              bool connectionUsable)
     : Error(std::move(message)),

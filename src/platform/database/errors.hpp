@@ -30,6 +30,12 @@ enum class ErrorKind {
 // The kind a SQLSTATE belongs to: first the exact codes, then their classes.
 ErrorKind classifySqlState(std::string_view sqlState);
 
+// True when the server refused the values a statement carried, and nothing else: a data
+// exception (class 22), an integrity violation (class 23) or an exception a trigger raised
+// (P0001). The session stays usable; any other state says something about the server, the
+// connection or the statement itself.
+bool refusesValues(std::string_view sqlState);
+
 // The root of every database failure. It carries the server's SQLSTATE (empty when the failure
 // did not come from the server), the statement that failed (empty for a failed connect) and
 // whether the connection can still be used afterwards.

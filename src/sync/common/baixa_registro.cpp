@@ -41,14 +41,19 @@ void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
     }
 }
 
-bool BaixaEmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
+bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
+                      const std::function<void()>& corpo) {
     try {
         EmTransacao(dmp, corpo);
         return true;
     } catch (const std::exception& erro) {
-        dmp.logErroRetorno(erro.what());
+        if (!DeixaDeForaRecusado(dmp, erro, registro)) dmp.logErroRetorno(erro.what());
         return false;
     }
+}
+
+RegistroBaixado RegistroDaCaminhada(const service::Tdmp& dmp, std::string_view tabela, int id) {
+    return {std::string(tabela), std::to_string(id), dmp.caminhadas.md5(tabela, id)};
 }
 
 void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id) {

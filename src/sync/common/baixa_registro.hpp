@@ -16,6 +16,7 @@
 #include "service/steps/steps.hpp"
 #include "sync/common/do_site.hpp"
 #include "sync/common/lista_membro.hpp"
+#include "sync/common/registro_recusado.hpp"
 #include "sync/common/retorno_nuvem.hpp"
 
 namespace talvery::sync {
@@ -24,10 +25,16 @@ namespace talvery::sync {
 // Anything it throws rolls the transaction back and propagates.
 void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
 
-// The frame of a download step: EmTransacao, and a std::exception is handed, after the
-// rollback, to dmp.logErroRetorno (which outside the sales-only run reports the error and ends
-// the process). ProcessEnded and other exceptions pass on. True when the work committed.
-bool BaixaEmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
+// The frame of a download step: EmTransacao over the work of `registro`. After the rollback, a
+// refusal of the record's own values leaves it out (DeixaDeForaRecusado: logged, reported once)
+// and the caller goes on; any other std::exception is handed to dmp.logErroRetorno (which
+// outside the sales-only run reports the error and ends the process). ProcessEnded and other
+// exceptions pass on. True when the work committed.
+bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
+                      const std::function<void()>& corpo);
+
+// The record `id` of `tabela` as the change-detection walk lists it (its digest, when listed).
+RegistroBaixado RegistroDaCaminhada(const service::Tdmp& dmp, std::string_view tabela, int id);
 
 // The log line of a reply that held no record: "Registro não encontrado na resposta da nuvem.
 // Tabela: <tabela> id: <id>".
@@ -79,10 +86,11 @@ struct Baixa {
 // or update by key with zeros written as zeros, then `filhos`. A row the site still owns (see
 // DoSite) is deleted by neither: it stays, logged, and the walk offers the removal again once the
 // site's upload went through. The result is whether the transaction committed; the walk does not
-// read it.
+// read it. A record the site refuses is left out (BaixaEmTransacao) under the walk's digest: its
+// stored digest stays, so a later walk offers it again.
 template <class T, class Dao = persistence::TGenericDAO<T>>
 bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa) {
-    return BaixaEmTransacao(dmp, [&] {
+    return BaixaEmTransacao(dmp, RegistroDaCaminhada(dmp, baixa.tabela, id), [&] {
         if (Tipo == Tmd5::_DELETE) {
             if (LinhaDoSite<T>(id)) {
                 LogDoSite(dmp, baixa.tabela, std::to_string(id));

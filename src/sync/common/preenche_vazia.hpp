@@ -24,7 +24,7 @@ template <class T, class Dao = persistence::TGenericDAO<T>>
 void PreencheVazia(service::Tdmp& dmp, std::string_view tabela, std::string_view rotina,
                    std::string_view funcao, const std::function<void(T&)>& preparar = {}) {
     if (TabelaTemLinhas(dmp, tabela)) return;
-    BaixaEmTransacao(dmp, [&] {
+    BaixaEmTransacao(dmp, {std::string(tabela)}, [&] {
         // A refused reply is no empty list.
         if (!EnviaAceito(dmp, rotina, funcao, json::Value::object())) return;
         auto lista = persistence::TUtilsList<T>::loadFromJson(dmp.pjDados.retorno);

@@ -83,7 +83,7 @@ void gravar(service::Tdmp& dmp) {
 
 DownloadStep controle_estacionamento_consultar_item(service::Tdmp& dmp) {
     return [&dmp](int id, Tmd5 Tipo) {
-        return BaixaEmTransacao(dmp, [&] {
+        return BaixaEmTransacao(dmp, RegistroDaCaminhada(dmp, "controle_estacionamento", id), [&] {
             if (Tipo == Tmd5::_DELETE) {
                 excluir(id);
             } else {

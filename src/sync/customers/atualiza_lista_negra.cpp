@@ -21,7 +21,7 @@ constexpr std::string_view kFuncao = "CONSULTAR";
 
 Step AtualizaListaNegra(service::Tdmp& dmp) {
     return [&dmp] {
-        BaixaEmTransacao(dmp, [&dmp] {
+        BaixaEmTransacao(dmp, {model::TClienteListaNegra::staticClass().tableName()}, [&dmp] {
             // A refused reply is no list: the stored one stays until the cloud answers.
             if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
             // Read before anything is deleted: an unreadable reply leaves the old list.

@@ -399,7 +399,10 @@ DownloadStep cliente_consultar_item(service::Tdmp& dmp, service::Tdm_web& web) {
         try {
             return baixaCliente(dmp, web, id, Tipo);
         } catch (const std::exception& erro) {
-            dmp.logErroRetorno(erro.what());
+            // The record's transaction has rolled back; a customer the site refuses stays out.
+            if (!DeixaDeForaRecusado(dmp, erro, RegistroDaCaminhada(dmp, kCodigo.tabela, id))) {
+                dmp.logErroRetorno(erro.what());
+            }
             return false;
         }
     };

@@ -15,7 +15,8 @@ inline constexpr std::string_view kTabelaClientes = "CLIENTES";
 
 // The step the customer comparison calls for every customer that is new, changed or removed in
 // the cloud. _INSERT and _UPDATE fetch the record through web.jcdsCliente before the
-// transaction and log the reply; a failure from the fetch to the last child rolls back and
+// transaction and log the reply; a failure from the fetch to the last child rolls back; a
+// customer the site refuses or cannot load is left out (DeixaDeForaRecusado), any other failure
 // goes to dmp.logErroRetorno. A record whose local code another cloud customer's row holds
 // writes nothing and is logged with both identifiers and the code, unless the walk lists that
 // customer with a new digest (two customers exchanging codes): it then leaves the code first.

@@ -15,7 +15,8 @@ Step AtualizaANP(service::Tdmp& dmp) {
                       auto lista = persistence::TUtilsList<model::TAnp>::loadFromJson(retorno);
                       model::TAnpDao::limpaTabela();
                       model::TAnpDao::incluir(lista, false);
-                  }});
+                  },
+                  model::TAnp::staticClass().tableName()});
     };
 }
 

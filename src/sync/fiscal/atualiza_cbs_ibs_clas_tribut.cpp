@@ -26,7 +26,8 @@ Step AtualizaCbsIbsClasTribut(service::Tdmp& dmp) {
         dmp.logRetorno("AtualizaCbsIbsClasTribut retorno: " + retorno);
         // A refused reply is no empty list: nothing is deleted.
         if (fiscal::ListaRecusada(retorno)) return;
-        BaixaEmTransacao(dmp, [&retorno] {
+        BaixaEmTransacao(dmp, {TCbsIbsClassificacaoTributaria::staticClass().tableName()},
+                         [&retorno] {
             const auto lista =
                 persistence::TUtilsList<TCbsIbsClassificacaoTributaria>::loadFromJson(retorno);
             const std::string chaves =

@@ -17,7 +17,8 @@ Step AtualizaImpostoNcm(service::Tdmp& dmp) {
                       model::TImpostoNcmDao::limpaTabela();
                       // Multi-row statements, as the ANP codes go: the rows are the same.
                       model::TImpostoNcmDao::incluir(lista, false);
-                  }});
+                  },
+                  model::TImpostoNcm::staticClass().tableName()});
     };
 }
 

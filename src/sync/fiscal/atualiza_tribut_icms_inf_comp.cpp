@@ -21,7 +21,7 @@ constexpr std::string_view kListaVazia = "0";
 
 Step AtualizaTributIcmsInfComp(service::Tdmp& dmp) {
     return [&dmp] {
-        BaixaEmTransacao(dmp, [&dmp] {
+        BaixaEmTransacao(dmp, {TTributIcmsInfComp::staticClass().tableName()}, [&dmp] {
             const auto retorno =
                 fiscal::BuscaListaPacote(dmp, "TALVERY_PDV", "CONSULTAR_TRIBUT_ICMS_INF_COMP");
             // A refused reply is no empty list: nothing is deleted.

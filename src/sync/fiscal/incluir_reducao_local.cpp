@@ -32,7 +32,7 @@ void IncluirReducaoLocal(service::Tdmp& dmp) {
     const std::string lista =
         pede(dmp, "ECF_MESTRE", "CONSULTAR_ECF_MESTRE_SEM_ARQUIVO", json::Value::object());
     auto mestres = model::TEcfMestreList::loadFromJson(lista);
-    BaixaEmTransacao(dmp, [&] {
+    BaixaEmTransacao(dmp, {model::TEcfMestre::staticClass().tableName()}, [&] {
         for (const auto& m : mestres) {
             TEcfMestre& mestre = *m;
             mestre.loadJSONString(pede(dmp, "ECF_MESTRE", "CONSULTAR_ITEM",

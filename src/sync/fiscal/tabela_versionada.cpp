@@ -27,7 +27,7 @@ void AtualizaTabelaVersionada(service::Tdmp& dmp, const TabelaVersionada& tabela
     if (ListaRecusada(resposta)) return;
     if (versao == (*empresa).*tabela.versaoLocal) return;
 
-    BaixaEmTransacao(dmp, [&] {
+    BaixaEmTransacao(dmp, {std::string(tabela.tabela)}, [&] {
         const auto retorno = BuscaListaPacote(dmp, tabela.rotinaLista, tabela.funcaoLista);
         if (!retorno) return;
         tabela.substituir(*retorno);

@@ -23,6 +23,8 @@ struct TabelaVersionada {
     std::string_view colunaVersao;
     // Empties the table and inserts the reply's list; inside the transaction.
     std::function<void(const std::string& retorno)> substituir;
+    // The table it fills, as a refusal of the list names it.
+    std::string_view tabela;
 };
 
 // The company record read, the version asked: the same text (case-sensitively) changes nothing,

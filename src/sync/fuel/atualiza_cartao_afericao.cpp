@@ -26,7 +26,7 @@ constexpr std::string_view kTipoAfericao = "A";
 
 Step AtualizaCartaoAfericao(service::Tdmp& dmp) {
     return [&dmp] {
-        BaixaEmTransacao(dmp, [&] {
+        BaixaEmTransacao(dmp, {TCartaoAfericao::staticClass().tableName()}, [&] {
             json::Value pacote = json::Value::object();
             pacote.add(std::string(kMembroTipo), json::Value::string(std::string(kTipoAfericao)));
             const bool enviado =

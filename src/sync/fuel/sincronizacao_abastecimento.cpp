@@ -89,7 +89,7 @@ void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp) {
 
 void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp) {
     if (TabelaTemLinhas(dmp, kTabelaDescontinuidades)) return;
-    BaixaEmTransacao(dmp, [&] {
+    BaixaEmTransacao(dmp, {std::string(kTabelaDescontinuidades)}, [&] {
         auto lista = persistence::TUtilsList<TDescontinuidadeEncerrante>::loadFromJson(
             consultaVazia(dmp, kRotinaDescontinuidade));
         for (auto& descontinuidade : lista) descontinuidade->dee_fl_enviado = kEnviado;

@@ -23,7 +23,7 @@ template <class T>
 void PreencheTabelaVazia(service::Tdmp& dmp, std::string_view tabela, std::string_view rotina,
                          const std::function<void(const T&)>& registrar) {
     if (TabelaTemLinhas(dmp, tabela)) return;
-    BaixaEmTransacao(dmp, [&] {
+    BaixaEmTransacao(dmp, {std::string(tabela)}, [&] {
         json::Value vazio = json::Value::object();
         const auto lista = persistence::TUtilsList<T>::loadFromJson(
             service::TwsTalvery::EnviaPacote(dmp, rotina, "CONSULTAR", vazio, true, true));

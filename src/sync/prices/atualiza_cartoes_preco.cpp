@@ -62,7 +62,7 @@ TCartaoPrecoDao::List buscaCartoes(service::Tdmp& dmp) {
 }
 
 void substituiCartoes(service::Tdmp& dmp, TCartaoPrecoDao::List& cartoes) {
-    BaixaEmTransacao(dmp, [&] {
+    BaixaEmTransacao(dmp, {TCartaoPreco::staticClass().tableName()}, [&] {
         TCartaoPrecoDao::LimpaTabela();
         Referencias produtos(dmp, kProduto);
         Referencias prazos(dmp, kPrazo);

@@ -31,7 +31,7 @@ Step VerificaTabelaPrecoUnidadeNegocio(service::Tdmp& dmp,
     return [&dmp, &jcds = jcdsProdutoTabela] {
         const auto locais = TProdutoTabelaDao::readList(kSqlTabelas);
         if (locais.empty()) return;
-        BaixaEmTransacao(dmp, [&] {
+        BaixaEmTransacao(dmp, {TProdutoTabela::staticClass().tableName()}, [&] {
             jcds.Funcao = kFuncao;
             jcds.Pacote = kPacote;
             const bool aceito = jcds.AbrirComSucesso(true);

@@ -63,7 +63,7 @@ void gravar(service::Tdmp& dmp, int id, Tmd5 Tipo) {
 
 DownloadStep grupo_consultar_item(service::Tdmp& dmp) {
     return [&dmp](int id, Tmd5 Tipo) {
-        return BaixaEmTransacao(dmp, [&] {
+        return BaixaEmTransacao(dmp, RegistroDaCaminhada(dmp, kTabela, id), [&] {
             if (Tipo == Tmd5::_DELETE) {
                 excluir(id);
             } else {

@@ -31,7 +31,7 @@ Step AtualizaBanco(service::Tdmp& dmp) {
         const auto empresa = service::TEmpresaDao::Read(0);
         const auto versao = empresa->red_cd_vrs_banco;
         if (versao == empresa->red_cd_vrs_banco_local) return;
-        BaixaEmTransacao(dmp, [&dmp, versao] {
+        BaixaEmTransacao(dmp, {TBanco::staticClass().tableName()}, [&dmp, versao] {
             // A refused reply is no list: the version stays, and the next cycle asks again.
             if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
             auto lista = persistence::TUtilsList<TBanco>::loadFromJson(dmp.pjDados.retorno);

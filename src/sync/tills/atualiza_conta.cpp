@@ -24,7 +24,7 @@ constexpr std::string_view kFuncao = "CONSULTAR_CONTA_PDV";
 
 Step AtualizaConta(service::Tdmp& dmp) {
     return [&dmp] {
-        BaixaEmTransacao(dmp, [&dmp] {
+        BaixaEmTransacao(dmp, {TConta::staticClass().tableName()}, [&dmp] {
             // A refused reply is no empty list: nothing is deleted.
             if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
             const auto lista = persistence::TUtilsList<TConta>::loadFromJson(dmp.pjDados.retorno);

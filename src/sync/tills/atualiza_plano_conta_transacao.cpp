@@ -30,7 +30,7 @@ bool mudou(const TPlanoContaTransacao& local, const TPlanoContaTransacao& nuvem)
 
 Step AtualizaPlanoContaTransacao(service::Tdmp& dmp) {
     return [&dmp] {
-        BaixaEmTransacao(dmp, [&dmp] {
+        BaixaEmTransacao(dmp, {TPlanoContaTransacao::staticClass().tableName()}, [&dmp] {
             if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
             EspelhaLista<TPlanoContaTransacao, TPlanoContaTransacaoDao>(
                 persistence::TUtilsList<TPlanoContaTransacao>::loadFromJson(dmp.pjDados.retorno),

@@ -30,7 +30,7 @@ constexpr std::string_view kNaoEnviado = "N";
 Step AtualizarTabelaCaixa(service::Tdmp& dmp) {
     return [&dmp] {
         if (TabelaTemLinhas(dmp, kTabela)) return;
-        BaixaEmTransacao(dmp, [&dmp] {
+        BaixaEmTransacao(dmp, {std::string(kTabela)}, [&dmp] {
             // A refused reply is no empty list.
             if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
             for (const auto& caixa :

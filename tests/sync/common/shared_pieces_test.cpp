@@ -177,11 +177,11 @@ TEST_F(SharedPieces, WholeTableStatementsTakeOnlyPlainNames) {
 }
 
 TEST_F(SharedPieces, TransactionFrameRollsBackAndHandsTheErrorToTheErrorLog) {
-    const bool gravou = BaixaEmTransacao(h_.dmp, [&] {
+    const bool gravou = BaixaEmTransacao(h_.dmp, {"cidades"}, [&] {
         h_.dmp.Conect.exec("insert into cidades (codigo, nome) values (1, 'Itu')");
     });
     EXPECT_TRUE(gravou);
-    EXPECT_THROW(BaixaEmTransacao(h_.dmp,
+    EXPECT_THROW(BaixaEmTransacao(h_.dmp, {"cidades"},
                                   [&] {
                                       h_.dmp.Conect.exec(
                                           "insert into cidades (codigo, nome) values (2, 'Salto')");
