@@ -136,7 +136,16 @@ struct Caso {
     // A column that takes null: a step that keeps what the row holds for a member without a
     // value may leave the first cycle's value.
     bool ouAnterior = false;
+    // A null the column refuses, of a type with no neutral value (a uuid, a JSON document):
+    // the record is left out, logged, and reported once.
+    bool deixado = false;
 };
+
+bool semNeutro(const Coluna& c) {
+    if (!c.naoNula || !c.padrao.empty()) return false;
+    if (std::string_view("SNBD").find(c.categoria) != std::string_view::npos) return false;
+    return c.tipo != "interval" && c.tipo != "bytea";
+}
 
 bool volatil(const std::string& expressao) {
     const std::string e = text::lowerAscii(expressao);
@@ -197,9 +206,10 @@ bool eData(PropertyType t) {
 std::vector<Caso> casosDaColuna(const Coluna& c) {
     std::vector<Caso> casos;
     const std::string vazio = esperadoSemValor(c);
-    casos.push_back({c.nome, "null", json::Value::null(), vazio, !c.naoNula});
-    casos.push_back({c.nome, "empty", json::Value::string(""), vazio, !c.naoNula});
-    casos.push_back({c.nome, "absent", std::nullopt, vazio, !c.naoNula});
+    const bool deixado = semNeutro(c);
+    casos.push_back({c.nome, "null", json::Value::null(), vazio, !c.naoNula, deixado});
+    casos.push_back({c.nome, "empty", json::Value::string(""), vazio, !c.naoNula, deixado});
+    casos.push_back({c.nome, "absent", std::nullopt, vazio, !c.naoNula, deixado});
     const PropertyType t = c.mapa->property->type();
     if (eData(t) && c.categoria == 'D') {
         casos.push_back({c.nome, "0000-00-00", json::Value::string("0000-00-00"), vazio,
@@ -849,9 +859,10 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
                         const std::size_t dono = pares[k++ % pares.size()];
                         auto& seus = lotes[dono];
                         auto lote = std::find_if(seus.begin(), seus.end(), [&](const auto& l) {
-                            return l.size() < kPorRegistro &&
+                            // A record left out carries that one case alone.
+                            return l.size() < kPorRegistro && !caso.deixado &&
                                    std::none_of(l.begin(), l.end(), [&](const Caso& x) {
-                                       return x.coluna == caso.coluna;
+                                       return x.coluna == caso.coluna || x.deixado;
                                    });
                         });
                         if (lote == seus.end()) {
@@ -933,7 +944,14 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
                             : r.log.rfind(kReinicia) > 3000 ? r.log.rfind(kReinicia) - 3000
                                                              : 0,
                             3200);
-        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/" + std::string(service::kFuncaoErro)), 0u);
+        // One error report per record left out, and none else.
+        std::size_t deixados = 0;
+        for (const Lote& l : rodadas[ro]) {
+            deixados += std::any_of(l.casos.begin(), l.casos.end(),
+                                    [](const Caso& c) { return c.deixado; });
+        }
+        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/" + std::string(service::kFuncaoErro)),
+                  deixados);
         for (const Lote& l : rodadas[ro]) {
             const Registro& reg = registros[l.registro];
             const std::string nomeReg = reg.tabela + " from " +
@@ -944,6 +962,28 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
             };
             if (!servido(reg, rotas[reg.rota])) {
                 for (const Caso& c : l.casos) ADD_FAILURE() << "never requested: " << falha(c);
+                continue;
+            }
+            if (std::any_of(l.casos.begin(), l.casos.end(),
+                            [](const Caso& c) { return c.deixado; })) {
+                // Left out: its line in the log, and no site holds it as sent.
+                bool linha = false;
+                std::istringstream log(r.log);
+                for (std::string s; std::getline(log, s);) {
+                    linha = linha ||
+                            (s.find("Registro recusado pelo banco do site, deixado de fora:") !=
+                                 std::string::npos &&
+                             text::lowerAscii(s).find("tabela: " + reg.tabela) !=
+                                 std::string::npos);
+                }
+                EXPECT_TRUE(linha) << "no log line of the record left out: " << nomeReg;
+                for (auto& [site, conn] : r.conexoes) {
+                    const std::string de = " from " + reg.tabela + " x where " + ondeDe(reg);
+                    EXPECT_EQ(contar(conn, "select to_jsonb(x)::text" + de),
+                              contar(base.conexoes.at(site), "select to_jsonb(x)::text" + de))
+                        << nomeReg << " on " << site;
+                }
+                conferidos += l.casos.size();
                 continue;
             }
             std::vector<std::string> comALinha;
