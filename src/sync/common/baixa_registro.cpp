@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/text.hpp"
 #include "framework/cloud/envelope.hpp"
 #include "json/json.hpp"
 #include "platform/http/request.hpp"
@@ -53,7 +54,9 @@ bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
 }
 
 RegistroBaixado RegistroDaCaminhada(const service::Tdmp& dmp, std::string_view tabela, int id) {
-    return {std::string(tabela), std::to_string(id), dmp.caminhadas.md5(tabela, id)};
+    // The walks keep the local tables' names in lower case; some steps log them in capitals.
+    return {std::string(tabela), std::to_string(id),
+            dmp.caminhadas.md5(text::lowerAscii(tabela), id)};
 }
 
 void LogSemRegistro(service::Tdmp& dmp, std::string_view tabela, int id) {

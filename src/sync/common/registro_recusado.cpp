@@ -25,8 +25,8 @@ bool RecusaDoRegistro(const std::exception& erro) {
 bool DeixaDeForaRecusado(service::Tdmp& dmp, const std::exception& erro,
                          const RegistroBaixado& registro) {
     if (!RecusaDoRegistro(erro)) return false;
-    const std::string linha = std::string(kRecusado) + erro.what() + ". Tabela: " +
-                              registro.tabela + " chave: " + registro.chave;
+    const std::string linha = std::string(kRecusado) + erro.what() +
+                              ". Tabela: " + registro.tabela + " chave: " + registro.chave;
     // The same record refused for the same reason is reported once; a new version from the
     // cloud (another digest) is reported again.
     const std::string relato =

@@ -26,16 +26,16 @@ Step AtualizaCbsIbsClasTribut(service::Tdmp& dmp) {
         dmp.logRetorno("AtualizaCbsIbsClasTribut retorno: " + retorno);
         // A refused reply is no empty list: nothing is deleted.
         if (fiscal::ListaRecusada(retorno)) return;
-        BaixaEmTransacao(dmp, {TCbsIbsClassificacaoTributaria::staticClass().tableName()},
-                         [&retorno] {
-            const auto lista =
-                persistence::TUtilsList<TCbsIbsClassificacaoTributaria>::loadFromJson(retorno);
-            const std::string chaves =
-                EspelhaLista<TCbsIbsClassificacaoTributaria, TCbsIbsClassificacaoTributariaDao>(
-                    lista, &TCbsIbsClassificacaoTributaria::cct_cd_cbs_ibs_classi_tributaria);
-            TCbsIbsClassificacaoTributariaDao::limpaListaTabela(chaves.empty() ? kListaVazia
-                                                                               : chaves);
-        });
+        BaixaEmTransacao(
+            dmp, {TCbsIbsClassificacaoTributaria::staticClass().tableName()}, [&retorno] {
+                const auto lista =
+                    persistence::TUtilsList<TCbsIbsClassificacaoTributaria>::loadFromJson(retorno);
+                const std::string chaves =
+                    EspelhaLista<TCbsIbsClassificacaoTributaria, TCbsIbsClassificacaoTributariaDao>(
+                        lista, &TCbsIbsClassificacaoTributaria::cct_cd_cbs_ibs_classi_tributaria);
+                TCbsIbsClassificacaoTributariaDao::limpaListaTabela(chaves.empty() ? kListaVazia
+                                                                                   : chaves);
+            });
     };
 }
 
