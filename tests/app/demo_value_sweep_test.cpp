@@ -1026,10 +1026,22 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
                         " (select " + coluna + " as c from " + reg.tabela + " where " +
                         ondeDe(reg) + ") s");
                     ++conferidos;
-                    EXPECT_EQ(v.getText(0, 0), "true")
-                        << falha(c) << " on " << site << ": holds "
-                        << (v.isNull(0, 1) ? std::string("null") : "'" + v.getText(0, 1) + "'")
-                        << ", expected " << esperado;
+                    if (v.getText(0, 0) == "true") continue;
+                    // A value the case sent that the row does not show, where the row kept
+                    // the first cycle's: the member never reaches the row.
+                    const std::string agora =
+                        v.isNull(0, 1) ? std::string("null") : "'" + v.getText(0, 1) + "'";
+                    const std::string antes = contar(base.conexoes.at(site),
+                                                     "select " + coluna + "::text from " +
+                                                         reg.tabela + " where " + ondeDe(reg));
+                    const bool igual = antes == (v.isNull(0, 1) ? "<null>" : v.getText(0, 1));
+                    ADD_FAILURE() << (c.valor && !c.valor->isNull() &&
+                                              !c.valor->text().empty() && igual
+                                          ? "never reaches its row (it keeps the first cycle's "
+                                            "value): "
+                                          : "")
+                                  << falha(c) << " on " << site << ": holds " << agora
+                                  << ", expected " << esperado;
                 }
             }
         }
