@@ -322,6 +322,121 @@ std::optional<double> tryStrToDateTime(std::string_view s, const FormatSettings&
     return combine(d, t);
 }
 
+namespace {
+
+constexpr std::int64_t kSecsPerDay = 86'400;
+
+// Reads `n` digits at `i`; false when they are not all there.
+bool readDigits(std::string_view s, std::size_t& i, std::size_t n, int& out) {
+    if (i + n > s.size()) return false;
+    out = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const char c = s[i + k];
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    i += n;
+    return true;
+}
+
+// The instant an ISO 8601 text names, in local time: "2024-03-05", "2024-03-05T14:30",
+// "...T14:30:00", "...T14:30:00.123", "0000-00-00" (no date: 0), each optionally followed by "Z" or an offset "+hh:mm",
+// "-hhmm" or "+hh". Without a zone designator the text is taken as local time already.
+std::optional<double> tryIso8601ToLocal(std::string_view s) {
+    DateTimeParts p;
+    std::size_t i = 0;
+    if (!readDigits(s, i, 4, p.year) || i >= s.size() || s[i++] != '-') return std::nullopt;
+    if (!readDigits(s, i, 2, p.month) || i >= s.size() || s[i++] != '-') return std::nullopt;
+    if (!readDigits(s, i, 2, p.day)) return std::nullopt;
+    // The zero date some writers send for no date, with or without a time of zeros.
+    const bool zero = p.year == 0 && p.month == 0 && p.day == 0;
+    std::optional<int> offsetSeconds;
+    if (i < s.size() && (s[i] == 'T' || s[i] == 't' || s[i] == ' ')) {
+        ++i;
+        if (!readDigits(s, i, 2, p.hour) || i >= s.size() || s[i++] != ':') return std::nullopt;
+        if (!readDigits(s, i, 2, p.minute)) return std::nullopt;
+        if (i < s.size() && s[i] == ':') {
+            ++i;
+            if (!readDigits(s, i, 2, p.second)) return std::nullopt;
+            if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
+                ++i;
+                // Milliseconds from the first three fraction digits; further digits are dropped.
+                int scale = 100;
+                std::size_t digits = 0;
+                while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+                    if (digits++ < 3) {
+                        p.millisecond += (s[i] - '0') * scale;
+                        scale /= 10;
+                    }
+                    ++i;
+                }
+                if (digits == 0) return std::nullopt;
+            }
+        }
+        if (i < s.size() && (s[i] == 'Z' || s[i] == 'z')) {
+            ++i;
+            offsetSeconds = 0;
+        } else if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            const int sign = s[i++] == '-' ? -1 : 1;
+            int hh = 0;
+            int mm = 0;
+            if (!readDigits(s, i, 2, hh)) return std::nullopt;
+            if (i < s.size() && s[i] == ':') ++i;
+            if (i < s.size() && !readDigits(s, i, 2, mm)) return std::nullopt;
+            offsetSeconds = sign * (hh * kMinutesPerHour + mm) * kSecsPerMinute;
+        }
+    }
+    if (i != s.size()) return std::nullopt;
+    if (zero) {
+        if (p.hour != 0 || p.minute != 0 || p.second != 0 || p.millisecond != 0) {
+            return std::nullopt;
+        }
+        return 0.0;
+    }
+    if (!tryEncodeDate(p.year, p.month, p.day) ||
+        !tryEncodeTime(p.hour, p.minute, p.second, p.millisecond)) {
+        return std::nullopt;
+    }
+    if (!offsetSeconds) return encodeDateTime(p);
+
+    // Back to UTC, then to the local zone's wall time at that instant. Whole seconds all the
+    // way: a day count turned back into seconds can land just below the second it names.
+    const std::time_t t = static_cast<std::time_t>(
+        daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) * kSecsPerDay +
+        (p.hour * kMinutesPerHour + p.minute) * kSecsPerMinute + p.second - *offsetSeconds);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return std::nullopt;
+    DateTimeParts local;
+    local.year = tm.tm_year + kTmYearBase;
+    local.month = tm.tm_mon + 1;
+    local.day = tm.tm_mday;
+    local.hour = tm.tm_hour;
+    local.minute = tm.tm_min;
+    local.second = tm.tm_sec;
+    local.millisecond = p.millisecond;
+    return encodeDateTime(local);
+}
+
+}  // namespace
+
+std::optional<double> tryStrToCloudDateTime(std::string_view s, const FormatSettings& fs) {
+    if (auto d = tryStrToDateTime(s, fs)) return d;
+    return tryIso8601ToLocal(text::trim(s));
+}
+
+std::optional<double> tryStrToCloudDate(std::string_view s, const FormatSettings& fs) {
+    const auto d = tryStrToCloudDateTime(s, fs);
+    if (!d) return std::nullopt;
+    return std::trunc(*d);
+}
+
+std::optional<double> tryStrToCloudTime(std::string_view s, const FormatSettings& fs) {
+    if (auto t = tryStrToTime(s, fs)) return t;
+    const auto d = tryStrToCloudDateTime(s, fs);
+    if (!d) return std::nullopt;
+    return std::fabs(*d - std::trunc(*d));
+}
+
 long localUtcOffsetSeconds(double days) {
     const DateTimeParts p = decodeDateTime(days);
     std::tm tm{};

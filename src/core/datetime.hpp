@@ -98,6 +98,19 @@ std::optional<double> tryStrToTime(std::string_view s, const FormatSettings& fs 
 std::optional<double> tryStrToDateTime(std::string_view s,
                                        const FormatSettings& fs = formatSettings());
 
+// A date and time as the cloud writes it, whichever of its writers: the settings' day-first
+// form above (a date, optionally hh:mm[:ss]), ISO 8601 (yyyy-mm-dd, optionally "T" or a blank
+// and hh:mm[:ss[.fff]], optionally "Z" or an offset +hh[:mm] / -hh[mm]), and "0000-00-00"
+// (optionally with a time of zeros), which is no date: 0. An ISO time with an offset is read
+// as the local time of the same instant. Blanks around are allowed.
+std::optional<double> tryStrToCloudDateTime(std::string_view s,
+                                            const FormatSettings& fs = formatSettings());
+// The same for a date (its date part) and for a time (a time alone, or a date-time's time).
+std::optional<double> tryStrToCloudDate(std::string_view s,
+                                        const FormatSettings& fs = formatSettings());
+std::optional<double> tryStrToCloudTime(std::string_view s,
+                                        const FormatSettings& fs = formatSettings());
+
 // The local offset from UTC, in seconds, in force at the local time `days` (TZ rules).
 long localUtcOffsetSeconds(double days);
 // ISO 8601 local time with milliseconds and the local offset, "Z" for offset zero:

@@ -42,7 +42,8 @@ DatabaseTest::~DatabaseTest() {
 
 void DatabaseTest::SetUp() {
     dbname_ = uniqueDatabaseName();
-    params_ = cluster().createDatabase(dbname_, templateDatabase_);
+    params_ = encoding_.empty() ? cluster().createDatabase(dbname_, templateDatabase_)
+                                : cluster().createDatabaseInEncoding(dbname_, encoding_);
     conn_ = db::Connection(params_);
 }
 

@@ -22,6 +22,9 @@ class DatabaseTest : public ::testing::Test {
 
     // The template the test's database is copied from; a fixture sets it before SetUp().
     std::string templateDatabase_{kTemplateDatabase};
+    // A server encoding for the test's database (empty: the template's); a database in another
+    // encoding starts empty, from template0.
+    std::string encoding_;
     std::string dbname_;
     db::ConnectionParams params_;
     db::Connection conn_;

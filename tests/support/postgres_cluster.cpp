@@ -394,6 +394,16 @@ db::ConnectionParams PostgresCluster::createDatabase(std::string_view name,
     return params(name);
 }
 
+db::ConnectionParams PostgresCluster::createDatabaseInEncoding(std::string_view name,
+                                                               std::string_view encoding) {
+    std::lock_guard lock(mutex_);
+    auto& conn = admin();
+    const std::string quoted = "'" + std::string(encoding) + "'";
+    conn.exec("CREATE DATABASE " + conn.escapeIdentifier(name) +
+              " TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C' ENCODING " + quoted);
+    return params(name);
+}
+
 void PostgresCluster::ensureTemplate(std::string_view name,
                                      const std::function<void(db::Connection&)>& build) {
     std::lock_guard lock(mutex_);

@@ -44,6 +44,10 @@ class PostgresCluster {
     // A new database copied from a template; nobody may be connected to that template.
     db::ConnectionParams createDatabase(std::string_view name,
                                         std::string_view from = kTemplateDatabase);
+    // A new empty database in the server encoding `encoding` (WIN1252, LATIN1...), as a site's
+    // older database was created: from template0, with the C locale, which every encoding takes.
+    db::ConnectionParams createDatabaseInEncoding(std::string_view name,
+                                                  std::string_view encoding);
     void dropDatabase(std::string_view name);
 
     // Makes the template `name` with `build` on a copy of the empty template, unless it exists

@@ -28,6 +28,7 @@ enum class LiteralForm : std::uint8_t {
     BlankNull,  // " null": a zero number written as null
     Bare,       // the text as it is: numbers, true/false, a generated key
     Quoted,     // the text in single quotes: texts, dates, times
+    Default,    // null, which the statement turns into the column's default
 };
 
 // Server type oids of the columns read as their text: character varying, text, and the
@@ -52,9 +53,18 @@ constexpr std::size_t kLiteralEstimate = 12;
 
 // What the data access takes from the site's catalogue for one class's table.
 struct TableFacts {
-    // Per mapped column: a text column declared NOT NULL with no default, where an empty text
-    // is written as the empty text (null would be refused).
-    std::vector<bool> emptyStays;
+    // Per mapped column declared NOT NULL without a default: the neutral value of its type a
+    // null (an empty text, a number written as null, no date) is written as, since null would
+    // be refused; none for a type without one (a uuid, JSON), which the server then refuses.
+    std::vector<std::optional<std::string>> neutral;
+    // Per mapped column declared NOT NULL with a default: a null takes the default.
+    std::vector<bool> defaulted;
+    // The statements with a defaulted column's placeholder as coalesce($n, its default); the
+    // plan's own texts when no column is defaulted.
+    std::string insertSql;
+    std::string updateSql;
+    // Per mapped column: the placeholder's text around its number, for the list inserts.
+    std::vector<std::pair<std::string, std::string>> valueAround;
     // Each unique constraint or index whose columns are all mapped, no generated key among
     // them, as mapped-column positions: rows of one list insert equal on one are one row.
     std::vector<std::vector<std::size_t>> unique;
@@ -154,12 +164,6 @@ const ClassPlan& planOf(const EntityClass& cls) {
     return it->second;
 }
 
-std::vector<std::string> columnNames(const db::Result& r) {
-    std::vector<std::string> names;
-    for (int row = 0; row < r.rows(); ++row) names.push_back(r.getText(row, 0));
-    return names;
-}
-
 std::optional<std::size_t> mappedPosition(const ClassPlan& plan, const std::string& name) {
     const auto& columns = plan.cls->mappedColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -168,8 +172,58 @@ std::optional<std::size_t> mappedPosition(const ClassPlan& plan, const std::stri
     return std::nullopt;
 }
 
-// The plan's table as the site's catalogue has it, read once per session: a text column that
-// refuses null with no default, and the unique constraints and indexes. A table the catalogue
+// The neutral value of a column type for a null the column refuses: what the writer writes
+// for nothing of that type (the empty text, 0, false, the zero date the writer writes for a
+// date-time without a date, midnight, no bytes). Types without one get none.
+std::optional<std::string> neutralOf(std::string_view category, std::string_view type) {
+    std::string text;
+    if (category == "S") return text;
+    if (category == "N") return std::string("0");
+    if (category == "B") return std::string("false");
+    if (type == "date") {
+        sql::appendIsoDate(text, 0);
+        return text;
+    }
+    if (type == "timestamp" || type == "timestamptz") {
+        sql::appendDateTime(text, 0);
+        return text;
+    }
+    if (type == "time" || type == "timetz") {
+        sql::appendTime(text, 0);
+        return text;
+    }
+    if (type == "interval") return std::string("0");
+    if (type == "bytea") return text;
+    return std::nullopt;
+}
+
+// The plan's statements with each defaulted column's placeholder in `around`.
+void defaultedStatements(const ClassPlan& plan, TableFacts& facts) {
+    const auto& columns = plan.cls->mappedColumns();
+    const auto value = [&](std::size_t i) {
+        std::string out = facts.valueAround[i].first;
+        appendPlaceholder(out, i + 1);
+        return out + facts.valueAround[i].second;
+    };
+    facts.insertSql = plan.insertHead + "( ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) facts.insertSql += ',';
+        facts.insertSql += value(i);
+    }
+    facts.insertSql += " ) ";
+    std::string assignments;
+    for (std::size_t n = 0; n < plan.assigned.size(); ++n) {
+        if (n > 0) assignments += ',';
+        assignments += columns[plan.assigned[n]].column + " = " + value(plan.assigned[n]);
+    }
+    // The condition is the plan's, after its assignments.
+    const std::size_t where = plan.updateSql.find(" WHERE ");
+    facts.updateSql = "UPDATE " + plan.cls->tableName() + " SET " + " " + assignments + " " +
+                      (where == std::string::npos ? "" : plan.updateSql.substr(where + 1));
+}
+
+// The plan's table as the site's catalogue has it, read once per session: what a null becomes
+// in each column that refuses it, and the unique constraints and indexes. A table the catalogue
 // does not hold yet (a list not run so far) is asked again on the next write.
 const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
     PGconn* pg = conn.get();
@@ -178,24 +232,46 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
     if (pg && facts.connection == pg && facts.session == session) return facts;
     const auto& columns = plan.cls->mappedColumns();
     facts = TableFacts{};
-    facts.emptyStays.assign(columns.size(), false);
+    facts.neutral.assign(columns.size(), std::nullopt);
+    facts.defaulted.assign(columns.size(), false);
+    facts.valueAround.assign(columns.size(), {});
+    facts.insertSql = plan.insertSql;
+    facts.updateSql = plan.updateSql;
     if (!pg || plan.cls->tableName().empty()) return facts;
     const std::vector<db::Param> table{plan.cls->tableName()};
     if (conn.exec("select to_regclass(lower($1)) is not null", table).getText(0, 0) !=
         "t") {
         return facts;
     }
-    const std::vector<std::string> notNull = columnNames(conn.exec(
-        "select lower(a.attname::text) from pg_catalog.pg_attribute a"
+    // A domain is read as its base type.
+    const db::Result notNull = conn.exec(
+        "select lower(a.attname::text), a.atthasdef, format_type(a.atttypid, a.atttypmod),"
+        " b.typcategory::text, b.typname::text, coalesce(pg_get_expr(d.adbin, d.adrelid), '')"
+        " from pg_catalog.pg_attribute a"
+        " join pg_catalog.pg_type t on t.oid = a.atttypid"
+        " join pg_catalog.pg_type b on b.oid = case when t.typtype = 'd' then t.typbasetype"
+        "   else t.oid end"
+        " left join pg_catalog.pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum"
         " where a.attrelid = to_regclass(lower($1)) and a.attnum > 0 and not a.attisdropped"
-        " and a.attnotnull and not a.atthasdef"
-        " and a.atttypid in ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype)",
-        table));
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].property->type() != PropertyType::String) continue;
-        const std::string column = text::lowerAscii(columns[i].column);
-        facts.emptyStays[i] = std::find(notNull.begin(), notNull.end(), column) != notNull.end();
+        " and a.attnotnull and a.attgenerated = ''",
+        table);
+    bool anyDefault = false;
+    for (int row = 0; row < notNull.rows(); ++row) {
+        const auto position = mappedPosition(plan, notNull.getText(row, 0));
+        if (!position) continue;
+        if (notNull.getText(row, 1) == "t") {
+            // The placeholder cast to the column's type, so that the default's own type does
+            // not decide the value's.
+            const std::string type = notNull.getText(row, 2);
+            facts.defaulted[*position] = true;
+            facts.valueAround[*position] = {
+                "coalesce(", "::" + type + ", (" + notNull.getText(row, 5) + ")::" + type + ")"};
+            anyDefault = true;
+        } else {
+            facts.neutral[*position] = neutralOf(notNull.getText(row, 3), notNull.getText(row, 4));
+        }
     }
+    if (anyDefault) defaultedStatements(plan, facts);
     // Each unique index (a unique or primary-key constraint has one) over plain columns,
     // without a predicate: one row per column, in the index's order.
     const db::Result indexes = conn.exec(
@@ -224,9 +300,14 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
     return facts;
 }
 
-// An empty text bound for a column that refuses null goes as the empty text.
-void keepEmptyText(LiteralForm& form, const MappedColumn& column, bool stays) {
-    if (stays && form == LiteralForm::Null && column.property->type() == PropertyType::String) {
+// A null bound for a column that refuses it: the column's default where it has one (bound as
+// null, taken by the statement's coalesce), else its type's neutral value.
+void nullRefused(LiteralForm& form, std::string& text, const TableFacts& facts, std::size_t i) {
+    if (form != LiteralForm::Null && form != LiteralForm::BlankNull) return;
+    if (facts.defaulted[i]) {
+        form = LiteralForm::Default;
+    } else if (const auto& neutral = facts.neutral[i]) {
+        text = *neutral;
         form = LiteralForm::Quoted;
     }
 }
@@ -357,6 +438,9 @@ void appendLiteral(std::string& out, LiteralForm form, const std::string& text, 
         case LiteralForm::BlankNull:
             out += " null";
             return;
+        case LiteralForm::Default:
+            out += "default";
+            return;
         case LiteralForm::Bare:
             if (masked) {
                 appendMaskedLiteral(out);
@@ -394,17 +478,50 @@ db::ParamType boundType(PropertyType type) {
 }
 
 db::Param boundOf(LiteralForm form, std::string&& text, const MappedColumn& column) {
-    if (form == LiteralForm::Null || form == LiteralForm::BlankNull) return std::nullopt;
+    if (form == LiteralForm::Null || form == LiteralForm::BlankNull ||
+        form == LiteralForm::Default) {
+        return std::nullopt;
+    }
     if (form != LiteralForm::Bare) return std::move(text);
     return db::Param(std::move(text), boundType(column.property->type()));
 }
 
+// A text bound for a database whose encoding lacks some of its characters: each stored as
+// "?", as the site's Windows programs store them. How many were.
+std::size_t fitToDatabase(LiteralForm form, const MappedColumn& column, std::string& text,
+                          const db::Charset* charset) {
+    if (!charset || form != LiteralForm::Quoted ||
+        column.property->type() != PropertyType::String) {
+        return 0;
+    }
+    return charset->fit(text);
+}
+
+// One line per row whose texts lost characters to the database's encoding: the table and the
+// row's key (its values start at `first`).
+void logFitted(const ClassPlan& plan, const std::vector<db::Param>& values, std::size_t first,
+               std::size_t replaced, const db::Charset& charset) {
+    if (replaced == 0) return;
+    std::string key;
+    for (const std::size_t k : plan.keys) {
+        if (!key.empty()) key += ',';
+        const db::Param& v = values[first + k];
+        key += v ? *v : std::string("null");
+    }
+    LocalContext::log("Caracteres sem equivalente na codificação " + charset.name() +
+                      " do banco gravados como \"?\" (" + std::to_string(replaced) +
+                      "). Tabela: " + plan.cls->tableName() + " chave: " + key);
+}
+
 // One entity's values in mapped-column order, with the log copy of its literals (joined by
 // ",") when `log` is given. The first-key column takes `generatedKey` when it is not empty.
-void rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZeroComoNull,
-               const std::string& generatedKey, const std::vector<bool>& stays,
+// Returns how many characters the database's encoding lacked (stored as "?").
+std::size_t rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZeroComoNull,
+               const std::string& generatedKey, const TableFacts& facts,
                std::vector<db::Param>& values, std::string* log) {
     const auto& columns = plan.cls->mappedColumns();
+    const db::Charset* charset = LocalContext::connection().charset();
+    std::size_t replaced = 0;
     std::string text;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (log && i > 0) *log += ',';
@@ -416,10 +533,12 @@ void rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZero
         const MappedColumn& c = columns[i];
         LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
-        keepEmptyText(form, c, stays[i]);
+        nullRefused(form, text, facts, i);
+        replaced += fitToDatabase(form, c, text, charset);
         if (log) appendLiteral(*log, form, text, plan.credential[i]);
         values.push_back(boundOf(form, std::move(text), c));
     }
+    return replaced;
 }
 
 // A key column's value with every flag off (a key of 0 is written 0).
@@ -688,9 +807,10 @@ std::string GenericDaoEngine::GetKeyGenerateValue(const EntityClass& cls) {
 bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNull) {
     const ClassPlan& plan = planFor(obj);
     const std::string generatedKey = GetKeyGenerateValue(*plan.cls);
-    const std::vector<bool>& stays = catalogueOf(plan, connection()).emptyStays;
+    const TableFacts& facts = catalogueOf(plan, connection());
     std::vector<db::Param> values;
     values.reserve(plan.cls->mappedColumns().size());
+    std::size_t replaced = 0;
     if (LocalContext::logging()) {
         // One text per thread serves every insert's log copy: its room is reserved once.
         thread_local std::string log;
@@ -698,13 +818,14 @@ bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNul
         log.reserve(plan.insertHead.size() + values.capacity() * kLiteralEstimate);
         log += plan.insertHead;
         log += "( ";
-        rowValues(plan, obj, pValorZeroComoNull, generatedKey, stays, values, &log);
+        replaced = rowValues(plan, obj, pValorZeroComoNull, generatedKey, facts, values, &log);
         log += " ) ";
         LocalContext::log(log);
     } else {
-        rowValues(plan, obj, pValorZeroComoNull, generatedKey, stays, values, nullptr);
+        replaced = rowValues(plan, obj, pValorZeroComoNull, generatedKey, facts, values, nullptr);
     }
-    return affected(connection().execPrepared(plan.insertSql, values));
+    if (replaced > 0) logFitted(plan, values, 0, replaced, *connection().charset());
+    return affected(connection().execPrepared(facts.insertSql, values));
 }
 
 bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValorZeroComoNull) {
@@ -734,22 +855,28 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
         log += ' ';
     }
     RepeatedRows seen(facts.unique);
+    // The rows whose texts lost characters to the database's encoding: first value, how many.
+    std::vector<std::pair<std::size_t, std::size_t>> fitted;
     std::size_t kept = 0;
     for (std::size_t r = 0; r < list.size(); ++r) {
         const std::size_t valuesBefore = values.size();
         const std::size_t logBefore = log.size();
         if (logging) log += kept == 0 ? "(" : ",(";
-        rowValues(plan, *list[r], pValorZeroComoNull, generatedKey, facts.emptyStays, values,
-                  logging ? &log : nullptr);
+        const std::size_t replaced = rowValues(plan, *list[r], pValorZeroComoNull, generatedKey,
+                                               facts, values, logging ? &log : nullptr);
         if (seen.repeats(values, valuesBefore)) {
             values.resize(valuesBefore);
             log.resize(logBefore);
             continue;
         }
+        if (replaced > 0) fitted.emplace_back(valuesBefore, replaced);
         ++kept;
         if (logging) log += ')';
     }
     if (logging) LocalContext::log(log);
+    for (const auto& [first, replaced] : fitted) {
+        logFitted(plan, values, first, replaced, *connection().charset());
+    }
 
     bool any = false;
     for (std::size_t first = 0; first < kept; first += perStatement) {
@@ -760,7 +887,9 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
             sql += r == 0 ? "(" : ",(";
             for (std::size_t c = 0; c < width; ++c) {
                 if (c > 0) sql += ',';
+                sql += facts.valueAround[c].first;
                 appendPlaceholder(sql, ++n);
+                sql += facts.valueAround[c].second;
             }
             sql += ')';
         }
@@ -783,7 +912,7 @@ bool incluirCadaEntidade(const EntityClass& cls, std::span<const TGenericEntity*
     bool any = false;
     for (const auto* e : list) {
         values.clear();
-        rowValues(plan, *e, pValorZeroComoNull, {}, facts.emptyStays, values, nullptr);
+        rowValues(plan, *e, pValorZeroComoNull, {}, facts, values, nullptr);
         if (seen.repeats(values, 0)) continue;
         any = GenericDaoEngine::incluir(*e, pValorZeroComoNull) || any;
     }
@@ -795,7 +924,9 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
     requireKeyCondition(plan, OneObject::Update);
     const auto& columns = plan.cls->mappedColumns();
     std::vector<db::Param> values(columns.size());
-    const std::vector<bool>& stays = catalogueOf(plan, connection()).emptyStays;
+    const TableFacts& facts = catalogueOf(plan, connection());
+    const db::Charset* charset = connection().charset();
+    std::size_t replaced = 0;
     const bool logging = LocalContext::logging();
     std::string assignments;
     std::string condition;
@@ -805,7 +936,8 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
         const MappedColumn& c = columns[i];
         LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
-        keepEmptyText(form, c, stays[i]);
+        nullRefused(form, text, facts, i);
+        replaced += fitToDatabase(form, c, text, charset);
         if (logging) {
             if (n > 0) assignments += ',';
             assignments += c.column;
@@ -829,7 +961,8 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
         LocalContext::log("UPDATE " + plan.cls->tableName() + " SET " + " " + assignments + " " +
                           condition);
     }
-    return affected(connection().execPrepared(plan.updateSql, values));
+    if (replaced > 0) logFitted(plan, values, 0, replaced, *charset);
+    return affected(connection().execPrepared(facts.updateSql, values));
 }
 
 bool GenericDaoEngine::excluir(const TGenericEntity& obj) {

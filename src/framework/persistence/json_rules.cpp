@@ -86,20 +86,25 @@ void setCurrency(const Property& p, TGenericEntity& e, std::string_view literal,
 void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, ReadRules rules) {
     const std::string_view text = textOf(v);
     switch (p.type()) {
+        // A date or time null or empty is no date, as an absent member: the property keeps
+        // what it holds (a new object's zero date). Every shape the cloud writes reads.
         case PropertyType::DateTime: {
-            auto d = tryStrToDateTime(text);
+            if (emptyOrNull(text::trim(text))) return;
+            auto d = tryStrToCloudDateTime(text);
             if (!d) notA("date and time", text);
             p.set(e, TDateTime(*d));
             return;
         }
         case PropertyType::Time: {
-            auto d = tryStrToTime(text);
+            if (emptyOrNull(text::trim(text))) return;
+            auto d = tryStrToCloudTime(text);
             if (!d) notA("time", text);
             p.set(e, TTime(*d));
             return;
         }
         case PropertyType::Date: {
-            auto d = tryStrToDate(text);
+            if (emptyOrNull(text::trim(text))) return;
+            auto d = tryStrToCloudDate(text);
             if (!d) notA("date", text);
             p.set(e, TDate(*d));
             return;

@@ -21,10 +21,6 @@ class TCupomDesconto : public persistence::TGenericEntity {
     Integer cud_cd_inclusao = 0;  // as the cloud sends it
     String cud_ds_md5;             // the cloud's digest, stored as sent
 
-    // A coupon without validity may arrive with cud_dt_validade null, which a date property
-    // refuses: that member counts as absent, so the coupon loads with the zero date instead of
-    // failing on every cycle.
-    void loadJSONValue(const json::Value& pacote) override;
 };
 
 using TCupomDescontoDao = persistence::TGenericDAO<TCupomDesconto>;

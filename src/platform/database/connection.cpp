@@ -1,6 +1,7 @@
 // libpq calls behind Connection and Transaction, and the translation of their failures.
 #include "platform/database/connection.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -116,7 +117,30 @@ Connection::Connection(const ConnectionParams& params) {
         // libpq keeps no SQLSTATE for a failed connect: report the client's own code for it.
         throw BrokenConnection(std::move(message), std::string(kConnectFailedState), "", false);
     }
+    // Reported by the server at every connect: no statement, and a database never changes it.
+    if (const char* encoding = PQparameterStatus(conn_.get(), "server_encoding")) {
+        charset_ = Charset::ofServerEncoding(encoding);
+    }
     applySessionSettings();
+}
+
+const std::string& Connection::fitted(const std::string& sql, std::string& room) const {
+    if (!charset_ || !charset_->lacksAny(sql)) return sql;
+    room = sql;
+    charset_->fit(room);
+    return room;
+}
+
+const std::vector<Param>& Connection::fitted(const std::vector<Param>& params,
+                                             std::vector<Param>& room) const {
+    if (!charset_) return params;
+    const auto lacking = [this](const Param& p) { return p && charset_->lacksAny(*p); };
+    if (std::none_of(params.begin(), params.end(), lacking)) return params;
+    room = params;
+    for (auto& p : room) {
+        if (p) charset_->fit(*p);
+    }
+    return room;
 }
 
 void Connection::applySessionSettings() {
@@ -194,7 +218,8 @@ Result Connection::check(ResultHandle result, const std::string& statement,
 
 Result Connection::exec(const std::string& sql) {
     PGconn* conn = session(sql);
-    return check(ResultHandle(PQexec(conn, sql.c_str())), sql);
+    std::string room;
+    return check(ResultHandle(PQexec(conn, fitted(sql, room).c_str())), sql);
 }
 
 Result Connection::exec(const std::string& sql, const std::vector<Param>& params) {
@@ -202,11 +227,15 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
     if (params.size() > kMaxParameters) {
         throw UsageError("too many parameters: " + std::to_string(params.size()), "", sql, true);
     }
+    std::vector<Param> paramRoom;
+    const std::vector<Param>& bound = fitted(params, paramRoom);
     std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    values.reserve(bound.size());
+    for (const auto& p : bound) values.push_back(p ? p->c_str() : nullptr);
     const std::vector<Oid> types = declaredTypes(params);
-    return check(ResultHandle(PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()),
+    std::string room;
+    return check(ResultHandle(PQexecParams(conn, fitted(sql, room).c_str(),
+                                           static_cast<int>(values.size()),
                                            types.empty() ? nullptr : types.data(), values.data(),
                                            nullptr, nullptr, 0)),
                  sql);
@@ -255,7 +284,9 @@ const Connection::Prepared& Connection::prepareKeyed(const std::string& sql,
     makeRoomForPreparation(key.size());
     const std::vector<Oid> types = declaredTypes(params);
     std::string name = std::string(kPreparedPrefix) + std::to_string(++preparedSerial_);
-    check(ResultHandle(PQprepare(conn, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
+    std::string room;
+    check(ResultHandle(PQprepare(conn, name.c_str(), fitted(sql, room).c_str(),
+                                 static_cast<int>(params.size()),
                                  types.empty() ? nullptr : types.data())),
           sql);
     preparedBytes_ += key.size();
@@ -286,9 +317,11 @@ void Connection::deallocateStale() {
 Result Connection::execByName(const Prepared& statement, const std::string& sql,
                               const std::vector<Param>& params) {
     PGconn* conn = session(sql);
+    std::vector<Param> room;
+    const std::vector<Param>& bound = fitted(params, room);
     std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    values.reserve(bound.size());
+    for (const auto& p : bound) values.push_back(p ? p->c_str() : nullptr);
     return check(
         ResultHandle(PQexecPrepared(conn, statement.name.c_str(), static_cast<int>(values.size()),
                                     values.data(), nullptr, nullptr, 0)),

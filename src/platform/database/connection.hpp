@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/database/charset.hpp"
 #include "platform/database/handles.hpp"
 #include "platform/database/result.hpp"
 
@@ -108,6 +109,12 @@ class Connection {
 
     PGconn* get() const noexcept { return conn_.get(); }
 
+    // What the database's encoding holds, as the server reported it on connecting; nullptr
+    // when it holds every character (UTF8). Every statement's text and values go to the
+    // server with the characters it lacks as "?"; a writer that wants to say so per row fits
+    // its values first (Charset::fit).
+    const Charset* charset() const noexcept { return charset_; }
+
   private:
     // A statement prepared in this session: its name, and the shape its results carry.
     struct Prepared {
@@ -139,7 +146,14 @@ class Connection {
     Result execByName(const Prepared& statement, const std::string& sql,
                       const std::vector<Param>& params);
 
+    // The statement text, or `room` holding it with the characters the database lacks as "?".
+    const std::string& fitted(const std::string& sql, std::string& room) const;
+    // The values to bind: `params`, or `room` holding them fitted.
+    const std::vector<Param>& fitted(const std::vector<Param>& params,
+                                     std::vector<Param>& room) const;
+
     ConnHandle conn_;
+    const Charset* charset_ = nullptr;
     // Statement text and parameter types -> its prepared statement in this session.
     std::unordered_map<std::string, Prepared> prepared_;
     std::size_t preparedSerial_ = 0;  // names are never reused within a session

@@ -133,10 +133,16 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"BooleanOnlyFromTrue", "tst_bl_ativo", R"("true")", "false"},
         ValueCase{"BooleanFromTrue", "tst_bl_ativo", "true", "true"},
         ValueCase{"TimeMidnightSentAsOneSecond", "tst_tm_hora", R"("00:00:00")", R"("00:00:01")"},
-        ValueCase{"DateFromNullFails", "tst_dt_movimento", "null",
+        // A date null or empty is no date, as an absent member.
+        ValueCase{"DateFromNullIsNoDate", "tst_dt_movimento", "null", "(omitted)"},
+        ValueCase{"DateFromEmptyIsNoDate", "tst_dt_movimento", R"("")", "(omitted)"},
+        ValueCase{"DateFromTheZeroDateIsNoDate", "tst_dt_movimento", R"("0000-00-00")",
+                  "(omitted)"},
+        ValueCase{"DateFromIso", "tst_dt_movimento", R"("2024-03-05")", R"("05\/03\/2024")"},
+        ValueCase{"DateFromOtherTextFails", "tst_dt_movimento", R"("x")",
                   "Erro ao carregar JSON Não foi possivel carregar o objeto "
                   "TUtilsList<ucTesteTipos.TTesteTipos> Erro ao preencher atributo "
-                  "\"tst_dt_movimento\".\rValor: null'null' is not a valid date"},
+                  "\"tst_dt_movimento\".\rValor: x'x' is not a valid date"},
         ValueCase{"DateTimeFromText", "tst_ts_evento", R"("05/03/2024 14:30:00")",
                   R"("05\/03\/2024 14:30:00")"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -139,9 +139,11 @@ TEST_F(CupomDescontoTest, AnUpdateWithoutValidityStoresNull) {
     EXPECT_EQ(TCupomDescontoDao::Read(32)->cud_dt_validade.days(), 0);
 }
 
-TEST(CupomDescontoLoad, OtherDatesGivenNullStillFail) {
-    EXPECT_THROW(TCupomDesconto(R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DT_CUPOM":null}})"),
-                 persistence::EntityLoadError);
+// Every date of the coupon given null is no date, as the validity is.
+TEST(CupomDescontoLoad, OtherDatesGivenNullReadAsNoDate) {
+    const TCupomDesconto cupom(R"({"OBJ":{"CUD_CD_CUPOM_DESCONTO":32,"CUD_DT_CUPOM":null}})");
+    EXPECT_EQ(cupom.cud_cd_cupom_desconto, 32);
+    EXPECT_EQ(cupom.cud_dt_cupom.days(), 0);
     EXPECT_THROW(TCupomDesconto("{not json"), persistence::EntityLoadError);
 }
 

@@ -21,117 +21,8 @@ using dataset::FieldType;
 
 namespace {
 
-constexpr std::size_t kIsoDateLength = 10;  // yyyy-MM-dd
-constexpr std::int64_t kSecsPerDay = 86'400;
-constexpr int kTmYearBase = 1900;
-constexpr int kSecsPerMinute = 60;
-constexpr int kMinutesPerHour = 60;
 
 Error pacoteInvalido() { return Error(std::string(kMsgPacoteInvalido)); }
-
-// Reads `n` digits at `i`; false when they are not all there.
-bool readDigits(std::string_view s, std::size_t& i, std::size_t n, int& out) {
-    if (i + n > s.size()) return false;
-    out = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const char c = s[i + k];
-        if (c < '0' || c > '9') return false;
-        out = out * 10 + (c - '0');
-    }
-    i += n;
-    return true;
-}
-
-// Days from 01/01/1970 to a proleptic Gregorian date (Howard Hinnant's days_from_civil).
-std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-// The instant an ISO 8601 text names, in local time: "2024-03-05", "2024-03-05T14:30",
-// "...T14:30:00", "...T14:30:00.123", each optionally followed by "Z" or an offset "+hh:mm",
-// "-hhmm" or "+hh". Without a zone designator the text is taken as local time already.
-std::optional<double> tryIso8601ToLocal(std::string_view s) {
-    DateTimeParts p;
-    std::size_t i = 0;
-    if (!readDigits(s, i, 4, p.year) || i >= s.size() || s[i++] != '-') return std::nullopt;
-    if (!readDigits(s, i, 2, p.month) || i >= s.size() || s[i++] != '-') return std::nullopt;
-    if (!readDigits(s, i, 2, p.day)) return std::nullopt;
-    std::optional<int> offsetSeconds;
-    if (i < s.size() && (s[i] == 'T' || s[i] == 't' || s[i] == ' ')) {
-        ++i;
-        if (!readDigits(s, i, 2, p.hour) || i >= s.size() || s[i++] != ':') return std::nullopt;
-        if (!readDigits(s, i, 2, p.minute)) return std::nullopt;
-        if (i < s.size() && s[i] == ':') {
-            ++i;
-            if (!readDigits(s, i, 2, p.second)) return std::nullopt;
-            if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
-                ++i;
-                // Milliseconds from the first three fraction digits; further digits are dropped.
-                int scale = 100;
-                std::size_t digits = 0;
-                while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-                    if (digits++ < 3) {
-                        p.millisecond += (s[i] - '0') * scale;
-                        scale /= 10;
-                    }
-                    ++i;
-                }
-                if (digits == 0) return std::nullopt;
-            }
-        }
-        if (i < s.size() && (s[i] == 'Z' || s[i] == 'z')) {
-            ++i;
-            offsetSeconds = 0;
-        } else if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            const int sign = s[i++] == '-' ? -1 : 1;
-            int hh = 0;
-            int mm = 0;
-            if (!readDigits(s, i, 2, hh)) return std::nullopt;
-            if (i < s.size() && s[i] == ':') ++i;
-            if (i < s.size() && !readDigits(s, i, 2, mm)) return std::nullopt;
-            offsetSeconds = sign * (hh * kMinutesPerHour + mm) * kSecsPerMinute;
-        }
-    }
-    if (i != s.size()) return std::nullopt;
-    if (!tryEncodeDate(p.year, p.month, p.day) ||
-        !tryEncodeTime(p.hour, p.minute, p.second, p.millisecond)) {
-        return std::nullopt;
-    }
-    if (!offsetSeconds) return encodeDateTime(p);
-
-    // Back to UTC, then to the local zone's wall time at that instant. Whole seconds all the
-    // way: a day count turned back into seconds can land just below the second it names.
-    const std::time_t t = static_cast<std::time_t>(
-        daysFromCivil(p.year, p.month, p.day) * kSecsPerDay +
-        (p.hour * kMinutesPerHour + p.minute) * kSecsPerMinute + p.second - *offsetSeconds);
-    std::tm tm{};
-    if (!localtime_r(&t, &tm)) return std::nullopt;
-    DateTimeParts local;
-    local.year = tm.tm_year + kTmYearBase;
-    local.month = tm.tm_mon + 1;
-    local.day = tm.tm_mday;
-    local.hour = tm.tm_hour;
-    local.minute = tm.tm_min;
-    local.second = tm.tm_sec;
-    local.millisecond = p.millisecond;
-    return encodeDateTime(local);
-}
-
-// "yyyy-MM-dd" exactly.
-double isoDate(std::string_view s) {
-    DateTimeParts p;
-    std::size_t i = 0;
-    if (readDigits(s, i, 4, p.year) && s[i++] == '-' && readDigits(s, i, 2, p.month) &&
-        s[i++] == '-' && readDigits(s, i, 2, p.day) && i == s.size()) {
-        if (auto d = tryEncodeDate(p.year, p.month, p.day)) return *d;
-    }
-    throw dataset::FieldConversionError("'" + std::string(s) + "' is not a valid date");
-}
 
 // Loading keeps view notification suspended and the change log off; both come back in every
 // case, and a record left half-filled by an error is dropped rather than posted later. A
@@ -211,19 +102,19 @@ void TJsonClientDataSet::PreencherCampo(Field* Campo, const json::Value& Valor) 
             break;
         case FieldType::Boolean:
             return Campo->SetAsBoolean(Valor.isBool() && Valor.asBool());
-        case FieldType::DateTime: {
+        // Every shape the cloud's writers use; its zero date, like an empty text, is no date.
+        case FieldType::DateTime:
+        case FieldType::Date:
+        case FieldType::Time: {
             const std::string t = Valor.text();
-            if (t.find('-') != std::string::npos) {
-                if (auto d = tryIso8601ToLocal(t)) return Campo->SetAsDateTime(*d);
-            }
-            return Campo->SetAsString(t);
-        }
-        case FieldType::Date: {
-            const std::string t = Valor.text();
-            if (t.find('-') != std::string::npos && t.size() == kIsoDateLength) {
-                return Campo->SetAsDateTime(isoDate(t));
-            }
-            return Campo->SetAsString(t);
+            const std::string_view s = text::trim(t);
+            if (s.empty()) return Campo->Clear();
+            const auto d = Campo->DataType() == FieldType::Date   ? tryStrToCloudDate(s)
+                           : Campo->DataType() == FieldType::Time ? tryStrToCloudTime(s)
+                                                                  : tryStrToCloudDateTime(s);
+            if (!d) return Campo->SetAsString(t);  // refused with the field's own message
+            if (*d == 0 && Campo->DataType() != FieldType::Time) return Campo->Clear();
+            return Campo->SetAsDateTime(*d);
         }
         case FieldType::WideMemo:
             return Campo->SetAsString(Valor.isString() ? Valor.raw() : json::write(Valor));

@@ -1,0 +1,267 @@
+// What the writer makes of a null bound for a column that refuses it, by the column's type and
+// default as the catalogue has them, and of texts a database's encoding cannot hold: through
+// the single insert, the list insert and the update, each stored value read back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dao_test_fixture.hpp"
+#include "framework/persistence/generic_dao.hpp"
+#include "platform/database/errors.hpp"
+
+namespace talvery::testing {
+namespace {
+
+using persistence::TGenericDAO;
+
+// TESTE_COLUNAS as the fixture's schema makes it.
+constexpr const char* kColunas =
+    "CREATE TABLE TESTE_COLUNAS (col_cd_codigo integer PRIMARY KEY, col_ds_varchar varchar(20),"
+    " col_ds_text text, col_ds_char char(5), col_nr_small smallint, col_nr_int integer,"
+    " col_nr_big bigint, col_bl_flag boolean, col_vl_double double precision, col_vl_real real,"
+    " col_vl_numeric numeric(15,2), col_dt_data date, col_tm_hora time, col_ts_stamp timestamp,"
+    " col_ts_stamptz timestamptz, col_vl_money money, col_ds_bytes bytea)";
+
+class NullRulesTest : public DaoTest {
+  protected:
+    // TESTE_COLUNAS made again with `alter` applied to `column`, and a new session on it: a
+    // session asks the catalogue on its first write of a table.
+    void novaTabela(const std::string& column, const std::string& alter) {
+        contexto_.reset();
+        nova_.reset();
+        conn_.exec("DROP TABLE TESTE_COLUNAS");
+        conn_.exec(kColunas);
+        if (!alter.empty()) conn_.exec("ALTER TABLE TESTE_COLUNAS ALTER " + column + " " + alter);
+        nova_.emplace(params_);
+        contexto_.emplace(*nova_, [this](std::string_view t) { logged.emplace_back(t); });
+    }
+    void TearDown() override {
+        contexto_.reset();
+        nova_.reset();
+        DaoTest::TearDown();
+    }
+
+    // A row with its key alone: every text empty, every number 0, every date none.
+    static std::unique_ptr<TTesteColunas> vazia(int codigo) {
+        auto c = std::make_unique<TTesteColunas>();
+        c->col_cd_codigo = codigo;
+        return c;
+    }
+
+    // The column's stored values of rows 1..3, "NULL" for null.
+    std::string armazenado(const std::string& column) {
+        return scalar("SELECT string_agg(coalesce(" + column +
+                      "::text, 'NULL'), ' ' ORDER BY col_cd_codigo) FROM TESTE_COLUNAS");
+    }
+
+    std::optional<db::Connection> nova_;
+    std::optional<persistence::ScopedLocalContext> contexto_;
+};
+
+struct NullCase {
+    const char* column;
+    const char* alter;     // on the column before the writes; "" leaves it nullable
+    const char* read;      // the column as it is read back (a cast where its text varies)
+    const char* expected;  // the stored value of each of the three rows
+};
+
+// Row 1 by the single insert, rows 2 and 3 by one list insert, row 3 then updated: all with
+// zeros written as null, so that every empty value, number or date is bound as null.
+TEST_F(NullRulesTest, ANullForAColumnThatRefusesItIsItsDefaultElseItsTypesNeutralValue) {
+    const NullCase cases[] = {
+        // Nullable: null stays null, default or not.
+        {"col_ds_varchar", "", "col_ds_varchar", "NULL NULL NULL"},
+        {"col_nr_int", "SET DEFAULT 7", "col_nr_int", "NULL NULL NULL"},
+        // NOT NULL with a default: the default, whatever its type.
+        {"col_ds_varchar", "SET NOT NULL, ALTER col_ds_varchar SET DEFAULT 'S'", "col_ds_varchar",
+         "S S S"},
+        {"col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'", "col_ds_char",
+         "N N N"},
+        {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 7", "col_nr_int", "7 7 7"},
+        {"col_nr_big", "SET NOT NULL, ALTER col_nr_big SET DEFAULT 9000000000", "col_nr_big",
+         "9000000000 9000000000 9000000000"},
+        {"col_vl_numeric", "SET NOT NULL, ALTER col_vl_numeric SET DEFAULT 1.5", "col_vl_numeric",
+         "1.50 1.50 1.50"},
+        {"col_vl_double", "SET NOT NULL, ALTER col_vl_double SET DEFAULT 2", "col_vl_double",
+         "2 2 2"},
+        {"col_dt_data", "SET NOT NULL, ALTER col_dt_data SET DEFAULT '2000-01-02'", "col_dt_data",
+         "2000-01-02 2000-01-02 2000-01-02"},
+        {"col_dt_data", "SET NOT NULL, ALTER col_dt_data SET DEFAULT current_date",
+         "(col_dt_data = current_date)", "true true true"},
+        {"col_ds_bytes", "SET NOT NULL, ALTER col_ds_bytes SET DEFAULT '\\x01'", "col_ds_bytes",
+         "\\x01 \\x01 \\x01"},
+        // A value that is no null keeps it: false and midnight are values.
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", "col_bl_flag",
+         "false false false"},
+        // NOT NULL without a default: the type's neutral value.
+        {"col_ds_varchar", "SET NOT NULL", "col_ds_varchar", "  "},
+        {"col_ds_text", "SET NOT NULL", "'[' || col_ds_text || ']'", "[] [] []"},
+        {"col_ds_char", "SET NOT NULL", "'[' || col_ds_char || ']'", "[] [] []"},
+        {"col_nr_small", "SET NOT NULL", "col_nr_small", "0 0 0"},
+        {"col_nr_int", "SET NOT NULL", "col_nr_int", "0 0 0"},
+        {"col_nr_big", "SET NOT NULL", "col_nr_big", "0 0 0"},
+        {"col_vl_double", "SET NOT NULL", "col_vl_double", "0 0 0"},
+        {"col_vl_real", "SET NOT NULL", "col_vl_real", "0 0 0"},
+        {"col_vl_numeric", "SET NOT NULL", "col_vl_numeric", "0.00 0.00 0.00"},
+        {"col_vl_money", "SET NOT NULL", "col_vl_money::numeric", "0.00 0.00 0.00"},
+        {"col_bl_flag", "SET NOT NULL", "col_bl_flag", "false false false"},
+        {"col_dt_data", "SET NOT NULL", "col_dt_data", "1899-12-30 1899-12-30 1899-12-30"},
+        {"col_tm_hora", "SET NOT NULL", "col_tm_hora", "00:00:00 00:00:00 00:00:00"},
+        {"col_ts_stamp", "SET NOT NULL", "col_ts_stamp",
+         "1899-12-30 00:00:00 1899-12-30 00:00:00 1899-12-30 00:00:00"},
+        {"col_ds_bytes", "SET NOT NULL", "col_ds_bytes", "\\x \\x \\x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.alter);
+        novaTabela(c.column, c.alter);
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(*vazia(1), true));
+        TGenericDAO<TTesteColunas>::List lista;
+        lista.push_back(vazia(2));
+        lista.push_back(vazia(3));
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(lista, true));
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::alterar(*vazia(3), true));
+        EXPECT_EQ(armazenado(c.read), c.expected);
+    }
+}
+
+TEST_F(NullRulesTest, AnUpdateOfANullPutsTheDefaultBackOverAnEarlierValue) {
+    novaTabela("col_ds_varchar", "SET NOT NULL, ALTER col_ds_varchar SET DEFAULT 'S'");
+    auto linha = vazia(1);
+    linha->col_ds_varchar = "X";
+    ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(*linha));
+    EXPECT_EQ(armazenado("col_ds_varchar"), "X");
+    ASSERT_TRUE(TGenericDAO<TTesteColunas>::alterar(*vazia(1)));
+    EXPECT_EQ(armazenado("col_ds_varchar"), "S");
+}
+
+TEST_F(NullRulesTest, TheLogShowsWhereTheDefaultIsTaken) {
+    novaTabela("col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 7");
+    logged.clear();
+    ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(*vazia(1), true));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.front().find("( 1,null,null,null, null,default, null,false,"),
+              std::string::npos)
+        << logged.front();
+}
+
+// A type without a neutral value: the null goes as it is and the server refuses the row (the
+// record is then left out by the download's own frame).
+TEST_F(NullRulesTest, ATypeWithoutANeutralValueIsRefusedByTheServer) {
+    conn_.exec("ALTER TABLE TESTE_VALORES ALTER val_ds_uuid SET NOT NULL");
+    TTesteValores v;
+    v.val_cd_codigo = 1;
+    try {
+        TGenericDAO<TTesteValores>::incluir(v);
+        FAIL() << "the row was written";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "23502");
+    }
+}
+
+struct EncodingCase {
+    const char* name;
+    const char* written;
+    const char* stored;
+    int lines;  // log lines of characters stored as "?", per row
+};
+
+// A database created in a single-byte encoding, as the older sites' were.
+class EncodingTest : public DaoTest {
+  protected:
+    void storesWithQuestionMarks(const std::vector<EncodingCase>& cases) {
+        int codigo = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            logged.clear();
+            ++codigo;
+            // One row by the single insert, one by the list insert, the first updated.
+            ASSERT_TRUE(
+                TGenericDAO<model::TCidade>::incluir(*cidade(codigo * 10, c.written, "SP")));
+            TGenericDAO<model::TCidade>::List lista;
+            lista.push_back(cidade(codigo * 10 + 1, c.written, "SP"));
+            ASSERT_TRUE(TGenericDAO<model::TCidade>::incluir(lista));
+            ASSERT_TRUE(
+                TGenericDAO<model::TCidade>::alterar(*cidade(codigo * 10, c.written, "RJ")));
+            for (const int k : {codigo * 10, codigo * 10 + 1}) {
+                EXPECT_EQ(scalar("SELECT NOME FROM CIDADES WHERE CODIGO = " + std::to_string(k)),
+                          c.stored);
+            }
+            EXPECT_EQ(static_cast<int>(linhasDeTroca().size()), c.lines * 3);
+        }
+    }
+    std::vector<std::string> linhasDeTroca() const {
+        std::vector<std::string> lines;
+        for (const auto& l : logged) {
+            if (l.starts_with("Caracteres sem equivalente na codificação")) lines.push_back(l);
+        }
+        return lines;
+    }
+};
+
+
+// The test's database in the server encoding `Encoding`.
+template <const char* Encoding>
+class InEncoding : public EncodingTest {
+  protected:
+    void SetUp() override {
+        encoding_ = Encoding;
+        EncodingTest::SetUp();
+    }
+};
+constexpr char kWin1252[] = "WIN1252";
+constexpr char kLatin1[] = "LATIN1";
+constexpr char kKoi8r[] = "KOI8R";
+using Win1252Test = InEncoding<kWin1252>;
+using Latin1Test = InEncoding<kLatin1>;
+using Koi8Test = InEncoding<kKoi8r>;
+
+TEST_F(Win1252Test, EachCharacterTheEncodingLacksIsStoredAsAQuestionMarkAndLoggedPerRow) {
+    storesWithQuestionMarks({
+        {"only what it holds", "São João € “aspas” – ½", "São João € “aspas” – ½", 0},
+        {"an emoji", "Cliente VIP 😀 atenção", "Cliente VIP ? atenção", 1},
+        {"several, of several scripts", "Ωmega ✓ 中文 Łódź", "?mega ? ?? ?ód?", 1},
+    });
+    ASSERT_FALSE(linhasDeTroca().empty());
+    EXPECT_EQ(linhasDeTroca().front(), "Caracteres sem equivalente na codificação WIN1252 do banco gravados como "
+                    "\"?\" (6). Tabela: CIDADES chave: 30");
+}
+
+
+TEST_F(Latin1Test, AnotherSingleByteEncodingFollowsItsOwnCharacters) {
+    // LATIN1 lacks the euro sign and the curly quotes WIN1252 holds.
+    storesWithQuestionMarks({
+        {"only what it holds", "São João ½ ÿ", "São João ½ ÿ", 0},
+        {"what only WIN1252 holds", "€ “x”", "? ?x?", 1},
+    });
+}
+
+
+TEST_F(Koi8Test, ACyrillicEncodingKeepsCyrillicAndLosesTheRest) {
+    storesWithQuestionMarks({{"Cyrillic and Latin accents", "Привет é", "Привет ?", 1}});
+}
+
+class Utf8Test : public DaoTest {};
+
+TEST_F(Utf8Test, AUtf8DatabaseStoresEveryCharacterAndSaysNothing) {
+    EXPECT_EQ(conn_.charset(), nullptr);
+    ASSERT_TRUE(TGenericDAO<model::TCidade>::incluir(*cidade(1, "VIP 😀 中文", "SP")));
+    EXPECT_EQ(scalar("SELECT NOME FROM CIDADES"), "VIP 😀 中文");
+    for (const auto& l : logged) EXPECT_FALSE(l.starts_with("Caracteres sem equivalente")) << l;
+}
+
+// A statement the writer did not build (a query with the text bound, or written in it) goes
+// with the same characters as "?", rather than refused by the server.
+TEST_F(Win1252Test, EveryStatementOfTheConnectionFitsItsTexts) {
+    conn_.exec("INSERT INTO CIDADES (CODIGO, NOME) VALUES (1, $1)", {std::string("a 😀 b")});
+    conn_.exec("INSERT INTO CIDADES (CODIGO, NOME) VALUES (2, 'c ✓ d')");
+    conn_.execPrepared("INSERT INTO CIDADES (CODIGO, NOME) VALUES ($1, $2)",
+                       {std::string("3"), std::string("e Ω")});
+    EXPECT_EQ(scalar("SELECT string_agg(NOME, '|' ORDER BY CODIGO) FROM CIDADES"),
+              "a ? b|c ? d|e ?");
+}
+
+}  // namespace
+}  // namespace talvery::testing
