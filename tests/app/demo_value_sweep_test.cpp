@@ -203,7 +203,9 @@ bool eData(PropertyType t) {
 
 // The cases of one column: null, empty and absent; for a date, time or date-time member every
 // shape the cloud writes; for a text, characters beyond the latin alphabet.
-std::vector<Caso> casosDaColuna(const Coluna& c) {
+constexpr std::string_view kAlemDoLatim = "beyond latin";
+
+std::vector<Caso> casosDaColuna(const Coluna& c, bool win1252) {
     std::vector<Caso> casos;
     const std::string vazio = esperadoSemValor(c);
     const bool deixado = semNeutro(c);
@@ -242,9 +244,10 @@ std::vector<Caso> casosDaColuna(const Coluna& c) {
     }
     if (t == PropertyType::String && c.categoria == 'S' && !c.verificada &&
         (c.largura < 0 || c.largura >= 4)) {
+        // On a WIN1252 database the face, which it lacks, is stored as "?"; the rest it holds.
         const std::string texto = "Zé€\xF0\x9F\x98\x80";
-        casos.push_back({c.nome, "beyond latin", json::Value::string(texto),
-                         "c = " + service::literalSql(texto)});
+        casos.push_back({c.nome, std::string(kAlemDoLatim), json::Value::string(texto),
+                         "c = " + service::literalSql(win1252 ? "Zé€?" : texto)});
     }
     return casos;
 }
@@ -549,6 +552,8 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
         return false;
     }
 
+    void varrer(int fragmento, int fragmentos, bool soTextos);
+
     // Whether the stand-in served the record's reply in the cycle.
     bool servido(const Registro& r, const Rota& rota) const {
         const std::string nome = nomeDaRota(rota.relativo);
@@ -566,8 +571,9 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
     }
 };
 
-TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
-    const int fragmento = GetParam();
+// One shard of the sweep: cycle i of the batches runs in shard i % fragmentos. `soTextos` keeps
+// only the texts beyond the latin alphabet (a site in a single-byte encoding).
+void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
     const fs::path arquivo = cluster().baseDir() / "server.log";
     std::uintmax_t desde = 0;
     std::optional<sync::test::PassosMarcados> passos;
@@ -588,6 +594,8 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
     ASSERT_FALSE(instrucoes.empty()) << "no statement of the cycle in " << arquivo;
     ASSERT_FALSE(daCaminhada.empty());
     db::Connection& catalogo = base.conexoes.at(std::string(kSiteOperando));
+    const bool win1252 = catalogo.exec("show server_encoding").getText(0, 0) == "WIN1252";
+    ASSERT_EQ(win1252, codificacao_ == "WIN1252");
 
     std::vector<Rota> rotas = rotasDoConjunto();
     std::map<std::string, Tabela> tabelas;
@@ -849,7 +857,8 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
                                     [&](const auto& ch) { return ch.first == c.nome; })) {
                         continue;
                     }
-                    for (Caso& caso : casosDaColuna(c)) {
+                    for (Caso& caso : casosDaColuna(c, win1252)) {
+                        if (soTextos && caso.forma != kAlemDoLatim) continue;
                         if (!vistos.insert({caso.coluna, caso.forma}).second) continue;
                         // Spread over the table's records of the same class.
                         std::vector<std::size_t> pares;
@@ -910,7 +919,7 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
 
     std::size_t conferidos = 0;
     for (std::size_t ro = 0; ro < rodadas.size(); ++ro) {
-        if (static_cast<int>(ro % kFragmentos) != fragmento) continue;
+        if (static_cast<int>(ro % static_cast<std::size_t>(fragmentos)) != fragmento) continue;
         std::map<std::size_t, Rota> trocas;
         for (const std::size_t i : rotasFeitas) trocas.emplace(i, rotas[i]);
         for (const Lote& l : rodadas[ro]) {
@@ -1044,6 +1053,21 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
                                   << ", expected " << esperado;
                 }
             }
+            // The row that lost a character says so in one line of the log.
+            if (win1252 && std::any_of(l.casos.begin(), l.casos.end(), [](const Caso& c) {
+                    return c.forma == kAlemDoLatim;
+                })) {
+                bool linha = false;
+                std::istringstream log(r.log);
+                for (std::string s; std::getline(log, s);) {
+                    linha = linha ||
+                            (s.find("Caracteres sem equivalente na codificação WIN1252 do banco") !=
+                                 std::string::npos &&
+                             text::lowerAscii(s).find("tabela: " + reg.tabela) !=
+                                 std::string::npos);
+                }
+                EXPECT_TRUE(linha) << "no line of the characters replaced: " << nomeReg;
+            }
         }
         descartar(r);
     }
@@ -1051,7 +1075,29 @@ TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
     descartar(base);
 }
 
+TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
+    varrer(GetParam(), kFragmentos, false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shards, DemoValueSweep, ::testing::Range(0, kFragmentos));
+
+// Both sites created in WIN1252, the older lists' character set: every text column a download
+// writes takes a text with a character the encoding lacks.
+class DemoValueSweepWin1252 : public DemoValueSweep {
+  protected:
+    void SetUp() override {
+        codificacao_ = "WIN1252";
+        DemoValueSweep::SetUp();
+    }
+};
+
+constexpr int kFragmentosWin1252 = 2;
+
+TEST_P(DemoValueSweepWin1252, EveryTextColumnOfEveryDownloadedTableStoresWhatItCannotHoldAsQ) {
+    varrer(GetParam(), kFragmentosWin1252, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, DemoValueSweepWin1252, ::testing::Range(0, kFragmentosWin1252));
 
 }  // namespace
 }  // namespace talvery::app::test
