@@ -78,6 +78,18 @@ json::Member* membroDe(json::Value& objeto, const std::set<std::string>& nomes) 
     return nullptr;
 }
 
+// Whether a line of the log holds `trecho` and names the table ("Tabela: clientes", any case).
+bool linhaDaTabela(const std::string& log, std::string_view trecho, const std::string& tabela) {
+    std::istringstream linhas(log);
+    for (std::string s; std::getline(linhas, s);) {
+        if (s.find(trecho) != std::string::npos &&
+            text::lowerAscii(s).find("tabela: " + tabela) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // "491.5000" as "491.5", "7.0" as "7": a number as the row and the reply both write it.
 std::string semZeros(std::string s) {
     if (s.find('.') == std::string::npos || s.find_first_not_of("-0123456789.") != std::string::npos) {
@@ -976,16 +988,10 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             if (std::any_of(l.casos.begin(), l.casos.end(),
                             [](const Caso& c) { return c.deixado; })) {
                 // Left out: its line in the log, and no site holds it as sent.
-                bool linha = false;
-                std::istringstream log(r.log);
-                for (std::string s; std::getline(log, s);) {
-                    linha = linha ||
-                            (s.find("Registro recusado pelo banco do site, deixado de fora:") !=
-                                 std::string::npos &&
-                             text::lowerAscii(s).find("tabela: " + reg.tabela) !=
-                                 std::string::npos);
-                }
-                EXPECT_TRUE(linha) << "no log line of the record left out: " << nomeReg;
+                EXPECT_TRUE(linhaDaTabela(r.log,
+                                          "Registro recusado pelo banco do site, deixado de fora:",
+                                          reg.tabela))
+                    << "no log line of the record left out: " << nomeReg;
                 for (auto& [site, conn] : r.conexoes) {
                     const std::string de = " from " + reg.tabela + " x where " + ondeDe(reg);
                     EXPECT_EQ(contar(conn, "select to_jsonb(x)::text" + de),
@@ -1057,16 +1063,9 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             if (win1252 && std::any_of(l.casos.begin(), l.casos.end(), [](const Caso& c) {
                     return c.forma == kAlemDoLatim;
                 })) {
-                bool linha = false;
-                std::istringstream log(r.log);
-                for (std::string s; std::getline(log, s);) {
-                    linha = linha ||
-                            (s.find("Caracteres sem equivalente na codificação WIN1252 do banco") !=
-                                 std::string::npos &&
-                             text::lowerAscii(s).find("tabela: " + reg.tabela) !=
-                                 std::string::npos);
-                }
-                EXPECT_TRUE(linha) << "no line of the characters replaced: " << nomeReg;
+                EXPECT_TRUE(linhaDaTabela(
+                    r.log, "Caracteres sem equivalente na codificação WIN1252 do banco", reg.tabela))
+                    << "no line of the characters replaced: " << nomeReg;
             }
         }
         descartar(r);
