@@ -78,6 +78,28 @@ json::Member* membroDe(json::Value& objeto, const std::set<std::string>& nomes) 
     return nullptr;
 }
 
+// Every scalar member's text below `v`, the object `fora` (the record itself) left out.
+void escalares(const json::Value& v, const json::Value& fora, std::vector<std::string>& out) {
+    if (&v == &fora) return;
+    if (v.isObject()) {
+        for (const json::Member& m : v.members()) {
+            if (m.value.isContainer()) {
+                escalares(m.value, fora, out);
+            } else if (!m.value.isNull()) {
+                out.push_back(m.value.text());
+            }
+        }
+    }
+    if (v.isArray()) {
+        for (const json::Value& i : v.items()) escalares(i, fora, out);
+    }
+}
+
+// A value too common to say where a column's value came from.
+bool trivial(const std::string& v) {
+    return v.size() < 2 && (v.empty() || v == "0" || v == "1" || v == "S" || v == "N");
+}
+
 // Whether a line of the log holds `trecho` and names the table ("Tabela: clientes", any case).
 bool linhaDaTabela(const std::string& log, std::string_view trecho, const std::string& tabela) {
     std::istringstream linhas(log);
@@ -188,7 +210,8 @@ std::string esperadoSemValor(const Coluna& c) {
     };
     switch (c.categoria) {
         case 'S':
-            if (nulo && t == PropertyType::String) return "c is null";
+            // No text: null, or the empty text a step writes itself.
+            if (nulo && t == PropertyType::String) return "c is null or c = ''";
             if (nulo && persistence::isIntegerKind(t) && zeroNulo) return "c is null";
             if (persistence::isIntegerKind(t) || persistence::isFloatKind(t)) {
                 return "c = '0'";
@@ -259,7 +282,10 @@ std::vector<Caso> casosDaColuna(const Coluna& c, bool win1252) {
         // On a WIN1252 database the face, which it lacks, is stored as "?"; the rest it holds.
         const std::string texto = "Zé€\xF0\x9F\x98\x80";
         casos.push_back({c.nome, std::string(kAlemDoLatim), json::Value::string(texto),
-                         "c = " + service::literalSql(win1252 ? "Zé€?" : texto)});
+                         // A step that keeps its codes and names in capitals writes it so.
+                         "c in (" + service::literalSql(win1252 ? "Zé€?" : texto) + ", " +
+                             service::literalSql(win1252 ? "ZÉ€?" : "ZÉ€\xF0\x9F\x98\x80") +
+                             ")"});
     }
     return casos;
 }
@@ -344,6 +370,8 @@ const std::map<std::string, std::string>& foraDaVarredura() {
         // The login compares the unit's tax number with the site's own and stops on a
         // mismatch: a site never takes another unit's data.
         {"empresa.cnpj", "the site's identity, checked by the login"},
+        // Set by the login to the moment the site last reached the cloud.
+        {"empresa.unn_ts_ultima_integracao", "the time of the site's last sync, set by the login"},
         // The stock less the site's sales the cloud has not seen yet.
         {"produtos.qtdeat", "the stock less the unsent sales, worked out by the step"},
         {"tanques.qtdeat", "the stock less the unsent sales, worked out by the step"},
@@ -677,25 +705,29 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                     // parent (its code, its identifier): the step takes it from the parent.
                     const auto guardado = guardados.find(c.nome);
                     if (guardado == guardados.end()) continue;
-                    // The parent named by the request itself (GET PROMOCAO/8).
+                    // The parent named by the request itself (GET PROMOCAO/8) or by the reply's
+                    // place (replies/7), or a member of the reply beside the record (the
+                    // customer's code beside its vehicles' links).
+                    std::vector<std::string> doPai;
                     for (const auto& segmento : rotas[r.rota].relativo) {
-                        if (guardado->second.contains(segmento.string())) r.doPasso.insert(c.nome);
+                        doPai.push_back(segmento.string());
                     }
-                    for (std::size_t fim = r.caminho.size(); fim-- > 0;) {
-                        json::Value* pai = seguir(
-                            rotas[r.rota].conteudo,
-                            Caminho(r.caminho.begin(),
-                                    r.caminho.begin() + static_cast<std::ptrdiff_t>(fim)));
-                        if (pai == nullptr || !pai->isObject()) continue;
-                        for (const json::Member& pm : pai->members()) {
-                            if (pm.value.isContainer() || pm.value.isNull() ||
-                                pm.value.text().empty()) {
-                                continue;
-                            }
-                            if (guardado->second.contains(semZeros(pm.value.text()))) {
-                                r.doPasso.insert(c.nome);
-                            }
-                        }
+                    doPai.insert(doPai.end(), r.caminho.begin(), r.caminho.end());
+                    const Caminho resposta(r.caminho.begin(),
+                                           r.caminho.begin() +
+                                               static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                   r.caminho.size(),
+                                                   !r.caminho.empty() &&
+                                                           r.caminho[0] == "replies"
+                                                       ? 2
+                                                       : !r.caminho.empty() &&
+                                                                 r.caminho[0] == "default"
+                                                             ? 1
+                                                             : 0)));
+                    escalares(*seguir(rotas[r.rota].conteudo, resposta), *o, doPai);
+                    for (const std::string& v : doPai) {
+                        if (trivial(v)) continue;
+                        if (guardado->second.contains(semZeros(v))) r.doPasso.insert(c.nome);
                     }
                     continue;
                 }
