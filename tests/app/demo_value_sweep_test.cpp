@@ -317,7 +317,8 @@ json::Value valorFeito(const Coluna& c, const std::string& numero) {
         case PropertyType::String:
             break;
     }
-    return json::Value::string(c.largura >= 0 && c.largura < 2 ? "S" : "Sw");
+    // Digits: many text members are codes a step reads as numbers.
+    return json::Value::string(c.largura >= 0 && c.largura < 2 ? "1" : "12");
 }
 
 // A list the data set serves empty or leaves out, where a made element goes: the route file,
@@ -1003,8 +1004,15 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             deixados += std::any_of(l.casos.begin(), l.casos.end(),
                                     [](const Caso& c) { return c.deixado; });
         }
+        std::string relatos;
+        for (const standin::ReceivedRequest& p : standin.received()) {
+            if (p.path == "TALVERY_PDV/" + std::string(service::kFuncaoErro)) {
+                relatos += p.body.substr(0, 600) + "\n";
+            }
+        }
         EXPECT_EQ(standin.count("POST", "TALVERY_PDV/" + std::string(service::kFuncaoErro)),
-                  deixados);
+                  deixados)
+            << relatos;
         for (const Lote& l : rodadas[ro]) {
             const Registro& reg = registros[l.registro];
             const std::string nomeReg = reg.tabela + " from " +
