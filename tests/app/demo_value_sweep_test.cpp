@@ -692,7 +692,8 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                 const db::Result linha = conn.exec("select to_jsonb(x)::text from " + nome +
                                                    " x where " + ondeDe(r));
                 if (linha.rows() != 1) continue;
-                for (const json::Member& mm : json::parse(linha.getText(0, 0)).members()) {
+                const json::Value valores = json::parse(linha.getText(0, 0));
+                for (const json::Member& mm : valores.members()) {
                     if (!mm.value.isNull() && !mm.value.isContainer() && !mm.value.text().empty()) {
                         guardados[mm.name].insert(semZeros(mm.value.text()));
                     }
@@ -711,7 +712,7 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                     // customer's code beside its vehicles' links).
                     std::vector<std::string> doPai;
                     for (const auto& segmento : rotas[r.rota].relativo) {
-                        doPai.push_back(segmento.string());
+                        doPai.push_back(segmento.stem().string());
                     }
                     doPai.insert(doPai.end(), r.caminho.begin(), r.caminho.end());
                     const Caminho resposta(r.caminho.begin(),
