@@ -354,7 +354,7 @@ void Aplicacao::ligarPassos() {
     c_.passos.Promocao = sync::Promocao(d);
     c_.passos.PrazoFidelidade = sync::PrazoFidelidade(d, depara_);
     c_.passos.AtualizaSaldoDescontoIntegracao =
-        sync::AtualizaSaldoDescontoIntegracao(dmWeb_.jcdsDescontoFIdelidade);
+        sync::AtualizaSaldoDescontoIntegracao(dmp_, dmWeb_.jcdsDescontoFIdelidade);
     TwsTalvery::instalarSequencias(c_.passos, d, depara_);
     c_.passos.AtualizaVersoesSistemas =
         sync::AtualizaVersoesSistemas(sync::EspelhaVersoesSistemas(d, dmWeb_.CdsSistemaVersao),

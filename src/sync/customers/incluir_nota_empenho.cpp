@@ -13,6 +13,7 @@
 #include "core/datetime.hpp"
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "framework/persistence/generic_dao.hpp"
+#include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
 
@@ -138,7 +139,9 @@ void espelha(service::Tdmp& dmp, cloud::TJsonClientDataSet& dados, const TabelaN
         const std::int32_t id = dados.FieldByName(chave).AsInteger();
         // A key listed twice updates the row its first listing inserted.
         const bool inserindo = locais.insert(id).second;
-        gravaLinha(dados, t, inserindo);
+        // Each row in its own transaction: one the site refuses is left out alone.
+        BaixaEmTransacao(dmp, {tabela, std::to_string(id)},
+                         [&] { gravaLinha(dados, t, inserindo); });
     }
 }
 

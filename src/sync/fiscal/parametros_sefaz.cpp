@@ -5,6 +5,7 @@
 #include "framework/persistence/utils_list.hpp"
 #include "service/empresa/empresa_dao.hpp"
 #include "service/integration/envio_pacote.hpp"
+#include "sync/common/baixa_registro.hpp"
 #include "sync/fiscal/busca_lista.hpp"
 #include "sync/fiscal/tabelas_fiscais.hpp"
 
@@ -34,14 +35,19 @@ Step ParametrosSefaz(service::Tdmp& dmp) {
              persistence::TUtilsList<TParametrosSefaz>::loadFromJson(retorno)) {
             // The row exists when the read found one, whatever its identifier: a row stored with
             // identifier 0 is updated, not inserted a second time.
-            const bool existe = !TParametrosSefazDao::readList(
-                                     kSqlLocal, {registro->psf_ds_uf, registro->psf_bl_producao})
-                                     .empty();
-            if (existe) {
-                TParametrosSefazDao::alterar(*registro, false);
-            } else {
-                TParametrosSefazDao::incluir(*registro, false);
-            }
+            // Each state's parameters in their own transaction: a row the site refuses is left
+            // out alone.
+            BaixaEmTransacao(dmp, {"parametros_sefaz", registro->psf_ds_uf}, [&] {
+                const bool existe =
+                    !TParametrosSefazDao::readList(
+                         kSqlLocal, {registro->psf_ds_uf, registro->psf_bl_producao})
+                         .empty();
+                if (existe) {
+                    TParametrosSefazDao::alterar(*registro, false);
+                } else {
+                    TParametrosSefazDao::incluir(*registro, false);
+                }
+            });
         }
     };
 }

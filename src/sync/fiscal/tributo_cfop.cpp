@@ -5,6 +5,7 @@
 
 #include "framework/persistence/utils_list.hpp"
 #include "service/empresa/empresa_dao.hpp"
+#include "sync/common/baixa_registro.hpp"
 #include "sync/common/espelho_lista.hpp"
 #include "sync/common/tabela.hpp"
 #include "sync/fiscal/busca_lista.hpp"
@@ -37,14 +38,17 @@ Step TributoCfop(service::Tdmp& dmp) {
         dmp.logRetorno("TributoCfop - Retorno: " + retorno);
         // A refused reply is no empty list: nothing is deleted.
         if (fiscal::ListaRecusada(retorno)) return;
-        const auto lista = persistence::TUtilsList<TTributoCfop>::loadFromJson(retorno);
-        const std::string chaves = EspelhaLista<TTributoCfop, TTributoCfopDao>(
-            lista, &TTributoCfop::tcf_cd_tributo_cfop, referenciasMudaram);
-        if (!chaves.empty()) {
-            TTributoCfopDao::limpaListaTabela(chaves);
-        } else if (TabelaTemLinhas(dmp, kTabela)) {
-            TTributoCfopDao::limpaTabela();
-        }
+        // The list and its prunings together: a list the site refuses is left out whole.
+        BaixaEmTransacao(dmp, {std::string(kTabela)}, [&] {
+            const auto lista = persistence::TUtilsList<TTributoCfop>::loadFromJson(retorno);
+            const std::string chaves = EspelhaLista<TTributoCfop, TTributoCfopDao>(
+                lista, &TTributoCfop::tcf_cd_tributo_cfop, referenciasMudaram);
+            if (!chaves.empty()) {
+                TTributoCfopDao::limpaListaTabela(chaves);
+            } else if (TabelaTemLinhas(dmp, kTabela)) {
+                TTributoCfopDao::limpaTabela();
+            }
+        });
     };
 }
 

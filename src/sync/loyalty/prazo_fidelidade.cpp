@@ -163,7 +163,7 @@ Step PrazoFidelidade(service::Tdmp& dmp, service::TwsTalvery::Tdm_depara& depara
         dmp.logRetorno(kLogInicio);
         const std::optional<std::vector<Programa>> programas = buscarProgramas(dmp, depara);
         if (!programas) return;
-        EmTransacao(dmp, [&] { gravar(dmp, *programas); });
+        BaixaEmTransacao(dmp, {"integracao_prazo"}, [&] { gravar(dmp, *programas); });
     };
 }
 

@@ -12,6 +12,7 @@
 #include "service/integration/depara.hpp"
 #include "service/process_end.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/baixa_registro.hpp"
 #include "sync/common/do_site.hpp"
 #include "sync/prices/do_site.hpp"
 #include "sync/prices/turno_programado.hpp"
@@ -137,8 +138,11 @@ void baixaAlteracoes(service::Tdmp& dmp, cloud::TJsonClientDataSet& jcds) {
     dmp.logRetorno("AlteraPreco: " + jcds.Retorno());
     std::set<std::int32_t> listadas;
     for (jcds.First(); !jcds.Eof(); jcds.Next()) {
-        gravaAlteracao(dmp, jcds);
-        listadas.insert(jcds.FieldByName("alp_cd_altera_preco").AsInteger());
+        const std::int32_t id = jcds.FieldByName("alp_cd_altera_preco").AsInteger();
+        // Each change in its own transaction: one the site refuses is left out alone.
+        BaixaEmTransacao(dmp, {"preco_programado", std::to_string(id)},
+                         [&] { gravaAlteracao(dmp, jcds); });
+        listadas.insert(id);
     }
     // A refused or failed download is no empty list: it must not remove the schedule.
     if (aceito) removeRetiradas(listadas);

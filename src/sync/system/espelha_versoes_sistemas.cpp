@@ -10,6 +10,7 @@
 #include "framework/persistence/generic_dao.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "service/update/versoes_publicadas.hpp"
+#include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
 
@@ -60,7 +61,7 @@ void guardarCopia(service::Tdmp& dmp, cloud::TJsonClientDataSet& versoes) {
     }
 }
 
-void espelhar(cloud::TJsonClientDataSet& versoes) {
+void espelhar(service::Tdmp& dmp, cloud::TJsonClientDataSet& versoes) {
     // The lookup sees the rows of before the step: a reference listed twice is inserted twice.
     const std::set<std::string> antes = referencias();
     std::set<std::string> listadas;
@@ -71,13 +72,16 @@ void espelhar(cloud::TJsonClientDataSet& versoes) {
         const bool obrigatoria = versoes.FieldByName("OBRIGATORIA").AsBoolean();
         const std::string hash = versoes.FieldByName("siv_ds_hash").AsString();
         listadas.insert(referencia);
-        if (antes.contains(referencia)) {
-            GenericDaoEngine::executaUpdateInsert(kAltera,
-                                                  {versao, link, obrigatoria, hash, referencia});
-        } else {
-            GenericDaoEngine::executaUpdateInsert(kInclui,
-                                                  {referencia, versao, link, obrigatoria, hash});
-        }
+        // Each version in its own transaction: one the site refuses is left out alone.
+        BaixaEmTransacao(dmp, {"sistema_versao", referencia}, [&] {
+            if (antes.contains(referencia)) {
+                GenericDaoEngine::executaUpdateInsert(
+                    kAltera, {versao, link, obrigatoria, hash, referencia});
+            } else {
+                GenericDaoEngine::executaUpdateInsert(
+                    kInclui, {referencia, versao, link, obrigatoria, hash});
+            }
+        });
     }
     for (auto q = GenericDaoEngine::executaSql(kLinhas, {}); !q.eof(); q.next()) {
         const bool listada =
@@ -103,7 +107,7 @@ Step EspelhaVersoesSistemas(service::Tdmp& dmp, cloud::TJsonClientDataSet& verso
         try {
             versoes.LoadFromJson(retorno, true);
             guardarCopia(dmp, versoes);
-            espelhar(versoes);
+            espelhar(dmp, versoes);
         } catch (const std::exception& erro) {
             dmp.logRetorno(std::string(kMsgErro) + erro.what());
         }

@@ -10,6 +10,7 @@
 #include "model/tills/cheque_troco_dao.hpp"
 #include "platform/database/result.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/baixa_registro.hpp"
 #include "sync/tills/do_site.hpp"
 
 namespace talvery::sync {
@@ -119,7 +120,10 @@ Step SincronizarChequeTroco(service::Tdmp& dmp, cloud::TJsonClientDataSet& chequ
         }
         exec(dmp, kSqlApagaForaDaLista, {identificadores(chequeTroco)});
         for (chequeTroco.First(); !chequeTroco.Eof(); chequeTroco.Next()) {
-            gravaCheque(dmp, chequeTroco);
+            // Each cheque in its own transaction: one the site refuses is left out alone.
+            BaixaEmTransacao(
+                dmp, {"chequesd", chequeTroco.FieldByName("chp_cd_cheque_pagar").AsString()},
+                [&] { gravaCheque(dmp, chequeTroco); });
         }
         for (const std::string& sql : kSqlNovosValores) exec(dmp, sql);
     };

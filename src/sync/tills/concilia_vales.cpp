@@ -14,6 +14,7 @@
 #include "model/tills/troca_valores_dao.hpp"
 #include "model/tills/vale.hpp"
 #include "platform/database/result.hpp"
+#include "sync/common/baixa_registro.hpp"
 #include "sync/common/pendente.hpp"
 #include "sync/tills/do_site.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
@@ -162,6 +163,38 @@ void exec(service::Tdmp& dmp, const std::string& sql, const persistence::SqlPara
     dmp.Conect.exec(sql, persistence::boundValues(params));
 }
 
+// One voucher of the cloud's list against the site's: inserted, updated or linked.
+void conciliaUm(service::Tdmp& dmp, const Snapshot& locais, const Campos& c, std::int32_t id) {
+    const double valor = c.valor.AsFloat();
+    const std::int64_t numero = c.numero.AsLargeInt();
+    const std::int32_t unidade = c.unidade.AsInteger();
+    const std::int32_t sequencia = c.sequencia.AsInteger();
+    const Local* l =
+        locais.procura(id, c.tipo.AsString() == kTipoProprio, numero, unidade, sequencia);
+    if (!l) {
+        exec(dmp, kSqlInsere,
+             {valor, textoOuNulo(c.tipo), id, numero, sequencia, unidade, inteiroOuNulo(c.cliente),
+              textoOuNulo(c.documento), textoOuNulo(c.nome)});
+        return;
+    }
+    const std::int32_t idLocal = l->id.value_or(0);
+    const std::int32_t sequenciaLocal = l->sequencia.value_or(0);
+    const std::int64_t numeroLocal = l->numero.value_or(0);
+    const std::int32_t unidadeLocal = l->unidade.value_or(0);
+    const bool difere =
+        !mesmoValor(l->valor, valor) || sequenciaLocal != sequencia || numeroLocal != numero;
+    if (!l->usado && difere) {
+        exec(dmp, kSqlAtualiza,
+             {valor, numero, sequencia, unidade, inteiroOuNulo(c.cliente), textoOuNulo(c.documento),
+              textoOuNulo(c.nome), id});
+    } else if (idLocal != id && idLocal == 0 && unidadeLocal > 0 && sequenciaLocal == 0) {
+        exec(dmp, kSqlIdPorUnidade, {id, numero, unidade});
+    } else if (sequenciaLocal == sequencia && numeroLocal == numero &&
+               (idLocal == 0 || unidadeLocal == 0)) {
+        exec(dmp, kSqlIdPorSequencia, {id, unidade, numero, sequencia});
+    }
+}
+
 void concilia(service::Tdmp& dmp, cloud::TJsonClientDataSet& jcdsVale, const Campos& c) {
     const Snapshot locais(dmp.Conect.exec(kSqlLocais));
     for (jcdsVale.First(); !jcdsVale.Eof(); jcdsVale.Next()) {
@@ -173,34 +206,9 @@ void concilia(service::Tdmp& dmp, cloud::TJsonClientDataSet& jcdsVale, const Cam
                            c.numero.AsString());
             continue;
         }
-        const double valor = c.valor.AsFloat();
-        const std::int64_t numero = c.numero.AsLargeInt();
-        const std::int32_t unidade = c.unidade.AsInteger();
-        const std::int32_t sequencia = c.sequencia.AsInteger();
-        const Local* l =
-            locais.procura(id, c.tipo.AsString() == kTipoProprio, numero, unidade, sequencia);
-        if (!l) {
-            exec(dmp, kSqlInsere,
-                 {valor, textoOuNulo(c.tipo), id, numero, sequencia, unidade,
-                  inteiroOuNulo(c.cliente), textoOuNulo(c.documento), textoOuNulo(c.nome)});
-            continue;
-        }
-        const std::int32_t idLocal = l->id.value_or(0);
-        const std::int32_t sequenciaLocal = l->sequencia.value_or(0);
-        const std::int64_t numeroLocal = l->numero.value_or(0);
-        const std::int32_t unidadeLocal = l->unidade.value_or(0);
-        const bool difere =
-            !mesmoValor(l->valor, valor) || sequenciaLocal != sequencia || numeroLocal != numero;
-        if (!l->usado && difere) {
-            exec(dmp, kSqlAtualiza,
-                 {valor, numero, sequencia, unidade, inteiroOuNulo(c.cliente),
-                  textoOuNulo(c.documento), textoOuNulo(c.nome), id});
-        } else if (idLocal != id && idLocal == 0 && unidadeLocal > 0 && sequenciaLocal == 0) {
-            exec(dmp, kSqlIdPorUnidade, {id, numero, unidade});
-        } else if (sequenciaLocal == sequencia && numeroLocal == numero &&
-                   (idLocal == 0 || unidadeLocal == 0)) {
-            exec(dmp, kSqlIdPorSequencia, {id, unidade, numero, sequencia});
-        }
+        // Each voucher in its own transaction: one the site refuses is left out alone.
+        BaixaEmTransacao(dmp, {"creditoscliente", std::to_string(id)},
+                         [&] { conciliaUm(dmp, locais, c, id); });
     }
 }
 

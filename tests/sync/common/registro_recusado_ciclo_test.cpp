@@ -20,10 +20,11 @@ using standin::Reply;
 constexpr std::string_view kRelato = "TALVERY_PDV/ERRO_PDV_INCLUIR";
 constexpr std::string_view kLinhaRecusa = "Registro recusado pelo banco do site, deixado de fora: ";
 
-// Products 501 to 503, listed and served with the digest "m1".
+// Products 501 to 504, listed and served with the digest "m1"; 504's sub-group is a text that
+// is no number, which its entity does not load.
 void servirProdutos(standin::CloudStandin& s) {
     std::string lista;
-    for (int id : {501, 502, 503}) {
+    for (int id : {501, 502, 503, 504}) {
         lista += (lista.empty() ? "" : ",") +
                  (R"({"pro_cd_produto":)" + std::to_string(id) + R"(,"pro_ds_referencia":"000)" +
                   std::to_string(id) + R"(","pro_ds_md5":"m1"})");
@@ -36,12 +37,11 @@ void servirProdutos(standin::CloudStandin& s) {
         for (const auto& m : pedido.members()) {
             if (const auto n = m.value.asInt64()) id = std::to_string(*n);
         }
-        return Reply::json(R"({"RET":0,"OBJ":{"pro_cd_produto":)" + id +
-                           R"(,"pro_ds_referencia":"000)" + id + R"(","pro_ds_produto":"Oleo )" +
-                           id +
-                           R"(","pro_ds_md5":"m1"},"CODIGO_BARRAS":[{)"
-                           R"("pcb_ds_produto_codigo_barra":"789)" +
-                           id + R"("}]})");
+        const std::string malFormado = id == "504" ? R"(,"pro_cd_produto_sub_grupo":"doze")" : "";
+        return Reply::json(
+            R"({"RET":0,"OBJ":{"pro_cd_produto":)" + id + R"(,"pro_ds_referencia":"000)" + id +
+            R"(","pro_ds_produto":"Oleo )" + id + R"(","pro_ds_md5":"m1")" + malFormado +
+            R"(},"CODIGO_BARRAS":[{"pcb_ds_produto_codigo_barra":"789)" + id + R"("}]})");
     });
 }
 
@@ -72,7 +72,8 @@ TEST_F(RecusaCicloTest, ARefusedRecordIsLeftOutReportedOnceAndStoredOnceTheSiteT
     conn_.exec("alter table produtos add constraint produtos_recusa_teste check (idt <> 502)");
     criar();
 
-    // First cycle: 502 is refused, the others stored, and every step after it runs.
+    // First cycle: 502 is refused, 504 does not load, the others are stored, and every step after
+    // it runs.
     const std::size_t antes = standin.received().size();
     EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
     ASSERT_FALSE(fim.has_value()) << logText();
@@ -80,21 +81,27 @@ TEST_F(RecusaCicloTest, ARefusedRecordIsLeftOutReportedOnceAndStoredOnceTheSiteT
     EXPECT_EQ(produtos(), "501:00501:Oleo 501:m1,503:00503:Oleo 503:m1");
     EXPECT_EQ(scalar("select string_agg(cbarra, ',' order by cbarra) from produto_cbarra"),
               "789501,789503");
-    EXPECT_EQ(recusas(), 1u);
+    EXPECT_EQ(recusas(), 2u);
     const std::string log = logText();
     EXPECT_NE(log.find(std::string(kLinhaRecusa)), std::string::npos);
     EXPECT_NE(log.find("produtos_recusa_teste"), std::string::npos) << log;
     EXPECT_NE(log.find("Tabela: PRODUTOS chave: 502"), std::string::npos) << log;
+    // The record that does not load into its entity is left out the same way.
+    EXPECT_NE(log.find("Erro ao carregar JSON"), std::string::npos) << log;
+    EXPECT_NE(log.find("Tabela: PRODUTOS chave: 504"), std::string::npos) << log;
     const auto relatos = standin.received("POST", kRelato);
-    ASSERT_EQ(relatos.size(), 1u);
-    EXPECT_NE(relatos[0].body.find("produtos_recusa_teste"), std::string::npos) << relatos[0].body;
-    EXPECT_NE(relatos[0].body.find("chave: 502"), std::string::npos) << relatos[0].body;
+    ASSERT_EQ(relatos.size(), 2u);
+    std::string corpos;
+    for (const auto& r : relatos) corpos += r.body + "\n";
+    EXPECT_EQ(ocorrencias(corpos, "produtos_recusa_teste"), 1u) << corpos;
+    EXPECT_EQ(ocorrencias(corpos, "chave: 502"), 1u) << corpos;
+    EXPECT_EQ(ocorrencias(corpos, "chave: 504"), 1u) << corpos;
 
     // Second cycle, the site still refusing: offered again, logged, not reported again.
     EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
     ASSERT_FALSE(fim.has_value()) << logText();
-    EXPECT_EQ(recusas(), 2u);
-    EXPECT_EQ(standin.count("POST", kRelato), 1u);
+    EXPECT_EQ(recusas(), 4u);
+    EXPECT_EQ(standin.count("POST", kRelato), 2u);
     EXPECT_EQ(produtos(), "501:00501:Oleo 501:m1,503:00503:Oleo 503:m1");
 
     // The site takes it: the next cycle stores it, and runs what the first one ran.
@@ -105,8 +112,9 @@ TEST_F(RecusaCicloTest, ARefusedRecordIsLeftOutReportedOnceAndStoredOnceTheSiteT
     EXPECT_EQ(produtos(), "501:00501:Oleo 501:m1,502:00502:Oleo 502:m1,503:00503:Oleo 503:m1");
     EXPECT_EQ(scalar("select string_agg(cbarra, ',' order by cbarra) from produto_cbarra"),
               "789501,789502,789503");
-    EXPECT_EQ(recusas(), 2u);
-    EXPECT_EQ(standin.count("POST", kRelato), 1u);
+    // 504 still does not load: logged, not reported again.
+    EXPECT_EQ(recusas(), 5u);
+    EXPECT_EQ(standin.count("POST", kRelato), 2u);
     // Every route of a cycle that refused nothing was reached in the cycle that refused one.
     std::set<std::string> faltam;
     for (const std::string& r : rotas(depois)) {

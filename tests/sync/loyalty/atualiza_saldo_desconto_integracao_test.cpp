@@ -42,7 +42,7 @@ class CashbackBalances : public StepTest, public ::testing::WithParamInterface<C
 TEST_P(CashbackBalances, AreMirroredWithoutDeletes) {
     standin_.routine("ZIM_FORA", "CONSULTAR_SALDO", Reply::json(GetParam().resposta));
 
-    AtualizaSaldoDescontoIntegracao(web_->jcdsDescontoFIdelidade)();
+    AtualizaSaldoDescontoIntegracao(h_.dmp, web_->jcdsDescontoFIdelidade)();
 
     EXPECT_EQ(valor(kSaldos), GetParam().esperado) << h_.logText();
     EXPECT_EQ(relatosDeErro(), 0u);

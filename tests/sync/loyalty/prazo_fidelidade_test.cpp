@@ -206,9 +206,9 @@ TEST_F(LoyaltyTermMapping, AnEmptyListThatArrivedEmptiesThePositiveItems) {
     EXPECT_EQ(valor(kMapeamento), "0||||||manual||||");
 }
 
-// What goes wrong, and how the step ends: quietly, by the error log ending the process, or by
-// an error passed to the cycle.
-enum class Fim { Quieto, FimDoProcesso, Erro };
+// What goes wrong, and how the step ends: quietly, by the error log ending the process, or with
+// the mapping the site database refuses left out (logged and reported) and the cycle going on.
+enum class Fim { Quieto, FimDoProcesso, Recusado };
 
 struct CasoFalha {
     const char* nome;
@@ -237,13 +237,14 @@ TEST_P(LoyaltyTermMappingFailure, LeavesThePreviousMappingWhole) {
         case Fim::FimDoProcesso:
             EXPECT_THROW(rodar(), service::ProcessEnded);
             break;
-        case Fim::Erro:
-            EXPECT_THROW(rodar(), std::exception);
+        case Fim::Recusado:
+            EXPECT_NO_THROW(rodar());
+            EXPECT_EQ(contaLog("Registro recusado pelo banco do site, deixado de fora: "), 1u);
             break;
     }
 
     EXPECT_EQ(valor(kMapeamento), kMapeamentoAnteriorLido) << h_.logText();
-    EXPECT_EQ(relatosDeErro(), GetParam().fim == Fim::FimDoProcesso ? 1u : 0u);
+    EXPECT_EQ(relatosDeErro(), GetParam().fim == Fim::Quieto ? 0u : 1u);
     EXPECT_FALSE(h_.dmp.Conect.inTransaction());
 }
 
@@ -259,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Reply::json(R"({"RET":2})"), Fim::Quieto},
                       CasoFalha{"TerceiroNaoCabeNaTabela", Reply::json(programas({1, 2, 3})),
                                 Reply::json(itens(3, {item(301, 1, "3", "1", 2, "503,504")})),
-                                Fim::Erro}),
+                                Fim::Recusado}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
