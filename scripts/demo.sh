@@ -92,8 +92,13 @@ for dir in data/demo/sites/*/; do
 done
 for name in "${sites[@]}"; do
   echo "== site $name from data/demo/sites/$name"
-  psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pgport" -d postgres \
-    -c "CREATE DATABASE site_$name OWNER postgres"
+  # TALVERY_DEMO_SITE_ENCODING=WIN1252 makes the sites as the older ones were made.
+  create="CREATE DATABASE site_$name OWNER postgres"
+  if [[ -n "${TALVERY_DEMO_SITE_ENCODING:-}" ]]; then
+    create+=" TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C'"
+    create+=" ENCODING '$TALVERY_DEMO_SITE_ENCODING'"
+  fi
+  psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pgport" -d postgres -c "$create"
   "$demo_tool" site --host 127.0.0.1 --port "$pgport" --db "site_$name" --pasta "data/demo/sites/$name"
 done
 

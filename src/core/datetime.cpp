@@ -340,8 +340,9 @@ bool readDigits(std::string_view s, std::size_t& i, std::size_t n, int& out) {
 }
 
 // The instant an ISO 8601 text names, in local time: "2024-03-05", "2024-03-05T14:30",
-// "...T14:30:00", "...T14:30:00.123", "0000-00-00" (no date: 0), each optionally followed by "Z" or an offset "+hh:mm",
-// "-hhmm" or "+hh". Without a zone designator the text is taken as local time already.
+// "...T14:30:00", "...T14:30:00.123", each optionally followed by "Z" or an offset "+hh:mm",
+// "-hhmm" or "+hh"; "0000-00-00" is no date (0). Without a zone designator the text is taken
+// as local time already.
 std::optional<double> tryIso8601ToLocal(std::string_view s) {
     DateTimeParts p;
     std::size_t i = 0;
@@ -402,7 +403,8 @@ std::optional<double> tryIso8601ToLocal(std::string_view s) {
     // Back to UTC, then to the local zone's wall time at that instant. Whole seconds all the
     // way: a day count turned back into seconds can land just below the second it names.
     const std::time_t t = static_cast<std::time_t>(
-        daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) * kSecsPerDay +
+        daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) *
+            kSecsPerDay +
         (p.hour * kMinutesPerHour + p.minute) * kSecsPerMinute + p.second - *offsetSeconds);
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return std::nullopt;

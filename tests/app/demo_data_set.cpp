@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "core/text.hpp"
 #include "demo/site.hpp"
 #include "standin/demo_data.hpp"
 
@@ -22,9 +23,11 @@ void DemoDataSetTest::SetUp() {
     std::string lista;
     for (const std::string& nome : demo::sitesDoConjunto(pastaSites())) {
         // Built once per test program; each test gets its own copy.
-        const std::string modelo = "talvery_demo_" + nome;
+        std::string modelo = "talvery_demo_" + nome;
+        if (!codificacaoSites_.empty()) modelo += "_" + text::lowerAscii(codificacaoSites_);
         cluster().ensureTemplate(
-            modelo, [&](db::Connection& conn) { demo::montarSite(conn, pastaSites() / nome); });
+            modelo, [&](db::Connection& conn) { demo::montarSite(conn, pastaSites() / nome); },
+            codificacaoSites_);
         const std::string banco = dbname_ + "_" + nome;
         parametros_[nome] = cluster().createDatabase(banco, modelo);
         // Opened before any cycle: the first connect gives the role postgres the password the

@@ -52,6 +52,10 @@ class DemoDataSetTest : public sync::test::CycleTest {
     // that starts with "demo-" and holds "segredo", "senha" or "token"): none may reach a log.
     std::vector<std::string> segredos();
 
+    // A server encoding for every site's database (WIN1252, as the older sites were made);
+    // empty: the cluster's UTF8. A fixture sets it before SetUp().
+    std::string codificacaoSites_;
+
   private:
     std::vector<std::string> ordem_;
     std::map<std::string, db::ConnectionParams, std::less<>> parametros_;

@@ -13,7 +13,6 @@
 
 #include "app/demo_data_set.hpp"
 #include "core/text.hpp"
-#include "demo/site.hpp"
 #include "framework/persistence/registry.hpp"
 #include "json/json.hpp"
 #include "service/process_end.hpp"
@@ -108,14 +107,12 @@ class DemoRodadas : public DemoDataSetTest {
         std::map<std::string, demo::Foto> antes;
         for (const std::string& nome : sites()) {
             const std::string banco = dbname_ + "_v" + std::to_string(n) + "_" + nome;
+            // The site's template in the fixture's encoding, which its set-up built.
+            std::string modelo = "talvery_demo_" + nome;
+            if (!codificacaoSites_.empty()) modelo += "_" + text::lowerAscii(codificacaoSites_);
             const db::ConnectionParams& p =
-                r.params
-                    .emplace(nome, codificacao_.empty()
-                                       ? cluster().createDatabase(banco, "talvery_demo_" + nome)
-                                       : cluster().createDatabaseInEncoding(banco, codificacao_))
-                    .first->second;
+                r.params.emplace(nome, cluster().createDatabase(banco, modelo)).first->second;
             db::Connection& conn = r.conexoes.emplace(nome, db::Connection(p)).first->second;
-            if (!codificacao_.empty()) demo::montarSite(conn, pastaSites() / nome);
             // The running site's digests no longer match: every walked record it holds comes
             // down again as a change, beside the new site's first download of each.
             if (nome == kSiteOperando) invalidarDigestos(conn);
@@ -177,9 +174,6 @@ class DemoRodadas : public DemoDataSetTest {
     }
 
     int rodadas_ = 0;
-    // The server encoding the sites' copies are created in, each built from its folder; empty:
-    // copies of the data set's templates, in the cluster's encoding.
-    std::string codificacao_;
 };
 
 }  // namespace talvery::app::test

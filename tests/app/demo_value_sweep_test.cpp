@@ -636,7 +636,7 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
     ASSERT_FALSE(daCaminhada.empty());
     db::Connection& catalogo = base.conexoes.at(std::string(kSiteOperando));
     const bool win1252 = catalogo.exec("show server_encoding").getText(0, 0) == "WIN1252";
-    ASSERT_EQ(win1252, codificacao_ == "WIN1252");
+    ASSERT_EQ(win1252, codificacaoSites_ == "WIN1252");
 
     std::vector<Rota> rotas = rotasDoConjunto();
     std::map<std::string, Tabela> tabelas;
@@ -1126,7 +1126,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, DemoValueSweep, ::testing::Range(0, kFragmentos
 class DemoValueSweepWin1252 : public DemoValueSweep {
   protected:
     void SetUp() override {
-        codificacao_ = "WIN1252";
+        codificacaoSites_ = "WIN1252";
         DemoValueSweep::SetUp();
     }
 };

@@ -394,18 +394,28 @@ db::ConnectionParams PostgresCluster::createDatabase(std::string_view name,
     return params(name);
 }
 
+namespace {
+
+// What follows TEMPLATE for an empty database in `encoding`: template0 takes any encoding with
+// the C locale.
+std::string inEncoding(std::string_view encoding) {
+    return "template0 LC_COLLATE 'C' LC_CTYPE 'C' ENCODING '" + std::string(encoding) + "'";
+}
+
+}  // namespace
+
 db::ConnectionParams PostgresCluster::createDatabaseInEncoding(std::string_view name,
                                                                std::string_view encoding) {
     std::lock_guard lock(mutex_);
     auto& conn = admin();
-    const std::string quoted = "'" + std::string(encoding) + "'";
-    conn.exec("CREATE DATABASE " + conn.escapeIdentifier(name) +
-              " TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C' ENCODING " + quoted);
+    conn.exec("CREATE DATABASE " + conn.escapeIdentifier(name) + " TEMPLATE " +
+              inEncoding(encoding));
     return params(name);
 }
 
 void PostgresCluster::ensureTemplate(std::string_view name,
-                                     const std::function<void(db::Connection&)>& build) {
+                                     const std::function<void(db::Connection&)>& build,
+                                     std::string_view encoding) {
     std::lock_guard lock(mutex_);
     auto& conn = admin();
     const std::string key(name);
@@ -416,7 +426,8 @@ void PostgresCluster::ensureTemplate(std::string_view name,
             const std::string building = conn.escapeIdentifier(key + std::string(kBuildingSuffix));
             conn.exec("DROP DATABASE IF EXISTS " + building);
             conn.exec("CREATE DATABASE " + building + " TEMPLATE " +
-                      conn.escapeIdentifier(kTemplateDatabase));
+                      (encoding.empty() ? conn.escapeIdentifier(kTemplateDatabase)
+                                        : inEncoding(encoding)));
             {
                 db::Connection target(params(key + std::string(kBuildingSuffix)));
                 build(target);

@@ -52,8 +52,11 @@ class PostgresCluster {
 
     // Makes the template `name` with `build` on a copy of the empty template, unless it exists
     // already: the first process of the cluster that asks builds it, the others wait and use it.
+    // With `encoding` (WIN1252...), the template is built in that server encoding, from an
+    // empty database made as createDatabaseInEncoding makes one.
     void ensureTemplate(std::string_view name,
-                        const std::function<void(db::Connection&)>& build);
+                        const std::function<void(db::Connection&)>& build,
+                        std::string_view encoding = {});
 
     // Whether this process uses the run's shared cluster, which it must leave as it found it.
     bool shared() const noexcept { return attached_; }

@@ -22,10 +22,11 @@ void pos(CloudStandin& s, const std::string& ativo, const std::string& descricao
     s.routine("TALVERY_PDV", "POS_CONSULTAR",
               Reply::json(R"({"RET":0,"OBJ":[{"POS_CD_POS":3,"POS_DS_SERIAL":"POS-0003",)"
                           R"("POS_DS_MD5":"m3"}]})"));
-    s.routine("POS", "CONSULTAR_ITEM",
-              Reply::json(R"({"RET":0,"OBJ":{"pos_cd_pos":3,"pos_ds_md5":"m3",)"
-                          R"("pos_ds_descricao":")" + descricao +
-                          R"(","pos_ds_serial":"POS-0003","pos_fl_ativo":)" + ativo + "}}"));
+    s.routine(
+        "POS", "CONSULTAR_ITEM",
+        Reply::json(R"({"RET":0,"OBJ":{"pos_cd_pos":3,"pos_ds_md5":"m3",)"
+                    R"("pos_ds_descricao":")" +
+                    descricao + R"(","pos_ds_serial":"POS-0003","pos_fl_ativo":)" + ativo + "}}"));
 }
 
 // The employee walk lists employee 1 as new; its record sends no shift hours (null) and
@@ -34,12 +35,12 @@ void funcionario(CloudStandin& s, const std::string& nome) {
     s.routine("TALVERY_PDV", "FUNCIONARIO_CONSULTAR",
               Reply::json(R"({"RET":0,"OBJ":[{"fun_cd_funcionario":1,)"
                           R"("fun_ds_referencia":"00001","fun_ds_md5":"f1"}]})"));
-    s.routine("TALVERY_PDV", "CONSULTAR_ITEM_PDV",
-              Reply::json(R"({"RET":0,"OBJ":{"FUN_CD_FUNCIONARIO":1,"FUN_DS_FUNCIONARIO":")" +
-                          nome +
-                          R"(","FUN_DS_REFERENCIA":"00001","FUN_FL_ATIVO":"S",)"
-                          R"("FUN_FL_USA_PDV":"S","FUN_DS_MD5":"f1",)"
-                          R"("FUN_TM_INICIO_TURNO":null,"FUN_TM_FINAL_TURNO":null}})"));
+    s.routine(
+        "TALVERY_PDV", "CONSULTAR_ITEM_PDV",
+        Reply::json(R"({"RET":0,"OBJ":{"FUN_CD_FUNCIONARIO":1,"FUN_DS_FUNCIONARIO":")" + nome +
+                    R"(","FUN_DS_REFERENCIA":"00001","FUN_FL_ATIVO":"S",)"
+                    R"("FUN_FL_USA_PDV":"S","FUN_DS_MD5":"f1",)"
+                    R"("FUN_TM_INICIO_TURNO":null,"FUN_TM_FINAL_TURNO":null}})"));
 }
 
 // The customer comparison lists customer 10 as new; `campos` go over its record.
@@ -71,8 +72,9 @@ TEST_F(ValoresCiclo, AnEmptyFlagTakesTheColumnsDefaultAndNullShiftHoursAndTheZer
     cicloNormal();
 
     // The flag's column is NOT NULL with the default 'N'.
-    EXPECT_EQ(scalar("select pos_ds_descricao || ':' || pos_fl_ativo from pos where pos_cd_pos = 3"),
-              "POS da pista:N");
+    EXPECT_EQ(
+        scalar("select pos_ds_descricao || ':' || pos_fl_ativo from pos where pos_cd_pos = 3"),
+        "POS da pista:N");
     // No shift: no time, as the writer writes a time of none.
     EXPECT_EQ(scalar("select nome || ' ' || coalesce(fun_tm_inicio_turno::text, 'null') || ' ' ||"
                      " coalesce(fun_tm_final_turno::text, 'null') from funcionarios"
@@ -94,9 +96,8 @@ TEST_F(ValoresCiclo, AWin1252SiteStoresWhatItCannotHoldAsQuestionMarksAndSaysSoP
     site.exec(std::string(talvery::schema::baseSiteSchema()));
     site.exec("insert into empresa (idt, cnpj) values (1, '12.345.678/0001-95')");
     EXPECT_EQ(site.exec("show server_encoding").getText(0, 0), "WIN1252");
-    service::test::writeFile(
-        service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
-        "POSTGRES:" + params_.host + ":" + params_.port + ":" + win + "\n");
+    service::test::writeFile(service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
+                             "POSTGRES:" + params_.host + ":" + params_.port + ":" + win + "\n");
     criar();
     pos(standin, R"("S")", "POS ✓ da pista");
     funcionario(standin, "Łucja Ção");
@@ -114,8 +115,9 @@ TEST_F(ValoresCiclo, AWin1252SiteStoresWhatItCannotHoldAsQuestionMarksAndSaysSoP
     EXPECT_EQ(valor("select avisofrentista || ' | ' || cli_nome_a from clientes where idt = 10"),
               "Cliente VIP ? atenção | Posto ?mega €");
     const std::string log = logText();
-    EXPECT_EQ(ocorrencias(log, "Caracteres sem equivalente na codificação WIN1252 do banco"
-                               " gravados como \"?\""),
+    EXPECT_EQ(ocorrencias(log,
+                          "Caracteres sem equivalente na codificação WIN1252 do banco"
+                          " gravados como \"?\""),
               3u)
         << log;
     EXPECT_EQ(ocorrencias(log, "Tabela: POS chave: 3"), 1u);

@@ -245,15 +245,17 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
     }
     // A domain is read as its base type.
     const db::Result notNull = conn.exec(
-        "select lower(a.attname::text), a.atthasdef, format_type(a.atttypid, a.atttypmod),"
+        "select lower(a.attname::text), a.atthasdef,"
+        " quote_ident(tn.nspname) || '.' || quote_ident(t.typname),"
         " b.typcategory::text, b.typname::text, coalesce(pg_get_expr(d.adbin, d.adrelid), '')"
         " from pg_catalog.pg_attribute a"
         " join pg_catalog.pg_type t on t.oid = a.atttypid"
+        " join pg_catalog.pg_namespace tn on tn.oid = t.typnamespace"
         " join pg_catalog.pg_type b on b.oid = case when t.typtype = 'd' then t.typbasetype"
         "   else t.oid end"
         " left join pg_catalog.pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum"
         " where a.attrelid = to_regclass(lower($1)) and a.attnum > 0 and not a.attisdropped"
-        " and a.attnotnull and a.attgenerated = ''",
+        " and a.attnotnull and a.attgenerated = '' and a.attidentity = ''",
         table);
     bool anyDefault = false;
     for (int row = 0; row < notNull.rows(); ++row) {
@@ -261,7 +263,10 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
         if (!position) continue;
         if (notNull.getText(row, 1) == "t") {
             // The placeholder cast to the column's type, so that the default's own type does
-            // not decide the value's.
+            // not decide the value's: to the type by its own name (pg_catalog.bpchar), which
+            // carries no length or precision, so that the assignment to the column applies them
+            // (a text too long is refused, not cut). An identity column
+            // is left out above: its value is no expression to coalesce with.
             const std::string type = notNull.getText(row, 2);
             facts.defaulted[*position] = true;
             facts.valueAround[*position] = {

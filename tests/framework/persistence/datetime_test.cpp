@@ -7,6 +7,7 @@
 
 #include "core/text.hpp"
 #include "support/case_name.hpp"
+#include "support/scoped_time_zone.hpp"
 
 namespace talvery {
 namespace {
@@ -164,6 +165,53 @@ INSTANTIATE_TEST_SUITE_P(
         const auto& p = info.param;
         return talvery::test::indexedName(info.index, p.text);
     });
+
+
+// Every shape the cloud's writers send, read under Sao Paulo's zone (-03:00 in 2024).
+class ReadCloudDateTimeTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadCloudDateTimeTest, ReadsEveryShapeTheCloudWrites) {
+    talvery::testing::ScopedTimeZone tz("America/Sao_Paulo");
+    const auto got = tryStrToCloudDateTime(GetParam().text, cycleFormatSettings());
+    ASSERT_EQ(got.has_value(), GetParam().expected.has_value()) << GetParam().text;
+    if (got) {
+        EXPECT_NEAR(*got, *GetParam().expected, 1e-9) << GetParam().text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadCloudDateTimeTest,
+    ::testing::Values(ReadCase{"25/12/2024 13:45:00", kChristmas + 13.75 / 24.0},
+                      ReadCase{"25/12/2024 13:45", kChristmas + 13.75 / 24.0},
+                      ReadCase{"25/12/2024", kChristmas},
+                      ReadCase{"2024-12-25", kChristmas},
+                      ReadCase{"2024-12-25T13:45:00", kChristmas + 13.75 / 24.0},
+                      ReadCase{"2024-12-25 13:45:00", kChristmas + 13.75 / 24.0},
+                      ReadCase{"2024-12-25T13:45", kChristmas + 13.75 / 24.0},
+                      ReadCase{"2024-12-25T13:45:00.000-03:00", kChristmas + 13.75 / 24.0},
+                      ReadCase{"2024-12-25T16:45:00Z", kChristmas + 13.75 / 24.0},
+                      ReadCase{"2024-12-25T13:45:00.1234567-03:00",
+                               kChristmas + 13.75 / 24.0 + 0.123 / 86400.0},
+                      ReadCase{" 2024-12-25 ", kChristmas},
+                      // The zero date some writers send for none.
+                      ReadCase{"0000-00-00", 0.0}, ReadCase{"0000-00-00 00:00:00", 0.0},
+                      ReadCase{"0000-00-00 10:00:00", std::nullopt},
+                      ReadCase{"2024-02-30", std::nullopt}, ReadCase{"", std::nullopt},
+                      ReadCase{"amanhã", std::nullopt}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return talvery::test::indexedName(info.index, p.text);
+    });
+
+TEST(ReadCloudDateTimeTest, ADateTakesTheDayAndATimeTheTimeOfDay) {
+    const FormatSettings fs = cycleFormatSettings();
+    EXPECT_DOUBLE_EQ(tryStrToCloudDate("2024-12-25T13:45:00", fs).value(), kChristmas);
+    EXPECT_DOUBLE_EQ(tryStrToCloudDate("25/12/2024 13:45:00", fs).value(), kChristmas);
+    EXPECT_DOUBLE_EQ(tryStrToCloudDate("0000-00-00", fs).value(), 0.0);
+    EXPECT_DOUBLE_EQ(tryStrToCloudTime("06:00", fs).value(), 0.25);
+    EXPECT_DOUBLE_EQ(tryStrToCloudTime("2024-12-25T06:00:00", fs).value(), 0.25);
+    EXPECT_FALSE(tryStrToCloudTime("x", fs));
+}
 
 }  // namespace
 }  // namespace talvery

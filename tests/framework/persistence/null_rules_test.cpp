@@ -78,8 +78,7 @@ TEST_F(NullRulesTest, ANullForAColumnThatRefusesItIsItsDefaultElseItsTypesNeutra
         // NOT NULL with a default: the default, whatever its type.
         {"col_ds_varchar", "SET NOT NULL, ALTER col_ds_varchar SET DEFAULT 'S'", "col_ds_varchar",
          "S S S"},
-        {"col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'", "col_ds_char",
-         "N N N"},
+        {"col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'", "col_ds_char", "N N N"},
         {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 7", "col_nr_int", "7 7 7"},
         {"col_nr_big", "SET NOT NULL, ALTER col_nr_big SET DEFAULT 9000000000", "col_nr_big",
          "9000000000 9000000000 9000000000"},
@@ -147,6 +146,22 @@ TEST_F(NullRulesTest, TheLogShowsWhereTheDefaultIsTaken) {
         << logged.front();
 }
 
+// A value that is there goes to the column as before, its length checked by the column.
+TEST_F(NullRulesTest, AValueForADefaultedColumnIsAssignedAsBefore) {
+    novaTabela("col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'");
+    auto linha = vazia(1);
+    linha->col_ds_char = "ABCDE";
+    ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(*linha));
+    EXPECT_EQ(armazenado("col_ds_char"), "ABCDE");
+    linha->col_ds_char = "ABCDEF";
+    try {
+        TGenericDAO<TTesteColunas>::alterar(*linha);
+        FAIL() << "a text too long was written";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "22001");
+    }
+}
+
 // A type without a neutral value: the null goes as it is and the server refuses the row (the
 // record is then left out by the download's own frame).
 TEST_F(NullRulesTest, ATypeWithoutANeutralValueIsRefusedByTheServer) {
@@ -201,7 +216,6 @@ class EncodingTest : public DaoTest {
     }
 };
 
-
 // The test's database in the server encoding `Encoding`.
 template <const char* Encoding>
 class InEncoding : public EncodingTest {
@@ -225,10 +239,10 @@ TEST_F(Win1252Test, EachCharacterTheEncodingLacksIsStoredAsAQuestionMarkAndLogge
         {"several, of several scripts", "Ωmega ✓ 中文 Łódź", "?mega ? ?? ?ód?", 1},
     });
     ASSERT_FALSE(linhasDeTroca().empty());
-    EXPECT_EQ(linhasDeTroca().front(), "Caracteres sem equivalente na codificação WIN1252 do banco gravados como "
-                    "\"?\" (6). Tabela: CIDADES chave: 30");
+    EXPECT_EQ(linhasDeTroca().front(),
+              "Caracteres sem equivalente na codificação WIN1252 do banco gravados como "
+              "\"?\" (6). Tabela: CIDADES chave: 30");
 }
-
 
 TEST_F(Latin1Test, AnotherSingleByteEncodingFollowsItsOwnCharacters) {
     // LATIN1 lacks the euro sign and the curly quotes WIN1252 holds.
@@ -237,7 +251,6 @@ TEST_F(Latin1Test, AnotherSingleByteEncodingFollowsItsOwnCharacters) {
         {"what only WIN1252 holds", "€ “x”", "? ?x?", 1},
     });
 }
-
 
 TEST_F(Koi8Test, ACyrillicEncodingKeepsCyrillicAndLosesTheRest) {
     storesWithQuestionMarks({{"Cyrillic and Latin accents", "Привет é", "Привет ?", 1}});
