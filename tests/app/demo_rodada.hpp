@@ -72,7 +72,7 @@ inline NomesPorColuna nomesDasColunas() {
 }
 
 inline std::set<std::string> nomesDe(const NomesPorColuna& nomes, const std::string& tabela,
-                              const std::string& coluna) {
+                                     const std::string& coluna) {
     std::set<std::string> s{coluna};
     if (const auto it = nomes.find(tabela + "." + coluna); it != nomes.end()) {
         s.insert(it->second.begin(), it->second.end());
@@ -151,14 +151,13 @@ class DemoRodadas : public DemoDataSetTest {
         r.log = logText();
         app.reset();
         for (const std::string& nome : sites()) {
-            demo::compararFotos(antes[nome], demo::fotografar(r.conexoes.at(nome)),
-                                r.ciclo[nome]);
+            demo::compararFotos(antes[nome], demo::fotografar(r.conexoes.at(nome)), r.ciclo[nome]);
         }
         // The connect gave the role postgres the derived password: the next copies need the
         // cluster's.
-        conn_.exec("ALTER ROLE postgres PASSWORD " +
-                   service::literalSql(
-                       conn_.encryptPassword(cluster().superuserPassword(), "postgres")));
+        conn_.exec(
+            "ALTER ROLE postgres PASSWORD " +
+            service::literalSql(conn_.encryptPassword(cluster().superuserPassword(), "postgres")));
         return r;
     }
 

@@ -114,7 +114,8 @@ bool linhaDaTabela(const std::string& log, std::string_view trecho, const std::s
 
 // "491.5000" as "491.5", "7.0" as "7": a number as the row and the reply both write it.
 std::string semZeros(std::string s) {
-    if (s.find('.') == std::string::npos || s.find_first_not_of("-0123456789.") != std::string::npos) {
+    if (s.find('.') == std::string::npos ||
+        s.find_first_not_of("-0123456789.") != std::string::npos) {
         return s;
     }
     while (s.ends_with('0')) s.pop_back();
@@ -125,11 +126,11 @@ std::string semZeros(std::string s) {
 // A column of a downloaded table as the catalogue gives it, with the class member that fills it.
 struct Coluna {
     std::string nome;
-    std::string tipo;   // format_type: "character varying(20)", "timestamp without time zone"
-    char categoria{};   // pg_type.typcategory: S, N, B, D, ...
+    std::string tipo;  // format_type: "character varying(20)", "timestamp without time zone"
+    char categoria{};  // pg_type.typcategory: S, N, B, D, ...
     bool naoNula = false;
-    std::string padrao;  // the default's expression, empty for none
-    int largura = -1;    // characters a text holds, -1 for no limit
+    std::string padrao;       // the default's expression, empty for none
+    int largura = -1;         // characters a text holds, -1 for no limit
     bool verificada = false;  // named by a CHECK constraint
     bool unica = false;       // in a unique index or the primary key
     const persistence::MappedColumn* mapa = nullptr;
@@ -153,8 +154,8 @@ struct Registro {
     std::vector<std::pair<std::string, std::string>> chave;
     // The keys whose members the record carries, in the order tried until one finds one row.
     std::vector<std::vector<std::pair<std::string, std::string>>> candidatas;
-    std::string servidoPor;            // the by-member value its reply is served for, or ""
-    bool feito = false;                // an element made for the sweep
+    std::string servidoPor;  // the by-member value its reply is served for, or ""
+    bool feito = false;      // an element made for the sweep
     // Columns whose member the record carries and the first cycle did not store as sent: the
     // step writes them itself (the parent's code, a flag it derives, a value the site keeps).
     std::set<std::string> doPasso;
@@ -249,8 +250,8 @@ std::vector<Caso> casosDaColuna(const Coluna& c, bool win1252) {
     casos.push_back({c.nome, "absent", std::nullopt, vazio, !c.naoNula, deixado});
     const PropertyType t = c.mapa->property->type();
     if (eData(t) && c.categoria == 'D') {
-        casos.push_back({c.nome, "0000-00-00", json::Value::string("0000-00-00"), vazio,
-                         !c.naoNula});
+        casos.push_back(
+            {c.nome, "0000-00-00", json::Value::string("0000-00-00"), vazio, !c.naoNula});
         const bool hora = c.tipo.starts_with("time ") || c.tipo == "time";
         const bool dia = c.tipo == "date";
         const bool comFuso = c.tipo.find("with time zone") != std::string::npos;
@@ -258,17 +259,16 @@ std::vector<Caso> casosDaColuna(const Coluna& c, bool win1252) {
         for (const char* texto : {"25/12/2024", "2024-12-25"}) {
             if (t == PropertyType::Time) break;
             casos.push_back({c.nome, texto, json::Value::string(texto),
-                             hora  ? "c = time '00:00:00'"
-                             : dia ? "c = date '2024-12-25'"
+                             hora      ? "c = time '00:00:00'"
+                             : dia     ? "c = date '2024-12-25'"
                              : comFuso ? "c::date = date '2024-12-25'"
                                        : "c = timestamp '2024-12-25 00:00:00'"});
         }
         // ISO with a time: the time kept, except on a date; with an offset the day at least.
         const std::string comHora = t == PropertyType::Date ? "00:00:00" : "10:20:30";
-        casos.push_back({c.nome, "2024-12-25T10:20:30",
-                         json::Value::string("2024-12-25T10:20:30"),
-                         hora  ? "c = time '" + comHora + "'"
-                         : dia ? "c = date '2024-12-25'"
+        casos.push_back({c.nome, "2024-12-25T10:20:30", json::Value::string("2024-12-25T10:20:30"),
+                         hora      ? "c = time '" + comHora + "'"
+                         : dia     ? "c = date '2024-12-25'"
                          : comFuso ? "c::date = date '2024-12-25'"
                                    : "c = timestamp '2024-12-25 " + comHora + "'"});
         if (t != PropertyType::Time) {
@@ -281,11 +281,11 @@ std::vector<Caso> casosDaColuna(const Coluna& c, bool win1252) {
         (c.largura < 0 || c.largura >= 4)) {
         // On a WIN1252 database the face, which it lacks, is stored as "?"; the rest it holds.
         const std::string texto = "Zé€\xF0\x9F\x98\x80";
+        // A step that keeps its codes and names in capitals writes it so.
+        const std::string maiusculas = "ZÉ€\xF0\x9F\x98\x80";
         casos.push_back({c.nome, std::string(kAlemDoLatim), json::Value::string(texto),
-                         // A step that keeps its codes and names in capitals writes it so.
                          "c in (" + service::literalSql(win1252 ? "Zé€?" : texto) + ", " +
-                             service::literalSql(win1252 ? "ZÉ€?" : "ZÉ€\xF0\x9F\x98\x80") +
-                             ")"});
+                             service::literalSql(win1252 ? "ZÉ€?" : maiusculas) + ")"});
     }
     return casos;
 }
@@ -333,17 +333,23 @@ struct ListaVazia {
 
 const ListaVazia kListasVazias[] = {
     {"cliente_embarcacao", "POST/CLIENTE/CONSULTAR_PDV.json", "replies/10", "CLIENTE_EMBARCACAO"},
-    {"centro_custo_cliente", "POST/CLIENTE/CONSULTAR_PDV.json", "replies/10", "CENTRO_CUSTO_CLIENTE"},
-    {"cliente_centro_custo", "POST/CLIENTE/CONSULTAR_PDV.json", "replies/10", "CLIENTE_CENTRO_CUSTO"},
+    {"centro_custo_cliente", "POST/CLIENTE/CONSULTAR_PDV.json", "replies/10",
+     "CENTRO_CUSTO_CLIENTE"},
+    {"cliente_centro_custo", "POST/CLIENTE/CONSULTAR_PDV.json", "replies/10",
+     "CLIENTE_CENTRO_CUSTO"},
     {"cliente_veiculo_produto", "POST/CLIENTE/CONSULTAR_PDV.json", "replies/10", "VEICULO_PRODUTO"},
-    {"centro_custo_produto", "POST/PRODUTO/CONSULTAR_PDV.json", "replies/101", "CENTRO_CUSTO_PRODUTO"},
+    {"centro_custo_produto", "POST/PRODUTO/CONSULTAR_PDV.json", "replies/101",
+     "CENTRO_CUSTO_PRODUTO"},
     {"produtos_insumos", "POST/PRODUTO/CONSULTAR_PDV.json", "replies/101", "INSUMOS"},
-    {"produto_aliq_efetiva", "POST/PRODUTO/CONSULTAR_PDV.json", "replies/101", "PRODUTO_ALIQ_EFETIVA"},
-    {"tribut_icms_aliq_efetiva", "POST/PRODUTO/CONSULTAR_PDV.json", "replies/101", "TRIBUTACAO_ICMS_EFETIVA"},
+    {"produto_aliq_efetiva", "POST/PRODUTO/CONSULTAR_PDV.json", "replies/101",
+     "PRODUTO_ALIQ_EFETIVA"},
+    {"tribut_icms_aliq_efetiva", "POST/PRODUTO/CONSULTAR_PDV.json", "replies/101",
+     "TRIBUTACAO_ICMS_EFETIVA"},
     {"subprazo", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1", "PROGRAMADO"},
     {"descontos", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1", "PRECO_ESPECIAL"},
     {"prazo_administradora", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1", "PDV_PRAZO_ADM"},
-    {"vinculo_prazo_produto_grupo", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1", "VINCULO_PRAZO_PRODUTO_GRUPO"},
+    {"vinculo_prazo_produto_grupo", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1",
+     "VINCULO_PRAZO_PRODUTO_GRUPO"},
 };
 
 // Tables a download writes or its walk reads that have no record of their own in the data set
@@ -423,7 +429,9 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
             "  and i.indisunique and a.attnum = any(i.indkey))"
             " from pg_attribute a join pg_type ty on ty.oid = a.atttypid"
             " left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum"
-            " where a.attrelid = to_regclass(" + rel + ") and a.attnum > 0"
+            " where a.attrelid = to_regclass(" +
+            rel +
+            ") and a.attnum > 0"
             " and not a.attisdropped order by a.attnum");
         for (int i = 0; i < colunas.rows(); ++i) {
             t.colunas.push_back({colunas.getText(i, 0), colunas.getText(i, 1),
@@ -435,7 +443,9 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
             "select string_agg(a.attname, ',' order by k.n) from pg_index i"
             " cross join lateral unnest(i.indkey) with ordinality k(attnum, n)"
             " join pg_attribute a on a.attrelid = i.indrelid and a.attnum = k.attnum"
-            " where i.indrelid = to_regclass(" + rel + ") and i.indisunique"
+            " where i.indrelid = to_regclass(" +
+            rel +
+            ") and i.indisunique"
             " and i.indpred is null and i.indexprs is null"
             " group by i.indexrelid, i.indisprimary order by i.indisprimary desc, i.indexrelid");
         for (const std::string& lista : coluna0(chaves)) {
@@ -461,10 +471,11 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
     }
 
     static std::set<std::string> nomesDaColuna(const persistence::EntityClass* cls,
-                                              const std::string& coluna) {
+                                               const std::string& coluna) {
         std::set<std::string> s{coluna};
         for (const persistence::MappedColumn& m : cls->mappedColumns()) {
-            if (text::lowerAscii(m.column) == coluna) s.insert(text::lowerAscii(m.property->name()));
+            if (text::lowerAscii(m.column) == coluna)
+                s.insert(text::lowerAscii(m.property->name()));
         }
         return s;
     }
@@ -474,9 +485,8 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
                                        const persistence::EntityClass* cls) {
         std::size_t n = 0;
         for (const json::Member& m : objeto.members()) {
-            n += cls->findProperty(m.name) != nullptr && cls->findProperty(m.name)->fieldName()
-                     ? 1
-                     : 0;
+            n += cls->findProperty(m.name) != nullptr && cls->findProperty(m.name)->fieldName() ? 1
+                                                                                                : 0;
         }
         return n;
     }
@@ -507,7 +517,12 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
                 if (k > n) melhor = cls, n = k;
             }
             if (melhor != nullptr && n >= 2 && n == maisMembros(v)) {
-                Registro r{t.nome, rota, caminho, melhor, {}, {}, servidoPor};
+                Registro r;
+                r.tabela = t.nome;
+                r.rota = rota;
+                r.caminho = caminho;
+                r.classe = melhor;
+                r.servidoPor = servidoPor;
                 // The keys that may find the row: the table's unique keys, the class's key
                 // fields, then each member the record carries by itself.
                 std::vector<std::vector<std::string>> chaves = t.chaves;
@@ -540,10 +555,9 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
             }
             for (json::Member& m : v.members()) {
                 caminho.push_back(m.name);
-                procurarRegistros(m.value, caminho, t, rota,
-                                  caminho.size() == 2 && caminho[0] == "replies" ? m.name
-                                                                                  : servidoPor,
-                                  achados);
+                procurarRegistros(
+                    m.value, caminho, t, rota,
+                    caminho.size() == 2 && caminho[0] == "replies" ? m.name : servidoPor, achados);
                 caminho.pop_back();
             }
         }
@@ -583,8 +597,8 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
             if (c.categoria == 'S') formas.push_back("rtrim(" + col + ") = rtrim($1)");
             for (const std::string& f : formas) {
                 try {
-                    const db::Result x = conn.exec("select coalesce(bool_or(" + f + "), false)" + de,
-                                                   {v});
+                    const db::Result x =
+                        conn.exec("select coalesce(bool_or(" + f + "), false)" + de, {v});
                     if (x.getBool(0, 0)) return true;
                 } catch (const std::exception&) {
                 }
@@ -603,8 +617,7 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
         for (const standin::ReceivedRequest& p : standin.received()) {
             if (p.method + " " + p.path != nome) continue;
             if (r.servidoPor.empty()) return true;
-            if (p.body.find(r.servidoPor) != std::string::npos ||
-                p.field(membro) == r.servidoPor) {
+            if (p.body.find(r.servidoPor) != std::string::npos || p.field(membro) == r.servidoPor) {
                 return true;
             }
         }
@@ -630,8 +643,7 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
     passos.reset();
     ASSERT_FALSE(base.terminou);
     ASSERT_EQ(sync::test::ocorrencias(base.log, kReinicia), 0u);
-    const std::vector<sync::test::Instrucao> instrucoes =
-        sync::test::lerRegistro(arquivo, desde);
+    const std::vector<sync::test::Instrucao> instrucoes = sync::test::lerRegistro(arquivo, desde);
     ASSERT_FALSE(instrucoes.empty()) << "no statement of the cycle in " << arquivo;
     ASSERT_FALSE(daCaminhada.empty());
     db::Connection& catalogo = base.conexoes.at(std::string(kSiteOperando));
@@ -689,8 +701,8 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             // The row's values on each site, as texts without trailing decimal zeros.
             std::map<std::string, std::set<std::string>> guardados;
             for (auto& [_, conn] : base.conexoes) {
-                const db::Result linha = conn.exec("select to_jsonb(x)::text from " + nome +
-                                                   " x where " + ondeDe(r));
+                const db::Result linha =
+                    conn.exec("select to_jsonb(x)::text from " + nome + " x where " + ondeDe(r));
                 if (linha.rows() != 1) continue;
                 const json::Value valores = json::parse(linha.getText(0, 0));
                 for (const json::Member& mm : valores.members()) {
@@ -715,17 +727,14 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                         doPai.push_back(segmento.stem().string());
                     }
                     doPai.insert(doPai.end(), r.caminho.begin(), r.caminho.end());
-                    const Caminho resposta(r.caminho.begin(),
-                                           r.caminho.begin() +
-                                               static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                                   r.caminho.size(),
-                                                   !r.caminho.empty() &&
-                                                           r.caminho[0] == "replies"
-                                                       ? 2
-                                                       : !r.caminho.empty() &&
-                                                                 r.caminho[0] == "default"
-                                                             ? 1
-                                                             : 0)));
+                    const Caminho resposta(
+                        r.caminho.begin(),
+                        r.caminho.begin() +
+                            static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                r.caminho.size(),
+                                !r.caminho.empty() && r.caminho[0] == "replies"   ? 2
+                                : !r.caminho.empty() && r.caminho[0] == "default" ? 1
+                                                                                  : 0)));
                     escalares(*seguir(rotas[r.rota].conteudo, resposta), *o, doPai);
                     for (const std::string& v : doPai) {
                         if (trivial(v)) continue;
@@ -797,7 +806,11 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
         Tabela t = tabelaDoCatalogo(catalogo, nome);
         const persistence::EntityClass* cls = mapeadas.at(nome);
         mapear(t, cls);
-        Registro r{nome, static_cast<std::size_t>(rota - rotas.begin()), caminho, cls};
+        Registro r;
+        r.tabela = nome;
+        r.rota = static_cast<std::size_t>(rota - rotas.begin());
+        r.caminho = caminho;
+        r.classe = cls;
         r.servidoPor = caminho.size() == 2 ? caminho[1] : "";
         r.feito = true;
         json::Value elemento = json::Value::object();
@@ -878,7 +891,8 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
     std::map<std::string, std::size_t> casosPorTabela;
     {
         std::map<std::string, std::vector<std::size_t>> porTabela;
-        for (std::size_t i = 0; i < registros.size(); ++i) porTabela[registros[i].tabela].push_back(i);
+        for (std::size_t i = 0; i < registros.size(); ++i)
+            porTabela[registros[i].tabela].push_back(i);
         for (const auto& [nome, indices] : porTabela) {
             Tabela& t = tabelas.at(nome);
             std::map<std::size_t, std::vector<std::vector<Caso>>> lotes;
@@ -957,8 +971,8 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             std::cout << "| " << nome << " | - | - | left out: " << razao << " |\n";
         }
         for (const auto& [nome, razao] : semChave()) {
-            std::cout << "| " << nome << " | - | row not found by a key its record carries: "
-                      << razao << " |\n";
+            std::cout << "| " << nome
+                      << " | - | row not found by a key its record carries: " << razao << " |\n";
         }
         std::cout << rodadas.size() << " cycles\n";
     }
@@ -997,7 +1011,7 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
         EXPECT_EQ(sync::test::ocorrencias(r.log, kReinicia), 0u)
             << r.log.substr(r.log.rfind(kReinicia) == std::string::npos ? 0
                             : r.log.rfind(kReinicia) > 3000 ? r.log.rfind(kReinicia) - 3000
-                                                             : 0,
+                                                            : 0,
                             3200);
         // One error report per record left out, and none else.
         std::size_t deixados = 0;
@@ -1029,9 +1043,8 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             if (std::any_of(l.casos.begin(), l.casos.end(),
                             [](const Caso& c) { return c.deixado; })) {
                 // Left out: its line in the log, and no site holds it as sent.
-                EXPECT_TRUE(linhaDaTabela(r.log,
-                                          "Registro recusado pelo banco do site, deixado de fora:",
-                                          reg.tabela))
+                EXPECT_TRUE(linhaDaTabela(
+                    r.log, "Registro recusado pelo banco do site, deixado de fora:", reg.tabela))
                     << "no log line of the record left out: " << nomeReg;
                 for (auto& [site, conn] : r.conexoes) {
                     const std::string de = " from " + reg.tabela + " x where " + ondeDe(reg);
@@ -1059,7 +1072,8 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                 }
                 for (const Caso& c : l.casos) {
                     ADD_FAILURE() << "never reached its row (" << ondeDe(reg) << "): " << falha(c)
-                                  << "\n" << linhas.substr(0, 2000);
+                                  << "\n"
+                                  << linhas.substr(0, 2000);
                 }
                 continue;
             }
@@ -1069,30 +1083,31 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                     const std::string coluna = conn.escapeIdentifier(c.coluna);
                     std::string esperado = c.esperado;
                     if (c.ouAnterior) {
-                        const db::Result antes = base.conexoes.at(site).exec(
-                            "select " + coluna + "::text from " + reg.tabela + " where " +
-                            ondeDe(reg));
+                        const db::Result antes =
+                            base.conexoes.at(site).exec("select " + coluna + "::text from " +
+                                                        reg.tabela + " where " + ondeDe(reg));
                         if (antes.rows() == 1 && !antes.isNull(0, 0)) {
-                            esperado = "(" + esperado + ") or c::text = " +
-                                       service::literalSql(antes.getText(0, 0));
+                            esperado = "(" + esperado +
+                                       ") or c::text = " + service::literalSql(antes.getText(0, 0));
                         }
                     }
-                    const db::Result v = conn.exec(
-                        "select coalesce((" + esperado + ")::text, 'false'), c::text from"
-                        " (select " + coluna + " as c from " + reg.tabela + " where " +
-                        ondeDe(reg) + ") s");
+                    const db::Result v = conn.exec("select coalesce((" + esperado +
+                                                   ")::text, 'false'), c::text from"
+                                                   " (select " +
+                                                   coluna + " as c from " + reg.tabela + " where " +
+                                                   ondeDe(reg) + ") s");
                     ++conferidos;
                     if (v.getText(0, 0) == "true") continue;
                     // A value the case sent that the row does not show, where the row kept
                     // the first cycle's: the member never reaches the row.
                     const std::string agora =
                         v.isNull(0, 1) ? std::string("null") : "'" + v.getText(0, 1) + "'";
-                    const std::string antes = contar(base.conexoes.at(site),
-                                                     "select " + coluna + "::text from " +
-                                                         reg.tabela + " where " + ondeDe(reg));
+                    const std::string antes =
+                        contar(base.conexoes.at(site), "select " + coluna + "::text from " +
+                                                           reg.tabela + " where " + ondeDe(reg));
                     const bool igual = antes == (v.isNull(0, 1) ? "<null>" : v.getText(0, 1));
-                    ADD_FAILURE() << (c.valor && !c.valor->isNull() &&
-                                              !c.valor->text().empty() && igual
+                    ADD_FAILURE() << (c.valor && !c.valor->isNull() && !c.valor->text().empty() &&
+                                              igual
                                           ? "never reaches its row (it keeps the first cycle's "
                                             "value): "
                                           : "")
@@ -1101,11 +1116,11 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                 }
             }
             // The row that lost a character says so in one line of the log.
-            if (win1252 && std::any_of(l.casos.begin(), l.casos.end(), [](const Caso& c) {
-                    return c.forma == kAlemDoLatim;
-                })) {
+            if (win1252 && std::any_of(l.casos.begin(), l.casos.end(),
+                                       [](const Caso& c) { return c.forma == kAlemDoLatim; })) {
                 EXPECT_TRUE(linhaDaTabela(
-                    r.log, "Caracteres sem equivalente na codificação WIN1252 do banco", reg.tabela))
+                    r.log, "Caracteres sem equivalente na codificação WIN1252 do banco",
+                    reg.tabela))
                     << "no line of the characters replaced: " << nomeReg;
             }
         }
