@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/demo_data_set.hpp"
+#include "app/demo_passos.hpp"
 #include "service/process_end.hpp"
 #include "standin/demo_data.hpp"
 #include "standin/routines.hpp"
@@ -82,7 +83,8 @@ const Fabricante kFabricantes[] = {
      "insert into configpista (codpdv, chave_configuracao, valor_configuracao, valor_padrao,"
      " descricao, tipo, grupo, pdc_cd_pdv_configuracao, integracaoweb)"
      " values ('001', 'CHAVE_DO_SITE', '7', '1', 'Chave do site', 'I', 'Geral', null, 'N')",
-     "chave_configuracao = 'CHAVE_DO_SITE'", "TALVERY_PDV/INCLUIR_PDV_CONFIGURACAO", "CHAVE_DO_SITE"},
+     "chave_configuracao = 'CHAVE_DO_SITE'", "TALVERY_PDV/INCLUIR_PDV_CONFIGURACAO",
+     "CHAVE_DO_SITE"},
     {"configpista", "key changed at the till, not sent",
      "update configpista set valor_configuracao = '45', integracaoweb = 'N'"
      " where pdc_cd_pdv_configuracao = 40",
@@ -125,7 +127,8 @@ const Fabricante kFabricantes[] = {
     {"sat_equipamento", "SAT device installed at the site, no cloud identifier",
      "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,"
      " sae_fl_integracaoweb) values (2, 'SAT DO SITE', 0, 'N')",
-     "sae_ds_sat_equipamento = 'SAT DO SITE'", "TALVERY_PDV/INCLUIR_SAT_EQUIPAMENTO", "SAT DO SITE"},
+     "sae_ds_sat_equipamento = 'SAT DO SITE'", "TALVERY_PDV/INCLUIR_SAT_EQUIPAMENTO",
+     "SAT DO SITE"},
     {"fechacaixa", "till opened at the site, no cloud identifier",
      "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, matricula, idt, fechado,"
      " integracaoweb, cai_ts_abertura) values (4, '2026-04-07', '1', '001', '00001', null, 'N',"
@@ -146,13 +149,16 @@ const Fabricante kFabricantes[] = {
 // Tables an upload reads that hold no row the site owns, each with the reason.
 const std::map<std::string, std::string>& semLinhasDoSite() {
     static const std::map<std::string, std::string> tabelas{
-        {"clientes", "the uploads look a customer's identifier up by its code; no upload sends"
-                     " customers"},
+        {"clientes",
+         "the uploads look a customer's identifier up by its code; no upload sends"
+         " customers"},
         {"conta", "the safe withdrawal looks its accounts up; no upload sends accounts"},
-        {"empresa", "the uploads read the business unit; the downloads write their own version"
-                    " columns of it"},
-        {"sistema_dispositivo", "the step's own record of this machine, written by the step that"
-                                " sends it; no download writes it"},
+        {"empresa",
+         "the uploads read the business unit; the downloads write their own version"
+         " columns of it"},
+        {"sistema_dispositivo",
+         "the step's own record of this machine, written by the step that"
+         " sends it; no download writes it"},
         {"prazos", "the uploads look a payment term's identifier up by its code"},
         {"produtos", "the uploads look a product's identifier up by its code"},
         {"tanques", "the calibration and tank-measure uploads look a tank up by its code"},
@@ -160,107 +166,8 @@ const std::map<std::string, std::string>& semLinhasDoSite() {
     return tabelas;
 }
 
-// The tables a statement reads: every name after FROM or JOIN, a schema prefix dropped.
-std::set<std::string> lidas(const std::string& texto) {
-    std::set<std::string> t;
-    static const std::regex de(R"(\b(from|join)\s+([a-z_][a-z0-9_.]*))");
-    for (std::sregex_iterator it(texto.begin(), texto.end(), de), fim; it != fim; ++it) {
-        std::string n = (*it)[2].str();
-        const auto p = n.rfind('.');
-        if (p != std::string::npos) n = n.substr(p + 1);
-        t.insert(n);
-    }
-    return t;
-}
-
-// What one cycle's statements show: per table, the steps whose writes are downloads, and the
-// upload steps reading it. An upload is a step that sets a column its own reading selects by
-// (a walk's record download keeps pending columns the same way and is none); its updates of the
-// table it sends are its acceptance. Any other insert, delete or update is a download's write,
-// unless all it sets is some upload's pending state.
-struct Derivacao {
-    std::map<std::string, std::set<std::string>> baixam;
-    std::map<std::string, std::set<std::string>> enviamLendo;
-};
-
-Derivacao derivar(const std::vector<sync::test::Instrucao>& instrucoes,
-                  const std::set<std::string>& doPercurso) {
-    Derivacao d;
-    std::map<std::string, std::vector<const std::string*>> textos;
-    std::vector<std::pair<std::string, sync::test::Escrita>> escritas;
-    for (const sync::test::Instrucao& i : instrucoes) {
-        // Between steps only the connect's schema update writes.
-        if (i.passo.empty()) continue;
-        textos[i.passo].push_back(&i.texto);
-        if (auto e = sync::test::escritaDe(i.texto)) escritas.emplace_back(i.passo, *e);
-    }
-    std::set<std::pair<std::string, std::string>> pendentes;  // table, column
-    std::set<std::pair<std::string, std::string>> enviadas;   // table, upload step
-    std::set<std::string> uploads;
-    for (const auto& [passo, e] : escritas) {
-        if (e.tipo != 'U' || doPercurso.contains(passo)) continue;
-        for (const std::string& c : e.colunas) {
-            const auto& meus = textos[passo];
-            if (std::none_of(meus.begin(), meus.end(), [&](const std::string* t) {
-                    return sync::test::condicaoSobre(*t, e.tabela, c);
-                })) {
-                continue;
-            }
-            pendentes.emplace(e.tabela, c);
-            enviadas.emplace(e.tabela, passo);
-            uploads.insert(passo);
-        }
-    }
-    for (const auto& [passo, e] : escritas) {
-        if (e.tipo == 'U' && enviadas.contains({e.tabela, passo})) continue;
-        bool marca = e.tipo == 'U';
-        for (const std::string& c : e.colunas) marca = marca && pendentes.contains({e.tabela, c});
-        if (!marca) d.baixam[e.tabela].insert(passo);
-    }
-    for (const std::string& passo : uploads) {
-        for (const std::string* t : textos[passo]) {
-            if (sync::test::escritaDe(*t)) continue;
-            for (const std::string& tabela : lidas(*t)) d.enviamLendo[tabela].insert(passo);
-        }
-    }
-    return d;
-}
-
-class DemoSiteOwned : public DemoDataSetTest {
+class DemoSiteOwned : public DemoPassosTest {
   protected:
-    // One cycle on this thread, with the statement log read back by step and the packets the
-    // stand-in received by step.
-    struct Ciclo {
-        std::vector<sync::test::Instrucao> instrucoes;
-        std::multimap<std::string, standin::ReceivedRequest> pacotes;
-        std::set<std::string> doPercurso;
-    };
-
-    // `inteiro`: the cycle must end normally (a refused registration may end the process, as
-    // the steps that need the cloud's identifier do).
-    Ciclo rodar(bool inteiro = true) {
-        const fs::path arquivo = cluster().baseDir() / "server.log";
-        app.reset();
-        fim.reset();
-        criar();
-        Ciclo c;
-        for (const auto& [nome, porRegistro] : sync::test::PassosMarcados::lista(*app)) {
-            if (porRegistro) c.doPercurso.insert(nome);
-        }
-        std::optional<sync::test::PassosMarcados> passos(std::in_place, *app, standin);
-        const std::uintmax_t desde = fs::file_size(arquivo);
-        try {
-            cicloNestaThread();
-        } catch (const service::ProcessEnded&) {
-        }
-        if (inteiro) EXPECT_FALSE(fim.has_value()) << logText();
-        c.pacotes = passos->pacotes();
-        passos.reset();
-        app.reset();
-        c.instrucoes = sync::test::lerRegistro(arquivo, desde);
-        return c;
-    }
-
     // The rows of `f` as text, every column but the digests the walk writes, in a fixed order.
     std::vector<std::string> linhas(const Fabricante& f) {
         db::Connection& conn = site(kSiteOperando);
@@ -271,9 +178,9 @@ class DemoSiteOwned : public DemoDataSetTest {
             {std::string(f.tabela)});
         const std::string menos =
             digestos.getText(0, 0).empty() ? "" : " - array[" + digestos.getText(0, 0) + "]";
-        const db::Result r = conn.exec("select (to_jsonb(x)" + menos + ")::text from " +
-                                       std::string(f.tabela) + " x where " + f.linha +
-                                       " order by 1");
+        const db::Result r =
+            conn.exec("select (to_jsonb(x)" + menos + ")::text from " + std::string(f.tabela) +
+                      " x where " + f.linha + " order by 1");
         std::vector<std::string> v;
         for (int i = 0; i < r.rows(); ++i) v.push_back(r.getText(i, 0));
         return v;
@@ -346,9 +253,9 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
         }
     }
     // Every table whose rows the site may own by a rule has rows made in it.
-    for (const std::string_view t : {"cliente_motorista", "agregado", "biometria", "bombas",
-                                     "configpista", "funcionarios", "pdv", "administradora",
-                                     "preco_programado", "creditoscliente", "chequesd"}) {
+    for (const std::string_view t :
+         {"cliente_motorista", "agregado", "biometria", "bombas", "configpista", "funcionarios",
+          "pdv", "administradora", "preco_programado", "creditoscliente", "chequesd"}) {
         EXPECT_NE(sync::RegraDoSite(t), nullptr) << t;
         EXPECT_TRUE(porTabela.contains(std::string(t))) << t;
     }
@@ -357,7 +264,8 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
     invalidarDigestos(site(kSiteOperando));
     std::set<std::string> rotas;
     for (const Fabricante& f : kFabricantes) rotas.insert(f.rota);
-    for (const std::string& r : rotas) standin.route("POST", r, standin::Reply::json(std::string(kRecusa)));
+    for (const std::string& r : rotas)
+        standin.route("POST", r, standin::Reply::json(std::string(kRecusa)));
     standin.clearReceived();
     const Ciclo recusado = rodar(false);
     for (const Fabricante& f : kFabricantes) {
