@@ -197,7 +197,7 @@ std::optional<std::string> neutralOf(std::string_view category, std::string_view
     return std::nullopt;
 }
 
-// The plan's statements with each defaulted column's placeholder in `around`.
+// The plan's statements with each defaulted column's placeholder inside its valueAround.
 void defaultedStatements(const ClassPlan& plan, TableFacts& facts) {
     const auto& columns = plan.cls->mappedColumns();
     const auto value = [&](std::size_t i) {

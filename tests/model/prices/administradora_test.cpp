@@ -178,12 +178,14 @@ TEST_F(AdministratorDao, TheTefUploadSaveBackKeepsEveryOtherColumn) {
     EXPECT_TRUE(TAdministradoraDao::getBandeiraTefConfigurada().empty());
 }
 
-TEST_F(AdministratorDao, AnEmptyChangeFlagIsRefusedByTheColumn) {
+// The change flag's column is NOT NULL with the default 'S': an empty flag takes it.
+TEST_F(AdministratorDao, AnEmptyChangeFlagTakesTheColumnsDefault) {
     TAdministradora a(std::string_view(packet(R"("adm_cd_administradora":3,"adm_ds_referencia":"C03")")));
-    EXPECT_THROW(TAdministradoraDao::incluir(a, false), std::exception);
-    EXPECT_EQ(count("administradora"), 0);
-    a.adm_fl_permite_troco = "S";
     EXPECT_TRUE(TAdministradoraDao::incluir(a, false));
+    EXPECT_EQ(valor("select adm_fl_permite_troco from administradora where idt = 3"), "S");
+    conn_.exec("update administradora set adm_fl_permite_troco = 'N' where idt = 3");
+    EXPECT_TRUE(TAdministradoraDao::alterar(a, false));
+    EXPECT_EQ(valor("select adm_fl_permite_troco from administradora where idt = 3"), "S");
 }
 
 // The two child lists, driven the same way: administrator 1 or 2, known by its code or by its
