@@ -386,6 +386,32 @@ const std::map<std::string, std::string>& foraDaVarredura() {
     return colunas;
 }
 
+// Columns the step fills itself whatever the record's member holds: the parent's identifier a
+// child list is written under, or a value a setter derives from another member. Each with the
+// function that fills it; the sweep sends them no shapes.
+const std::map<std::string, std::string>& doPassoSempre() {
+    static const std::map<std::string, std::string> colunas{
+        {"biometria.bio_cd_registro",
+         "funcionario_biometria_atualizar writes each print under the employee"},
+        {"biometria.bio_cd_tipo",
+         "funcionario_biometria_atualizar writes each print as an employee's"},
+        {"centro_custo_produto.pro_ds_referencia",
+         "TCentroCustoProdutoDao::incluirListaEmProduto writes each link under the product"},
+        {"cliente_centro_custo.ccc_cd_cliente",
+         "cliente_centro_custo_consultar_item writes each link under the customer"},
+        {"cupom_desconto_produto.cdp_cd_cupom_desconto",
+         "TCupomDescontoProdutoDao::inclurListaEmTabelaRef writes each product under the coupon"},
+        {"estoque.idt", "TEstoque::setEstCdEstoque copies the stock's own code into it"},
+        {"produto_complementos.pcm_cd_produto",
+         "TProdutoVinculoDao::incluirListaEmProduto writes each link under the product"},
+        {"produto_observacoes_preparo.pop_cd_produto",
+         "TProdutoVinculoDao::incluirListaEmProduto writes each link under the product"},
+        {"promocao_item.pri_cd_promocao",
+         "TPromocaoItemDao::incluirListaEmPromocaoItem writes each item under the promotion"},
+    };
+    return colunas;
+}
+
 // The sweep runs as this many tests, each one cycle per batch of its share after a first cycle
 // of its own (batch i goes to shard i % kFragmentos).
 constexpr int kFragmentos = 8;
@@ -889,6 +915,7 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
     };
     std::vector<std::vector<Lote>> rodadas;  // per cycle
     std::map<std::string, std::size_t> casosPorTabela;
+    std::set<std::string> listadasVistas;  // the listed columns some record of the sweep fills
     {
         std::map<std::string, std::vector<std::size_t>> porTabela;
         for (std::size_t i = 0; i < registros.size(); ++i)
@@ -910,7 +937,9 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                     // The record's own keys name it: without them it is no record of the table.
                     if (c.mapa == nullptr || c.unica || campos.contains(c.nome) ||
                         r.doPasso.contains(c.nome) ||
-                        foraDaVarredura().contains(nome + "." + c.nome)) {
+                        foraDaVarredura().contains(nome + "." + c.nome) ||
+                        doPassoSempre().contains(nome + "." + c.nome)) {
+                        listadasVistas.insert(nome + "." + c.nome);
                         continue;
                     }
                     if (std::any_of(r.chave.begin(), r.chave.end(),
@@ -952,6 +981,10 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
         }
     }
     ASSERT_FALSE(rodadas.empty());
+    for (const auto& [nome, razao] : doPassoSempre()) {
+        EXPECT_TRUE(listadasVistas.contains(nome))
+            << nome << " is listed as written by the step but no record of the sweep fills it";
+    }
     if (fragmento == 0) {
         std::cout << "| table | records | cases | columns the step writes itself |\n"
                      "|---|---|---|---|\n";
@@ -969,6 +1002,9 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
         }
         for (const auto& [nome, razao] : foraDaVarredura()) {
             std::cout << "| " << nome << " | - | - | left out: " << razao << " |\n";
+        }
+        for (const auto& [nome, razao] : doPassoSempre()) {
+            std::cout << "| " << nome << " | - | - | written by the step: " << razao << " |\n";
         }
         for (const auto& [nome, razao] : semChave()) {
             std::cout << "| " << nome
