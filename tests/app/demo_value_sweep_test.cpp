@@ -36,6 +36,7 @@
 #include "service/sql_text.hpp"
 #include "sync/common/passos_marcados.hpp"
 #include "sync/common/registro_sql.hpp"
+#include "sync/customers/cliente_conversao.hpp"
 
 namespace talvery::app::test {
 namespace {
@@ -397,6 +398,13 @@ const std::map<std::string, std::string>& doPassoSempre() {
          "funcionario_biometria_atualizar writes each print as an employee's"},
         {"centro_custo_produto.pro_ds_referencia",
          "TCentroCustoProdutoDao::incluirListaEmProduto writes each link under the product"},
+        {"clientes.cgc", "aplicaPessoa keeps the tax number of a company here, of no person"},
+        {"clientes.cli_pessoa_a", "aplicaPessoa writes the kind of person the cloud's flag names"},
+        {"clientes.cpf", "aplicaPessoa keeps the tax number of a person here, of no company"},
+        {"clientes.dtsuspen",
+         "aplicaSuspensao keeps the site's suspension date or writes its own, never the cloud's"},
+        {"clientes.motsuspen",
+         "aplicaSuspensao writes the cloud's reason of a suspended customer, none otherwise"},
         {"cliente_centro_custo.ccc_cd_cliente",
          "cliente_centro_custo_consultar_item writes each link under the customer"},
         {"cupom_desconto_produto.cdp_cd_cupom_desconto",
@@ -496,12 +504,29 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
         }
     }
 
+    // The cloud's names of the member that fills `propriedade`: a customer record carries its
+    // members by the customer mapping's fields, every other record by the property's name.
+    static std::vector<std::string> nomesNaNuvem(const persistence::EntityClass* cls,
+                                                 const std::string& propriedade) {
+        std::vector<std::string> nomes;
+        if (cls == &model::TClienteBean::staticClass()) {
+            for (const auto& [campo, prop] : sync::CamposDoCliente()) {
+                if (text::lowerAscii(prop) == text::lowerAscii(propriedade)) {
+                    nomes.emplace_back(campo);
+                }
+            }
+        }
+        return nomes;
+    }
+
     static std::set<std::string> nomesDaColuna(const persistence::EntityClass* cls,
                                                const std::string& coluna) {
         std::set<std::string> s{coluna};
         for (const persistence::MappedColumn& m : cls->mappedColumns()) {
-            if (text::lowerAscii(m.column) == coluna)
+            if (text::lowerAscii(m.column) == coluna) {
                 s.insert(text::lowerAscii(m.property->name()));
+                for (const std::string& n : nomesNaNuvem(cls, m.property->name())) s.insert(n);
+            }
         }
         return s;
     }
@@ -703,8 +728,9 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             }
             return true;
         });
-        // Two records of one row (a walk's list entry and the record it fetches): the one with
-        // more of the class's members fills it.
+        // Two records of one row (a walk's list entry and the record it fetches): the one whose
+        // request the first cycle made, then the one with more of the class's members, fills it
+        // (a lookup's reply the cycle never asks for fills nothing).
         std::map<std::string, std::size_t> porLinha;
         std::vector<Registro> unicos;
         for (Registro& r : achados) {
@@ -717,8 +743,13 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             if (it == porLinha.end()) {
                 porLinha.emplace(linha, unicos.size());
                 unicos.push_back(std::move(r));
-            } else if (membros(r) > membros(unicos[it->second])) {
-                unicos[it->second] = std::move(r);
+            } else {
+                const Registro& antes = unicos[it->second];
+                const bool pedido = servido(r, rotas[r.rota]);
+                const bool pedidoAntes = servido(antes, rotas[antes.rota]);
+                if (pedido != pedidoAntes ? pedido : membros(r) > membros(antes)) {
+                    unicos[it->second] = std::move(r);
+                }
             }
         }
         for (Registro& r : unicos) {
@@ -1035,7 +1066,8 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                     for (const persistence::MappedColumn& mc : r.classe->mappedColumns()) {
                         if (text::lowerAscii(mc.column) == caso.coluna) p = mc.property;
                     }
-                    objeto->set(p->name(), *caso.valor);
+                    const std::vector<std::string> daNuvem = nomesNaNuvem(r.classe, p->name());
+                    objeto->set(daNuvem.empty() ? p->name() : daNuvem.front(), *caso.valor);
                 }
             }
         }
