@@ -378,6 +378,11 @@ const std::map<std::string, std::string>& foraDaVarredura() {
         // The login compares the unit's tax number with the site's own and stops on a
         // mismatch: a site never takes another unit's data.
         {"empresa.cnpj", "the site's identity, checked by the login"},
+        // The site's changed due date waits here to go up; the cheque download's insert
+        // (kSqlInclui of cheque_troco.cpp) never writes it.
+        {"chequesd.chp_dt_novo_bom_para", "the site's changed due date, which waits to go up"},
+        // Set after every cycle (Tdmp::AtualizaInicioIntegracao) to the moment it began.
+        {"empresa.unn_ts_inicio_integracao", "the start of the site's last cycle, set after it"},
         // Set by the login to the moment the site last reached the cloud.
         {"empresa.unn_ts_ultima_integracao", "the time of the site's last sync, set by the login"},
         // The stock less the site's sales the cloud has not seen yet.
@@ -396,6 +401,11 @@ const std::map<std::string, std::string>& doPassoSempre() {
          "funcionario_biometria_atualizar writes each print under the employee"},
         {"biometria.bio_cd_tipo",
          "funcionario_biometria_atualizar writes each print as an employee's"},
+        {"bombas.bom_ds_referencia",
+         "prepararBico writes the pump's code the cloud's pump list gives for the nozzle's pump"},
+        {"bombas.codpdv", "prepararBico writes the code of the terminal the nozzle names"},
+        {"bombas.codpro", "prepararBico writes the code of the product the nozzle names"},
+        {"bombas.codtan", "prepararBico writes the code of the tank the nozzle names"},
         {"centro_custo_produto.pro_ds_referencia",
          "TCentroCustoProdutoDao::incluirListaEmProduto writes each link under the product"},
         {"clientes.cgc", "aplicaPessoa keeps the tax number of a company here, of no person"},
@@ -407,9 +417,14 @@ const std::map<std::string, std::string>& doPassoSempre() {
          "aplicaSuspensao writes the cloud's reason of a suspended customer, none otherwise"},
         {"cliente_centro_custo.ccc_cd_cliente",
          "cliente_centro_custo_consultar_item writes each link under the customer"},
+        {"funcionarios.fun_dt_expira_senha",
+         "manterSenhaPendente keeps the expiry of a password changed on the site until it is up"},
+        {"funcionarios.senha",
+         "manterSenhaPendente keeps a password changed on the site until it is up"},
         {"cupom_desconto_produto.cdp_cd_cupom_desconto",
          "TCupomDescontoProdutoDao::inclurListaEmTabelaRef writes each product under the coupon"},
         {"estoque.idt", "TEstoque::setEstCdEstoque copies the stock's own code into it"},
+        {"pdv.pista", "prepararPdv derives the forecourt flag from the terminal's kind"},
         {"produto_complementos.pcm_cd_produto",
          "TProdutoVinculoDao::incluirListaEmProduto writes each link under the product"},
         {"produto_observacoes_preparo.pop_cd_produto",
