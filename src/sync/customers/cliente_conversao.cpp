@@ -237,6 +237,12 @@ void ConverteCliente(const cloud::TJsonClientDataSet& jcds, TClienteBean& client
     aplicaPessoa(jcds, cliente);
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> CamposDoCliente() {
+    std::vector<std::pair<std::string_view, std::string_view>> v;
+    for (const Campo& c : kCampos) v.emplace_back(c.campo, c.propriedade);
+    return v;
+}
+
 double PontuacaoAcumulada(const json::Value& pacote) {
     const json::Value* saldo = pacote.isObject() ? pacote.find(kMembroSaldo) : nullptr;
     const json::Value* pontos =

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "json/json.hpp"
@@ -23,6 +26,10 @@ inline constexpr int kDiaSuspensao = 20;
 // unsent pre-paid sales are the caller's to subtract, once the code is known.
 void ConverteCliente(const cloud::TJsonClientDataSet& jcds, model::TClienteBean& cliente,
                      std::int32_t largura);
+
+// Each line of the mapping as the cloud's field and the property it fills, in the
+// conversion's order: the names a customer record carries its members by.
+std::vector<std::pair<std::string_view, std::string_view>> CamposDoCliente();
 
 // The accumulated points the reply holds in SALDO_PREMIACAO.PCL_VL_PONTUACAO: a JSON number as
 // it is, a text read with the decimal comma whatever the locale. A reply without it, or with a
