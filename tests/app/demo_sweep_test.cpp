@@ -1424,7 +1424,6 @@ const std::map<std::string, std::string>& marcasPorChave() {
         // access's lists; each of these awaits its selection kept whole, as the others have).
         {"IncluiVenda pedido", "not yet held to the sale as read (by code and state only)"},
         {"IncluiVenda nfce", "not yet held to the NFC-e as read"},
-        {"EnviarTrocaValores troca_valores", "not yet held to the value exchange as read"},
     };
     return m;
 }

@@ -5,9 +5,19 @@
 
 namespace talvery::model {
 
+namespace {
+
+constexpr std::string_view kSqlPendentes =
+    "select TTrocaValores.* from TTrocaValores where TTrocaValores.trv_fl_integracaoweb = 'N'";
+
+}  // namespace
+
 TTrocaValoresDao::List TTrocaValoresDao::ConsultaTrocasPendentes() {
-    return readList(
-        "select TTrocaValores.* from TTrocaValores where TTrocaValores.trv_fl_integracaoweb = 'N'");
+    return readList(kSqlPendentes);
+}
+
+persistence::Query TTrocaValoresDao::linhasPendentes() {
+    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentes, {});
 }
 
 std::unique_ptr<TTrocaValores> TTrocaValoresDao::ReadDocumento(std::string_view pOrdDsDocumento) {

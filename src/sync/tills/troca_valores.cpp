@@ -21,6 +21,7 @@
 #include "service/integration/depara.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/confirma_enviado.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/tills/consulta_banco.hpp"
 
@@ -96,34 +97,52 @@ json::Value PacoteTrocaValores(service::Tdmp& dmp, const TTrocaValores& troca) {
 
 namespace {
 
-// The pending exchanges less those that name a voucher of the site still to go up, generated
-// or used by the exchange: sent first, the exchange would be accepted naming no voucher. The
-// voucher upload runs before this one in the cycle; the exchange goes in the cycle after it.
-TTrocaValoresDao::List semValesAguardando(service::Tdmp& dmp, TTrocaValoresDao::List trocas) {
+// The marks of an accepted exchange, by its local key ($1) with the cloud's identifier ($2).
+constexpr std::string_view kSqlConfirma =
+    "update troca_valores set trv_cd_idt = $2, trv_fl_integracaoweb = 'S'"
+    " where trv_cd_troca_valores = $1";
+constexpr std::string_view kSqlIdentifica =
+    "update troca_valores set trv_cd_idt = $2 where trv_cd_troca_valores = $1";
+
+// The documents of the pending exchanges that name a voucher of the site still to go up,
+// generated or used by the exchange: sent first, the exchange would be accepted naming no
+// voucher. The voucher upload runs before this one in the cycle; the exchange goes in the cycle
+// after it.
+std::set<std::string> comValesAguardando(service::Tdmp& dmp,
+                                         const TTrocaValoresDao::List& trocas) {
     std::vector<std::string> documentos;
     for (const auto& t : trocas) {
         if (t->trv_fl_status == kStatusComRegistros) documentos.push_back(t->trv_ds_documento);
     }
-    const std::set<std::string> aguardam = ChavesEmEspera(
+    return ChavesEmEspera(
         dmp, kValeNomeado,
         "(nomeado.val_fl_tipo_documento_gerado = 'T' and nomeado.val_ds_documento_gerado = chave)"
         " or (nomeado.val_fl_tipo_documento_usado = 'T' and nomeado.val_ds_documento_usado = chave)",
         documentos);
-    std::erase_if(trocas, [&](const auto& t) {
-        return t->trv_fl_status == kStatusComRegistros && aguardam.contains(t->trv_ds_documento);
-    });
-    return trocas;
 }
 
 }  // namespace
 
 Step EnviarTrocaValores(service::Tdmp& dmp) {
     return [&dmp] {
+        // The selection kept whole: each mark holds the exchange to what its packet carried.
+        persistence::Query linhas = TTrocaValoresDao::linhasPendentes();
+        const LinhasLidas lidas(dmp, linhas.result(), TTrocaValores::staticClass().tableName());
+        const TTrocaValoresDao::List trocas = EntidadesLidas<TTrocaValores>(linhas);
+        const std::set<std::string> aguardam = comValesAguardando(dmp, trocas);
+        std::vector<int> enviaveis;
+        for (int row = 0; row < static_cast<int>(trocas.size()); ++row) {
+            const TTrocaValores& t = *trocas[static_cast<std::size_t>(row)];
+            if (t.trv_fl_status != kStatusComRegistros || !aguardam.contains(t.trv_ds_documento)) {
+                enviaveis.push_back(row);
+            }
+        }
         ConfirmaAceitas(
-            semValesAguardando(dmp, TTrocaValoresDao::ConsultaTrocasPendentes()),
+            enviaveis,
             // Every reply is logged, a refused one too: it is the one that tells why.
-            [&dmp](const std::unique_ptr<TTrocaValores>& troca) {
-                json::Value pacote = PacoteTrocaValores(dmp, *troca);
+            [&](int row) {
+                json::Value pacote =
+                    PacoteTrocaValores(dmp, *trocas[static_cast<std::size_t>(row)]);
                 dmp.logRetorno(std::string(kLogIncluir) +
                                service::TwsTalvery::MascararPacote(json::write(pacote)));
                 const bool aceita = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
@@ -131,16 +150,22 @@ Step EnviarTrocaValores(service::Tdmp& dmp) {
                                service::TwsTalvery::MascararPacote(dmp.pjDados.retorno));
                 return aceita;
             },
-            [&dmp](const std::unique_ptr<TTrocaValores>& troca) {
+            // The reply numbers the exchange: one changed on its way keeps the number and goes
+            // again as it now stands.
+            [&](int row) {
+                const TTrocaValores& troca = *trocas[static_cast<std::size_t>(row)];
                 const std::string& retorno = dmp.pjDados.retorno;
                 const TTrocaValores::Integer idt =
                     retorno.empty() ? 0 : TTrocaValores(retorno).trv_cd_troca_valores;
-                if (!TTrocaValoresDao::ConfirmaTrocaEnviada(troca->trv_cd_troca_valores, idt)) {
+                if (idt < 1) {
                     dmp.logRetorno(
                         "Troca de valores sem identificador na resposta da nuvem -"
                         " Documento: " +
-                        troca->trv_ds_documento);
+                        troca.trv_ds_documento);
+                    return;
                 }
+                const persistence::SqlParams valores{troca.trv_cd_troca_valores, idt};
+                RegistraComoLido(dmp, kSqlConfirma, valores, kSqlIdentifica, valores, lidas, row);
             });
     };
 }

@@ -162,6 +162,22 @@ const MudancaNoEnvio kCasos[] = {
      " doa_ds_assinatura_base64_png from pre_pago, documentos_assinados"
      " where pre_cd_pre_pago = 7 and doa_cd_documento = 7",
      "documentoAssinado.assinatura", "YQ==", "Yg==", "S:true:Yg==", "N:false:Yg=="},
+    // A value exchange whose note the till corrects on its way: it keeps the cloud's number
+    // and goes again with it.
+    {"ValueExchange",
+     "insert into troca_valores (trv_cd_troca_valores, trv_ds_documento, trv_cd_cliente,"
+     " trv_cd_funcionario, trv_cd_caixa_funcionario, trv_vl_entrada, trv_vl_saida,"
+     " trv_vl_e_cheque, trv_vl_e_dinheiro, trv_vl_e_carta_frete, trv_vl_e_vale,"
+     " trv_vl_s_servico, trv_vl_s_cheque_troco, trv_vl_s_vale, trv_vl_s_dinheiro,"
+     " trv_fl_status, trv_fl_integracaoweb, trv_ts_inclusao, trv_tx_obs) values"
+     " (1, 'TV1', 40, 3, 12, 30, 30, 0, 30, 0, 0, 0, 0, 0, 30, 'I', 'N', '2026-04-06 10:00',"
+     " 'troca')",
+     "TALVERY_PDV", "INCLUIR_TROCA_VALORES", R"({"RET":0,"OBJ":{"trv_cd_troca_valores":900}})",
+     "update troca_valores set trv_tx_obs = 'troca corrigida' where trv_cd_troca_valores = 1",
+     "select coalesce(trv_cd_idt, 0) || ':' || trv_fl_integracaoweb || ':' || trv_tx_obs"
+     " from troca_valores where trv_cd_troca_valores = 1",
+     "TROCA.TRV_TX_OBS", "troca", "troca corrigida", "900:S:troca corrigida",
+     "900:N:troca corrigida"},
 };
 
 class ConfirmaEnviadoCiclo : public CycleTest,
