@@ -23,14 +23,32 @@ constexpr std::string_view kPendentes =
 // statement's parameter limit, one statement per this many codes.
 constexpr std::size_t kCodigosPorConsulta = 1000;
 
+std::string pendentesSalvo(std::string_view espera) {
+    std::string sql(kPendentes);
+    if (!espera.empty()) sql += " and " + std::string(espera);
+    return sql + " LIMIT 50";
+}
+
 }  // namespace
 
 TNfceDao::List TNfceDao::ConsultarNfcePendentesSalvo(std::string_view espera) {
-    std::string sql(kPendentes);
-    if (!espera.empty()) sql += " and " + std::string(espera);
-    List lista = readList(sql + " LIMIT 50");
+    List lista = readList(pendentesSalvo(espera));
     persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(lista.size()));
     return lista;
+}
+
+persistence::Query TNfceDao::linhasPendentesSalvo(std::string_view espera) {
+    persistence::Query linhas =
+        persistence::GenericDaoEngine::executaSqlRegistrado(pendentesSalvo(espera), {});
+    persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(linhas.recordCount()));
+    return linhas;
+}
+
+persistence::Query TNfceDao::linhasPendentes(const std::vector<std::string>& codigosPedido) {
+    static const std::string sql =
+        std::string(kPendentes) + " and TVenda.ven_ds_referencia = any($1)";
+    return persistence::GenericDaoEngine::executaSqlRegistrado(
+        sql, {persistence::SqlParam::array(codigosPedido)});
 }
 
 std::unique_ptr<TNfce> TNfceDao::ConsultarNfcePendente(std::string_view codigoPedido) {
@@ -56,9 +74,7 @@ TNfceDao::List TNfceDao::ConsultarNfcePendentes(const std::vector<std::string>& 
 }
 
 void TNfceDao::ConfirmaNfceEnviada(const TNfce& pNfce) {
-    executaUpdateInsert(
-        "update TNfce set TNfce.nfc_fl_vintoraweb = 'S' where TNfce.nfc_ds_pedido = $1",
-        {pNfce.nfc_ds_pedido});
+    executaUpdateInsert(kSqlConfirmaEnviada, {pNfce.nfc_ds_pedido});
 }
 
 TNfceDao::List TNfceDao::ReadPedidos(const std::vector<std::string>& codigosPedido) {

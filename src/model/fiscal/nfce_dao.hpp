@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
+#include "framework/persistence/query.hpp"
 #include "model/fiscal/nfce.hpp"
 
 namespace talvery::model {
@@ -21,15 +22,23 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
     // statement's rows in its class words (TNfce, TVenda), applied before the limit is taken;
     // none when empty.
     static List ConsultarNfcePendentesSalvo(std::string_view espera);
+    // The same as one selection kept whole, logged alike: for an upload whose marks hold to
+    // what it read of each document.
+    static persistence::Query linhasPendentesSalvo(std::string_view espera);
     // The pending document of the sale of that code, by the same rule and without a limit; an
     // object whose nfc_ds_pedido is empty when there is none.
     static std::unique_ptr<TNfce> ConsultarNfcePendente(std::string_view codigoPedido);
     // The pending documents of the sales of those codes, by the same rule, in one statement
     // (none for an empty list); in no particular order.
     static List ConsultarNfcePendentes(const std::vector<std::string>& codigosPedido);
+    // The same as one selection kept whole, the codes bound as one array.
+    static persistence::Query linhasPendentes(const std::vector<std::string>& codigosPedido);
     // Sets the sent flag of the document of pNfce's sale; logged before it runs. A row that has
     // gone meanwhile changes nothing.
     static void ConfirmaNfceEnviada(const TNfce& pNfce);
+    // That mark up to its key condition (the sale's code $1).
+    static constexpr std::string_view kSqlConfirmaEnviada =
+        "update TNfce set TNfce.nfc_fl_vintoraweb = 'S' where TNfce.nfc_ds_pedido = $1";
     // True when the sale of that code has a document, whatever its status and sent flag.
     static bool existeNfce(std::string_view pVenDsReferencia);
     // The NFC-e rows of several sales in one statement, by order code, each sale's in the

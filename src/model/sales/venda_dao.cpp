@@ -120,6 +120,27 @@ TVendaDao::List TVendaDao::ConsultarVendasPendentes() {
     return vendas;
 }
 
+persistence::Query TVendaDao::linhasPendentes() {
+    const bool ctg = service::TEmpresaDao::Read(0)->unn_bl_ctg;
+    static const std::string sql = pendentesSql();
+    persistence::Query linhas = persistence::GenericDaoEngine::executaSqlRegistrado(sql, {ctg});
+    persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(linhas.recordCount()));
+    return linhas;
+}
+
+std::string TVendaDao::sqlConfirmaEnviada(bool cancelada, bool porUuid, bool identifica) {
+    // A uuid column compared as its text: a long reference that is no UUID matches nothing
+    // instead of failing the cast.
+    std::string sql = identifica ? "update PEDIDO set VEN_CD_VENDA = $1 where "
+                                 : "update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where ";
+    sql += porUuid ? "ven_ds_uuid::text = $2" : "CODI = $2";
+    // The row the reply's flag stands for, by the setter's own rule ("S" for "X" and "S", "N"
+    // for anything else): a sale whose SITU is neither would otherwise match no row and go up
+    // again on every cycle. A cancelled row is still never taken for its live version.
+    sql += cancelada ? " and SITU in ('X', 'S')" : " and (SITU is null or SITU not in ('X', 'S'))";
+    return sql;
+}
+
 void TVendaDao::ConfirmaVendaEnviada(const TVenda& pVenda) {
     // A sale marked sent under 0 would leave the pending list for good, and its pre-paid
     // movement would never become due.
@@ -129,15 +150,8 @@ void TVendaDao::ConfirmaVendaEnviada(const TVenda& pVenda) {
             std::to_string(pVenda.ven_cd_venda) + "): não marcada como enviada");
         return;
     }
-    // A uuid column compared as its text: a long reference that is no UUID matches nothing
-    // instead of failing the cast.
-    std::string sql = "update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where ";
-    sql += ReferenciaUuid(pVenda.ven_ds_referencia) ? "ven_ds_uuid::text = $2" : "CODI = $2";
-    // The row the reply's flag stands for, by the setter's own rule ("S" for "X" and "S", "N"
-    // for anything else): a sale whose SITU is neither would otherwise match no row and go up
-    // again on every cycle. A cancelled row is still never taken for its live version.
-    sql += pVenda.ven_fl_cancelada == "S" ? " and SITU in ('X', 'S')"
-                                          : " and (SITU is null or SITU not in ('X', 'S'))";
+    const std::string sql = sqlConfirmaEnviada(pVenda.ven_fl_cancelada == "S",
+                                               ReferenciaUuid(pVenda.ven_ds_referencia));
     const SqlParams params = {pVenda.ven_cd_venda, pVenda.ven_ds_referencia};
     // Logged before it runs, as every statement of the upload is; the row count tells a reply
     // sale that no local row carries.

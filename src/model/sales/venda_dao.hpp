@@ -22,6 +22,13 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // whose document and customer credit allow it, and the cancelled ones whose document allows
     // it and that are not the last code of an open till. Logs "Vendas Pendentes:" + the count.
     static List ConsultarVendasPendentes();
+    // The same sales as one selection kept whole, logged alike: for an upload whose marks hold
+    // to what it read of each row. A union: its columns come back without their table.
+    static persistence::Query linhasPendentes();
+    // The mark of an accepted sale up to its key, the cloud's identifier as $1 and the sale's
+    // code (or, with porUuid, its uuid as text) as $2, on the row the reply's cancelled flag
+    // stands for (see ConfirmaVendaEnviada). `identifica` the same setting the identifier alone.
+    static std::string sqlConfirmaEnviada(bool cancelada, bool porUuid, bool identifica = false);
     // Marks the local row of a sale the cloud's reply returned as accepted: INTEGRACAOWEB "S"
     // and VEN_CD_VENDA the cloud's identifier. A reference of 16 characters or more is the
     // sale's UUID, a shorter one its code; the row's SITU must match the reply's cancelled

@@ -22,7 +22,8 @@ bool semIgualdade(Oid tipo) {
 }  // namespace
 
 LinhasLidas::LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::string_view tabela,
-                         std::span<const ColunaEnviada> calculadas, std::string estado)
+                         std::span<const ColunaEnviada> calculadas, std::string estado,
+                         OrigemLida origem)
     : linhas_(linhas), estado_(std::move(estado)) {
     for (const ColunaEnviada& k : calculadas) {
         colunas_.push_back({std::string(k.tabela), linhas.column(k.selecao), false,
@@ -34,14 +35,15 @@ LinhasLidas::LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::stri
         " where a.attrelid = to_regclass($1) and a.attnum > 0 and not a.attisdropped",
         persistence::boundValues({std::string(tabela)}));
     for (int c = 0; c < linhas.columns(); ++c) {
-        const Oid origem = PQftable(linhas.get(), c);
+        const Oid tabelaOrigem = PQftable(linhas.get(), c);
         const int numero = PQftablecol(linhas.get(), c);
-        if (origem == InvalidOid || numero <= 0) continue;
+        const bool semOrigem = tabelaOrigem == InvalidOid || numero <= 0;
+        if (semOrigem && origem != OrigemLida::Nome) continue;
         for (int a = 0; a < atributos.rows(); ++a) {
-            if (atributos.getText(a, 0) != std::to_string(origem) ||
-                atributos.getText(a, 1) != std::to_string(numero)) {
-                continue;
-            }
+            const bool dela = semOrigem ? atributos.getText(a, 2) == PQfname(linhas.get(), c)
+                                        : atributos.getText(a, 0) == std::to_string(tabelaOrigem) &&
+                                              atributos.getText(a, 1) == std::to_string(numero);
+            if (!dela) continue;
             const std::string nome = atributos.getText(a, 2);
             colunas_.push_back({dmp.Conect.escapeIdentifier(nome), c,
                                 semIgualdade(linhas.columnType(c)),

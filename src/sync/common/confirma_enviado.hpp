@@ -19,6 +19,14 @@ struct ColunaEnviada {
     std::string_view selecao;
 };
 
+// Where LinhasLidas finds the table's own columns among the selection's.
+enum class OrigemLida {
+    Servidor,  // the server's description of the result only
+    // That, and the name of a column the server describes with no table: a union of the rows of
+    // one table (each branch its own filter) comes back with no origin for any column.
+    Nome,
+};
+
 // What one selection read of the rows of one table, for their confirmations: each column of the
 // selection that is a column of `tabela` itself (known from the server's description of the
 // result, whatever alias the selection gave it), each of `calculadas` (a value the packet
@@ -27,11 +35,12 @@ struct ColunaEnviada {
 // chose it by (plain SQL; empty when the row's read columns already hold its state). Built once
 // per selection (one catalogue read). An empty `tabela` takes `calculadas` alone: for a step that
 // itself writes a column of the row between its selection and its packet (the till closing's
-// time).
+// time). With OrigemLida::Nome a column without an origin is the table's column of its name.
 class LinhasLidas {
   public:
     LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::string_view tabela,
-                std::span<const ColunaEnviada> calculadas = {}, std::string estado = {});
+                std::span<const ColunaEnviada> calculadas = {}, std::string estado = {},
+                OrigemLida origem = OrigemLida::Servidor);
 
     const db::Result& linhas() const noexcept { return linhas_; }
 

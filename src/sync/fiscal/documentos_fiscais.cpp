@@ -75,13 +75,18 @@ json::Value PacoteNfce(const TNfce& pNfce) {
 }
 
 void IntegraNfceVenda(service::Tdmp& dmp, TNfce& pNfce,
-                      const std::function<TNfce::Integer()>& cdVenda) {
+                      const std::function<TNfce::Integer()>& cdVenda, const LinhasLidas& lidas,
+                      int row) {
     logVendas(dmp, "Integrando nfce da venda: " + pNfce.nfc_ds_pedido);
     try {
+        // The key as read: the packet's own copy may take values from elsewhere.
+        const std::string pedido = pNfce.nfc_ds_pedido;
         pNfce.nfc_cd_venda = cdVenda();
         // Marked only once accepted: a refused or unreadable reply leaves it for the next pass.
         if (EnviaAceito(dmp, kRotina, kFuncaoNfce, PacoteNfce(pNfce))) {
-            TNfceDao::ConfirmaNfceEnviada(pNfce);
+            static const std::string marca =
+                persistence::UtilsSQL::ConverteClasseToSQL(TNfceDao::kSqlConfirmaEnviada, true);
+            ConfirmaComoLido(dmp, marca, {pedido}, lidas, row);
         }
     } catch (const std::exception& erro) {
         dmp.logErroRetorno(erro.what());
@@ -95,15 +100,19 @@ Step EnviarNfce(service::Tdmp& dmp) {
         // sale is still to go up, the document waits for it (the sale's upload sends it next).
         static const std::string espera =
             SemEsperaNomeado(kVendaNomeada, "nomeado.CODI = TNfce.nfc_ds_pedido");
-        const auto pendentes = TNfceDao::ConsultarNfcePendentesSalvo(espera);
+        auto linhas = TNfceDao::linhasPendentesSalvo(espera);
+        const LinhasLidas lidas(dmp, linhas.result(), TNfce::staticClass().tableName());
+        const auto pendentes = EntidadesLidas<TNfce>(linhas);
         if (!pendentes.empty()) {
             logVendas(dmp,
                       "NFCe pendentes para processamento: " + std::to_string(pendentes.size()));
         }
-        for (const auto& nfce : pendentes) {
+        for (std::size_t row = 0; row < pendentes.size(); ++row) {
             if (dmp.PararIntegracaoVendas()) return;
+            TNfce& nfce = *pendentes[row];
             IntegraNfceVenda(
-                dmp, *nfce, [&nfce] { return TVendaDao::Read(nfce->nfc_ds_pedido)->ven_cd_venda; });
+                dmp, nfce, [&nfce] { return TVendaDao::Read(nfce.nfc_ds_pedido)->ven_cd_venda; },
+                lidas, static_cast<int>(row));
         }
     };
 }

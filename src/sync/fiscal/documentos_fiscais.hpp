@@ -12,6 +12,7 @@
 #include "model/fiscal/nfce.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/confirma_enviado.hpp"
 
 namespace talvery::sync {
 
@@ -23,11 +24,13 @@ json::Value PacoteNfce(const model::TNfce& pNfce);
 // The upload of one document, as the NFC-e step and the sales upload both run it: writes
 // "Integrando nfce da venda: " + the sale's code to the sales-only log, then, inside one guard,
 // sets nfc_cd_venda to `cdVenda()`, sends PacoteNfce and marks the document sent only once the
-// cloud accepted it. A std::exception goes to the error log (which ends the process outside the
-// sales-only run) and "-----> Falha na nfce da venda: " + the code to the sales-only log; the
-// end of the process passes through.
+// cloud accepted it, and only while it holds what row `row` of `lidas` read of it (a document
+// the till changed on its way stays pending, see ConfirmaComoLido). A std::exception goes to
+// the error log (which ends the process outside the sales-only run) and "-----> Falha na nfce
+// da venda: " + the code to the sales-only log; the end of the process passes through.
 void IntegraNfceVenda(service::Tdmp& dmp, model::TNfce& pNfce,
-                      const std::function<model::TNfce::Integer()>& cdVenda);
+                      const std::function<model::TNfce::Integer()>& cdVenda,
+                      const LinhasLidas& lidas, int row);
 
 // Every pending NFC-e (TNfceDao::ConsultarNfcePendentes), in list order, through
 // IntegraNfceVenda with the cloud identifier of its sale. A stop request of the sales-only run

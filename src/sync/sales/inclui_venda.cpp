@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/persistence/local_context.hpp"
 #include "framework/persistence/query.hpp"
 #include "framework/persistence/utils_list.hpp"
 #include "json/json.hpp"
@@ -45,116 +47,147 @@ struct VendaAceita {
     TVenda::Integer ven_cd_venda = 0;
 };
 
-// A sale of the open packet, as the pending list read it: a reply naming it needs no read.
-struct VendaDoPacote {
-    std::string codigo;  // PEDIDO.CODI
-    std::string uuid;    // PEDIDO.ven_ds_uuid
+// The pending sales as their one selection read them: each reply's marks hold to these values,
+// and a sale the reply names is found among them, also one outside its packet.
+struct VendasLidas {
+    explicit VendasLidas(service::Tdmp& dmp)
+        : linhas(TVendaDao::linhasPendentes()),
+          lidas(dmp, linhas.result(), TVenda::staticClass().tableName(), {}, {},
+                OrigemLida::Nome),
+          vendas(EntidadesLidas<TVenda>(linhas)) {}
+
+    // The row of the sale the reply names by its code or uuid, in the state its cancelled flag
+    // stands for (the confirmation's own rule); -1 when the selection read none.
+    int linhaDe(const TVenda& retornada) const {
+        const bool porUuid = TVendaDao::ReferenciaUuid(retornada.ven_ds_referencia);
+        const bool cancelada = retornada.ven_fl_cancelada == "S";
+        for (std::size_t row = 0; row < vendas.size(); ++row) {
+            const TVenda& v = *vendas[row];
+            const std::string& referencia = porUuid ? v.ven_ds_uuid : v.ven_ds_referencia;
+            const bool situCancelada = v.ven_fl_cancelada == "S";
+            if (referencia == retornada.ven_ds_referencia && situCancelada == cancelada) {
+                return static_cast<int>(row);
+            }
+        }
+        return -1;
+    }
+
+    persistence::Query linhas;
+    const LinhasLidas lidas;
+    const std::vector<std::unique_ptr<TVenda>> vendas;
+    // The rows a reply of this run already named: a sale named again (twice in one reply, or
+    // by the reply of a later packet) is neither marked nor its NFC-e sent a second time.
+    std::set<int> respondidas;
 };
 
 void logVendas(service::Tdmp& dmp, const std::string& linha) {
     dmp.log().LogIntegracaoVendas(linha);
 }
 
-// The code of the sale with that uuid, and the uuid of the sale with that code: from the packet
-// when it holds the sale, otherwise from its row.
-std::string codigoDoUuid(const std::vector<VendaDoPacote>& pacote, const std::string& uuid) {
-    for (const VendaDoPacote& v : pacote) {
-        if (v.uuid == uuid) return v.codigo;
-    }
-    return TVendaDao::ReadUuid(uuid)->ven_ds_referencia;
-}
-
-std::string uuidDoCodigo(const std::vector<VendaDoPacote>& pacote, const std::string& codigo) {
-    for (const VendaDoPacote& v : pacote) {
-        if (v.codigo == codigo) return v.uuid;
-    }
-    return TVendaDao::Read(codigo)->ven_ds_uuid;
-}
-
-// Marks one sale of the reply sent: its ratings gone when it was cancelled, its row, and the
-// signed document of a pre-paid sale. A record without a cloud identifier accepts nothing.
-bool ConfirmaVenda(const TVenda& retornada, const std::vector<VendaDoPacote>& pacote,
+// Marks one sale of the reply sent, only while its row holds what the selection read: its
+// ratings gone when it was cancelled, its row, and the signed document of a pre-paid sale. A
+// record without a cloud identifier accepts nothing. A sale the till changed on its way keeps
+// the cloud's identifier (the cloud holds it) and stays pending, to go up next as it now
+// stands; nothing else of it is marked until then.
+bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lidas,
                    VendaAceita& aceita) {
     // Without a cloud identifier the record accepts nothing; the confirmation logs it.
     if (retornada.ven_cd_venda < 1) {
         TVendaDao::ConfirmaVendaEnviada(retornada);
         return false;
     }
-    const std::string& referencia = retornada.ven_ds_referencia;
-    std::string uuid;
-    if (TVendaDao::ReferenciaUuid(referencia)) {
-        uuid = referencia;
-        aceita.codigo = codigoDoUuid(pacote, referencia);
-    } else {
-        aceita.codigo = referencia;
-        uuid = uuidDoCodigo(pacote, referencia);
+    const int row = lidas.linhaDe(retornada);
+    if (row < 0) {
+        logVendas(dmp, "Nenhuma venda local com a referência " + retornada.ven_ds_referencia +
+                           " para confirmar o envio");
+        persistence::LocalContext::log("Nenhuma venda local com a referência " +
+                                       retornada.ven_ds_referencia + " para confirmar o envio");
+        return false;
     }
+    if (!lidas.respondidas.insert(row).second) return false;
+    const TVenda& lida = *lidas.vendas[static_cast<std::size_t>(row)];
+    aceita.codigo = lida.ven_ds_referencia;
     aceita.ven_cd_venda = retornada.ven_cd_venda;
+    const bool cancelada = retornada.ven_fl_cancelada == "S";
+    const persistence::SqlParams chave = {retornada.ven_cd_venda, lida.ven_ds_referencia};
+    if (!RegistraComoLido(dmp, TVendaDao::sqlConfirmaEnviada(cancelada, false), chave,
+                          TVendaDao::sqlConfirmaEnviada(cancelada, false, true), chave,
+                          lidas.lidas, row)) {
+        return false;
+    }
     // The ratings are the sale's by its code, also when it travelled under its uuid.
-    if (retornada.ven_fl_cancelada == "S" && !aceita.codigo.empty()) {
+    if (cancelada && !aceita.codigo.empty()) {
         model::TVendaAvaliacaoDao::RemoveAvaliacaoPedido(aceita.codigo);
     }
-    TVendaDao::ConfirmaVendaEnviada(retornada);
-    model::TDocumentosAssinadosDao::ConfirmaEnvioVenda(model::TTipoDoc::tpPrePagoVenda, uuid);
+    model::TDocumentosAssinadosDao::ConfirmaEnvioVenda(model::TTipoDoc::tpPrePagoVenda,
+                                                       lida.ven_ds_uuid);
     return true;
 }
 
 // Every sale of the reply is confirmed before the first NFC-e goes: an NFC-e failure ends the
 // process, and sales of the reply left unconfirmed would be sent again as duplicates. The
-// pending NFC-e of the confirmed sales are then read in one statement and sent in reply order.
-void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno,
-                      const std::vector<VendaDoPacote>& pacote) {
+// pending NFC-e of the confirmed sales are then read in one statement and sent in reply order,
+// each marked only as that statement read it.
+void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno, VendasLidas& lidas) {
     const auto retornadas = persistence::TUtilsList<TVenda>::loadFromJson(retorno);
     std::vector<VendaAceita> aceitas;
     for (const auto& retornada : retornadas) {
         VendaAceita aceita;
-        if (ConfirmaVenda(*retornada, pacote, aceita)) aceitas.push_back(std::move(aceita));
+        if (ConfirmaVenda(dmp, *retornada, lidas, aceita)) aceitas.push_back(std::move(aceita));
     }
     std::vector<std::string> codigos;
     for (const VendaAceita& aceita : aceitas) {
         if (!aceita.codigo.empty()) codigos.push_back(aceita.codigo);
     }
-    std::map<std::string, std::unique_ptr<model::TNfce>, std::less<>> nfces;
-    for (auto& nfce : model::TNfceDao::ConsultarNfcePendentes(codigos)) {
-        nfces.try_emplace(nfce->nfc_ds_pedido, std::move(nfce));
+    if (codigos.empty()) return;
+    auto linhas = model::TNfceDao::linhasPendentes(codigos);
+    const LinhasLidas nfcesLidas(dmp, linhas.result(), model::TNfce::staticClass().tableName());
+    const auto nfces = EntidadesLidas<model::TNfce>(linhas);
+    std::map<std::string, std::size_t, std::less<>> porPedido;
+    for (std::size_t row = 0; row < nfces.size(); ++row) {
+        porPedido.try_emplace(nfces[row]->nfc_ds_pedido, row);
     }
     for (const VendaAceita& aceita : aceitas) {
-        const auto nfce = nfces.find(aceita.codigo);
-        if (nfce == nfces.end()) continue;
-        IntegraNfceVenda(dmp, *nfce->second, [id = aceita.ven_cd_venda] { return id; });
-        // A sale the reply lists twice has its document sent once.
-        nfces.erase(nfce);
+        const auto nfce = porPedido.find(aceita.codigo);
+        if (nfce == porPedido.end()) continue;
+        IntegraNfceVenda(
+            dmp, *nfces[nfce->second], [id = aceita.ven_cd_venda] { return id; }, nfcesLidas,
+            static_cast<int>(nfce->second));
     }
 }
 
 // A sale whose fiscal issuer the site installed and the issuer registration has not sent yet
 // waits for it: sent first, it would be accepted with no issuer. The sales-only run never
 // registers issuers, so its sales of a new issuer wait for the next cycle.
-void retiraAguardandoEmissor(service::Tdmp& dmp, TVendaDao::List& pendentes) {
+void retiraAguardandoEmissor(service::Tdmp& dmp, const VendasLidas& lidas,
+                             std::vector<std::size_t>& pendentes) {
     std::vector<std::string> emissores;
-    for (const auto& venda : pendentes) emissores.push_back(std::to_string(EmissorDaVenda(*venda)));
+    for (const std::size_t row : pendentes) {
+        emissores.push_back(std::to_string(EmissorDaVenda(*lidas.vendas[row])));
+    }
     const std::set<std::string> aguardam =
         ChavesEmEspera(dmp, kEmissorNomeado, "nomeado.IDECF::text = chave", emissores);
     if (aguardam.empty()) return;
-    TVendaDao::List vao;
+    std::vector<std::size_t> vao;
     for (std::size_t i = 0; i < pendentes.size(); ++i) {
-        if (!aguardam.contains(emissores[i])) vao.push_back(std::move(pendentes[i]));
+        if (!aguardam.contains(emissores[i])) vao.push_back(pendentes[i]);
     }
     pendentes = std::move(vao);
 }
 
 void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
-    auto pendentes = TVendaDao::ConsultarVendasPendentes();
-    if (pendentes.empty()) return;
+    VendasLidas lidas(dmp);
+    if (lidas.vendas.empty()) return;
+    std::vector<std::size_t> pendentes(lidas.vendas.size());
+    std::iota(pendentes.begin(), pendentes.end(), std::size_t{0});
     const CadastrosDoEnvio cadastros;
-    retiraAguardandoEmissor(dmp, pendentes);
+    retiraAguardandoEmissor(dmp, lidas, pendentes);
     if (pendentes.empty()) return;
     // An empty EMPRESA reads as a record with every setting off.
     const auto empresa = service::TEmpresaDao::Read(0);
     logVendas(dmp, "Vendas pendentes para processamento: " + std::to_string(pendentes.size()));
 
     json::Value pacote = json::Value::array();
-    std::vector<VendaDoPacote> vendasDoPacote;
     std::size_t adicionadas = 0;
     int noPacote = 0;
     int passo = 1;
@@ -162,7 +195,7 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
     // one is built.
     std::optional<LeiturasDoPacote> leituras;
     for (std::size_t i = 0; i < pendentes.size(); ++i) {
-        const auto& venda = pendentes[i];
+        const auto& venda = lidas.vendas[pendentes[i]];
         if (dmp.PararIntegracaoVendas()) return;
         const std::string codigo = venda->ven_ds_referencia;
         try {
@@ -172,13 +205,12 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
                     std::size_t(std::max(1, std::min(passo, piPacoteVendas) - noPacote));
                 std::vector<std::string> codigos;
                 for (std::size_t j = i; j < pendentes.size() && codigos.size() < faltam; ++j) {
-                    codigos.push_back(pendentes[j]->ven_ds_referencia);
+                    codigos.push_back(lidas.vendas[pendentes[j]]->ven_ds_referencia);
                 }
                 leituras.emplace(codigos);
             }
             json::Value documento = MontaDocumentoVenda(dmp, *venda, *empresa);
             pacote.push(std::move(documento));
-            vendasDoPacote.push_back({codigo, venda->ven_ds_uuid});
             ++noPacote;
             ++adicionadas;
             logVendas(dmp, std::to_string(adicionadas) + " - Integrando venda: " + codigo);
@@ -193,10 +225,9 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
             if (retorno.find('{') == std::string::npos) {
                 logVendas(dmp, "-----> Retorno na venda: " + codigo + ": " + retorno);
             } else if (RespostaAceita(sucesso, retorno)) {
-                ConfirmaResposta(dmp, retorno, vendasDoPacote);
+                ConfirmaResposta(dmp, retorno, lidas);
             }
             pacote = json::Value::array();
-            vendasDoPacote.clear();
             noPacote = 0;
             if (adicionadas > kLimiteVendasPorChamada) return;
         } catch (const std::exception& erro) {
@@ -206,7 +237,6 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
             // A failed send or reply took the packet with it; a failed build left it whole.
             if (!pacote.isArray()) {
                 pacote = json::Value::array();
-                vendasDoPacote.clear();
             }
         }
     }
