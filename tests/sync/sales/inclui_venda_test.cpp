@@ -360,6 +360,77 @@ TEST_P(SalePacketReply, ConfirmsNoSaleMarksNoDocumentAndDeletesNoRating) {
 INSTANTIATE_TEST_SUITE_P(Respostas, SalePacketReply, ::testing::ValuesIn(kRespostas),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// Sale 1's plate is changed while the cloud holds the first packet's answer; every reply names
+// the sales as `registros` does (or fails). A sale is marked only as it was read: the changed one
+// keeps the cloud's number, stays pending and sends no NFC-e; a sale the reply names again is
+// neither marked nor logged again; a refused record or reply marks nothing.
+struct MudancaNaResposta {
+    const char* nome;
+    Reply resposta;
+    const char* pedidos;     // code:sent:cloud number:plate, by code
+    std::size_t alterados;   // "Registro alterado durante o envio" lines
+    const char* nfces;       // code:sent, by code
+};
+
+Reply registros(const std::string& lista) {
+    return Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}");
+}
+
+std::string registro(int venda, int id) {
+    return R"({"VEN_DS_REFERENCIA":"0000000)" + std::to_string(venda) + R"(","VEN_CD_VENDA":)" +
+           std::to_string(id) + R"(,"VEN_FL_CANCELADA":"N"})";
+}
+
+const MudancaNaResposta kMudancasNaResposta[] = {
+    {"NamedTwice",
+     registros(registro(1, 901) + "," + registro(1, 901) + "," + registro(2, 902)),
+     "00000001:N:901:NOVA,00000002:S:902:-", 1, "00000001:N,00000002:S"},
+    {"ChangedAcceptedOtherRefused", registros(registro(1, 901) + "," + registro(2, 0)),
+     "00000001:N:901:NOVA,00000002:N:-:-", 1, "00000001:N,00000002:N"},
+    {"ChangedRefusedOtherAccepted", registros(registro(1, 0) + "," + registro(2, 902)),
+     "00000001:N:-:NOVA,00000002:S:902:-", 0, "00000001:N,00000002:S"},
+    {"RefusedReply",
+     Reply::json(R"({"RET":1,"DET":"recusada","OBJ":[)" + registro(1, 901) + "," +
+                 registro(2, 902) + "]}"),
+     "00000001:N:-:NOVA,00000002:N:-:-", 0, "00000001:N,00000002:N"},
+    {"FailedReply", Reply::text("falhou", 500), "00000001:N:-:NOVA,00000002:N:-:-", 0,
+     "00000001:N,00000002:N"},
+};
+
+void PrintTo(const MudancaNaResposta& m, std::ostream* os) { *os << m.nome; }
+
+class SaleChangedOnItsWay : public VendasTest,
+                            public ::testing::WithParamInterface<MudancaNaResposta> {};
+
+TEST_P(SaleChangedOnItsWay, IsMarkedOnlyAsItWasReadAndOnce) {
+    const MudancaNaResposta& c = GetParam();
+    // In the sales-only run the error log returns, so a failed packet leaves the next to go.
+    h_.dmp.log().iniciarIntegracaoVendas();
+    vendas(1, 2, "65");
+    nfce(codigo(1));
+    nfce(codigo(2));
+    int pedidos = 0;
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO", [&](const standin::ReceivedRequest&) {
+        // The test's own session: a till's change while the cloud holds its answer.
+        if (pedidos++ == 0) conn_.exec("update pedido set placa = 'NOVA' where codi = '00000001'");
+        return c.resposta;
+    });
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(valor("select string_agg(codi || ':' || integracaoweb || ':' ||"
+                    " coalesce(ven_cd_venda::text, '-') || ':' || coalesce(placa, '-'), ','"
+                    " order by codi) from pedido"),
+              c.pedidos);
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), c.alterados);
+    EXPECT_EQ(valor("select string_agg(nfc_cd_pedido || ':' || nfc_fl_vintoraweb, ','"
+                    " order by nfc_cd_pedido) from nfce"),
+              c.nfces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, SaleChangedOnItsWay, ::testing::ValuesIn(kMudancasNaResposta),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 TEST_F(VendasTest, OutsideTheSalesOnlyRunAFailedPacketEndsTheProcessWithNothingConfirmed) {
     vendas(1, 2);
     standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
