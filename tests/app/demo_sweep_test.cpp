@@ -1420,10 +1420,6 @@ const std::map<std::string, std::string>& marcasPorChave() {
         {"bico_consultar_item bombas",
          "a download: marks the nozzle it has just inserted, in the record's transaction; nothing"
          " went up"},
-        // Marks still made by key after the reply (the sales' packets are built from the data
-        // access's lists; each of these awaits its selection kept whole, as the others have).
-        {"IncluiVenda pedido", "not yet held to the sale as read (by code and state only)"},
-        {"IncluiVenda nfce", "not yet held to the NFC-e as read"},
     };
     return m;
 }

@@ -261,6 +261,41 @@ TEST_F(FiscalUploadTest, OneByOneEachReceiptIsMarkedOnlyWhenItsOwnPacketWasAccep
               "1N,2S,3N");
 }
 
+// A document the site changes while its packet is on its way stays pending and goes up next as
+// it now stands; the others are marked.
+TEST_F(FiscalUploadTest, AnNfceChangedOnItsWayStaysPendingAndGoesUpNextAsItNowStands) {
+    for (const char* codi : {"1", "2", "3"}) {
+        venda(codi, std::string("50") + codi);
+        nfce(codi, "A");
+    }
+    bool mudou = false;
+    standin_.routine("TALVERY_PDV", "INCLUIR_NFCE", [&](const standin::ReceivedRequest&) {
+        if (!std::exchange(mudou, true)) {
+            conn_.exec("update nfce set nfc_ds_protocolo = 'PR9' where nfc_cd_pedido = '1'");
+        }
+        return Reply::json(R"({"RET":0})");
+    });
+
+    EnviarNfce(h_.dmp)();
+
+    const auto marcas = [&] {
+        return valor("select string_agg(nfc_cd_pedido || nfc_fl_vintoraweb, ',' order by"
+                     " nfc_cd_pedido) from nfce");
+    };
+    EXPECT_EQ(marcas(), "1N,2S,3S");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 1u);
+
+    EnviarNfce(h_.dmp)();
+
+    const auto pedidos = standin_.received("POST", kRotaNfce);
+    ASSERT_EQ(pedidos.size(), 4u);
+    const json::Value ultimo = json::parse(pedidos.back().body);
+    ASSERT_EQ(ultimo.size(), 1u);
+    EXPECT_EQ(ultimo.at(0).find("NFC_DS_PEDIDO")->text(), "1");
+    EXPECT_EQ(ultimo.at(0).find("NFC_DS_PROTOCOLO")->text(), "PR9");
+    EXPECT_EQ(marcas(), "1S,2S,3S");
+}
+
 // A receipt the site changes while its packet is on its way stays pending, in a batch as one by
 // one, and goes up next as it now stands.
 class SatEmVoo : public FiscalUploadTest, public ::testing::WithParamInterface<bool> {};
