@@ -45,8 +45,14 @@ persistence::Query TNfceDao::linhasPendentesSalvo(std::string_view espera) {
 }
 
 persistence::Query TNfceDao::linhasPendentes(const std::vector<std::string>& codigosPedido) {
+    // The sales upload names only sales the cloud has just numbered: the document goes with that
+    // number, also while a change the till made to its sale on the way waits to go up.
     static const std::string sql =
-        std::string(kPendentes) + " and TVenda.ven_ds_referencia = any($1)";
+        "select TNfce.* from TNfce"
+        " inner join TVenda on TVenda.ven_ds_referencia = TNfce.nfc_ds_pedido"
+        " where TNfce.nfc_fl_vintoraweb = 'N'"
+        " and ( ( TNfce.nfc_fl_status = 'A' and TVenda.ven_cd_venda is not null )"
+        " or TNfce.nfc_fl_status = 'I' ) and TVenda.ven_ds_referencia = any($1)";
     return persistence::GenericDaoEngine::executaSqlRegistrado(
         sql, {persistence::SqlParam::array(codigosPedido)});
 }

@@ -31,7 +31,10 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
     // The pending documents of the sales of those codes, by the same rule, in one statement
     // (none for an empty list); in no particular order.
     static List ConsultarNfcePendentes(const std::vector<std::string>& codigosPedido);
-    // The same as one selection kept whole, the codes bound as one array.
+    // The unsent documents of the sales of those codes, which the cloud has just numbered, as
+    // one selection kept whole (the codes bound as one array): of status "A" with the sale's
+    // identifier set, whatever the sale's own sent mark (a change the till made to it on the
+    // way waits to go up), and of status "I".
     static persistence::Query linhasPendentes(const std::vector<std::string>& codigosPedido);
     // Sets the sent flag of the document of pNfce's sale; logged before it runs. A row that has
     // gone meanwhile changes nothing.

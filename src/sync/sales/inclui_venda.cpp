@@ -88,7 +88,8 @@ void logVendas(service::Tdmp& dmp, const std::string& linha) {
 // ratings gone when it was cancelled, its row, and the signed document of a pre-paid sale. A
 // record without a cloud identifier accepts nothing. A sale the till changed on its way keeps
 // the cloud's identifier (the cloud holds it) and stays pending, to go up next as it now
-// stands; nothing else of it is marked until then.
+// stands; its ratings and signed document wait for that. True when the cloud numbered the
+// sale: its NFC-e, which names it by that number, may go.
 bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lidas,
                    VendaAceita& aceita) {
     // Without a cloud identifier the record accepts nothing; the confirmation logs it.
@@ -113,7 +114,7 @@ bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lid
     if (!RegistraComoLido(dmp, TVendaDao::sqlConfirmaEnviada(cancelada, false), chave,
                           TVendaDao::sqlConfirmaEnviada(cancelada, false, true), chave,
                           lidas.lidas, row)) {
-        return false;
+        return true;
     }
     // The ratings are the sale's by its code, also when it travelled under its uuid.
     if (cancelada && !aceita.codigo.empty()) {
@@ -126,8 +127,8 @@ bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lid
 
 // Every sale of the reply is confirmed before the first NFC-e goes: an NFC-e failure ends the
 // process, and sales of the reply left unconfirmed would be sent again as duplicates. The
-// pending NFC-e of the confirmed sales are then read in one statement and sent in reply order,
-// each marked only as that statement read it.
+// pending NFC-e of the sales the cloud numbered are then read in one statement and sent in
+// reply order, each marked only as that statement read it.
 void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno, VendasLidas& lidas) {
     const auto retornadas = persistence::TUtilsList<TVenda>::loadFromJson(retorno);
     std::vector<VendaAceita> aceitas;

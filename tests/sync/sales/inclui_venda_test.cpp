@@ -362,8 +362,9 @@ INSTANTIATE_TEST_SUITE_P(Respostas, SalePacketReply, ::testing::ValuesIn(kRespos
 
 // Sale 1's plate is changed while the cloud holds the first packet's answer; every reply names
 // the sales as `registros` does (or fails). A sale is marked only as it was read: the changed one
-// keeps the cloud's number, stays pending and sends no NFC-e; a sale the reply names again is
-// neither marked nor logged again; a refused record or reply marks nothing.
+// keeps the cloud's number and stays pending, its NFC-e going with that number; a sale the reply
+// names again is neither marked, logged nor its NFC-e sent again; a refused record or reply marks
+// nothing.
 struct MudancaNaResposta {
     const char* nome;
     Reply resposta;
@@ -384,9 +385,9 @@ std::string registro(int venda, int id) {
 const MudancaNaResposta kMudancasNaResposta[] = {
     {"NamedTwice",
      registros(registro(1, 901) + "," + registro(1, 901) + "," + registro(2, 902)),
-     "00000001:N:901:NOVA,00000002:S:902:-", 1, "00000001:N,00000002:S"},
+     "00000001:N:901:NOVA,00000002:S:902:-", 1, "00000001:S,00000002:S"},
     {"ChangedAcceptedOtherRefused", registros(registro(1, 901) + "," + registro(2, 0)),
-     "00000001:N:901:NOVA,00000002:N:-:-", 1, "00000001:N,00000002:N"},
+     "00000001:N:901:NOVA,00000002:N:-:-", 1, "00000001:S,00000002:N"},
     {"ChangedRefusedOtherAccepted", registros(registro(1, 0) + "," + registro(2, 902)),
      "00000001:N:-:NOVA,00000002:S:902:-", 0, "00000001:N,00000002:S"},
     {"RefusedReply",
@@ -426,6 +427,13 @@ TEST_P(SaleChangedOnItsWay, IsMarkedOnlyAsItWasReadAndOnce) {
     EXPECT_EQ(valor("select string_agg(nfc_cd_pedido || ':' || nfc_fl_vintoraweb, ','"
                     " order by nfc_cd_pedido) from nfce"),
               c.nfces);
+    // Each document marked went once.
+    std::size_t marcadas = 0;
+    for (std::string_view n = c.nfces; n.find(":S") != std::string_view::npos;
+         n.remove_prefix(n.find(":S") + 2)) {
+        ++marcadas;
+    }
+    EXPECT_EQ(standin_.count("POST", "TALVERY_PDV/INCLUIR_NFCE"), marcadas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Respostas, SaleChangedOnItsWay, ::testing::ValuesIn(kMudancasNaResposta),
