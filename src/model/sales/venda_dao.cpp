@@ -131,8 +131,9 @@ persistence::Query TVendaDao::linhasPendentes() {
 std::string TVendaDao::sqlConfirmaEnviada(bool cancelada, bool porUuid, bool identifica) {
     // A uuid column compared as its text: a long reference that is no UUID matches nothing
     // instead of failing the cast.
-    std::string sql = identifica ? "update PEDIDO set VEN_CD_VENDA = $1 where "
-                                 : "update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where ";
+    std::string sql = identifica
+                          ? "update PEDIDO set VEN_CD_VENDA = $1 where "
+                          : "update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where ";
     sql += porUuid ? "ven_ds_uuid::text = $2" : "CODI = $2";
     // The row the reply's flag stands for, by the setter's own rule ("S" for "X" and "S", "N"
     // for anything else): a sale whose SITU is neither would otherwise match no row and go up

@@ -6,8 +6,8 @@
 #include <exception>
 #include <functional>
 #include <map>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,8 +52,7 @@ struct VendaAceita {
 struct VendasLidas {
     explicit VendasLidas(service::Tdmp& dmp)
         : linhas(TVendaDao::linhasPendentes()),
-          lidas(dmp, linhas.result(), TVenda::staticClass().tableName(), {}, {},
-                OrigemLida::Nome),
+          lidas(dmp, linhas.result(), TVenda::staticClass().tableName(), {}, {}, OrigemLida::Nome),
           vendas(EntidadesLidas<TVenda>(linhas)) {}
 
     // The row of the sale the reply names by its code or uuid, in the state its cancelled flag
@@ -99,8 +98,6 @@ bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lid
     }
     const int row = lidas.linhaDe(retornada);
     if (row < 0) {
-        logVendas(dmp, "Nenhuma venda local com a referência " + retornada.ven_ds_referencia +
-                           " para confirmar o envio");
         persistence::LocalContext::log("Nenhuma venda local com a referência " +
                                        retornada.ven_ds_referencia + " para confirmar o envio");
         return false;
@@ -112,8 +109,8 @@ bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lid
     const bool cancelada = retornada.ven_fl_cancelada == "S";
     const persistence::SqlParams chave = {retornada.ven_cd_venda, lida.ven_ds_referencia};
     if (!RegistraComoLido(dmp, TVendaDao::sqlConfirmaEnviada(cancelada, false), chave,
-                          TVendaDao::sqlConfirmaEnviada(cancelada, false, true), chave,
-                          lidas.lidas, row)) {
+                          TVendaDao::sqlConfirmaEnviada(cancelada, false, true), chave, lidas.lidas,
+                          row)) {
         return true;
     }
     // The ratings are the sale's by its code, also when it travelled under its uuid.

@@ -33,17 +33,23 @@ struct MudancaNoEnvio {
     bool mesmoCiclo = false;
 };
 
-// A registered till, issuer and terminal, and one finished sale of theirs, pending: model `m`.
-#define VENDA_PENDENTE(m)                                                                       \
-    "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt) values"                  \
-    " (1, '2026-04-06', '1', '001', 801);"                                                      \
-    "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo, idt) values"              \
-    " (10, 'NFC', 'NFCE', 'NFCE', 'NFCE', 765);"                                                \
-    "insert into pdv (codpdv, idt, tipo) values ('001', 31, 'M');"                              \
-    "insert into pedido (codi, ven_ds_modelo, idecf, cupom, dtem, turno, pdv, integracaoweb,"   \
-    " ven_fl_pedido_finalizado, ven_ds_uuid, valortotal, hsmov, ven_ts_venda, placa) values"    \
-    " ('00000001', '" m "', 10, '0', '2026-04-06', '1', '001', 'N', 'S',"                       \
-    " '20120120-0000-4000-8000-000000000001', 0, '10:00:00', '2026-04-06 10:00:00', 'ABC1234');"
+// A registered till, issuer and terminal, and one finished sale of theirs, pending.
+const std::string kVendaPendente =
+    "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt) values"
+    " (1, '2026-04-06', '1', '001', 801);"
+    "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo, idt) values"
+    " (10, 'NFC', 'NFCE', 'NFCE', 'NFCE', 765);"
+    "insert into pdv (codpdv, idt, tipo) values ('001', 31, 'M');"
+    "insert into pedido (codi, ven_ds_modelo, idecf, cupom, dtem, turno, pdv, integracaoweb,"
+    " ven_fl_pedido_finalizado, ven_ds_uuid, valortotal, hsmov, ven_ts_venda, placa) values"
+    " ('00000001', '02', 10, '0', '2026-04-06', '1', '001', 'N', 'S',"
+    " '20120120-0000-4000-8000-000000000001', 0, '10:00:00', '2026-04-06 10:00:00', 'ABC1234');";
+// The same sale with its authorised NFC-e.
+const std::string kVendaComNfce =
+    kVendaPendente +
+    "update pedido set ven_ds_modelo = '65' where codi = '00000001';"
+    "insert into nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status, nfc_fl_vintoraweb, nfc_ds_chave)"
+    " values ('00000001', 1, 'A', 'N', 'CHAVE1')";
 
 const MudancaNoEnvio kCasos[] = {
     {"Password",
@@ -195,7 +201,7 @@ const MudancaNoEnvio kCasos[] = {
      "900:N:troca corrigida"},
     // A sale whose plate the till corrects while the cloud holds its answer: it keeps the
     // cloud's number, stays pending and goes again as it now stands.
-    {"Sale", VENDA_PENDENTE("02"), "TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+    {"Sale", kVendaPendente.c_str(), "TALVERY_PDV", "VENDA_INCLUIR_NOVO",
      R"({"RET":0,"OBJ":[{"VEN_DS_REFERENCIA":"00000001","VEN_CD_VENDA":901,)"
      R"("VEN_FL_CANCELADA":"N"}]})",
      "update pedido set placa = 'XYZ9876' where codi = '00000001'",
@@ -204,18 +210,12 @@ const MudancaNoEnvio kCasos[] = {
      "VEN_DS_PLACA", "ABC1234", "XYZ9876", "S:901:XYZ9876", "N:901:XYZ9876"},
     // The sale's NFC-e, whose key the till rewrites on its way: the sale stands sent, and the
     // NFC-e step of the same cycle sends the document as it now stands.
-    {"SaleNfce",
-     VENDA_PENDENTE("65") "insert into nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status,"
-                          " nfc_fl_vintoraweb, nfc_ds_chave) values ('00000001', 1, 'A', 'N',"
-                          " 'CHAVE1')",
-     "TALVERY_PDV", "INCLUIR_NFCE", R"({"RET":0})",
+    {"SaleNfce", kVendaComNfce.c_str(), "TALVERY_PDV", "INCLUIR_NFCE", R"({"RET":0})",
      "update nfce set nfc_ds_chave = 'CHAVE2' where nfc_cd_pedido = '00000001'",
      "select p.integracaoweb || ':' || n.nfc_fl_vintoraweb || ':' || n.nfc_ds_chave"
      " from nfce n join pedido p on p.codi = n.nfc_cd_pedido",
      "NFC_DS_CHAVE", "CHAVE1", "CHAVE2", "S:S:CHAVE2", "S:N:CHAVE2", true},
 };
-
-#undef VENDA_PENDENTE
 
 class ConfirmaEnviadoCiclo : public CycleTest,
                              public ::testing::WithParamInterface<MudancaNoEnvio> {};
@@ -228,8 +228,7 @@ std::vector<std::string> valoresEnviados(const standin::CloudStandin& standin,
          standin.received("POST", std::string(c.rotina) + "/" + std::string(c.funcao))) {
         const json::Value pacote = json::parse(pedido.body);
         // A packet that is a list of records (the sales, an NFC-e): its first record.
-        const json::Value& corpo =
-            pacote.isArray() && !pacote.empty() ? pacote.at(0) : pacote;
+        const json::Value& corpo = pacote.isArray() && !pacote.empty() ? pacote.at(0) : pacote;
         // A member inside an object or a list is named "OUTER.MEMBER" (a list's first element).
         const std::string_view membro = c.membro;
         const std::size_t ponto = membro.find('.');

@@ -279,8 +279,9 @@ TEST_F(FiscalUploadTest, AnNfceChangedOnItsWayStaysPendingAndGoesUpNextAsItNowSt
     EnviarNfce(h_.dmp)();
 
     const auto marcas = [&] {
-        return valor("select string_agg(nfc_cd_pedido || nfc_fl_vintoraweb, ',' order by"
-                     " nfc_cd_pedido) from nfce");
+        return valor(
+            "select string_agg(nfc_cd_pedido || nfc_fl_vintoraweb, ',' order by"
+            " nfc_cd_pedido) from nfce");
     };
     EXPECT_EQ(marcas(), "1N,2S,3S");
     EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 1u);
