@@ -118,7 +118,8 @@ inline std::optional<Aceite> aceiteDe(const standin::ReceivedRequest& r) {
     return a;
 }
 
-// The values a statement binds to its $n, in its SET list and after its WHERE.
+// The values the statement `i` binds to the $n that `parte` of it names (its SET list, its
+// condition, the whole text), each as comparable text; a null binds none.
 inline std::vector<std::string> ligados(const sync::test::Instrucao& i, const std::string& parte) {
     static const std::regex marcador(R"(\$(\d+))");
     std::vector<std::string> v;
