@@ -211,6 +211,7 @@ struct CloudStandin::State {
     bool stopped = false;
     std::vector<Route> routes;
     std::vector<ReceivedRequest> record;
+    std::uint64_t clears = 0;  // how many times the record was cleared
     std::function<void(const ReceivedRequest&, const Reply&)> hook;
 
     void setRoute(std::string method, std::string path,
@@ -296,15 +297,28 @@ struct CloudStandin::State {
             httplib::detail::parse_query_text(in.body, form);
             request.formFields = toFields(form);
         }
+        std::size_t at = 0;
+        std::uint64_t generation = 0;
         {
             std::lock_guard lock(mutex);
+            at = record.size();
+            generation = clears;
             record.push_back(request);
         }
 
         std::optional<Reply> reply = answerFor(request);
-        if (!reply) {
+        const bool routed = reply.has_value();
+        if (!routed) {
             reply = Reply::text("no route for " + request.method + " /" + request.path, 404);
-        } else {
+        }
+        {
+            // The record keeps what was answered, unless it was cleared meanwhile.
+            std::lock_guard lock(mutex);
+            if (clears == generation && at < record.size()) {
+                record[at].reply = GivenReply{reply->status, reply->body, reply->fault};
+            }
+        }
+        if (routed) {
             std::function<void(const ReceivedRequest&, const Reply&)> antes;
             {
                 std::lock_guard lock(mutex);
@@ -501,6 +515,7 @@ std::size_t CloudStandin::count(std::string_view method, std::string_view path) 
 void CloudStandin::clearReceived() {
     std::lock_guard lock(state_->mutex);
     state_->record.clear();
+    ++state_->clears;
 }
 
 void CloudStandin::stop() { state_->stop(); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,13 @@ struct Reply {
     Reply& failing(Fault what);
 };
 
+// What the stand-in answered a request with, as it chose it (a fault included).
+struct GivenReply {
+    int status = 0;
+    std::string body;
+    Fault fault = Fault::None;
+};
+
 struct ReceivedRequest {
     std::string method;
     std::string path;   // decoded, without the leading "/"
@@ -84,6 +92,9 @@ struct ReceivedRequest {
     Fields headers;
     std::string body;
     int remotePort = 0;  // the client's port: equal ports mean one reused connection
+    // The reply chosen for it (a route's, or the 404 of none), recorded before it leaves;
+    // the request a beforeReply hook is handed carries none.
+    std::optional<GivenReply> reply;
 
     // First header of that name, ASCII case ignored; the empty text when absent.
     std::string header(std::string_view name) const;

@@ -158,7 +158,7 @@ TEST_F(DemoRecusa, ARowRefusedInEveryTableADownloadWritesLeavesItsRecordOutAndTh
     invalidarDigestos(operando);
     const Ciclo primeiro = rodarMarcado(true);
     ASSERT_FALSE(primeiro.instrucoes.empty());
-    Derivacao d = derivar(primeiro.instrucoes, primeiro.doPercurso);
+    Derivacao d = derivar(primeiro.instrucoes, primeiro.pacotes);
     ASSERT_GT(d.baixam.size(), 20u);
 
     // The company's columns the downloads wrote: the local versions of the versioned lists.

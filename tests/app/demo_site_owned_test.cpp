@@ -1,6 +1,7 @@
 // The rows the site still owns, through the downloads of the running program. A first cycle of
 // the demo's data set (every record of the running site coming down again) shows, from the
-// statements each step ran, which tables the downloads write and which upload steps read them.
+// statements each step ran and what the stand-in replied to it, which tables the downloads write
+// and which upload steps read them, every registered step counted.
 // Every such table an upload reads needs rows the site owns made in it: a row created here
 // without the cloud's identifier, a row holding a change not yet accepted, a change carried out
 // whose confirmation has not gone up. With the uploads of those rows refused for one cycle, the
@@ -194,7 +195,32 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
     invalidarDigestos(site(kSiteOperando));
     const Ciclo primeiro = rodar();
     ASSERT_FALSE(primeiro.instrucoes.empty());
-    const Derivacao d = derivar(primeiro.instrucoes, primeiro.doPercurso);
+    const Derivacao d = derivar(primeiro.instrucoes, primeiro.pacotes);
+    // Every registered step is counted by what it did: the steps whose upload and download run
+    // together are found as both.
+    std::set<std::string> ambos;
+    for (const auto& [_, quem] : d.baixam) {
+        for (const std::string& p : quem) {
+            if (d.uploads.contains(p)) ambos.insert(p);
+        }
+    }
+    EXPECT_FALSE(ambos.empty()) << "no step derived as both an upload and a download";
+    for (const std::string& p : ambos) std::cout << "upload and download together: " << p << "\n";
+    // A mark the shared confirmation made (held to what the selection read) is an upload's, and
+    // the derivation, which knows nothing of its shape, finds it so.
+    std::size_t confirmadas = 0;
+    for (std::size_t k = 0; k < primeiro.instrucoes.size(); ++k) {
+        const sync::test::Instrucao& i = primeiro.instrucoes[k];
+        const auto e = sync::test::escritaDe(i.texto);
+        if (i.passo.empty() || !e || e->tipo == 'I' ||
+            e->condicao.find(" is not distinct from $") == std::string::npos) {
+            continue;
+        }
+        ++confirmadas;
+        EXPECT_EQ(d.papeis[k], Papel::Marca)
+            << i.passo << " marked " << e->tabela << " as read, derived as no mark: " << i.texto;
+    }
+    EXPECT_GT(confirmadas, 20u) << "the cycle made few marks through the shared confirmation";
 
     std::map<std::string, std::vector<const Fabricante*>> porTabela;
     for (const Fabricante& f : kFabricantes) porTabela[f.tabela].push_back(&f);
@@ -311,3 +337,4 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
 
 }  // namespace
 }  // namespace talvery::app::test
+

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/demo_data_set.hpp"
+#include "app/demo_passos.hpp"
 #include "app/demo_rodada.hpp"
 #include "app/linhas_nomeadas.hpp"
 #include "core/text.hpp"
@@ -666,17 +667,19 @@ const RegraPendente kRegrasPendentes[] = {
      "marks the signed documents of the sale it sent; the pre-paid upload marks its own"},
     {"preco_programado.idt", "InlcuirAlteraPreco", false,
      "writes only rows under the cloud identifier it lists; a pending price change has none"},
+    {"preco_programado.vintoraweb", "InlcuirAlteraPreco", true,
+     "a change carried out here waiting for its confirmation is not written over: the step"
+     " confirms before it downloads, and the download leaves the site's row by its rule"
+     " (AlteraPrecoTest.ACarriedOutChangeWaitingForItsConfirmationIsNotWrittenOver)"},
 };
 
 TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
     const fs::path arquivo = cluster().baseDir() / "server.log";
     std::optional<sync::test::PassosMarcados> passos;
-    std::vector<std::pair<std::string, bool>> lista;
     std::uintmax_t desde = 0;
     Rodada r = rodar({}, [&](Aplicacao& a, Rodada& rodada) {
         for (const auto& [_, p] : rodada.params) sync::test::registrarInstrucoes(conn_, p.dbname);
         passos.emplace(a, standin);
-        lista = sync::test::PassosMarcados::lista(a);
         desde = fs::file_size(arquivo);
     }, 3);
     EXPECT_FALSE(r.terminou);
@@ -685,16 +688,12 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
     const std::vector<sync::test::Instrucao> instrucoes = sync::test::lerRegistro(arquivo, desde);
     ASSERT_FALSE(instrucoes.empty()) << "no statement of the cycle in " << arquivo;
 
-    std::set<std::string> downloads;
-    for (const auto& [nome, porRegistro] : lista) {
-        if (porRegistro) downloads.insert(nome);
-    }
+    // Every registered step counted, the walk's record downloads and the steps whose upload and
+    // download run together alike: a statement is a mark or a write by what the stand-in
+    // accepted of its step (`derivar`).
+    const Derivacao d = derivar(instrucoes, pedidos);
     std::map<std::string, std::vector<const std::string*>> textos;  // by step
-    std::vector<std::pair<std::string, sync::test::Escrita>> escritas;
-    for (const sync::test::Instrucao& i : instrucoes) {
-        textos[i.passo].push_back(&i.texto);
-        if (auto e = sync::test::escritaDe(i.texto)) escritas.emplace_back(i.passo, *e);
-    }
+    for (const sync::test::Instrucao& i : instrucoes) textos[i.passo].push_back(&i.texto);
     auto naSql = [&](const std::string& passo, const std::string& tabela,
                      const std::string& coluna) {
         for (const std::string* t : textos[passo]) {
@@ -703,14 +702,8 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
         return false;
     };
 
-    // table, column, upload: a column an upload step sets that its own reading selects by.
-    std::set<std::tuple<std::string, std::string, std::string>> pendentes;
-    for (const auto& [passo, e] : escritas) {
-        if (e.tipo != 'U' || passo.empty() || downloads.contains(passo)) continue;
-        for (const std::string& c : e.colunas) {
-            if (naSql(passo, e.tabela, c)) pendentes.emplace(e.tabela, c, passo);
-        }
-    }
+    // table, column, upload: a column an upload step's marks set that its own reading selects by.
+    const auto& pendentes = d.pendentes;
 
     struct Sobreposicao {
         std::string upload;
@@ -726,17 +719,22 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
     };
     std::map<std::pair<std::string, std::string>, Sobreposicao> sobreposicoes;
     for (const auto& [tabela, coluna, upload] : pendentes) {
-        for (const auto& [passo, e] : escritas) {
-            // Between steps only the connect's schema update writes.
-            if (passo.empty() || passo == upload || e.tabela != tabela || e.tipo == 'I') continue;
+        for (std::size_t k = 0; k < instrucoes.size(); ++k) {
+            const std::string& passo = instrucoes[k].passo;
+            const auto e = sync::test::escritaDe(instrucoes[k].texto);
+            // Only a download's write overlaps (the upload's own download writes included);
+            // between steps only the connect's schema update writes.
+            if (d.papeis[k] != Papel::Baixa || e->tabela != tabela || e->tipo == 'I') {
+                continue;
+            }
             Sobreposicao& s = sobreposicoes[{tabela + "." + coluna, passo}];
             s.upload = upload;
-            s.escreveAColuna = s.escreveAColuna || e.tipo == 'D' ||
-                               std::find(e.colunas.begin(), e.colunas.end(), coluna) !=
-                                   e.colunas.end();
+            s.escreveAColuna = s.escreveAColuna || e->tipo == 'D' ||
+                               std::find(e->colunas.begin(), e->colunas.end(), coluna) !=
+                                   e->colunas.end();
             s.naSql = naSql(passo, tabela, coluna);
-            for (const std::string& c : e.colunas) {
-                s.soAPropria = s.soAPropria && e.tipo == 'U' && propria(passo, tabela, c);
+            for (const std::string& c : e->colunas) {
+                s.soAPropria = s.soAPropria && e->tipo == 'U' && propria(passo, tabela, c);
             }
         }
     }
@@ -805,7 +803,7 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
     };
     std::map<std::pair<std::string, std::string>, Vigiado> vigiados;
     for (const auto& [chave, s] : sobreposicoes) {
-        if (s.soAPropria || !downloads.contains(chave.second)) continue;
+        if (s.soAPropria) continue;
         const std::string tabela = chave.first.substr(0, chave.first.find('.'));
         const std::string coluna = chave.first.substr(tabela.size() + 1);
         const std::regex marca("\\b" + coluna + "\\s*=\\s*('[^']*'|true|false)");

@@ -1,6 +1,9 @@
 // The cloud stand-in: routing, reply sequences, compressed replies and the request record.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/http/client.hpp"
 #include "standin/cloud_standin.hpp"
 #include "standin/routines.hpp"
@@ -89,6 +92,35 @@ TEST(Standin, RecordsEveryRequestWithQueryHeadersAndBody) {
     EXPECT_EQ(standin.count("POST", "access_token"), 1u);
     standin.clearReceived();
     EXPECT_TRUE(standin.received().empty());
+}
+
+TEST(Standin, RecordsTheReplyEachRequestWasGiven) {
+    CloudStandin standin;
+    standin.routine("ECO", "CORPO", [](const ReceivedRequest& r) { return Reply::json(r.body); });
+    standin.routine("R", "F",
+                    std::vector<Reply>{Reply::json(R"({"RET":1})").failing(Fault::NotJson),
+                                       Reply::json(R"({"RET":0})")});
+    std::vector<std::optional<GivenReply>> vistas;
+    standin.beforeReply([&](const ReceivedRequest& r, const Reply&) { vistas.push_back(r.reply); });
+    send(standin, http::Method::Post, "ECO/CORPO", R"({"X":1})");
+    send(standin, http::Method::Post, "R/F");
+    send(standin, http::Method::Post, "R/F");
+    send(standin, http::Method::Get, "NADA");
+
+    const auto all = standin.received();
+    ASSERT_EQ(all.size(), 4u);
+    for (const ReceivedRequest& r : all) ASSERT_TRUE(r.reply.has_value()) << r.path;
+    EXPECT_EQ(all[0].reply->status, 200);
+    EXPECT_EQ(all[0].reply->body, R"({"X":1})");
+    // A fault is recorded with the reply it spoiled.
+    EXPECT_EQ(all[1].reply->fault, Fault::NotJson);
+    EXPECT_EQ(all[1].reply->body, R"({"RET":1})");
+    EXPECT_EQ(all[2].reply->fault, Fault::None);
+    EXPECT_EQ(all[2].reply->body, R"({"RET":0})");
+    EXPECT_EQ(all[3].reply->status, 404);
+    // The hook is handed the request as it arrived, without its reply.
+    ASSERT_EQ(vistas.size(), 3u);
+    for (const auto& v : vistas) EXPECT_FALSE(v.has_value());
 }
 
 TEST(Standin, GzipReplyGoesCompressedOnTheWire) {

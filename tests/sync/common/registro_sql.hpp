@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -24,6 +24,8 @@ namespace talvery::sync::test {
 struct Instrucao {
     std::string passo;  // the innermost step running; empty between steps
     std::string texto;
+    // The values bound to $1, $2, ... as the server logged them (none for a null).
+    std::vector<std::optional<std::string>> valores;
 };
 
 // A write: the table, 'U' (update, or the update of an insert's conflict), 'I' or 'D', the
@@ -242,8 +244,28 @@ inline std::vector<Instrucao> lerRegistro(const std::filesystem::path& arquivo,
     std::string passo;
     bool marcado = false;
     const std::string marca = "select '" + std::string(kMarcaPasso);
+    // The server logs a statement's bound values in the entry after it.
+    const std::string detalhe = "DETAIL:  parameters: ";
+    const std::regex parametro(R"(\$(\d+) = ('(?:[^']|'')*'|NULL))");
+    bool guardada = false;  // the last entry was a statement kept
     for (const std::string& e : entradas) {
         std::smatch m;
+        if (e.rfind(detalhe, 0) == 0 && guardada) {
+            auto& valores = r.back().valores;
+            for (std::sregex_iterator it(e.begin(), e.end(), parametro), fim; it != fim; ++it) {
+                const std::size_t n = std::stoul((*it)[1].str());
+                if (n == 0) continue;
+                if (valores.size() < n) valores.resize(n);
+                const std::string v = (*it)[2].str();
+                if (v != "NULL") {
+                    valores[n - 1] =
+                        std::regex_replace(v.substr(1, v.size() - 2), std::regex("''"), "'");
+                }
+            }
+            guardada = false;
+            continue;
+        }
+        guardada = false;
         if (!std::regex_search(e, m, mensagem)) continue;
         const std::string texto = registro_sql::normalizar(m.suffix().str());
         if (texto.rfind(marca, 0) == 0) {
@@ -251,7 +273,10 @@ inline std::vector<Instrucao> lerRegistro(const std::filesystem::path& arquivo,
             marcado = true;
             continue;
         }
-        if (marcado) r.push_back({passo, texto});
+        if (marcado) {
+            r.push_back({passo, texto, {}});
+            guardada = true;
+        }
     }
     return r;
 }
