@@ -288,7 +288,9 @@ class DemoPassosTest : public DemoDataSetTest {
             cicloNestaThread();
         } catch (const service::ProcessEnded&) {
         }
-        if (inteiro) EXPECT_FALSE(fim.has_value()) << logText();
+        if (inteiro) {
+            EXPECT_FALSE(fim.has_value()) << logText();
+        }
         c.pacotes = passos->pacotes();
         passos.reset();
         app.reset();
