@@ -90,6 +90,8 @@ struct ClassPlan {
     std::string existsSql;
     // What the site's catalogue says of the table, read once per session (see catalogueOf).
     mutable TableFacts facts;
+    // An object at every initial value, made on the first need (see withoutValue).
+    mutable std::unique_ptr<TGenericEntity> initial;
 };
 
 void appendPlaceholder(std::string& out, std::size_t n) {
@@ -305,9 +307,30 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
     return facts;
 }
 
+// Whether column `i` of `obj` has no value for a column with a default: the packet the object
+// was loaded from gave its property none and the property still holds its initial value. A
+// number, a truth value or a date has no null of its own; without this the initial 0 or false
+// would stand where the cloud sent nothing and the column's default belongs.
+bool withoutValue(const ClassPlan& plan, const TableFacts& facts, const TGenericEntity& obj,
+                  std::size_t i) {
+    if (!facts.defaulted[i]) return false;
+    const Property& p = *plan.cls->mappedColumns()[i].property;
+    if (!obj.loadedWithoutValue(p)) return false;
+    if (!plan.initial) plan.initial = plan.cls->createInstance();
+    return p.get(obj) == p.get(*plan.initial);
+}
+
 // A null bound for a column that refuses it: the column's default where it has one (bound as
-// null, taken by the statement's coalesce), else its type's neutral value.
-void nullRefused(LiteralForm& form, std::string& text, const TableFacts& facts, std::size_t i) {
+// null, taken by the statement's coalesce), else its type's neutral value. A property the
+// loaded packet left without a value counts as a null.
+void nullRefused(LiteralForm& form, std::string& text, const ClassPlan& plan,
+                 const TableFacts& facts, const TGenericEntity& obj, std::size_t i) {
+    if (form != LiteralForm::Null && form != LiteralForm::BlankNull &&
+        withoutValue(plan, facts, obj, i)) {
+        form = LiteralForm::Default;
+        text.clear();
+        return;
+    }
     if (form != LiteralForm::Null && form != LiteralForm::BlankNull) return;
     if (facts.defaulted[i]) {
         form = LiteralForm::Default;
@@ -538,7 +561,7 @@ std::size_t rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pVa
         const MappedColumn& c = columns[i];
         LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
-        nullRefused(form, text, facts, i);
+        nullRefused(form, text, plan, facts, obj, i);
         replaced += fitToDatabase(form, c, text, charset);
         if (log) appendLiteral(*log, form, text, plan.credential[i]);
         values.push_back(boundOf(form, std::move(text), c));
@@ -941,7 +964,7 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
         const MappedColumn& c = columns[i];
         LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
-        nullRefused(form, text, facts, i);
+        nullRefused(form, text, plan, facts, obj, i);
         replaced += fitToDatabase(form, c, text, charset);
         if (logging) {
             if (n > 0) assignments += ',';

@@ -146,6 +146,41 @@ TEST_F(NullRulesTest, TheLogShowsWhereTheDefaultIsTaken) {
         << logged.front();
 }
 
+// A row loaded from a packet: a member absent, null or empty leaves a number, a flag or a date
+// without a value, and the column's default applies; a value the packet sent (false, 0) stays.
+TEST_F(NullRulesTest, AMemberThePacketLeftWithoutAValueTakesTheColumnsDefault) {
+    struct Caso {
+        const char* column;
+        const char* alter;
+        const char* member;  // the member's text in the packet, nullptr for absent
+        const char* expected;
+    };
+    const Caso casos[] = {
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", nullptr, "true"},
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", "null", "true"},
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", "\"\"", "true"},
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", "false", "false"},
+        {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 9600", nullptr, "9600"},
+        {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 9600", "\"\"", "9600"},
+        {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 9600", "0", "0"},
+        // A nullable column keeps what the writer writes for the initial value.
+        {"col_bl_flag", "SET DEFAULT true", nullptr, "false"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.alter + " " + (c.member ? c.member : "-"));
+        novaTabela(c.column, c.alter);
+        std::string membros = R"("col_cd_codigo":1)";
+        if (c.member) membros += std::string(",\"") + c.column + "\":" + c.member;
+        TTesteColunas linha(std::string_view("{\"OBJ\":{" + membros + "}}"));
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(linha));
+        EXPECT_EQ(armazenado(c.column), c.expected);
+        conn_.exec("UPDATE TESTE_COLUNAS SET " + std::string(c.column) + " = " +
+                   (std::string(c.column) == "col_bl_flag" ? "false" : "1"));
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::alterar(linha));
+        EXPECT_EQ(armazenado(c.column), c.expected) << "on the update";
+    }
+}
+
 // A value that is there goes to the column as before, its length checked by the column.
 TEST_F(NullRulesTest, AValueForADefaultedColumnIsAssignedAsBefore) {
     novaTabela("col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'");
