@@ -246,14 +246,17 @@ TEST_F(NullRulesTest, AMemberThePacketLeftWithoutAValueTakesTheColumnsDefault) {
             if (c.member) membros += std::string(",\"") + c.column + "\":" + c.member;
             return "{\"OBJ\":{" + membros + "}}";
         };
-        ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(TTesteColunas(std::string_view(pacote(1)))));
+        const auto linha = [&](int codigo) {
+            return TTesteColunas(std::string_view(pacote(codigo)));
+        };
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(linha(1)));
         TGenericDAO<TTesteColunas>::List lista;
         lista.push_back(std::make_unique<TTesteColunas>(std::string_view(pacote(2))));
         lista.push_back(std::make_unique<TTesteColunas>(std::string_view(pacote(3))));
         ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(lista));
         conn_.exec("UPDATE TESTE_COLUNAS SET " + std::string(c.column) + " = " + c.other +
                    " WHERE col_cd_codigo = 3");
-        ASSERT_TRUE(TGenericDAO<TTesteColunas>::alterar(TTesteColunas(std::string_view(pacote(3)))));
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::alterar(linha(3)));
         EXPECT_EQ(armazenado(c.read), c.expected);
     }
 }
