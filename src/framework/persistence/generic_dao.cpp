@@ -1053,11 +1053,7 @@ bool GenericDaoEngine::excluir(const EntityClass& cls, Entities list) {
         const auto begin = values.begin() + static_cast<std::ptrdiff_t>(first * width);
         const std::vector<db::Param> chunk(begin,
                                            begin + static_cast<std::ptrdiff_t>(rows * width));
-        // Planned on every run, never prepared: the keys a download frees before it inserts a
-        // list are looked for in a table that may have been nearly empty when a kept plan was
-        // chosen (a site's first download), and that plan reads the whole table for every
-        // record until the table is next analysed.
-        any = affected(connection().exec(sql, chunk)) || any;
+        any = affected(connection().execReused(sql, chunk)) || any;
     }
     return any;
 }

@@ -119,25 +119,6 @@ TEST_F(GenericDaoTest, TheDocumentedCidadeExamplesAreLoggedWordForWord) {
               "1");
 }
 
-// A delete by a list of keys is planned on each run with the table as it then stands: a plan
-// kept from when the table was nearly empty would read the whole table for every list.
-TEST_F(GenericDaoTest, ADeleteByAListOfKeysIsNeverKeptPrepared) {
-    for (int vez = 0; vez < 3; ++vez) {
-        TCidadeDao::List list;
-        list.push_back(cidade(7, "Centro", "SP"));
-        list.push_back(cidade(8, "Norte", "SP"));
-        ASSERT_TRUE(TCidadeDao::incluir(list));
-        ASSERT_TRUE(TCidadeDao::excluir(list));
-    }
-    EXPECT_EQ(count("CIDADES"), 0);
-    EXPECT_EQ(scalar("SELECT count(*) FROM pg_prepared_statements WHERE statement like "
-                     "'DELETE%'"),
-              "0");
-    EXPECT_EQ(scalar("SELECT count(*) FROM pg_prepared_statements WHERE statement like "
-                     "'INSERT INTO CIDADES%'"),
-              "1");
-}
-
 TEST_F(GenericDaoTest, ReadByKeyIsNotLoggedAndFillsEveryMappedProperty) {
     conn_.exec("INSERT INTO CIDADES VALUES (7, '  Centro ', 'SP', 'São Paulo')");
     const auto c = TCidadeDao::Read(7);
@@ -680,8 +661,7 @@ TEST_F(GenericDaoTest, QueriesAndListWritesArePreparedFromTheirSecondRun) {
     EXPECT_EQ(conn_.preparedCount(), 2u);
     TCidadeDao::excluir(cidades({1, 2}));
     TCidadeDao::excluir(cidades({3, 4}));
-    // A delete by a list of keys is planned on every run (ADeleteByAListOfKeysIsNeverKeptPrepared).
-    EXPECT_EQ(conn_.preparedCount(), 2u);
+    EXPECT_EQ(conn_.preparedCount(), 3u);
     EXPECT_EQ(count("CIDADES"), 0);
 
     // A column added while the service runs does not break the prepared query.
