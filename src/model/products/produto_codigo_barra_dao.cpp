@@ -15,12 +15,15 @@ TProdutoCodigoBarraDao::List TProdutoCodigoBarraDao::getCodigoDeBarraPorProduto(
 }
 
 void TProdutoCodigoBarraDao::excluirListaPorProduto(std::string_view pProDsReferencia) {
-    const List stored = getCodigoDeBarraPorProduto(pProDsReferencia);
-    for (const auto& barra : stored) excluir(*barra);
+    // The rows the read would find, in one statement: a read first and a delete per row read
+    // removed the same rows, at a round trip per barcode.
+    executaUpdateInsert(
+        "delete   from TProdutoCodigoBarra  where TProdutoCodigoBarra.pcb_ds_produto_referencia "
+        "= $1",
+        {std::string(pProDsReferencia)});
 }
 
-void TProdutoCodigoBarraDao::incluirListaEmProduto(std::string_view pProDsReferencia,
-                                                   List pList) {
+void TProdutoCodigoBarraDao::incluirListaEmProduto(std::string_view pProDsReferencia, List pList) {
     const List list = std::move(pList);
     for (const auto& barra : list) barra->pcb_ds_produto_referencia = std::string(pProDsReferencia);
     incluir(list, false);

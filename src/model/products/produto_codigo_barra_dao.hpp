@@ -12,7 +12,7 @@ class TProdutoCodigoBarraDao : public persistence::TGenericDAO<TProdutoCodigoBar
   public:
     // The barcodes stored under local code `pProDsReferencia`, in the database's order.
     static List getCodigoDeBarraPorProduto(std::string_view pProDsReferencia);
-    // Deletes them, one delete by key per barcode read (the first removes them all).
+    // Deletes them, in one statement.
     static void excluirListaPorProduto(std::string_view pProDsReferencia);
     // Inserts the list in one statement, every row under `pProDsReferencia` whatever code the
     // cloud's record carried; the list is consumed.

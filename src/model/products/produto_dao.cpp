@@ -65,6 +65,30 @@ double TProdutoDao::QuantidadeNaoProcessada(std::string_view pProDsReferencia,
     return q.result().getDouble(q.row(), 0);
 }
 
+double NaoProcessadaPorEstoque::em(TProduto::Integer piCodigoEstoque) const {
+    if (piCodigoEstoque <= 0) return total;
+    const auto it = porEstoque.find(piCodigoEstoque);
+    return it == porEstoque.end() ? 0 : it->second;
+}
+
+NaoProcessadaPorEstoque TProdutoDao::QuantidadesNaoProcessadas(std::string_view pProDsReferencia) {
+    const std::string sql = std::string(kQuantidade) + ", TVendaItem.vei_cd_estoque as Estoque" +
+                            std::string(kItensNaoProcessados) +
+                            " group by TVendaItem.vei_cd_estoque";
+    NaoProcessadaPorEstoque r;
+    for (persistence::Query q = executaSql(sql, {std::string(pProDsReferencia)}); !q.eof();
+         q.next()) {
+        const db::Result& linha = q.result();
+        if (linha.isNull(q.row(), 0)) continue;
+        const double quantidade = linha.getDouble(q.row(), 0);
+        r.total += quantidade;
+        // Items without a location count only in the total, as a location's own sum leaves
+        // them out.
+        if (!linha.isNull(q.row(), 1)) r.porEstoque[linha.getInt32(q.row(), 1)] += quantidade;
+    }
+    return r;
+}
+
 CodigoENaoProcessada TProdutoDao::CodigoEQuantidadeNaoProcessada(
     TProduto::Integer pIdt, std::string_view pProDsReferencia) {
     const std::string sql = std::string(kQuantidade) + std::string(kCodigoArmazenado) +

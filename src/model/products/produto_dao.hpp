@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,14 @@
 #include "model/products/produto.hpp"
 
 namespace talvery::model {
+
+// The unsent quantity of one product by stock location, as QuantidadesNaoProcessadas reads it.
+struct NaoProcessadaPorEstoque {
+    std::unordered_map<TProduto::Integer, double> porEstoque;  // locations with items only
+    double total = 0;                                          // every location
+    // As QuantidadeNaoProcessada(code, piCodigoEstoque): up to 0, every location.
+    double em(TProduto::Integer piCodigoEstoque) const;
+};
 
 // What CodigoEQuantidadeNaoProcessada reads in one statement.
 struct CodigoENaoProcessada {
@@ -33,6 +42,9 @@ class TProdutoDao : public persistence::TGenericDAO<TProduto> {
     // taken from that stock location count. 0 when no item is left. Not logged.
     static double QuantidadeNaoProcessada(std::string_view pProDsReferencia,
                                           TProduto::Integer piCodigoEstoque);
+    // QuantidadeNaoProcessada of `pProDsReferencia` for every stock location at once, in one
+    // statement: a changed product's balances read theirs from it. Not logged.
+    static NaoProcessadaPorEstoque QuantidadesNaoProcessadas(std::string_view pProDsReferencia);
     // QuantidadeNaoProcessada of `pProDsReferencia` at every location and, in the same
     // statement, the code stored under the key `pIdt`: an updated product's one look-up before
     // its write. The sum joins the product by `pProDsReferencia` as stored at that moment.

@@ -14,19 +14,23 @@ TSaldoEstoqueDao::List TSaldoEstoqueDao::getPorProduto(Integer pProduto) {
 }
 
 void TSaldoEstoqueDao::excluirListaPorProduto(Integer pProduto) {
-    const List stored = getPorProduto(pProduto);
-    for (const auto& saldo : stored) excluir(*saldo);
+    // The rows the read would find, in one statement rather than a read and a delete by key
+    // per balance.
+    executaUpdateInsert("delete   from TSaldoEstoque  where TSaldoEstoque.sle_cd_produto = $1",
+                        {pProduto});
 }
 
 void TSaldoEstoqueDao::incluirListaEmProduto(List pList, std::string_view psReferencia,
                                              double pdQuantidade) {
     const List list = std::move(pList);
     // A product without unsent sales overall needs no per-location query at all.
-    if (pdQuantidade != 0) {
+    // The others read every location's sum in one statement.
+    if (pdQuantidade != 0 && !list.empty()) {
+        const NaoProcessadaPorEstoque naoProcessada =
+            TProdutoDao::QuantidadesNaoProcessadas(psReferencia);
         for (const auto& saldo : list) {
-            const double naoProcessada =
-                TProdutoDao::QuantidadeNaoProcessada(psReferencia, saldo->sle_cd_estoque);
-            if (naoProcessada != 0) saldo->sle_vl_estoque += naoProcessada;
+            const double quantidade = naoProcessada.em(saldo->sle_cd_estoque);
+            if (quantidade != 0) saldo->sle_vl_estoque += quantidade;
         }
     }
     incluir(list, false);

@@ -15,7 +15,7 @@ class TSaldoEstoqueDao : public persistence::TGenericDAO<TSaldoEstoque> {
 
     // The balances of product `pProduto` (cloud identifier), in the database's order.
     static List getPorProduto(Integer pProduto);
-    // Deletes them, one delete by key per balance read.
+    // Deletes them, in one statement.
     static void excluirListaPorProduto(Integer pProduto);
     // Inserts the list in one statement. When `pdQuantidade` (the product's unsent quantity
     // over all locations) is not zero, each balance first gets the unsent quantity of product

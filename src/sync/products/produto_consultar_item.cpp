@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "framework/cloud/envelope.hpp"
 #include "json/json.hpp"
@@ -241,6 +243,30 @@ void incluirAliquotasEfetivas(const json::Value& retorno) {
     }
 }
 
+// A changed product's rates: its stored rows and the keys the first member brings, wherever they
+// stand, go in one delete (a row moved from another product as above); a delete by product and
+// then one by the incoming keys cost a round trip more per product. The second member's keys
+// are freed after the first member's rows are in, as incluirAliquotasEfetivas frees them.
+void substituirAliquotasEfetivas(const json::Value& retorno, TProduto::Integer produto) {
+    using model::TProdutoAliqEfetiva;
+    using model::TProdutoAliqEfetivaDao;
+    auto recebidas = ListaDoMembro<TProdutoAliqEfetiva>(retorno, kTagAliqEfetiva);
+    SemOsDoSite(recebidas);
+    const TProdutoAliqEfetivaDao::List guardadas =
+        TProdutoAliqEfetivaDao::getRegistroPorTributo(produto);
+    std::vector<const persistence::TGenericEntity*> apagar;
+    std::unordered_set<TProduto::Integer> chaves;
+    for (const TProdutoAliqEfetivaDao::List* lista : {&guardadas, &std::as_const(recebidas)}) {
+        for (const auto& e : *lista) {
+            if (chaves.insert(e->pae_cd_produto_aliq_efetiva).second) apagar.push_back(e.get());
+        }
+    }
+    persistence::GenericDaoEngine::excluir(TProdutoAliqEfetiva::staticClass(), apagar);
+    TProdutoAliqEfetivaDao::incluirListaEmProduto(std::move(recebidas));
+    TProdutoAliqEfetivaDao::incluirListaEmProduto(
+        ListaPorId<TProdutoAliqEfetiva, TProdutoAliqEfetivaDao>(retorno, kTagCbsIbs));
+}
+
 // What one call works out before the product's write and uses again for its lists.
 struct Correcoes {
     std::optional<model::TProdutoImagem> imagem;
@@ -283,8 +309,7 @@ void substituirFilhos(const json::Value& retorno, const TProduto& p, const Corre
     model::TTributIcmsAliqEfetivaDao::incluirListaEmProduto(
         p.pti_cd_produto_tribut_icms,
         ListaDoMembro<model::TTributIcmsAliqEfetiva>(retorno, kTagIcmsEfetiva));
-    model::TProdutoAliqEfetivaDao::excluirListaPorProduto(p.pro_cd_produto);
-    incluirAliquotasEfetivas(retorno);
+    substituirAliquotasEfetivas(retorno, p.pro_cd_produto);
     // Without a key in this reply the stored picture stays.
     if (!c.imagem) return;
     model::TProdutoImagemDao::deletarPorProduto(p.pro_cd_produto);

@@ -53,6 +53,8 @@ TEST_P(QuantidadeNaoProcessadaTest, SumsTheUnsentItemsOfTheProduct) {
     conn_.exec(kVendas);
     const auto& c = GetParam();
     EXPECT_DOUBLE_EQ(TProdutoDao::QuantidadeNaoProcessada(c.code, c.estoque), c.expected);
+    // Every location's sum read at once gives the same figure.
+    EXPECT_DOUBLE_EQ(TProdutoDao::QuantidadesNaoProcessadas(c.code).em(c.estoque), c.expected);
     if (c.estoque == 0) {
         // The same sum with, in the same statement, the code stored under a key.
         const CodigoENaoProcessada lido = TProdutoDao::CodigoEQuantidadeNaoProcessada(1, c.code);

@@ -377,6 +377,73 @@ TEST_F(ProdutoDownload, TwoProductsOfOneRuleLeaveItsRowsTwiceUntilEitherChanges)
               "8101:101,8102:102,9101:101,9102:102");
 }
 
+// A changed product's barcodes, balances and rates as its reply holds them, another product's
+// rows where they were, less a rate key the reply takes from it.
+struct CasoSubstituicao {
+    const char* nome;
+    const char* membros;  // the lists of product 101's update
+    const char* barras;   // produto_cbarra after it, "code:barcode"
+    const char* saldos;   // saldo_estoque, "product:location:balance"
+    const char* taxas;    // produto_aliq_efetiva, "key:product:state"
+};
+
+void PrintTo(const CasoSubstituicao& c, std::ostream* os) { *os << c.nome; }
+
+class Substituicao : public ProdutoDownload,
+                     public ::testing::WithParamInterface<CasoSubstituicao> {};
+
+TEST_P(Substituicao, LeavesTheReplysListsAndTheOtherProductsRows) {
+    const CasoSubstituicao& c = GetParam();
+    for (const int id : {101, 102}) {
+        const std::string n = std::to_string(id);
+        guardado(id, R"(,"CODIGO_BARRAS":[{"pcb_ds_produto_codigo_barra":"1)" + n +
+                         R"("},{"pcb_ds_produto_codigo_barra":"2)" + n +
+                         R"("}])"
+                         R"(,"ESTOQUE":[{"sle_cd_produto":)" +
+                         n + R"(,"sle_vl_estoque":3,"sle_cd_estoque":1},{"sle_cd_produto":)" + n +
+                         R"(,"sle_vl_estoque":4,"sle_cd_estoque":2}])"
+                         R"(,"PRODUTO_ALIQ_EFETIVA":[{"pae_cd_produto_aliq_efetiva":1)" +
+                         n + R"(,"pae_cd_produto":)" + n +
+                         R"(,"pae_ds_uf":"SP"},)"
+                         R"({"pae_cd_produto_aliq_efetiva":2)" +
+                         n + R"(,"pae_cd_produto":)" + n + R"(,"pae_ds_uf":"RJ"}])");
+    }
+    nuvem(101, produto(101, kRegra, c.membros));
+
+    ASSERT_TRUE(baixar(101, Tmd5::_UPDATE));
+
+    EXPECT_EQ(linhas("produto_cbarra", "codproduto, cbarra"), c.barras);
+    EXPECT_EQ(linhas("saldo_estoque", "sle_cd_produto, sle_cd_estoque, sle_vl_estoque::float8"),
+              c.saldos);
+    EXPECT_EQ(
+        linhas("produto_aliq_efetiva", "pae_cd_produto_aliq_efetiva, pae_cd_produto, pae_ds_uf"),
+        c.taxas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Substituicao,
+    ::testing::Values(
+        CasoSubstituicao{"NoListsLeaveNone", "", "00102:1102,00102:2102", "102:1:3,102:2:4",
+                         "1102:102:SP,2102:102:RJ"},
+        CasoSubstituicao{
+            "TheSameKeysWithNewValues",
+            R"(,"CODIGO_BARRAS":[{"pcb_ds_produto_codigo_barra":"9101"}])"
+            R"(,"ESTOQUE":[{"sle_cd_produto":101,"sle_vl_estoque":7,"sle_cd_estoque":2}])"
+            R"(,"PRODUTO_ALIQ_EFETIVA":[{"pae_cd_produto_aliq_efetiva":1101,)"
+            R"("pae_cd_produto":101,"pae_ds_uf":"MG"},{"pae_cd_produto_aliq_efetiva":2101,)"
+            R"("pae_cd_produto":101,"pae_ds_uf":"BA"}])",
+            "00101:9101,00102:1102,00102:2102", "101:2:7,102:1:3,102:2:4",
+            "1101:101:MG,1102:102:SP,2101:101:BA,2102:102:RJ"},
+        CasoSubstituicao{
+            "AKeyOfTheOtherProductAndANewOne",
+            R"(,"PRODUTO_ALIQ_EFETIVA":[{"pae_cd_produto_aliq_efetiva":2102,)"
+            R"("pae_cd_produto":101,"pae_ds_uf":"RJ"},{"pae_cd_produto_aliq_efetiva":3101,)"
+            R"("pae_cd_produto":101,"pae_ds_uf":"PR"}])"
+            R"(,"PRODUTO_CBS_IBS_CLASSFICACAO_TRIBUTARIA":[{"pae_cd_produto_aliq_efetiva":1102,)"
+            R"("pae_cd_produto":101,"pae_ds_uf":"SP"}])",
+            "00102:1102,00102:2102", "102:1:3,102:2:4", "1102:101:SP,2102:101:RJ,3101:101:PR"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 // What a product's removal leaves of its own rows and of another product's, keyed by table.
 TEST_F(ProdutoDownload, DeletionRemovesEveryChildKindPictureFirst) {
     guardado(101, todasAsListas(101));
