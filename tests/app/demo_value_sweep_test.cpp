@@ -420,6 +420,17 @@ const std::map<std::string, std::string>& foraDaVarredura() {
     return colunas;
 }
 
+// Columns whose value a site's own change keeps until it goes up (the running site holds one):
+// there the row may keep what it held before the cycle. Each with the rule that keeps it.
+const std::map<std::string, std::string>& doSiteAteSubir() {
+    static const std::map<std::string, std::string> colunas{
+        {"administradora.bandeira_tef",
+         "a TEF brand configured at the site stays (TAdministradoraDao's configured condition)"},
+        {"bombas.codbom", "manterPendentes keeps a nozzle code the site changed until it is up"},
+    };
+    return colunas;
+}
+
 // Columns the step fills itself whatever the record's member holds: the parent's identifier a
 // child list is written under, or a value a setter derives from another member. Each with the
 // function that fills it; the sweep sends them no shapes.
@@ -463,6 +474,19 @@ const std::map<std::string, std::string>& doPassoSempre() {
          "manterSenhaPendente keeps the expiry of a password changed on the site until it is up"},
         {"funcionarios.senha",
          "manterSenhaPendente keeps a password changed on the site until it is up"},
+        {"cupom_desconto_produto.cdp_ds_produto",
+         "TCupomDescontoProdutoDao::inclurListaEmTabelaRef writes the code of the product named"},
+        {"empresa.rep_ds_contato_suporte", "the login writes the support contact of its token"},
+        {"empresa.unn_ds_versao_anp", "AtualizaANP writes the version of the table it loaded"},
+        {"empresa.unn_ds_versao_ibpt",
+         "AtualizaImpostoNcm writes the version of the table it loaded"},
+        {"empresa.usa_conexao_talvery_web", "the login writes \"S\": the site syncs with the cloud"},
+        {"fechacaixa.codpdv", "AtualizarTabelaCaixa writes the code of the terminal the till names"},
+        {"fechacaixa.turno", "AtualizarTabelaCaixa writes the shift's name from its number"},
+        {"prazos.tpprazo", "TPrazo::setPraFlTipo writes the word of a known kind of term, no other"},
+        {"produtos.codgru", "produto_consultar_item writes the code of the group the product names"},
+        {"subprazoadm.fator",
+         "TAdministradoraProgramado::setAdpFlVencEstendido writes the factor its flag names"},
         {"cupom_desconto_produto.cdp_cd_cupom_desconto",
          "TCupomDescontoProdutoDao::inclurListaEmTabelaRef writes each product under the coupon"},
         {"estoque.idt", "TEstoque::setEstCdEstoque copies the stock's own code into it"},
@@ -1303,7 +1327,9 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             for (const Lote& l : lotes) {
                 const Registro& reg = registros[l.registro];
                 for (const Caso& c : l.casos) {
-                    if (!c.ouAnterior) continue;
+                    if (!c.ouAnterior && !doSiteAteSubir().contains(reg.tabela + "." + c.coluna)) {
+                        continue;
+                    }
                     for (auto& [site, conn] : antes.conexoes) {
                         anteriores[chaveAnterior(site, reg, c.coluna)] =
                             contar(conn, "select " + conn.escapeIdentifier(c.coluna) +
@@ -1407,7 +1433,9 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                                                              reg.tabela + " where " + ondeDe(reg));
                         esperado = antes == "<null>" ? std::string("c is null")
                                                      : "c::text = " + service::literalSql(antes);
-                    } else if (c.ouAnterior) {
+                    } else if (c.ouAnterior ||
+                               (site == kSiteOperando &&
+                                doSiteAteSubir().contains(reg.tabela + "." + c.coluna))) {
                         const db::Result antes =
                             base.conexoes.at(site).exec("select " + coluna + "::text from " +
                                                         reg.tabela + " where " + ondeDe(reg));
