@@ -1,10 +1,23 @@
 // TGenericEntity: loading one record from a packet and writing the entity's JSON form.
 #include "framework/persistence/entity.hpp"
 
+#include <algorithm>
+
 #include "framework/persistence/json_rules.hpp"
 #include "framework/persistence/payload.hpp"
 
 namespace talvery::persistence {
+
+bool TGenericEntity::loadedWithoutValue(const Property& p) const {
+    return loaded_ && std::find(valued_.begin(), valued_.end(), &p) == valued_.end();
+}
+
+void TGenericEntity::noteLoaded(const Property& p, bool withValue) {
+    loaded_ = true;
+    if (withValue && std::find(valued_.begin(), valued_.end(), &p) == valued_.end()) {
+        valued_.push_back(&p);
+    }
+}
 
 void TGenericEntity::loadJSONString(std::string_view pjson) { loadJSONValue(packet::parse(pjson)); }
 

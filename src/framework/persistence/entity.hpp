@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/currency.hpp"
 #include "core/datetime.hpp"
@@ -61,10 +62,21 @@ class TGenericEntity {
     void writeJson(json::ObjectWriter& out, bool CamelCase = false,
                    bool pValueZeroRemains = false) const;
 
+    // Whether a packet was loaded into this object and gave the property no value (the member
+    // absent, null or empty): the writer then lets the column's default apply while the
+    // property still holds its initial value.
+    bool loadedWithoutValue(const Property& p) const;
+    // The loaders' record of one member read: with a value or without.
+    void noteLoaded(const Property& p, bool withValue);
+
   protected:
     TGenericEntity() = default;
     TGenericEntity(const TGenericEntity&) = default;
     TGenericEntity& operator=(const TGenericEntity&) = default;
+
+  private:
+    bool loaded_ = false;
+    std::vector<const Property*> valued_;  // the properties a loaded packet gave a value
 };
 
 // The packet text {"OBJ": object} that the constructor from a JSON object loads.

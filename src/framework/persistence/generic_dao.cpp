@@ -51,6 +51,10 @@ constexpr std::string_view kQueryLineBreak = "\r\n";
 // Room for one literal in the log copy, to reserve the text once.
 constexpr std::size_t kLiteralEstimate = 12;
 
+// The key text of a default with one value per statement: no value's key, which is its
+// length, ':' and the value, starts with a letter.
+constexpr std::string_view kPerStatement = "D";
+
 // What the data access takes from the site's catalogue for one class's table.
 struct TableFacts {
     // Per mapped column declared NOT NULL without a default: the neutral value of its type a
@@ -59,6 +63,11 @@ struct TableFacts {
     std::vector<std::optional<std::string>> neutral;
     // Per mapped column declared NOT NULL with a default: a null takes the default.
     std::vector<bool> defaulted;
+    // Per defaulted column of a unique constraint whose default is a constant: its value in
+    // the form the writer binds the property's values in, to compare a row that takes the
+    // default with one that names it; kPerStatement for a default with one value per
+    // statement (now()), which equals only itself. None for one evaluated per row (nextval).
+    std::vector<std::optional<std::string>> constantDefault;
     // The statements with a defaulted column's placeholder as coalesce($n, its default); the
     // plan's own texts when no column is defaulted.
     std::string insertSql;
@@ -90,6 +99,8 @@ struct ClassPlan {
     std::string existsSql;
     // What the site's catalogue says of the table, read once per session (see catalogueOf).
     mutable TableFacts facts;
+    // An object at every initial value, made on the first need (see withoutValue).
+    mutable std::unique_ptr<TGenericEntity> initial;
 };
 
 void appendPlaceholder(std::string& out, std::size_t n) {
@@ -222,6 +233,87 @@ void defaultedStatements(const ClassPlan& plan, TableFacts& facts) {
                       (where == std::string::npos ? "" : plan.updateSql.substr(where + 1));
 }
 
+// A value as the server writes it in the form the writer binds the property's values in, so
+// that the server's "t" equals the writer's "true" and its "0.00" the writer's "0". None when
+// it does not read as the property's type.
+std::optional<std::string> asBound(const Property& property, const std::string& value) {
+    std::string text;
+    switch (property.type()) {
+        case PropertyType::Boolean:
+            if (value == "t" || value == "true") return std::string("true");
+            if (value == "f" || value == "false") return std::string("false");
+            return std::nullopt;
+        case PropertyType::Integer:
+        case PropertyType::Int64: {
+            const auto n = text::tryParseInt64(value);
+            if (!n) return std::nullopt;
+            return std::to_string(*n);
+        }
+        case PropertyType::Currency: {
+            const auto c = Currency::tryFromText(value);
+            if (!c) return std::nullopt;
+            return c->toText();
+        }
+        case PropertyType::Double:
+        case PropertyType::Extended: {
+            const auto d = text::tryParseDecimal(value, '.');
+            if (!d) return std::nullopt;
+            sql::appendFloat(text, *d);
+            return text;
+        }
+        case PropertyType::DateTime: {
+            const auto days = tryStrToCloudDateTime(value);
+            if (!days) return std::nullopt;
+            sql::appendDateTime(text, *days);
+            return text;
+        }
+        case PropertyType::Date: {
+            const auto days = tryStrToCloudDate(value);
+            if (!days) return std::nullopt;
+            sql::appendIsoDate(text, *days);
+            return text;
+        }
+        case PropertyType::Time: {
+            const auto days = tryStrToCloudTime(value);
+            if (!days) return std::nullopt;
+            sql::appendTime(text, *days);
+            return text;
+        }
+        case PropertyType::String:
+            return value;
+    }
+    return std::nullopt;
+}
+
+// The values of the constant defaults of columns in a unique constraint, read in one
+// statement: a row of a list insert that takes such a default equals one that names its value.
+void readConstantDefaults(const ClassPlan& plan, db::Connection& conn,
+                          const std::vector<std::optional<std::string>>& constant,
+                          TableFacts& facts) {
+    std::vector<std::size_t> wanted;
+    for (const auto& index : facts.unique) {
+        for (const std::size_t i : index) {
+            if (constant[i] && std::find(wanted.begin(), wanted.end(), i) == wanted.end()) {
+                wanted.push_back(i);
+            }
+        }
+    }
+    if (wanted.empty()) return;
+    std::string sql = "select ";
+    for (std::size_t n = 0; n < wanted.size(); ++n) {
+        if (n > 0) sql += ", ";
+        sql += *constant[wanted[n]] + "::text";
+    }
+    const db::Result values = conn.exec(sql);
+    const auto& columns = plan.cls->mappedColumns();
+    for (std::size_t n = 0; n < wanted.size(); ++n) {
+        const int col = static_cast<int>(n);
+        if (values.isNull(0, col)) continue;
+        facts.constantDefault[wanted[n]] =
+            asBound(*columns[wanted[n]].property, values.getText(0, col));
+    }
+}
+
 // The plan's table as the site's catalogue has it, read once per session: what a null becomes
 // in each column that refuses it, and the unique constraints and indexes. A table the catalogue
 // does not hold yet (a list not run so far) is asked again on the next write.
@@ -234,6 +326,7 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
     facts = TableFacts{};
     facts.neutral.assign(columns.size(), std::nullopt);
     facts.defaulted.assign(columns.size(), false);
+    facts.constantDefault.assign(columns.size(), std::nullopt);
     facts.valueAround.assign(columns.size(), {});
     facts.insertSql = plan.insertSql;
     facts.updateSql = plan.updateSql;
@@ -247,7 +340,18 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
     const db::Result notNull = conn.exec(
         "select lower(a.attname::text), a.atthasdef,"
         " quote_ident(tn.nspname) || '.' || quote_ident(t.typname),"
-        " b.typcategory::text, b.typname::text, coalesce(pg_get_expr(d.adbin, d.adrelid), '')"
+        " b.typcategory::text, b.typname::text, coalesce(pg_get_expr(d.adbin, d.adrelid), ''),"
+        // What the default is: built of constants, operators and calls of functions that are
+        // all immutable (a cast), a constant, 'c'; with a stable function too (now()) or
+        // CURRENT_DATE, one value for the rows of a statement, 's'; else (nextval) 'v'.
+        " case when d.adbin is null or exists (select 1"
+        "   from regexp_matches(d.adbin::text, '\\{([A-Z_]+)', 'g') n where n[1] not in"
+        "   ('CONST', 'FUNCEXPR', 'OPEXPR', 'RELABELTYPE', 'SQLVALUEFUNCTION')) then 'v'"
+        " else coalesce((select case when bool_or(p.provolatile = 'v') then 'v'"
+        "   when bool_or(p.provolatile = 's') then 's' end"
+        "   from regexp_matches(d.adbin::text, ':(?:funcid|opfuncid) ([0-9]+)', 'g') f"
+        "   join pg_catalog.pg_proc p on p.oid = f[1]::oid),"
+        "   case when d.adbin::text like '%{SQLVALUEFUNCTION%' then 's' else 'c' end) end"
         " from pg_catalog.pg_attribute a"
         " join pg_catalog.pg_type t on t.oid = a.atttypid"
         " join pg_catalog.pg_namespace tn on tn.oid = t.typnamespace"
@@ -258,6 +362,8 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
         " and a.attnotnull and a.attgenerated = '' and a.attidentity = ''",
         table);
     bool anyDefault = false;
+    // The constant defaults, as "(default)::type": evaluated below for the unique columns.
+    std::vector<std::optional<std::string>> constant(columns.size());
     for (int row = 0; row < notNull.rows(); ++row) {
         const auto position = mappedPosition(plan, notNull.getText(row, 0));
         if (!position) continue;
@@ -272,6 +378,9 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
             facts.valueAround[*position] = {
                 "coalesce(", "::" + type + ", (" + notNull.getText(row, 5) + ")::" + type + ")"};
             anyDefault = true;
+            const std::string kind = notNull.getText(row, 6);
+            if (kind == "c") constant[*position] = "(" + notNull.getText(row, 5) + ")::" + type;
+            if (kind == "s") facts.constantDefault[*position] = std::string(kPerStatement);
         } else {
             facts.neutral[*position] = neutralOf(notNull.getText(row, 3), notNull.getText(row, 4));
         }
@@ -300,14 +409,36 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
         }
         if (usable && !positions.empty()) facts.unique.push_back(std::move(positions));
     }
+    readConstantDefaults(plan, conn, constant, facts);
     facts.connection = pg;
     facts.session = session;
     return facts;
 }
 
+// Whether column `i` of `obj` has no value for a column with a default: the packet the object
+// was loaded from gave its property none and the property still holds its initial value. A
+// number, a truth value or a date has no null of its own; without this the initial 0 or false
+// would stand where the cloud sent nothing and the column's default belongs.
+bool withoutValue(const ClassPlan& plan, const TableFacts& facts, const TGenericEntity& obj,
+                  std::size_t i) {
+    if (!facts.defaulted[i]) return false;
+    const Property& p = *plan.cls->mappedColumns()[i].property;
+    if (!obj.loadedWithoutValue(p)) return false;
+    if (!plan.initial) plan.initial = plan.cls->createInstance();
+    return p.get(obj) == p.get(*plan.initial);
+}
+
 // A null bound for a column that refuses it: the column's default where it has one (bound as
-// null, taken by the statement's coalesce), else its type's neutral value.
-void nullRefused(LiteralForm& form, std::string& text, const TableFacts& facts, std::size_t i) {
+// null, taken by the statement's coalesce), else its type's neutral value. A property the
+// loaded packet left without a value counts as a null.
+void nullRefused(LiteralForm& form, std::string& text, const ClassPlan& plan,
+                 const TableFacts& facts, const TGenericEntity& obj, std::size_t i) {
+    if (form != LiteralForm::Null && form != LiteralForm::BlankNull &&
+        withoutValue(plan, facts, obj, i)) {
+        form = LiteralForm::Default;
+        text.clear();
+        return;
+    }
     if (form != LiteralForm::Null && form != LiteralForm::BlankNull) return;
     if (facts.defaulted[i]) {
         form = LiteralForm::Default;
@@ -318,12 +449,14 @@ void nullRefused(LiteralForm& form, std::string& text, const TableFacts& facts, 
 }
 
 // The rows of one list insert seen so far, per unique constraint: a row is a repeat when, on
-// one constraint, every value is set and an earlier row had the same values. Nulls are
+// one constraint, every value is set and an earlier row had the same values. A column that
+// takes a constant default holds its value; nulls, and defaults evaluated per row, are
 // distinct, as the server counts them.
 class RepeatedRows {
   public:
-    explicit RepeatedRows(const std::vector<std::vector<std::size_t>>& unique)
-        : unique_(unique), seen_(unique.size()) {}
+    explicit RepeatedRows(const TableFacts& facts)
+        : unique_(facts.unique), constantDefault_(facts.constantDefault),
+          seen_(facts.unique.size()) {}
 
     // The row whose values start at `first`; remembered when it is no repeat.
     bool repeats(const std::vector<db::Param>& values, std::size_t first) {
@@ -332,14 +465,22 @@ class RepeatedRows {
             std::string key;
             bool complete = true;
             for (const std::size_t column : unique_[u]) {
+                // A column that takes its default holds it: a constant one's value is known.
                 const db::Param& v = values[first + column];
-                if (!v) {
+                const std::string* value = v ? &*v : nullptr;
+                if (!value && constantDefault_[column]) value = &*constantDefault_[column];
+                if (!value) {
                     complete = false;
                     break;
                 }
-                key += std::to_string(v->size());
+                if (!v && *value == kPerStatement) {
+                    key += *value;
+                    key += ':';
+                    continue;
+                }
+                key += std::to_string(value->size());
                 key += ':';
-                key += *v;
+                key += *value;
             }
             if (!complete) continue;
             if (seen_[u].contains(key)) return true;
@@ -353,6 +494,7 @@ class RepeatedRows {
 
   private:
     const std::vector<std::vector<std::size_t>>& unique_;
+    const std::vector<std::optional<std::string>>& constantDefault_;
     std::vector<std::unordered_set<std::string>> seen_;
 };
 
@@ -538,7 +680,7 @@ std::size_t rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pVa
         const MappedColumn& c = columns[i];
         LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
-        nullRefused(form, text, facts, i);
+        nullRefused(form, text, plan, facts, obj, i);
         replaced += fitToDatabase(form, c, text, charset);
         if (log) appendLiteral(*log, form, text, plan.credential[i]);
         values.push_back(boundOf(form, std::move(text), c));
@@ -859,7 +1001,7 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
         log += plan.insertHead;
         log += ' ';
     }
-    RepeatedRows seen(facts.unique);
+    RepeatedRows seen(facts);
     // The rows whose texts lost characters to the database's encoding: first value, how many.
     std::vector<std::pair<std::size_t, std::size_t>> fitted;
     std::size_t kept = 0;
@@ -912,7 +1054,7 @@ bool incluirCadaEntidade(const EntityClass& cls, std::span<const TGenericEntity*
     requireEntities(list);
     const ClassPlan& plan = planOf(cls);
     const TableFacts& facts = catalogueOf(plan, connection());
-    RepeatedRows seen(facts.unique);
+    RepeatedRows seen(facts);
     std::vector<db::Param> values;
     bool any = false;
     for (const auto* e : list) {
@@ -941,7 +1083,7 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
         const MappedColumn& c = columns[i];
         LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
-        nullRefused(form, text, facts, i);
+        nullRefused(form, text, plan, facts, obj, i);
         replaced += fitToDatabase(form, c, text, charset);
         if (logging) {
             if (n > 0) assignments += ',';

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/error.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/entity.hpp"
 
 namespace talvery::persistence::packet {
@@ -36,6 +37,8 @@ constexpr std::string_view kValueLabel = "Valor: ";
 
 void fill(const Loader& loader, bool leadingBlank, bool withCause, const Property& p,
           TGenericEntity& e, const json::Value& v) {
+    const bool withValue = !v.isNull() && !(v.isString() && text::trim(v.text()).empty());
+    e.noteLoaded(p, withValue);
     try {
         setFromJson(p, e, v, loader.rules);
     } catch (const std::exception& ex) {

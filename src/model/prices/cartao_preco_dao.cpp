@@ -41,41 +41,12 @@ constexpr const char* kLimpaHistorico =
     "   when crp.crp_fl_tipo_preco = 'D' then pro.custo +(pro.custo *(crp.crp_vl_preco / 100)) "
     " end, 3)) ";
 
-constexpr std::string_view kInsereCabeca =
-    "insert into TCartaoPreco (crp_ds_produto_referencia, crp_vl_preco, crp_ds_cartao, "
-    "crp_fl_tipo_preco, crp_fl_tipo_transacao, crp_ds_prazo_referencia, cpp_fl_bc_preco_venda) "
-    "values ";
-constexpr std::size_t kColunas = 7;
-constexpr std::size_t kLinhasPorComando = db::kMaxParameters / kColunas;
-
-void valoresDe(const TCartaoPreco& c, persistence::SqlParams& params) {
-    params.emplace_back(c.crp_ds_produto_referencia);
-    params.emplace_back(c.crp_vl_preco);
-    params.emplace_back(c.crp_ds_cartao);
-    params.emplace_back(c.crp_fl_tipo_preco);
-    params.emplace_back(c.crp_fl_tipo_transacao);
-    params.emplace_back(c.crp_ds_prazo_referencia);
-    params.emplace_back(c.cpp_fl_bc_preco_venda);
-}
-
 }  // namespace
 
+// Through the shared list insert, so that a flag the cloud sent empty takes its column's
+// default like every other table's.
 void TCartaoPrecoDao::incluirLista(const List& pList) {
-    for (std::size_t inicio = 0; inicio < pList.size(); inicio += kLinhasPorComando) {
-        const std::size_t fim = std::min(pList.size(), inicio + kLinhasPorComando);
-        std::string sql(kInsereCabeca);
-        persistence::SqlParams params;
-        params.reserve((fim - inicio) * kColunas);
-        for (std::size_t i = inicio; i < fim; ++i) {
-            sql += i == inicio ? "(" : ",(";
-            for (std::size_t c = 0; c < kColunas; ++c) {
-                sql += (c == 0 ? "$" : ",$") + std::to_string(params.size() + c + 1);
-            }
-            sql += ")";
-            valoresDe(*pList[i], params);
-        }
-        executaUpdateInsert(sql, params);
-    }
+    if (!pList.empty()) TGenericDAO<TCartaoPreco>::incluir(pList);
 }
 
 std::int32_t TCartaoPrecoDao::count() {

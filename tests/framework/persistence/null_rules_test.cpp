@@ -146,6 +146,187 @@ TEST_F(NullRulesTest, TheLogShowsWhereTheDefaultIsTaken) {
         << logged.front();
 }
 
+struct MemberCase {
+    const char* column;
+    const char* alter;     // on the column before the writes; "" leaves it nullable
+    const char* member;    // the member's JSON text in each packet, nullptr for absent
+    const char* read;      // the column as it is read back
+    const char* other;     // what row 3 holds before its update, as SQL
+    const char* expected;  // the stored value of each of the three rows
+};
+
+// Rows loaded from packets: row 1 by the single insert, rows 2 and 3 by one list insert, row 3
+// then set to another value and updated from its packet. A member absent, null or empty leaves
+// a number, a flag, a date or a text without a value, and a NOT NULL column's default applies,
+// on the update too: the update writes the record as the cloud now has it, every column, as it
+// does for a null text. A value the packet sent (false, 0) is written as it is.
+TEST_F(NullRulesTest, AMemberThePacketLeftWithoutAValueTakesTheColumnsDefault) {
+    const MemberCase cases[] = {
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", nullptr,
+         "col_bl_flag", "false", "true true true"},
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", "null", "col_bl_flag",
+         "false", "true true true"},
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", "\"\"",
+         "col_bl_flag", "false", "true true true"},
+        {"col_bl_flag", "SET NOT NULL, ALTER col_bl_flag SET DEFAULT true", "false",
+         "col_bl_flag", "true", "false false false"},
+        {"col_bl_flag", "SET NOT NULL", nullptr, "col_bl_flag", "true", "false false false"},
+        // A nullable column keeps what the writer writes for the initial value.
+        {"col_bl_flag", "SET DEFAULT true", nullptr, "col_bl_flag", "true", "false false false"},
+        {"col_nr_small", "SET NOT NULL, ALTER col_nr_small SET DEFAULT 3", nullptr,
+         "col_nr_small", "1", "3 3 3"},
+        {"col_nr_small", "SET NOT NULL, ALTER col_nr_small SET DEFAULT 3", "0", "col_nr_small",
+         "1", "0 0 0"},
+        {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 9600", nullptr, "col_nr_int",
+         "1", "9600 9600 9600"},
+        {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 9600", "null", "col_nr_int",
+         "1", "9600 9600 9600"},
+        {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 9600", "\"\"", "col_nr_int",
+         "1", "9600 9600 9600"},
+        {"col_nr_int", "SET NOT NULL, ALTER col_nr_int SET DEFAULT 9600", "0", "col_nr_int", "1",
+         "0 0 0"},
+        {"col_nr_int", "SET NOT NULL", nullptr, "col_nr_int", "1", "0 0 0"},
+        {"col_nr_int", "SET DEFAULT 9600", nullptr, "col_nr_int", "1", "0 0 0"},
+        {"col_nr_big", "SET NOT NULL, ALTER col_nr_big SET DEFAULT 9000000000", nullptr,
+         "col_nr_big", "1", "9000000000 9000000000 9000000000"},
+        {"col_vl_double", "SET NOT NULL, ALTER col_vl_double SET DEFAULT 2.5", "null",
+         "col_vl_double", "1", "2.5 2.5 2.5"},
+        {"col_vl_real", "SET NOT NULL, ALTER col_vl_real SET DEFAULT 1.5", nullptr,
+         "col_vl_real", "1", "1.5 1.5 1.5"},
+        {"col_vl_numeric", "SET NOT NULL, ALTER col_vl_numeric SET DEFAULT 1.5", "\"\"",
+         "col_vl_numeric", "1", "1.50 1.50 1.50"},
+        {"col_vl_numeric", "SET NOT NULL, ALTER col_vl_numeric SET DEFAULT 1.5", "0",
+         "col_vl_numeric", "1", "0.00 0.00 0.00"},
+        {"col_vl_numeric", "SET NOT NULL", nullptr, "col_vl_numeric", "1", "0.00 0.00 0.00"},
+        {"col_vl_money", "SET NOT NULL, ALTER col_vl_money SET DEFAULT 3", nullptr,
+         "col_vl_money::numeric", "1", "3.00 3.00 3.00"},
+        {"col_ds_varchar", "SET NOT NULL, ALTER col_ds_varchar SET DEFAULT 'S'", nullptr,
+         "col_ds_varchar", "'X'", "S S S"},
+        {"col_ds_varchar", "SET NOT NULL, ALTER col_ds_varchar SET DEFAULT 'S'", "null",
+         "col_ds_varchar", "'X'", "S S S"},
+        {"col_ds_varchar", "SET NOT NULL", "\"\"", "'[' || col_ds_varchar || ']'", "'X'",
+         "[] [] []"},
+        {"col_ds_varchar", "", nullptr, "col_ds_varchar", "'X'", "NULL NULL NULL"},
+        {"col_ds_text", "SET NOT NULL, ALTER col_ds_text SET DEFAULT 'T'", "\"\"", "col_ds_text",
+         "'X'", "T T T"},
+        {"col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'", nullptr,
+         "col_ds_char", "'X'", "N N N"},
+        {"col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'", "\"S\"",
+         "col_ds_char", "'X'", "S S S"},
+        {"col_dt_data", "SET NOT NULL, ALTER col_dt_data SET DEFAULT '2000-01-02'", nullptr,
+         "col_dt_data", "'2010-01-01'", "2000-01-02 2000-01-02 2000-01-02"},
+        {"col_dt_data", "SET NOT NULL, ALTER col_dt_data SET DEFAULT '2000-01-02'", "\"\"",
+         "col_dt_data", "'2010-01-01'", "2000-01-02 2000-01-02 2000-01-02"},
+        {"col_dt_data", "SET NOT NULL, ALTER col_dt_data SET DEFAULT '2000-01-02'",
+         "\"2021-03-04\"", "col_dt_data", "'2010-01-01'", "2021-03-04 2021-03-04 2021-03-04"},
+        {"col_dt_data", "SET NOT NULL", "null", "col_dt_data", "'2010-01-01'",
+         "1899-12-30 1899-12-30 1899-12-30"},
+        {"col_dt_data", "", nullptr, "col_dt_data", "'2010-01-01'", "NULL NULL NULL"},
+        {"col_tm_hora", "SET NOT NULL, ALTER col_tm_hora SET DEFAULT '12:00'", nullptr,
+         "col_tm_hora", "'01:00'", "12:00:00 12:00:00 12:00:00"},
+        {"col_tm_hora", "SET NOT NULL, ALTER col_tm_hora SET DEFAULT '12:00'", "null",
+         "col_tm_hora", "'01:00'", "12:00:00 12:00:00 12:00:00"},
+        {"col_tm_hora", "SET NOT NULL", nullptr, "col_tm_hora", "'01:00'",
+         "00:00:00 00:00:00 00:00:00"},
+        {"col_ts_stamp", "SET NOT NULL, ALTER col_ts_stamp SET DEFAULT '2001-02-03 04:05:06'",
+         "\"\"", "col_ts_stamp", "'2010-01-01'",
+         "2001-02-03 04:05:06 2001-02-03 04:05:06 2001-02-03 04:05:06"},
+        {"col_ts_stamp", "SET NOT NULL", nullptr, "col_ts_stamp", "'2010-01-01'",
+         "1899-12-30 00:00:00 1899-12-30 00:00:00 1899-12-30 00:00:00"},
+        {"col_ts_stamptz", "SET NOT NULL, ALTER col_ts_stamptz SET DEFAULT now()", nullptr,
+         "(col_ts_stamptz > '2020-01-01')", "'2010-01-01'", "true true true"},
+        {"col_ds_bytes", "SET NOT NULL, ALTER col_ds_bytes SET DEFAULT '\\x01'", nullptr,
+         "col_ds_bytes", "'\\x02'", "\\x01 \\x01 \\x01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.alter + " " + (c.member ? c.member : "-"));
+        novaTabela(c.column, c.alter);
+        const auto pacote = [&](int codigo) {
+            std::string membros = "\"col_cd_codigo\":" + std::to_string(codigo);
+            if (c.member) membros += std::string(",\"") + c.column + "\":" + c.member;
+            return "{\"OBJ\":{" + membros + "}}";
+        };
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(TTesteColunas(std::string_view(pacote(1)))));
+        TGenericDAO<TTesteColunas>::List lista;
+        lista.push_back(std::make_unique<TTesteColunas>(std::string_view(pacote(2))));
+        lista.push_back(std::make_unique<TTesteColunas>(std::string_view(pacote(3))));
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(lista));
+        conn_.exec("UPDATE TESTE_COLUNAS SET " + std::string(c.column) + " = " + c.other +
+                   " WHERE col_cd_codigo = 3");
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::alterar(TTesteColunas(std::string_view(pacote(3)))));
+        EXPECT_EQ(armazenado(c.read), c.expected);
+    }
+}
+
+struct RepeatCase {
+    const char* name;
+    const char* column;    // the unique index's column besides col_nr_int
+    const char* setup;     // the columns' defaults
+    const char* members;   // per element, the packet's members after the key, "|" between
+    const char* expected;  // the stored rows, "col_cd_codigo:col_nr_int:column"
+};
+
+// A list insert leaves out an element equal to an earlier one on a unique index, comparing
+// each by the value it will be stored with: a column that takes a constant default holds it,
+// and one default evaluated once per statement (now()) equals itself; a default evaluated per
+// row (nextval) makes no two elements equal. Without this the second refuses the statement.
+TEST_F(NullRulesTest, AListedTwiceCheckComparesElementsByTheValueEachIsStoredWith) {
+    constexpr const char* kFlag =
+        "ALTER col_bl_flag SET NOT NULL, ALTER col_bl_flag SET DEFAULT true";
+    const RepeatCase cases[] = {
+        {"BothTakeTheDefault", "col_bl_flag", kFlag, R"("col_nr_int":5|"col_nr_int":5)",
+         "1:5:true"},
+        {"OneNamesTheDefault", "col_bl_flag", kFlag,
+         R"("col_nr_int":5|"col_nr_int":5,"col_bl_flag":true)", "1:5:true"},
+        {"OneNamesAnotherValue", "col_bl_flag", kFlag,
+         R"("col_nr_int":5,"col_bl_flag":false|"col_nr_int":5)", "1:5:false 2:5:true"},
+        {"ANumbersDefault", "col_vl_numeric",
+         "ALTER col_vl_numeric SET NOT NULL, ALTER col_vl_numeric SET DEFAULT 2.50",
+         R"("col_nr_int":5|"col_nr_int":5,"col_vl_numeric":2.5)", "1:5:2.50"},
+        {"ATextsDefault", "col_ds_char",
+         "ALTER col_ds_char SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'",
+         R"("col_nr_int":5,"col_ds_char":"N"|"col_nr_int":5,"col_ds_char":"")", "1:5:N"},
+        {"AStableDefault", "col_ts_stamp",
+         "ALTER col_ts_stamp SET NOT NULL, ALTER col_ts_stamp SET DEFAULT now()",
+         R"("col_nr_int":5|"col_nr_int":5)", "1:5:stamped"},
+        {"APerRowDefault", "col_nr_big",
+         "ALTER col_nr_big SET NOT NULL, ALTER col_nr_big SET DEFAULT nextval('teste_seq')",
+         R"("col_nr_int":5|"col_nr_int":5)", "1:5:1 2:5:2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        contexto_.reset();
+        nova_.reset();
+        conn_.exec("DROP TABLE TESTE_COLUNAS");
+        conn_.exec("DROP SEQUENCE IF EXISTS teste_seq");
+        conn_.exec("CREATE SEQUENCE teste_seq");
+        conn_.exec(kColunas);
+        conn_.exec(std::string("ALTER TABLE TESTE_COLUNAS ") + c.setup);
+        conn_.exec(std::string("CREATE UNIQUE INDEX teste_colunas_idx ON TESTE_COLUNAS "
+                               "(col_nr_int, ") +
+                   c.column + ")");
+        nova_.emplace(params_);
+        contexto_.emplace(*nova_, [this](std::string_view t) { logged.emplace_back(t); });
+        TGenericDAO<TTesteColunas>::List lista;
+        std::string_view rest = c.members;
+        for (int codigo = 1; !rest.empty(); ++codigo) {
+            const std::size_t bar = rest.find('|');
+            const std::string membros(rest.substr(0, bar));
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+            const std::string pacote =
+                "{\"OBJ\":{\"col_cd_codigo\":" + std::to_string(codigo) + "," + membros + "}}";
+            lista.push_back(std::make_unique<TTesteColunas>(std::string_view(pacote)));
+        }
+        ASSERT_TRUE(TGenericDAO<TTesteColunas>::incluir(lista));
+        const std::string value = std::string(c.column) == "col_ts_stamp"
+                                      ? "case when col_ts_stamp > '2020-01-01' then 'stamped' end"
+                                      : std::string(c.column) + "::text";
+        EXPECT_EQ(scalar("SELECT string_agg(col_cd_codigo || ':' || col_nr_int || ':' || " +
+                         value + ", ' ' ORDER BY col_cd_codigo) FROM TESTE_COLUNAS"),
+                  c.expected);
+    }
+}
+
 // A value that is there goes to the column as before, its length checked by the column.
 TEST_F(NullRulesTest, AValueForADefaultedColumnIsAssignedAsBefore) {
     novaTabela("col_ds_char", "SET NOT NULL, ALTER col_ds_char SET DEFAULT 'N'");

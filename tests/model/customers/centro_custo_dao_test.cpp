@@ -162,7 +162,9 @@ TEST_P(ClienteCentroCusto, ReplacesTheCustomersListsWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, ClienteCentroCusto,
     ::testing::Values(
-        // Links keep the customer their records carry; own cost centres take the customer's.
+        // Links keep the customer their records carry; own cost centres take the customer's. A
+        // cost centre without its active flag takes the column's default (true), as the cloud
+        // sent no false.
         ClienteCase{"BothMembers",
                     R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":502,"CCC_CD_CLIENTE":10,)"
                     R"("CCC_CD_CENTRO_CUSTO":6,"CCU_DS_REFERENCIA":"A1"},)"
@@ -172,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("CCC_DS_DESCRICAO":"Obra norte","CCC_BL_ATIVO":true},)"
                     R"({"CCC_CD_CLIENTE_CENTRO_CUSTO":602,"CCC_DS_DESCRICAO":"Obra sul"}]})",
                     {"502:10:6:A1", "504:77:7:CC000007"},
-                    {"602:10:Obra sul:false", "611:10:Obra norte:true"}},
+                    {"602:10:Obra sul:true", "611:10:Obra norte:true"}},
         ClienteCase{"NoOwnCostCentres",
                     R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":501,"CCC_CD_CLIENTE":10,)"
                     R"("CCC_CD_CENTRO_CUSTO":5,"CCU_DS_REFERENCIA":"CC05"}]})",
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"
                     R"("CCC_CD_CENTRO_CUSTO":7,"CCU_DS_REFERENCIA":"CC07"}]})",
                     R"({"OBJ":[{"CCC_CD_CLIENTE_CENTRO_CUSTO":611,"CCC_DS_DESCRICAO":""}]})",
-                    {"504:10:7:CC07"}, {"611:10::false"}},
+                    {"504:10:7:CC07"}, {"611:10::true"}},
         // A link listed twice is written once: the first stands.
         ClienteCase{"LinkKeyTwice",
                     R"({"OBJ":[{"CCC_CD_CENTRO_CUSTO_CLIENTE":504,"CCC_CD_CLIENTE":10,)"

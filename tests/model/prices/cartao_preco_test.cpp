@@ -42,7 +42,8 @@ TEST_F(CardPrice, CountClearAndTwoCardsForOneProduct) {
 }
 
 // Past the parameter limit the list goes in several statements, in order; an empty text stays
-// empty in a column that takes no null.
+// empty in a column that takes no null. The shared list insert logs the list once, as one
+// statement, before any part of it runs.
 TEST_F(CardPrice, AListInsertSplitsUnderTheParameterLimitAndKeepsEmptyTexts) {
     constexpr int kLinhas = 9'363;  // one more than a statement of seven columns holds
     TCartaoPrecoDao::List lista;
@@ -51,7 +52,7 @@ TEST_F(CardPrice, AListInsertSplitsUnderTheParameterLimitAndKeepsEmptyTexts) {
             preco("C" + std::to_string(i), "V", i, i == 0 ? "" : "P1")));
     }
     TCartaoPrecoDao::incluirLista(lista);
-    EXPECT_EQ(logged("insert into cartao_preco").size(), 2u);
+    EXPECT_EQ(logged("INSERT INTO cartao_preco").size(), 1u);
     EXPECT_EQ(TCartaoPrecoDao::count(), kLinhas);
     EXPECT_EQ(valor("select count(*) from cartao_preco where crp_ds_cartao = 'C' || "
                     "(crp_vl_preco::int)::text"),

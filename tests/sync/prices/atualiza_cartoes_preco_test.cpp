@@ -121,7 +121,8 @@ TEST_F(CardPrices, AListReplacesTheTableWithTheLocalReferences) {
                     R"({"crp_cd_produto":17,"crp_ds_cartao":"N3","crp_vl_preco":1,)"
                     R"("cpp_fl_bc_preco_venda":"P"}]})"));
     atualizar();
-    EXPECT_EQ(valor(kCartoes), "N1|00017|004|C|P|7.125 N2||008|T|V|0.000 N3|00017||T|V|1.000");
+    // N3 names no term: its reference is an empty text, which the writer stores as null.
+    EXPECT_EQ(valor(kCartoes), "N1|00017|004|C|P|7.125 N2||008|T|V|0.000 N3|00017|-|T|V|1.000");
     EXPECT_EQ(valor(kHistorico), "1");
     EXPECT_EQ(relatosDeErro(), 0u);
 }
