@@ -127,7 +127,7 @@ Connection::Connection(const ConnectionParams& params) {
 const std::string& Connection::fitted(const std::string& sql, std::string& room) const {
     if (!charset_ || !charset_->lacksAny(sql)) return sql;
     room = sql;
-    charset_->fit(room);
+    fitted_ += charset_->fit(room);
     return room;
 }
 
@@ -138,7 +138,7 @@ const std::vector<Param>& Connection::fitted(const std::vector<Param>& params,
     if (std::none_of(params.begin(), params.end(), lacking)) return params;
     room = params;
     for (auto& p : room) {
-        if (p) charset_->fit(*p);
+        if (p) fitted_ += charset_->fit(*p);
     }
     return room;
 }
@@ -234,10 +234,9 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
     for (const auto& p : bound) values.push_back(p ? p->c_str() : nullptr);
     const std::vector<Oid> types = declaredTypes(params);
     std::string room;
-    return check(ResultHandle(PQexecParams(conn, fitted(sql, room).c_str(),
-                                           static_cast<int>(values.size()),
-                                           types.empty() ? nullptr : types.data(), values.data(),
-                                           nullptr, nullptr, 0)),
+    return check(ResultHandle(PQexecParams(
+                     conn, fitted(sql, room).c_str(), static_cast<int>(values.size()),
+                     types.empty() ? nullptr : types.data(), values.data(), nullptr, nullptr, 0)),
                  sql);
 }
 
