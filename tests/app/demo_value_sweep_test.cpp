@@ -39,7 +39,12 @@
 #include "service/sql_text.hpp"
 #include "sync/common/passos_marcados.hpp"
 #include "sync/common/registro_sql.hpp"
+#include "sync/company/pdv_consultar_item.hpp"
+#include "sync/customers/cliente_consultar_item.hpp"
 #include "sync/customers/cliente_conversao.hpp"
+#include "sync/fuel/baixas_pista.hpp"
+#include "sync/prices/prazo_consultar_item.hpp"
+#include "sync/products/produto_consultar_item.hpp"
 
 namespace talvery::app::test {
 namespace {
@@ -180,6 +185,9 @@ struct Caso {
     bool deixado = false;
     // A member no download reads: whatever it holds, the row keeps what the first cycle left.
     bool mantido = false;
+    // A member without which the step writes nothing of the record (`semElaNadaGrava`): the
+    // row stays as it was before the cycle, absent where it was absent.
+    bool semRegistro = false;
     // A text the step converts (`convertidas`): the value is the conversion's, with the width
     // the site's first cycle shows for the record's own member `original`.
     bool convertido = false;
@@ -375,7 +383,7 @@ const ListaVazia kListasVazias[] = {
     {"tribut_icms_aliq_efetiva", "POST/PRODUTO/CONSULTAR_PDV.json", "replies/101",
      "TRIBUTACAO_ICMS_EFETIVA"},
     {"subprazo", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1", "PROGRAMADO"},
-    {"descontos", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1", "PRECO_ESPECIAL"},
+    {"descontos", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/4", "PRECO_ESPECIAL"},
     {"prazo_administradora", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1", "PDV_PRAZO_ADM"},
     {"vinculo_prazo_produto_grupo", "POST/PRAZO/CONSULTAR_ITEM.json", "replies/1",
      "VINCULO_PRAZO_PRODUTO_GRUPO"},
@@ -416,6 +424,14 @@ const std::map<std::string, std::string>& foraDaVarredura() {
         // The stock less the site's sales the cloud has not seen yet.
         {"produtos.qtdeat", "the stock less the unsent sales, worked out by the step"},
         {"tanques.qtdeat", "the stock less the unsent sales, worked out by the step"},
+    };
+    return colunas;
+}
+
+// Members without a value of which the step writes nothing of the record, each with the rule.
+const std::map<std::string, std::string>& semElaNadaGrava() {
+    static const std::map<std::string, std::string> colunas{
+        {"grupos.codi", "grupo_consultar_item: a group without a local code is not the site's"},
     };
     return colunas;
 }
@@ -480,11 +496,11 @@ const std::map<std::string, std::string>& doPassoSempre() {
         {"empresa.unn_ds_versao_anp", "AtualizaANP writes the version of the table it loaded"},
         {"empresa.unn_ds_versao_ibpt",
          "AtualizaImpostoNcm writes the version of the table it loaded"},
-        {"empresa.usa_conexao_talvery_web", "the login writes \"S\": the site syncs with the cloud"},
-        {"fechacaixa.codpdv", "AtualizarTabelaCaixa writes the code of the terminal the till names"},
+        {"empresa.usa_conexao_talvery_web", "the login writes \"S\": it syncs with the cloud"},
+        {"fechacaixa.codpdv", "AtualizarTabelaCaixa writes the code of the till's terminal"},
         {"fechacaixa.turno", "AtualizarTabelaCaixa writes the shift's name from its number"},
-        {"prazos.tpprazo", "TPrazo::setPraFlTipo writes the word of a known kind of term, no other"},
-        {"produtos.codgru", "produto_consultar_item writes the code of the group the product names"},
+        {"prazos.tpprazo", "TPrazo::setPraFlTipo writes the word of a known kind, no other"},
+        {"produtos.codgru", "produto_consultar_item writes the code of the product's group"},
         {"subprazoadm.fator",
          "TAdministradoraProgramado::setAdpFlVencEstendido writes the factor its flag names"},
         {"cupom_desconto_produto.cdp_cd_cupom_desconto",
@@ -548,6 +564,33 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
         return t;
     }
 
+    // A parent's code moves into the columns that name it (a term's into the customers' terms,
+    // a product's into its nozzles): a code holds no more characters than the narrowest of
+    // them. -1 for a column that is no such code, or moves only into unlimited columns.
+    static int larguraOndeOCodigoMuda(db::Connection& conn, const std::string& tabela,
+                                      const std::string& coluna) {
+        int menor = -1;
+        for (const sync::Referencias* refs :
+             {&sync::ReferenciasDoCodigoDoCliente(), &sync::ReferenciasDoCodigoDoTanque(),
+              &sync::ReferenciasDoCodigoDoPdv(), &sync::ReferenciasDoCodigoDoPrazo(),
+              &sync::ReferenciasDoCodigoDoProduto()}) {
+            if (refs->tabela != tabela || refs->coluna != coluna) continue;
+            std::vector<sync::Referencia> todas(refs->dependentes.begin(), refs->dependentes.end());
+            todas.insert(todas.end(), refs->proprias.begin(), refs->proprias.end());
+            for (const sync::Referencia& r : todas) {
+                const db::Result w = conn.exec(
+                    "select character_maximum_length from information_schema.columns"
+                    " where table_schema = current_schema() and table_name = $1"
+                    " and column_name = $2 and character_maximum_length is not null",
+                    {std::string(r.tabela), std::string(r.coluna)});
+                if (w.rows() == 0) continue;
+                const int largura = std::stoi(w.getText(0, 0));
+                menor = menor < 0 ? largura : std::min(menor, largura);
+            }
+        }
+        return menor;
+    }
+
     static Tabela tabelaDoCatalogo(db::Connection& conn, const std::string& nome) {
         Tabela t;
         t.nome = nome;
@@ -576,6 +619,10 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
                                  colunas.getText(i, 2).front(), colunas.getBool(i, 3),
                                  colunas.getText(i, 4), std::stoi(colunas.getText(i, 5)),
                                  colunas.getBool(i, 6), colunas.getBool(i, 7)});
+            Coluna& c = t.colunas.back();
+            if (const int ondeMuda = larguraOndeOCodigoMuda(conn, nome, c.nome); ondeMuda >= 0) {
+                c.largura = c.largura < 0 ? ondeMuda : std::min(c.largura, ondeMuda);
+            }
         }
         const db::Result chaves = conn.exec(
             "select string_agg(a.attname, ',' order by k.n) from pg_index i"
@@ -1195,6 +1242,9 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                     for (Caso& caso : casosDaColuna(c, win1252, soDia)) {
                         if (soTextos && caso.forma != kAlemDoLatim) continue;
                         if (naoLido) caso.mantido = true, caso.deixado = false;
+                        caso.semRegistro = semElaNadaGrava().contains(nome + "." + c.nome) &&
+                                           (caso.forma == "null" || caso.forma == "empty" ||
+                                            caso.forma == "absent");
                         if (convertidas().contains(nome + "." + c.nome) &&
                             caso.forma == kAlemDoLatim && objetoDoRegistro != nullptr) {
                             if (const json::Member* m =
@@ -1214,9 +1264,9 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                         auto& seus = lotes[dono];
                         auto lote = std::find_if(seus.begin(), seus.end(), [&](const auto& l) {
                             // A record left out carries that one case alone.
-                            return l.size() < kPorRegistro && !caso.deixado &&
+                            return l.size() < kPorRegistro && !caso.deixado && !caso.semRegistro &&
                                    std::none_of(l.begin(), l.end(), [&](const Caso& x) {
-                                       return x.coluna == caso.coluna || x.deixado;
+                                       return x.coluna == caso.coluna || x.deixado || x.semRegistro;
                                    });
                         });
                         if (lote == seus.end()) {
@@ -1327,6 +1377,13 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             for (const Lote& l : lotes) {
                 const Registro& reg = registros[l.registro];
                 for (const Caso& c : l.casos) {
+                    if (c.semRegistro) {
+                        for (auto& [site, conn] : antes.conexoes) {
+                            anteriores[chaveAnterior(site, reg, "*")] =
+                                contar(conn, "select to_jsonb(x)::text from " + reg.tabela +
+                                                 " x where " + ondeDe(reg));
+                        }
+                    }
                     if (!c.ouAnterior && !doSiteAteSubir().contains(reg.tabela + "." + c.coluna)) {
                         continue;
                     }
@@ -1373,6 +1430,18 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                     continue;
                 }
                 for (const Caso& c : l.casos) ADD_FAILURE() << "never requested: " << falha(c);
+                continue;
+            }
+            if (std::any_of(l.casos.begin(), l.casos.end(),
+                            [](const Caso& c) { return c.semRegistro; })) {
+                // Nothing of it written: each site's row as before the cycle.
+                for (auto& [site, conn] : r.conexoes) {
+                    EXPECT_EQ(contar(conn, "select to_jsonb(x)::text from " + reg.tabela +
+                                               " x where " + ondeDe(reg)),
+                              anteriores[chaveAnterior(site, reg, "*")])
+                        << nomeReg << " on " << site;
+                }
+                conferidos += l.casos.size();
                 continue;
             }
             if (std::any_of(l.casos.begin(), l.casos.end(),
@@ -1473,9 +1542,11 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                                   << ", expected " << esperado;
                 }
             }
-            // The row that lost a character says so in one line of the log.
-            if (win1252 && std::any_of(l.casos.begin(), l.casos.end(),
-                                       [](const Caso& c) { return c.forma == kAlemDoLatim; })) {
+            // The row that lost a character says so in one line of the log; a member no
+            // download reads loses none.
+            if (win1252 && std::any_of(l.casos.begin(), l.casos.end(), [](const Caso& c) {
+                    return c.forma == kAlemDoLatim && !c.mantido;
+                })) {
                 EXPECT_TRUE(linhaDaTabela(
                     r.log, "Caracteres sem equivalente na codificação WIN1252 do banco",
                     reg.tabela))
@@ -1488,14 +1559,7 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
     descartar(base);
 }
 
-// Not yet run by default: the sweep still finds values the downloads store wrongly. A flag or a
-// number the packet leaves without a value takes the writer's neutral value, not the column's
-// default (the entity's member starts at false or 0, so "no value" never reaches the writer;
-// taking the default there needs the list insert's listed-twice check to see a defaulted
-// column as a known value); a customer's date with a time keeps the day only; some made
-// elements name rows that do not exist; some `prazo_tabela_preco` records are never requested.
-// Run it with --gtest_also_run_disabled_tests.
-TEST_P(DemoValueSweep, DISABLED_EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
+TEST_P(DemoValueSweep, EveryColumnOfEveryDownloadedTableTakesEveryValueShape) {
     varrer(GetParam(), kFragmentos, false);
 }
 
@@ -1513,9 +1577,7 @@ class DemoValueSweepWin1252 : public DemoValueSweep {
 
 constexpr int kFragmentosWin1252 = 2;
 
-// Not yet run by default either: it shares the record and case machinery above.
-TEST_P(DemoValueSweepWin1252,
-       DISABLED_EveryTextColumnOfEveryDownloadedTableStoresWhatItCannotHoldAsQ) {
+TEST_P(DemoValueSweepWin1252, EveryTextColumnOfEveryDownloadedTableStoresWhatItCannotHoldAsQ) {
     varrer(GetParam(), kFragmentosWin1252, true);
 }
 
