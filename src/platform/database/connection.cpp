@@ -234,9 +234,10 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
     for (const auto& p : bound) values.push_back(p ? p->c_str() : nullptr);
     const std::vector<Oid> types = declaredTypes(params);
     std::string room;
-    return check(ResultHandle(PQexecParams(
-                     conn, fitted(sql, room).c_str(), static_cast<int>(values.size()),
-                     types.empty() ? nullptr : types.data(), values.data(), nullptr, nullptr, 0)),
+    return check(ResultHandle(PQexecParams(conn, fitted(sql, room).c_str(),
+                                           static_cast<int>(values.size()),
+                                           types.empty() ? nullptr : types.data(), values.data(),
+                                           nullptr, nullptr, 0)),
                  sql);
 }
 
