@@ -88,7 +88,8 @@ TEST_F(ValoresCiclo, AnEmptyFlagTakesTheColumnsDefaultAndNullShiftHoursAndTheZer
 }
 
 // The same three records and the customer's attendant notice on a site database created in
-// WIN1252: each character it lacks stored as "?", one line per row that lost any.
+// WIN1252: each character it lacks stored as "?", one line per row that lost any, whether the
+// entity writer or a step's own statement wrote it.
 TEST_F(ValoresCiclo, AWin1252SiteStoresWhatItCannotHoldAsQuestionMarksAndSaysSoPerRecord) {
     const std::string win = dbname_ + "_w";
     db::Connection site(cluster().createDatabaseInEncoding(win, "WIN1252"));
@@ -103,6 +104,12 @@ TEST_F(ValoresCiclo, AWin1252SiteStoresWhatItCannotHoldAsQuestionMarksAndSaysSoP
     funcionario(standin, "Łucja Ção");
     cliente(standin, json::parse(R"({"cli_ds_aviso_frentista":"Cliente VIP 😀 atenção",)"
                                  R"("cli_ds_fantasia":"Posto Ωmega €"})"));
+    // A voucher of the cloud's list, which its step writes with its own statement.
+    standin.routine("VALE", "CONSULTAR_GERADO",
+                    Reply::json(R"({"RET":0,"OBJ":[{"val_cd_vale":7,"val_vl_vale":5,)"
+                                R"("val_fl_tipo":"P","val_cd_unidade_negocio":1,)"
+                                R"("val_cd_sequencia":2,"numero":70,)"
+                                R"("cli_ds_fantasia":"Maria 😀"}]})"));
 
     cicloNormal();
 
@@ -114,13 +121,15 @@ TEST_F(ValoresCiclo, AWin1252SiteStoresWhatItCannotHoldAsQuestionMarksAndSaysSoP
     EXPECT_EQ(valor("select nome from funcionarios where idt = 1"), "?ucja Ção");
     EXPECT_EQ(valor("select avisofrentista || ' | ' || cli_nome_a from clientes where idt = 10"),
               "Cliente VIP ? atenção | Posto ?mega €");
+    EXPECT_EQ(valor("select nome_cliente from creditoscliente where val_cd_vale = 7"), "Maria ?");
     const std::string log = logText();
     EXPECT_EQ(ocorrencias(log,
                           "Caracteres sem equivalente na codificação WIN1252 do banco"
                           " gravados como \"?\""),
-              3u)
+              4u)
         << log;
     EXPECT_EQ(ocorrencias(log, "Tabela: POS chave: 3"), 1u);
+    EXPECT_EQ(ocorrencias(log, "(1). Tabela: creditoscliente chave: 7"), 1u) << log;
     EXPECT_EQ(ocorrencias(log, "(2). Tabela: CLIENTES chave: 10"), 1u) << log;
     app.reset();
     site.close();

@@ -127,7 +127,7 @@ Connection::Connection(const ConnectionParams& params) {
 const std::string& Connection::fitted(const std::string& sql, std::string& room) const {
     if (!charset_ || !charset_->lacksAny(sql)) return sql;
     room = sql;
-    charset_->fit(room);
+    fitted_ += charset_->fit(room);
     return room;
 }
 
@@ -138,7 +138,7 @@ const std::vector<Param>& Connection::fitted(const std::vector<Param>& params,
     if (std::none_of(params.begin(), params.end(), lacking)) return params;
     room = params;
     for (auto& p : room) {
-        if (p) charset_->fit(*p);
+        if (p) fitted_ += charset_->fit(*p);
     }
     return room;
 }

@@ -114,6 +114,10 @@ class Connection {
     // server with the characters it lacks as "?"; a writer that wants to say so per row fits
     // its values first (Charset::fit).
     const Charset* charset() const noexcept { return charset_; }
+    // How many characters this session has stored as "?" in the statements and values it
+    // fitted itself, since it connected: a frame tells by the difference whether its work lost
+    // any.
+    std::size_t charactersFitted() const noexcept { return fitted_; }
 
   private:
     // A statement prepared in this session: its name, and the shape its results carry.
@@ -154,6 +158,7 @@ class Connection {
 
     ConnHandle conn_;
     const Charset* charset_ = nullptr;
+    mutable std::size_t fitted_ = 0;
     // Statement text and parameter types -> its prepared statement in this session.
     std::unordered_map<std::string, Prepared> prepared_;
     std::size_t preparedSerial_ = 0;  // names are never reused within a session

@@ -42,10 +42,27 @@ void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
     }
 }
 
+namespace {
+
+// A step's own statements (outside the entity writer, which says so per row) that lost
+// characters to the database's encoding: one line for the record.
+void LogCaracteresAjustados(service::Tdmp& dmp, const RegistroBaixado& registro,
+                            std::size_t ajustados) {
+    const db::Charset* charset = dmp.Conect.charset();
+    if (ajustados == 0 || charset == nullptr) return;
+    dmp.logRetorno("Caracteres sem equivalente na codificação " + charset->name() +
+                   " do banco gravados como \"?\" (" + std::to_string(ajustados) +
+                   "). Tabela: " + registro.tabela + " chave: " + registro.chave);
+}
+
+}  // namespace
+
 bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
                       const std::function<void()>& corpo) {
     try {
+        const std::size_t antes = dmp.Conect.charactersFitted();
         EmTransacao(dmp, corpo);
+        LogCaracteresAjustados(dmp, registro, dmp.Conect.charactersFitted() - antes);
         return true;
     } catch (const std::exception& erro) {
         if (!DeixaDeForaRecusado(dmp, erro, registro)) dmp.logErroRetorno(erro.what());

@@ -73,6 +73,19 @@ struct HashPar {
     }
 };
 
+// A voucher number with its sequence and business unit: the site's unique key of a voucher.
+struct Tripla {
+    std::int64_t numero;
+    std::int32_t sequencia;
+    std::int32_t unidade;
+    bool operator==(const Tripla&) const = default;
+};
+struct HashTripla {
+    std::size_t operator()(const Tripla& t) const noexcept {
+        return HashPar{}(Par{t.numero, t.sequencia}) * 31u ^ std::hash<std::int32_t>{}(t.unidade);
+    }
+};
+
 // One row of the local snapshot; a null column never matches.
 struct Local {
     std::optional<std::int32_t> id;
@@ -105,6 +118,9 @@ class Snapshot {
             if (l.id && *l.id != 0) porId_.try_emplace(*l.id, i);
             if (l.numero && l.unidade) porUnidade_.try_emplace(Par{*l.numero, *l.unidade}, i);
             if (l.numero && l.sequencia) porSequencia_.try_emplace(Par{*l.numero, *l.sequencia}, i);
+            if (l.numero && l.sequencia && l.unidade) {
+                porChave_.try_emplace(Tripla{*l.numero, *l.sequencia, *l.unidade}, i);
+            }
             locais_.push_back(l);
         }
     }
@@ -112,7 +128,12 @@ class Snapshot {
     const Local* procura(std::int32_t id, bool proprio, std::int64_t numero, std::int32_t unidade,
                          std::int32_t sequencia) const {
         if (auto it = porId_.find(id); it != porId_.end()) return &locais_[it->second];
-        if (!proprio) return nullptr;
+        // Whatever its type, a voucher under the number, sequence and unit of a site's voucher
+        // is that voucher: the site's unique index would refuse it as a second one.
+        if (!proprio) {
+            const auto it = porChave_.find(Tripla{numero, sequencia, unidade});
+            return it == porChave_.end() ? nullptr : &locais_[it->second];
+        }
         if (auto it = porUnidade_.find(Par{numero, unidade}); it != porUnidade_.end()) {
             return &locais_[it->second];
         }
@@ -127,6 +148,7 @@ class Snapshot {
     std::unordered_map<std::int32_t, std::size_t> porId_;
     std::unordered_map<Par, std::size_t, HashPar> porUnidade_;
     std::unordered_map<Par, std::size_t, HashPar> porSequencia_;
+    std::unordered_map<Tripla, std::size_t, HashTripla> porChave_;
 };
 
 // The fields of the cloud list, found once.

@@ -89,6 +89,20 @@ TEST_F(ValeConciliacaoTest, InsertsUpdatesRepairsAndRemovesAsTheCloudListSays) {
     EXPECT_EQ(pedidos[0].body, R"({"NAOUSADO":"S"})");
 }
 
+// The site's unique index is the voucher's number, sequence and unit: a listed voucher of
+// another type under a site voucher's three is that voucher, which takes its identifier, never
+// a second row the index would refuse, nor a record left out.
+TEST_F(ValeConciliacaoTest, AVoucherOfAnotherTypeUnderASiteVouchersKeyIsThatVoucher) {
+    local("0", "700", "10", "3", "1", "'N'");
+    local("null", "701", "10", "4", "1");
+    lista(daNuvem(80, "700", 10, 3, 1, "X") + "," + daNuvem(81, "701", 10, 4, 1, ""));
+
+    EXPECT_TRUE(ConciliaVales(h_.dmp, jcdsVale()));
+
+    EXPECT_EQ(vales(), (std::vector<std::string>{"700 80 10.00 3 1 N", "701 81 10.00 4 1 S"}));
+    for (const auto& m : mensagens()) EXPECT_EQ(m.find("deixado de fora"), std::string::npos) << m;
+}
+
 TEST_F(ValeConciliacaoTest, AVoucherOfTheListStaysAndOneEqualToItIsLeftAlone) {
     local("70", "200", "12.5", "3", "1");
     lista(daNuvem(70, "200", 12.5, 3, 1));

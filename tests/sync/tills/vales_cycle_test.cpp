@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "service/dm_principal.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
 
@@ -80,6 +81,30 @@ TEST_F(ValesCycleTest, UploadsTheLoanAndBothVouchersAndReconcilesTheCloudList) {
     for (const char* passo : {"IncluirEmprestimo", "IncluirValeFuncionario", "IncluirVale"}) {
         EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
     }
+}
+
+// The site's voucher not yet confirmed, and the cloud listing it under its number, sequence
+// and unit with no type: the same voucher, which takes the cloud's identifier; no second row,
+// no record left out, no error report.
+TEST_F(ValesCycleTest, AListedVoucherWithoutItsTypeUnderTheSiteVouchersKeyTakesItsIdentifier) {
+    standin.routine("TALVERY_PDV", "INCLUIR_VALE", Reply::json(R"({"RET":2})"));
+    standin.routine(
+        "VALE", "CONSULTAR_GERADO",
+        Reply::json(R"({"RET":0,"OBJ":[)"
+                    R"({"val_cd_vale":57,"val_vl_vale":25.5,"val_fl_tipo":null,)"
+                    R"("val_cd_unidade_negocio":1,"val_cd_sequencia":3,"numero":9007199254740993},)"
+                    R"({"val_cd_vale":81,"val_vl_vale":10,"val_fl_tipo":"P",)"
+                    R"("val_cd_unidade_negocio":1,"val_cd_sequencia":4,"numero":201}]})"));
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(vales(), "201:81S,9007199254740993:57N");
+    EXPECT_EQ(
+        scalar("select val_fl_tipo from creditoscliente where numero_vale = 9007199254740993"),
+        "P");
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/" + std::string(service::kFuncaoErro)), 0u);
+    EXPECT_EQ(ocorrencias(logText(), "deixado de fora"), 0u) << logText();
 }
 
 TEST_F(ValesCycleTest, ARefusedListDeletesNoVoucherAndTheCycleGoesOn) {
