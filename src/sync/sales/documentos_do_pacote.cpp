@@ -26,6 +26,8 @@ struct DocumentosDoPacote::Lido {
     Lido(service::Tdmp& dmp, persistence::Query q)
         : linhas(std::move(q)),
           lidas(dmp, linhas.result(), TDocumentosAssinados::staticClass().tableName()) {}
+    Lido(const Lido& primeiro, persistence::Query q)
+        : linhas(std::move(q)), lidas(primeiro.lidas, linhas.result()) {}
     persistence::Query linhas;
     const LinhasLidas lidas;
 };
@@ -43,7 +45,11 @@ void DocumentosDoPacote::descarta(std::string_view uuid) {
 
 void DocumentosDoPacote::limpa() { lidos_.clear(); }
 
-void DocumentosDoPacote::guarda(std::string uuid, std::unique_ptr<Lido> lido) {
+void DocumentosDoPacote::guarda(service::Tdmp& dmp, std::string uuid, persistence::Query linhas) {
+    std::shared_ptr<const Lido> lido =
+        primeiro_ ? std::make_shared<const Lido>(*primeiro_, std::move(linhas))
+                  : std::make_shared<const Lido>(dmp, std::move(linhas));
+    if (!primeiro_) primeiro_ = lido;
     lidos_.insert_or_assign(std::move(uuid), std::move(lido));
 }
 
@@ -68,9 +74,7 @@ std::unique_ptr<TDocumentosAssinados> DocumentoAssinadoDaVenda(service::Tdmp& dm
     auto linhas = TDocumentosAssinadosDao::linhaTipoVenda(TTipoDoc::tpPrePagoVenda, uuid);
     auto documentos = EntidadesLidas<TDocumentosAssinados>(linhas);
     if (documentos.empty()) return std::make_unique<TDocumentosAssinados>();
-    pacote->descarta(uuid);
-    pacote->guarda(std::string(uuid),
-                   std::make_unique<DocumentosDoPacote::Lido>(dmp, std::move(linhas)));
+    pacote->guarda(dmp, std::string(uuid), std::move(linhas));
     return std::move(documentos.front());
 }
 

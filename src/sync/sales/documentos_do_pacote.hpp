@@ -37,10 +37,14 @@ class DocumentosDoPacote {
     bool Confirma(service::Tdmp& dmp, std::string_view uuid);
 
     struct Lido;
-    void guarda(std::string uuid, std::unique_ptr<Lido> lido);
+    // Keeps the selection that read the sale's document.
+    void guarda(service::Tdmp& dmp, std::string uuid, persistence::Query linhas);
 
   private:
-    std::map<std::string, std::unique_ptr<Lido>, std::less<>> lidos_;
+    std::map<std::string, std::shared_ptr<const Lido>, std::less<>> lidos_;
+    // The first document this one kept: every later read of the same statement takes its
+    // columns from it.
+    std::shared_ptr<const Lido> primeiro_;
     DocumentosDoPacote* anterior_;
 };
 
