@@ -56,7 +56,7 @@ void DocumentosDoPacote::guarda(service::Tdmp& dmp, std::string uuid, persistenc
 bool DocumentosDoPacote::Confirma(service::Tdmp& dmp, std::string_view uuid) {
     const auto lido = lidos_.find(uuid);
     if (lido == lidos_.end()) return true;
-    static const std::string marca = persistence::UtilsSQL::ConverteClasseToSQL(
+    const std::string marca = persistence::UtilsSQL::ConverteClasseToSQL(
         TDocumentosAssinadosDao::sqlConfirmaEnvioVenda(), true);
     const bool marcado = ConfirmaComoLido(
         dmp, marca, {static_cast<std::int32_t>(TTipoDoc::tpPrePagoVenda), lido->first},
