@@ -664,7 +664,8 @@ const RegraPendente kRegrasPendentes[] = {
      "fills an empty table only and marks the rows it inserted, in the same transaction"
      " (ForecourtDownloadTest)"},
     {"documentos_assinados.doa_bl_integrado", "IncluiVenda", false,
-     "marks the signed documents of the sale it sent; the pre-paid upload marks its own"},
+     "marks the signed document a sale's packet carried, as it carried it, with its sale; the"
+     " pre-paid upload marks its own"},
     {"preco_programado.idt", "InlcuirAlteraPreco", false,
      "writes only rows under the cloud identifier it lists; a pending price change has none"},
     {"preco_programado.vintoraweb", "InlcuirAlteraPreco", true,

@@ -36,6 +36,11 @@ const std::string& sqlTipoDocumento() {
     return sql;
 }
 
+const std::string& sqlTipoVenda() {
+    static const std::string sql = std::string(kLeitura) + std::string(kDocumentoDaVenda);
+    return sql;
+}
+
 }  // namespace
 
 std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoDocumento(
@@ -63,14 +68,24 @@ void TDocumentosAssinadosDao::ConfirmaEnvioDocumento(TTipoDoc pTipo, Integer pDo
 std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoVenda(
     TTipoDoc pTipo, std::string_view pReferencia) {
     if (pReferencia.empty()) return CreateInstance();
-    static const std::string sql = std::string(kLeitura) + std::string(kDocumentoDaVenda);
-    return ReadObject(sql, {ordinal(pTipo), pReferencia});
+    return ReadObject(sqlTipoVenda(), {ordinal(pTipo), pReferencia});
+}
+
+persistence::Query TDocumentosAssinadosDao::linhaTipoVenda(TTipoDoc pTipo,
+                                                           std::string_view pReferencia) {
+    // The empty uuid is bound to a kind no document has, so the query comes back empty.
+    const std::int32_t tipo = pReferencia.empty() ? -1 : ordinal(pTipo);
+    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlTipoVenda(), {tipo, pReferencia});
+}
+
+std::string_view TDocumentosAssinadosDao::sqlConfirmaEnvioVenda() {
+    static const std::string sql = std::string(kConfirmacao) + std::string(kDocumentoDaVenda);
+    return sql;
 }
 
 void TDocumentosAssinadosDao::ConfirmaEnvioVenda(TTipoDoc pTipo, std::string_view pReferencia) {
     if (pReferencia.empty()) return;
-    static const std::string sql = std::string(kConfirmacao) + std::string(kDocumentoDaVenda);
-    executaUpdateInsert(sql, {ordinal(pTipo), pReferencia});
+    executaUpdateInsert(sqlConfirmaEnvioVenda(), {ordinal(pTipo), pReferencia});
 }
 
 }  // namespace talvery::model

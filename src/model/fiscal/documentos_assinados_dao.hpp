@@ -38,9 +38,14 @@ class TDocumentosAssinadosDao : public persistence::TGenericDAO<TDocumentosAssin
     // sale of that uuid, a CODI that is no number, or an empty uuid finds nothing.
     static std::unique_ptr<TDocumentosAssinados> ReadTipoVenda(TTipoDoc pTipo,
                                                                std::string_view pReferencia);
+    // ReadTipoVenda's selection as an open query, kept whole for the marks made from what it
+    // read; an empty uuid reads no row.
+    static persistence::Query linhaTipoVenda(TTipoDoc pTipo, std::string_view pReferencia);
     // As ConfirmaEnvioDocumento for the sale whose uuid is pReferencia; an empty uuid marks
     // nothing and runs no statement.
     static void ConfirmaEnvioVenda(TTipoDoc pTipo, std::string_view pReferencia);
+    // That mark up to its key condition (kind $1, sale uuid $2), in class words.
+    static std::string_view sqlConfirmaEnvioVenda();
 };
 
 }  // namespace talvery::model

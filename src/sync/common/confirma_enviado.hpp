@@ -41,6 +41,10 @@ class LinhasLidas {
     LinhasLidas(service::Tdmp& dmp, const db::Result& linhas, std::string_view tabela,
                 std::span<const ColunaEnviada> calculadas = {}, std::string estado = {},
                 OrigemLida origem = OrigemLida::Servidor);
+    // What another run of the same statement read (`mesma` over its first result): the same
+    // columns over `linhas`, without another catalogue read.
+    LinhasLidas(const LinhasLidas& mesma, const db::Result& linhas)
+        : linhas_(linhas), colunas_(mesma.colunas_), estado_(mesma.estado_) {}
 
     const db::Result& linhas() const noexcept { return linhas_; }
 

@@ -18,7 +18,6 @@
 #include "framework/persistence/query.hpp"
 #include "framework/persistence/utils_list.hpp"
 #include "json/json.hpp"
-#include "model/fiscal/documentos_assinados_dao.hpp"
 #include "model/fiscal/nfce_dao.hpp"
 #include "model/sales/venda_avaliacao_dao.hpp"
 #include "model/sales/venda_dao.hpp"
@@ -29,6 +28,7 @@
 #include "sync/fiscal/documentos_fiscais.hpp"
 #include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/documento_venda.hpp"
+#include "sync/sales/documentos_do_pacote.hpp"
 #include "sync/sales/leituras_pacote.hpp"
 
 namespace talvery::sync {
@@ -77,20 +77,54 @@ struct VendasLidas {
     // The rows a reply of this run already named: a sale named again (twice in one reply, or
     // by the reply of a later packet) is neither marked nor its NFC-e sent a second time.
     std::set<int> respondidas;
+    // Those of them marked sent.
+    std::set<int> marcadas;
 };
 
 void logVendas(service::Tdmp& dmp, const std::string& linha) {
     dmp.log().LogIntegracaoVendas(linha);
 }
 
+// The registration of a sale of the reply. The signed document its packet carried goes up only
+// inside its sale, so both are marked together: a document the till changed on its way keeps its
+// sale pending too (with the cloud's number, as a sale changed on its way), and both go up next
+// as they now stand. True when the sale was marked sent.
+bool RegistraVenda(service::Tdmp& dmp, const persistence::SqlParams& chave, bool cancelada,
+                   const VendasLidas& lidas, int row, DocumentosDoPacote& documentos) {
+    const std::string marca = TVendaDao::sqlConfirmaEnviada(cancelada, false);
+    const std::string identifica = TVendaDao::sqlConfirmaEnviada(cancelada, false, true);
+    const std::string& uuid = lidas.vendas[static_cast<std::size_t>(row)]->ven_ds_uuid;
+    if (!documentos.levou(uuid)) {
+        return RegistraComoLido(dmp, marca, chave, identifica, chave, lidas.lidas, row);
+    }
+    db::Connection& conexao = dmp.Conect;
+    const bool propria = !conexao.inTransaction();
+    if (propria) conexao.begin();
+    try {
+        conexao.exec("savepoint venda_documento");
+        bool marcada = RegistraComoLido(dmp, marca, chave, identifica, chave, lidas.lidas, row);
+        if (marcada && !documentos.Confirma(dmp, uuid)) {
+            conexao.exec("rollback to savepoint venda_documento");
+            conexao.exec(identifica, persistence::boundValues(chave));
+            marcada = false;
+        }
+        conexao.exec("release savepoint venda_documento");
+        if (propria) conexao.commit();
+        return marcada;
+    } catch (...) {
+        if (propria && conexao.inTransaction()) conexao.rollback();
+        throw;
+    }
+}
+
 // Marks one sale of the reply sent, only while its row holds what the selection read: its
-// ratings gone when it was cancelled, its row, and the signed document of a pre-paid sale. A
-// record without a cloud identifier accepts nothing. A sale the till changed on its way keeps
-// the cloud's identifier (the cloud holds it) and stays pending, to go up next as it now
-// stands; its ratings and signed document wait for that. True when the cloud numbered the
-// sale: its NFC-e, which names it by that number, may go.
+// ratings gone when it was cancelled, its row, and the signed document of a pre-paid sale as its
+// packet carried it. A record without a cloud identifier accepts nothing. A sale the till (or its
+// document) changed on its way keeps the cloud's identifier (the cloud holds it) and stays
+// pending, to go up next as it now stands; its ratings wait for that. True when the cloud
+// numbered the sale: its NFC-e, which names it by that number, may go.
 bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lidas,
-                   VendaAceita& aceita) {
+                   DocumentosDoPacote& documentos, VendaAceita& aceita) {
     // Without a cloud identifier the record accepts nothing; the confirmation logs it.
     if (retornada.ven_cd_venda < 1) {
         TVendaDao::ConfirmaVendaEnviada(retornada);
@@ -102,23 +136,23 @@ bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lid
                                        retornada.ven_ds_referencia + " para confirmar o envio");
         return false;
     }
-    if (!lidas.respondidas.insert(row).second) return false;
     const TVenda& lida = *lidas.vendas[static_cast<std::size_t>(row)];
+    if (!lidas.respondidas.insert(row).second) {
+        // A sale a reply named outside its own packet was marked then; the signed document its
+        // own packet now carried goes with this reply.
+        if (lidas.marcadas.contains(row)) documentos.Confirma(dmp, lida.ven_ds_uuid);
+        return false;
+    }
     aceita.codigo = lida.ven_ds_referencia;
     aceita.ven_cd_venda = retornada.ven_cd_venda;
     const bool cancelada = retornada.ven_fl_cancelada == "S";
     const persistence::SqlParams chave = {retornada.ven_cd_venda, lida.ven_ds_referencia};
-    if (!RegistraComoLido(dmp, TVendaDao::sqlConfirmaEnviada(cancelada, false), chave,
-                          TVendaDao::sqlConfirmaEnviada(cancelada, false, true), chave, lidas.lidas,
-                          row)) {
-        return true;
-    }
+    if (!RegistraVenda(dmp, chave, cancelada, lidas, row, documentos)) return true;
+    lidas.marcadas.insert(row);
     // The ratings are the sale's by its code, also when it travelled under its uuid.
     if (cancelada && !aceita.codigo.empty()) {
         model::TVendaAvaliacaoDao::RemoveAvaliacaoPedido(aceita.codigo);
     }
-    model::TDocumentosAssinadosDao::ConfirmaEnvioVenda(model::TTipoDoc::tpPrePagoVenda,
-                                                       lida.ven_ds_uuid);
     return true;
 }
 
@@ -126,12 +160,15 @@ bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lid
 // process, and sales of the reply left unconfirmed would be sent again as duplicates. The
 // pending NFC-e of the sales the cloud numbered are then read in one statement and sent in
 // reply order, each marked only as that statement read it.
-void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno, VendasLidas& lidas) {
+void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno, VendasLidas& lidas,
+                      DocumentosDoPacote& documentos) {
     const auto retornadas = persistence::TUtilsList<TVenda>::loadFromJson(retorno);
     std::vector<VendaAceita> aceitas;
     for (const auto& retornada : retornadas) {
         VendaAceita aceita;
-        if (ConfirmaVenda(dmp, *retornada, lidas, aceita)) aceitas.push_back(std::move(aceita));
+        if (ConfirmaVenda(dmp, *retornada, lidas, documentos, aceita)) {
+            aceitas.push_back(std::move(aceita));
+        }
     }
     std::vector<std::string> codigos;
     for (const VendaAceita& aceita : aceitas) {
@@ -192,6 +229,8 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
     // The sub-records of the sales the open packet still takes, read at once when its first
     // one is built.
     std::optional<LeiturasDoPacote> leituras;
+    // The signed documents the open packet carries, as its sales' documents read them.
+    DocumentosDoPacote documentos;
     for (std::size_t i = 0; i < pendentes.size(); ++i) {
         const auto& venda = lidas.vendas[pendentes[i]];
         if (dmp.PararIntegracaoVendas()) return;
@@ -223,9 +262,10 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
             if (retorno.find('{') == std::string::npos) {
                 logVendas(dmp, "-----> Retorno na venda: " + codigo + ": " + retorno);
             } else if (RespostaAceita(sucesso, retorno)) {
-                ConfirmaResposta(dmp, retorno, lidas);
+                ConfirmaResposta(dmp, retorno, lidas, documentos);
             }
             pacote = json::Value::array();
+            documentos.limpa();
             noPacote = 0;
             if (adicionadas > kLimiteVendasPorChamada) return;
         } catch (const std::exception& erro) {
@@ -235,6 +275,9 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
             // A failed send or reply took the packet with it; a failed build left it whole.
             if (!pacote.isArray()) {
                 pacote = json::Value::array();
+                documentos.limpa();
+            } else {
+                documentos.descarta(venda->ven_ds_uuid);
             }
         }
     }

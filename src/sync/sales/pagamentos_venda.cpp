@@ -8,12 +8,12 @@
 
 #include "core/text.hpp"
 #include "framework/persistence/query.hpp"
-#include "model/fiscal/documentos_assinados_dao.hpp"
 #include "model/sales/venda_pagamentos_dao.hpp"
 #include "model/sales/venda_prazo_dao.hpp"
 #include "service/integration/depara.hpp"
 #include "service/utils/utils.hpp"
 #include "sync/sales/cadastros_envio.hpp"
+#include "sync/sales/documentos_do_pacote.hpp"
 #include "sync/sales/leituras_pacote.hpp"
 
 namespace talvery::sync {
@@ -225,8 +225,8 @@ void vales(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, TDa
 }
 
 // The P objects, then the signed document that a sale paid with pre-paid credit carries.
-void prePagos(json::Value& vVenda, json::Value& pag, const model::TVenda& venda, TDateTime dia,
-              Pago& pago) {
+void prePagos(service::Tdmp& dmp, json::Value& vVenda, json::Value& pag, const model::TVenda& venda,
+              TDateTime dia, Pago& pago) {
     LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::PrePagos, venda.ven_ds_referencia,
                                     &TVendaPagamentosDao::PrePagos);
     if (q.eof()) return;
@@ -236,8 +236,7 @@ void prePagos(json::Value& vVenda, json::Value& pag, const model::TVenda& venda,
         AdicionaPagamentoJson(pag, p);
         pago.total += p.pag_valor;
     }
-    const auto documento = model::TDocumentosAssinadosDao::ReadTipoVenda(
-        model::TTipoDoc::tpPrePagoVenda, venda.ven_ds_uuid);
+    const auto documento = DocumentoAssinadoDaVenda(dmp, venda.ven_ds_uuid);
     if (documento->doa_cd_tipo_documento <= 0) return;
     json::Value assinado = json::Value::object();
     addTexto(assinado, "TIPO", "0");
@@ -414,7 +413,7 @@ void InsereFinanceiroJson(service::Tdmp& dmp, json::Value& vVenda, const model::
     cheques(dmp, pag, pVenda, pago);
     cartas(dmp, pag, pVenda, pago);
     vales(dmp, pag, pVenda, dia, pago);
-    prePagos(vVenda, pag, pVenda, dia, pago);
+    prePagos(dmp, vVenda, pag, pVenda, dia, pago);
     chequesTroco(pag, pVenda);
     transferencias(dmp, pag, pVenda, pago);
     vVenda.add("PAG", std::move(pag));

@@ -51,6 +51,16 @@ const std::string kVendaComNfce =
     "insert into nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status, nfc_fl_vintoraweb, nfc_ds_chave)"
     " values ('00000001', 1, 'A', 'N', 'CHAVE1')";
 
+// The same sale paid with pre-paid credit, carrying its signed document.
+const std::string kVendaPrePagaAssinada =
+    kVendaPendente +
+    "insert into prazos (codpra, idt, tpprazo) values ('005', 905, 'PRE');"
+    "insert into formaspagrecebida (nomeforma, valor, pedido, codpra, data) values"
+    " ('PRE PAGO', 5, '00000001', '005', '2026-04-06');"
+    "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+    " doa_cd_tipo_documento, doa_ds_base64_png, doa_ds_assinatura_base64_png,"
+    " doa_bl_integrado) values (1, 1, 2, 'ZG9j', 'YQ==', false)";
+
 const MudancaNoEnvio kCasos[] = {
     {"Password",
      "insert into funcionarios (idt, matr, nome, senha, inativo, fun_ds_integracaoweb)"
@@ -208,6 +218,17 @@ const MudancaNoEnvio kCasos[] = {
      "select integracaoweb || ':' || coalesce(ven_cd_venda::text, '-') || ':' || placa"
      " from pedido where codi = '00000001'",
      "VEN_DS_PLACA", "ABC1234", "XYZ9876", "S:901:XYZ9876", "N:901:XYZ9876"},
+    // A pre-paid sale whose signed document the till signs again on its way: the document goes
+    // up only inside its sale, so the sale keeps the cloud's number and waits with it.
+    {"SaleSignedDocument", kVendaPrePagaAssinada.c_str(), "TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+     R"({"RET":0,"OBJ":[{"VEN_DS_REFERENCIA":"00000001","VEN_CD_VENDA":901,)"
+     R"("VEN_FL_CANCELADA":"N"}]})",
+     "update documentos_assinados set doa_ds_assinatura_base64_png = 'Yg==' where"
+     " doa_cd_documento = 1",
+     "select integracaoweb || ':' || coalesce(ven_cd_venda::text, '-') || ':' ||"
+     " doa_bl_integrado || ':' || doa_ds_assinatura_base64_png from pedido, documentos_assinados"
+     " where codi = '00000001' and doa_cd_documento = 1",
+     "DOCUMENTO_ASSINADO.ASSINATURA", "YQ==", "Yg==", "S:901:true:Yg==", "N:901:false:Yg=="},
     // The sale's NFC-e, whose key the till rewrites on its way: the sale stands sent, and the
     // NFC-e step of the same cycle sends the document as it now stands.
     {"SaleNfce", kVendaComNfce.c_str(), "TALVERY_PDV", "INCLUIR_NFCE", R"({"RET":0})",

@@ -8,7 +8,10 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "json/json.hpp"
 
 #include "service/process_end.hpp"
 #include "standin/cloud_standin.hpp"
@@ -245,8 +248,7 @@ TEST_F(VendasTest, ASaleWaitsForItsIssuerToGoUpAndThenNamesIt) {
 TEST_F(VendasTest, AUuidReferenceConfirmsByUuidAndSendsThatSalesNfce) {
     vendas(1, 1, "65");
     nfce("00000001");
-    conn_.exec("insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
-               " doa_cd_tipo_documento, doa_bl_integrado) values (1, 1, 2, false)");
+    prePagoAssinado(1);
     standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
                      Reply::json(R"({"RET":0,"OBJ":[{"VEN_DS_REFERENCIA":")" + uuid(1) +
                                  R"(","VEN_CD_VENDA":901,"VEN_FL_CANCELADA":"N"}]})"));
@@ -438,6 +440,127 @@ TEST_P(SaleChangedOnItsWay, IsMarkedOnlyAsItWasReadAndOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Respostas, SaleChangedOnItsWay, ::testing::ValuesIn(kMudancasNaResposta),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// Sales 1 and 2 are pre-paid and carry their signed documents; the case's change is made while
+// the cloud holds the first packet's answer, which names both sales. A document is marked only
+// as its packet carried it and only with its sale: one changed on its way keeps its sale pending
+// (with the cloud's number) and both go up again as they now stand, once.
+struct DocumentoNaResposta {
+    const char* nome;
+    const char* mudanca;    // SQL run while the reply is held; empty for none
+    int idVenda1;           // the cloud number the reply gives sale 1; 0 refuses it
+    const char* depois;     // code:sent:cloud number:doc sent:doc image, by code
+    std::size_t alterados;  // "Registro alterado durante o envio" lines
+    const char* segunda;    // the second run's packet, code:DOCUMENTO:ASSINATURA; "-" for none
+};
+
+const DocumentoNaResposta kDocumentosNaResposta[] = {
+    {"Unchanged", "", 901, "00000001:S:901:true:doc1,00000002:S:902:true:doc2", 0, "-"},
+    {"ImageChanged",
+     "update documentos_assinados set doa_ds_base64_png = 'novo' where"
+     " doa_cd_documento_assinado = 1",
+     901, "00000001:N:901:false:novo,00000002:S:902:true:doc2", 1, "00000001:novo:ass1"},
+    {"SignatureChanged",
+     "update documentos_assinados set doa_ds_assinatura_base64_png = 'nova'"
+     " where doa_cd_documento_assinado = 1",
+     901, "00000001:N:901:false:doc1,00000002:S:902:true:doc2", 1, "00000001:doc1:nova"},
+    {"SaleChanged", "update pedido set placa = 'NOVA' where codi = '00000001'", 901,
+     "00000001:N:901:false:doc1,00000002:S:902:true:doc2", 1, "00000001:doc1:ass1"},
+    {"DocumentMovedToAnotherSale",
+     "update documentos_assinados set doa_cd_documento = 3 where"
+     " doa_cd_documento_assinado = 1",
+     901, "00000001:N:901:false:doc1,00000002:S:902:true:doc2", 1, "00000001:-:-"},
+    {"SaleRefused", "", 0, "00000001:N:-:false:doc1,00000002:S:902:true:doc2", 0,
+     "00000001:doc1:ass1"},
+};
+
+void PrintTo(const DocumentoNaResposta& d, std::ostream* os) { *os << d.nome; }
+
+class SignedDocumentOnItsWay : public VendasTest,
+                               public ::testing::WithParamInterface<DocumentoNaResposta> {};
+
+TEST_P(SignedDocumentOnItsWay, IsMarkedOnlyAsItsPacketCarriedItAndWithItsSale) {
+    const DocumentoNaResposta& c = GetParam();
+    h_.dmp.log().iniciarIntegracaoVendas();
+    vendas(1, 2);
+    prePagoAssinado(1);
+    prePagoAssinado(2);
+    conn_.exec(
+        "insert into pedido (codi, ven_ds_uuid, integracaoweb) values ('00000003',"
+        " '20120120-0000-4000-8000-000000000003', 'S')");
+    int pedidos = 0;
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO", [&](const standin::ReceivedRequest&) {
+        // The test's own session: a till's change while the cloud holds its answer.
+        if (pedidos++ == 0 && *c.mudanca != '\0') conn_.exec(c.mudanca);
+        return registros(registro(1, c.idVenda1) + "," + registro(2, 902));
+    });
+    const auto estado = [&] {
+        return valor(
+            "select string_agg(codi || ':' || integracaoweb || ':' ||"
+            " coalesce(ven_cd_venda::text, '-') || ':' ||"
+            " coalesce(d.doa_bl_integrado::text, '-') || ':' ||"
+            " coalesce(d.doa_ds_base64_png, '-'), ',' order by codi)"
+            " from pedido left join documentos_assinados d on d.doa_cd_documento_assinado"
+            " = cast(pedido.codi as integer) where codi <> '00000003'");
+    };
+
+    IncluiVenda(h_.dmp)(10);
+
+    // The first packets carried each sale's document as it was read.
+    std::string primeiros;
+    for (const auto& r : standin_.received("POST", kRotaVendas)) primeiros += r.body;
+    for (const char* enviado : {"doc1", "ass1", "doc2", "ass2"}) {
+        EXPECT_NE(primeiros.find(enviado), std::string::npos) << enviado;
+    }
+    EXPECT_EQ(estado(), c.depois);
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), c.alterados);
+
+    standin_.clearReceived();
+    IncluiVenda(h_.dmp)(10);
+
+    std::string segunda;
+    for (const auto& r : standin_.received("POST", kRotaVendas)) {
+        const json::Value pacote = json::parse(r.body);
+        for (std::size_t i = 0; i < pacote.size(); ++i) {
+            const json::Value& venda = pacote.at(i);
+            const json::Value* doc = venda.find("DOCUMENTO_ASSINADO");
+            const auto campo = [&](std::string_view nome) {
+                return doc ? doc->find(nome)->text() : std::string("-");
+            };
+            segunda += (segunda.empty() ? "" : ",") + venda.find("VEN_DS_REFERENCIA")->text() +
+                       ":" + campo("DOCUMENTO") + ":" + campo("ASSINATURA");
+        }
+    }
+    EXPECT_EQ(segunda.empty() ? "-" : segunda, c.segunda);
+    // The second run's reply numbers sale 1 as the first did; what went up is marked.
+    if (c.idVenda1 > 0 && std::string_view(c.segunda) != "-") {
+        EXPECT_EQ(valor("select integracaoweb from pedido where codi = '00000001'"), "S");
+        EXPECT_EQ(valor("select count(*) from documentos_assinados where not doa_bl_integrado"
+                        " and doa_cd_documento <> 3"),
+                  "0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, SignedDocumentOnItsWay,
+                         ::testing::ValuesIn(kDocumentosNaResposta),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Only a pre-paid sale carries its signed document: an accepted sale without pre-paid credit
+// marks the document its packet never carried as nothing.
+TEST_F(VendasTest, AnAcceptedSaleMarksNoSignedDocumentItsPacketDidNotCarry) {
+    vendas(1, 2);
+    prePagoAssinado(2);
+    conn_.exec(
+        "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+        " doa_cd_tipo_documento, doa_bl_integrado) values (1, 1, 2, false)");
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(enviadas(), "2");
+    EXPECT_EQ(valor("select string_agg(doa_cd_documento || ':' || doa_bl_integrado, ','"
+                    " order by doa_cd_documento) from documentos_assinados"),
+              "1:false,2:true");
+}
 
 TEST_F(VendasTest, OutsideTheSalesOnlyRunAFailedPacketEndsTheProcessWithNothingConfirmed) {
     vendas(1, 2);

@@ -43,6 +43,19 @@ class VendasTest : public StepTest {
             " from generate_series(" +
             std::to_string(de) + ", " + std::to_string(ate) + ") i");
     }
+    // Sale i paid with pre-paid credit and carrying its unsent signed document (key and number
+    // i, images "doc<i>" and "ass<i>").
+    void prePagoAssinado(int i) {
+        const std::string n = std::to_string(i);
+        conn_.exec("insert into prazos (codpra, idt, tpprazo) select '005', 905, 'PRE'"
+                   " where not exists (select 1 from prazos where codpra = '005');"
+                   "insert into formaspagrecebida (nomeforma, valor, pedido, codpra, data) values"
+                   " ('PRE PAGO', 5, '" + codigo(i) + "', '005', '2026-04-06');"
+                   "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+                   " doa_cd_tipo_documento, doa_ds_base64_png, doa_ds_assinatura_base64_png,"
+                   " doa_bl_integrado) values (" + n + ", " + n + ", 2, 'doc" + n + "', 'ass" +
+                   n + "', false)");
+    }
     // An unsent NFC-e of status "A" of the sale of that code.
     void nfce(const std::string& codi) {
         conn_.exec(
