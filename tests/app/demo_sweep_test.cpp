@@ -292,7 +292,11 @@ constexpr int kFragmentos = 10;
 // Cases the sweep derives but leaves out, each with the reason; kept empty when every case is
 // mended. An entry is "table.column" or the constraint's name, with the route file.
 const std::set<std::string>& excluidos() {
-    static const std::set<std::string> nomes{};
+    static const std::set<std::string> nomes{
+        // The member emptied is also the customer's own reference, its code: a customer without
+        // a code is left out whole (SemCodigoCicloTest), so the link's column is never reached.
+        "cliente_veiculo_motorista.cvm_ds_cliente_referencia POST CLIENTE/CONSULTAR_PDV",
+    };
     return nomes;
 }
 

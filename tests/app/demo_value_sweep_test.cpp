@@ -180,8 +180,8 @@ struct Caso {
     // A column that takes null: a step that keeps what the row holds for a member without a
     // value may leave the first cycle's value.
     bool ouAnterior = false;
-    // A null the column refuses, of a type with no neutral value (a uuid, a JSON document):
-    // the record is left out, logged, and reported once.
+    // A null the column refuses, of a type with no neutral value (a uuid, a JSON document), or
+    // a parent's code without a value: the record is left out, logged, and reported once.
     bool deixado = false;
     // A member no download reads: whatever it holds, the row keeps what the first cycle left.
     bool mantido = false;
@@ -428,6 +428,15 @@ const std::map<std::string, std::string>& foraDaVarredura() {
     return colunas;
 }
 
+// The parents whose code a download writes, as each step names them.
+const std::vector<const sync::Referencias*>& paisPorCodigo() {
+    static const std::vector<const sync::Referencias*> pais{
+        &sync::ReferenciasDoCodigoDoCliente(), &sync::ReferenciasDoCodigoDoTanque(),
+        &sync::ReferenciasDoCodigoDoPdv(), &sync::ReferenciasDoCodigoDoPrazo(),
+        &sync::ReferenciasDoCodigoDoProduto()};
+    return pais;
+}
+
 // Members without a value of which the step writes nothing of the record, each with the rule.
 const std::map<std::string, std::string>& semElaNadaGrava() {
     static const std::map<std::string, std::string> colunas{
@@ -570,10 +579,7 @@ class DemoValueSweep : public DemoRodadas, public ::testing::WithParamInterface<
     static int larguraOndeOCodigoMuda(db::Connection& conn, const std::string& tabela,
                                       const std::string& coluna) {
         int menor = -1;
-        for (const sync::Referencias* refs :
-             {&sync::ReferenciasDoCodigoDoCliente(), &sync::ReferenciasDoCodigoDoTanque(),
-              &sync::ReferenciasDoCodigoDoPdv(), &sync::ReferenciasDoCodigoDoPrazo(),
-              &sync::ReferenciasDoCodigoDoProduto()}) {
+        for (const sync::Referencias* refs : paisPorCodigo()) {
             if (refs->tabela != tabela || refs->coluna != coluna) continue;
             std::vector<sync::Referencia> todas(refs->dependentes.begin(), refs->dependentes.end());
             todas.insert(todas.end(), refs->proprias.begin(), refs->proprias.end());
@@ -1239,12 +1245,31 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                         c.mapa->property->type() == PropertyType::Date ||
                         (diasDoCliente.contains(text::lowerAscii(c.mapa->property->name())) &&
                          r.classe == &model::TClienteBean::staticClass());
+                    // A parent's code without a value, or the member that fills it without one
+                    // (the product's reference fills its code and the web reference): no row of
+                    // its own stands under the empty code, and the record is left out. A
+                    // terminal keeps the code the site holds instead (prepararPdv).
+                    const std::set<std::string> deste = nomesDaColuna(r.classe, c.nome);
+                    const bool doCodigo = std::any_of(
+                        paisPorCodigo().begin(), paisPorCodigo().end(), [&](const auto* p) {
+                            if (p == &sync::ReferenciasDoCodigoDoPdv() || p->tabela != nome) {
+                                return false;
+                            }
+                            const std::string codigo(p->coluna);
+                            if (c.nome == codigo) return true;
+                            for (const std::string& n : nomesDaColuna(r.classe, codigo)) {
+                                if (n != codigo && deste.contains(n)) return true;
+                            }
+                            return false;
+                        });
                     for (Caso& caso : casosDaColuna(c, win1252, soDia)) {
                         if (soTextos && caso.forma != kAlemDoLatim) continue;
                         if (naoLido) caso.mantido = true, caso.deixado = false;
-                        caso.semRegistro = semElaNadaGrava().contains(nome + "." + c.nome) &&
-                                           (caso.forma == "null" || caso.forma == "empty" ||
-                                            caso.forma == "absent");
+                        const bool semValor = caso.forma == "null" || caso.forma == "empty" ||
+                                              caso.forma == "absent";
+                        if (doCodigo && !naoLido && semValor) caso.deixado = true;
+                        caso.semRegistro =
+                            semElaNadaGrava().contains(nome + "." + c.nome) && semValor;
                         if (convertidas().contains(nome + "." + c.nome) &&
                             caso.forma == kAlemDoLatim && objetoDoRegistro != nullptr) {
                             if (const json::Member* m =
@@ -1325,8 +1350,8 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
 
     std::size_t conferidos = 0;
     // The shard's cycles; a batch whose record was not requested or did not reach its row
-    // beside others (a parent of the same cycle altered: a term without its price table, a
-    // customer without its code) runs again alone, and fails by name only then.
+    // beside others (a parent of the same cycle altered: a term without its price table) runs
+    // again alone, and fails by name only then.
     std::vector<std::pair<std::string, std::vector<Lote>>> ciclos;
     for (std::size_t ro = 0; ro < rodadas.size(); ++ro) {
         if (static_cast<int>(ro % static_cast<std::size_t>(fragmentos)) != fragmento) continue;
@@ -1377,7 +1402,7 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             for (const Lote& l : lotes) {
                 const Registro& reg = registros[l.registro];
                 for (const Caso& c : l.casos) {
-                    if (c.semRegistro) {
+                    if (c.semRegistro || c.deixado) {
                         for (auto& [site, conn] : antes.conexoes) {
                             anteriores[chaveAnterior(site, reg, "*")] =
                                 contar(conn, "select to_jsonb(x)::text from " + reg.tabela +
@@ -1446,14 +1471,14 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
             }
             if (std::any_of(l.casos.begin(), l.casos.end(),
                             [](const Caso& c) { return c.deixado; })) {
-                // Left out: its line in the log, and no site holds it as sent.
+                // Left out: its line in the log, and each site's row as before the cycle.
                 EXPECT_TRUE(linhaDaTabela(
                     r.log, "Registro recusado pelo banco do site, deixado de fora:", reg.tabela))
                     << "no log line of the record left out: " << nomeReg;
                 for (auto& [site, conn] : r.conexoes) {
-                    const std::string de = " from " + reg.tabela + " x where " + ondeDe(reg);
-                    EXPECT_EQ(contar(conn, "select to_jsonb(x)::text" + de),
-                              contar(base.conexoes.at(site), "select to_jsonb(x)::text" + de))
+                    EXPECT_EQ(contar(conn, "select to_jsonb(x)::text from " + reg.tabela +
+                                               " x where " + ondeDe(reg)),
+                              anteriores[chaveAnterior(site, reg, "*")])
                         << nomeReg << " on " << site;
                 }
                 conferidos += l.casos.size();

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "core/text.hpp"
 #include "framework/persistence/generic_dao.hpp"
+#include "sync/common/registro_recusado.hpp"
 #include "sync/common/tabela.hpp"
 
 namespace talvery::sync {
@@ -155,8 +157,16 @@ bool LiberaExclusao(service::Tdmp& dmp, const Referencias& referencias,
     return true;
 }
 
+void ExigeCodigo(const Referencias& referencias, std::string_view codigo) {
+    if (!text::trim(codigo).empty()) return;
+    throw RegistroSemCodigo("Registro sem código na resposta da nuvem: " +
+                            std::string(referencias.tabela) + "." +
+                            std::string(referencias.coluna));
+}
+
 void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, std::int32_t chave,
                  const std::string& antigo, const std::string& novo) {
+    ExigeCodigo(referencias, novo);
     if (antigo == novo) return;
     // Only a unique code, or a parent the walk lists with a stored digest other than the
     // cloud's, can be holding the code it will still leave.

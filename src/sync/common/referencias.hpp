@@ -60,14 +60,20 @@ struct Referencias {
 bool LiberaExclusao(service::Tdmp& dmp, const Referencias& referencias,
                     const persistence::SqlParam& valor);
 
+// The code `codigo` a parent is about to be written with: an empty one
+// (blanks alone included) throws RegistroSemCodigo, "Registro sem código na resposta da nuvem:
+// <pai>.<coluna>", and the record's frame leaves it out. TrocaCodigo asks it first; a step that
+// looks the code up before (another parent holding it) asks it itself.
+void ExigeCodigo(const Referencias& referencias, std::string_view codigo);
+
 // Before the parent row whose key is `chave` is written with the code `novo`, inside the
 // record's transaction; `antigo` is the code it holds (empty: no stored row, a new record).
-// Equal codes: nothing. The parent moves by its key; the dependents under `antigo` are deleted
-// (the download writes them again under `novo`) and the rows of their own move to `novo` with
-// the parent's column in one statement, as an ON UPDATE CASCADE would move them, but only when
-// no other parent still holds `antigo`: rows named by a code two parents hold are both
-// parents'. When any moved, one line: "Registro movido para o novo código: <tabela>.<coluna>
-// (<n>). Tabela: <pai> chave: <antigo> -> <novo>".
+// An empty `novo` leaves the record out (ExigeCodigo). Equal codes: nothing. The parent moves
+// by its key; the dependents under `antigo` are deleted (the download writes them again under
+// `novo`) and the rows of their own move to `novo` with the parent's column in one statement,
+// as an ON UPDATE CASCADE would move them, but only when no other parent still holds `antigo`:
+// rows named by a code two parents hold are both parents'. When any moved, one line: "Registro
+// movido para o novo código: <tabela>.<coluna> (<n>). Tabela: <pai> chave: <antigo> -> <novo>".
 // Another parent holding `novo` leaves it first when the column is unique, or when the
 // change-detection walk lists it with a digest other than the stored one (its own record, in
 // this walk or a later one, gives its code): with its rows of their own it takes `antigo` when

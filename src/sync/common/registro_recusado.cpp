@@ -18,7 +18,8 @@ bool RecusaDoRegistro(const std::exception& erro) {
     if (const auto* banco = dynamic_cast<const db::DatabaseError*>(&erro)) {
         return banco->connectionUsable() && db::refusesValues(banco->sqlState());
     }
-    return dynamic_cast<const persistence::MemberLoadError*>(&erro) != nullptr ||
+    return dynamic_cast<const RegistroSemCodigo*>(&erro) != nullptr ||
+           dynamic_cast<const persistence::MemberLoadError*>(&erro) != nullptr ||
            dynamic_cast<const dataset::FieldConversionError*>(&erro) != nullptr;
 }
 

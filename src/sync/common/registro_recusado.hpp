@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.hpp"
 #include "service/dm_principal.hpp"
 
 namespace talvery::sync {
@@ -21,12 +22,21 @@ struct RegistroBaixado {
     std::optional<std::string> md5 = std::nullopt;
 };
 
+// A record whose code (the column the site stores it and finds it under, and that its child rows
+// name) arrived empty: it cannot be a row of its own, and stored under the empty code it would
+// share or take the rows of every other record that arrived so. It is left out as a refused one.
+class RegistroSemCodigo : public Error {
+  public:
+    using Error::Error;
+};
+
 // True when `erro` says the record's own values were refused, and nothing worse: the server
 // refused them (a data exception, an integrity violation, a trigger's exception: see
 // db::refusesValues) or a member of the reply did not load into the entity or the dataset's
-// fields (a value of a shape the loader rejects). A reply that is no record at all (not JSON,
-// two records for one) is none of them. A lost connection, a server that shut down, a full
-// disk or an error of the service's own statements is none of them.
+// fields (a value of a shape the loader rejects), or the record has no code (RegistroSemCodigo).
+// A reply that is no record at all (not JSON, two records for one) is none of them. A lost
+// connection, a server that shut down, a full disk or an error of the service's own statements
+// is none of them.
 bool RecusaDoRegistro(const std::exception& erro);
 
 // After the record's transaction rolled back on `erro`: when it is a refusal of the record

@@ -353,6 +353,8 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
         const std::int32_t largura = TClienteBeanDao::LarguraCodigoClienteDoCiclo();
         const std::string codigo = model::CodigoClienteDaReferencia(
             jcds.FieldByName("cli_ds_referencia").AsString(), largura);
+        // Before any other customer is looked up under it: an empty code names no customer.
+        ExigeCodigo(kCodigo, codigo);
         const std::optional<std::int32_t> dono = TClienteBeanDao::outroDonoDoCodigo(codigo, id);
         // A customer the walk will still write holds the code it is leaving for this one (two
         // customers exchanging codes): it gives the code up below, with what names it.

@@ -1,7 +1,8 @@
 // Master records the cloud changes between two cycles on one site database: a code change with
 // child rows, a parent registered again under the code the site kept, two parents exchanging
 // codes, a child row moved to another parent. After the second cycle every child row stands
-// under its parent's current code and no row names a code no parent holds.
+// under its parent's current code and no row names a code no parent holds. A record without a
+// code is left out, and nothing is stored under the empty code.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -638,6 +639,103 @@ TEST_F(CodigosCicloTest, KeyedChildRowsMovedToAParentWalkedFirstMoveToIt) {
 
     for (const Movido& m : kMovidos) EXPECT_EQ(scalar(m.consulta), m.esperado) << m.nome;
 }
+
+// A parent whose record arrives without a code, walked before one that has its code: what the
+// cloud serves for both, and where the site keeps them.
+struct CasoSemCodigo {
+    const char* nome;
+    const char* pai;     // the parent's table
+    const char* codigo;  // its code column
+    const char* noLog;   // the table as the record's frame names it
+    int semCodigo;       // the key of the record without a code
+    int outro;           // the key of the record walked after it
+    const char* codigoDoOutro;
+    std::function<void(standin::CloudStandin&)> servir;
+};
+
+void clientesSemCodigo(standin::CloudStandin& s) {
+    s.route("POST", "CLIENTE/CONSULTAR/PDV",
+            Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":"",)"
+                        R"("cli_ds_md5":"m1"},{"cli_cd_cliente":11,)"
+                        R"("cli_ds_referencia":"012346","cli_ds_md5":"m1"}],)"
+                        R"("ITENS_EXCLUIDOS":[]})"));
+    s.routine("CLIENTE", "CONSULTAR_PDV", [](const standin::ReceivedRequest& r) {
+        // Customer 10 with every child list its download writes, all under its code.
+        return Reply::json(r.body.find(":10") != std::string::npos
+                               ? cliente("", "m1")
+                               : clienteComBarcos(11, "012346", "m1", ""));
+    });
+}
+
+void produtosSemCodigo(standin::CloudStandin& s) {
+    s.routine("TALVERY_PDV", "PRODUTO_CONSULTAR",
+              Reply::json(R"({"RET":0,"OBJ":[{"pro_cd_produto":102,"pro_ds_referencia":"",)"
+                          R"("pro_ds_md5":"m1"},{"pro_cd_produto":17,)"
+                          R"("pro_ds_referencia":"000017","pro_ds_md5":"p18"}]})"));
+    s.routine("PRODUTO", "CONSULTAR_PDV", [](const standin::ReceivedRequest& r) {
+        return Reply::json(r.body.find("102") != std::string::npos
+                               ? produto("", "m1")
+                               : R"({"RET":0,"OBJ":{"pro_cd_produto":17,)"
+                                 R"("pro_ds_referencia":"000017","pro_ds_produto":"Gasolina",)"
+                                 R"("pro_ds_md5":"p18"}})");
+    });
+}
+
+class SemCodigoCicloTest : public CodigosCicloTest,
+                           public ::testing::WithParamInterface<CasoSemCodigo> {};
+
+// A record without a code cannot be a row of its own: stored under the empty code, a second
+// such record would take or share its child rows. It is left out, reported once, and the walk
+// writes the next record.
+TEST_P(SemCodigoCicloTest, ARecordWithoutACodeIsLeftOutAndTheWalkGoesOn) {
+    const CasoSemCodigo& c = GetParam();
+    conn_.exec(kProduto17);
+    conn_.exec(kPrazo1);
+    manterPrazo1(standin);
+    if (std::string_view(c.pai) != "produtos") manterProduto17(standin);
+    c.servir(standin);
+    criar();
+    // The same record in two cycles: logged each time, reported once.
+    for (int ciclo = 0; ciclo < 2; ++ciclo) {
+        EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+        ASSERT_FALSE(fim.has_value()) << logText();
+    }
+    const std::string log = logText();
+    const std::string linha =
+        std::string("Registro recusado pelo banco do site, deixado de fora: Registro sem código na"
+                    " resposta da nuvem: ") +
+        c.pai + "." + c.codigo + ". Tabela: " + c.noLog + " chave: " + std::to_string(c.semCodigo);
+    EXPECT_EQ(ocorrencias(log, linha), 2u) << log;
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u) << log;
+
+    const std::string pai(c.pai);
+    EXPECT_EQ(scalar("select count(*) from " + pai + " where idt = " +
+                     std::to_string(c.semCodigo) + " or trim(" + c.codigo + ") = ''"),
+              "0");
+    EXPECT_EQ(scalar("select " + std::string(c.codigo) + " from " + pai + " where idt = " +
+                     std::to_string(c.outro)),
+              c.codigoDoOutro);
+    // Nothing of it is stored under the empty code, in any table that names the parent's code.
+    std::size_t filhos = 0;
+    for (const PorCodigo& r : relacoesDoCatalogo(conn_)) {
+        if (r.pai != pai) continue;
+        ++filhos;
+        EXPECT_EQ(scalar("select count(*) from " + r.tabela + " where trim(" + r.coluna +
+                         "::text) = ''"),
+                  "0")
+            << r.tabela << "." << r.coluna;
+    }
+    EXPECT_GT(filhos, 0u);
+    EXPECT_EQ(orfaos(conn_), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pais, SemCodigoCicloTest,
+    ::testing::Values(CasoSemCodigo{"Customer", "clientes", "cli_cod_a", "clientes", 10, 11,
+                                    "012346", clientesSemCodigo},
+                      CasoSemCodigo{"Product", "produtos", "codpro", "PRODUTOS", 102, 17, "00017",
+                                    produtosSemCodigo}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace talvery::sync::test

@@ -168,6 +168,8 @@ TEST(RecusaDoRegistro, OnlyTheRecordsOwnValuesAreRefusals) {
         }
     }
     EXPECT_FALSE(RecusaDoRegistro(std::runtime_error("outra")));
+    // A parent's record without a code is its own, as its values are.
+    EXPECT_TRUE(RecusaDoRegistro(RegistroSemCodigo("sem código")));
 }
 
 }  // namespace
