@@ -156,6 +156,80 @@ std::size_t repetir(json::Value& v, const std::vector<std::set<std::string>>& co
     return n;
 }
 
+// The objects of a reply's tree that stand for rows, each with whether it is an element of a
+// child list (a list nested in a record, or beside the record in the reply) rather than one of
+// the reply's own records, walked as `repetir` walks them.
+struct Objeto {
+    json::Value* valor;
+    bool filho;
+};
+
+void objetos(json::Value& v, Onde onde, std::vector<Objeto>& saida) {
+    if (onde == Onde::Envelope && v.isObject() && v.has("standin_by_member")) {
+        for (json::Member& m : v.members()) {
+            if (m.name == "default") objetos(m.value, Onde::Envelope, saida);
+            if (m.name != "replies" || !m.value.isObject()) continue;
+            for (json::Member& r : m.value.members()) objetos(r.value, Onde::Envelope, saida);
+        }
+        return;
+    }
+    if (onde == Onde::Envelope && v.isObject() && v.findIgnoreCase("OBJ") != nullptr) {
+        for (json::Member& m : v.members()) {
+            const bool conteudo = text::equalsIgnoreCase(m.name, "OBJ");
+            objetos(m.value, conteudo ? Onde::Conteudo : Onde::Registro, saida);
+        }
+        return;
+    }
+    if (onde == Onde::Envelope) onde = Onde::Conteudo;
+    if (v.isArray()) {
+        for (json::Value& i : v.items()) objetos(i, onde, saida);
+    }
+    if (v.isObject()) {
+        saida.push_back({&v, onde == Onde::Registro});
+        for (json::Member& m : v.members()) objetos(m.value, Onde::Registro, saida);
+    }
+}
+
+// How many of the columns the object has a member of.
+std::size_t quantas(const json::Value& objeto, const std::vector<std::set<std::string>>& colunas) {
+    return static_cast<std::size_t>(
+        std::count_if(colunas.begin(), colunas.end(), [&](const std::set<std::string>& nomes) {
+            return temTodos(objeto, {nomes});
+        }));
+}
+
+// Serves the column's member empty where the table's row comes from. A table whose row is an
+// element of a child list (the element carries more members of the table's other columns than
+// any of the reply's own records) has the member emptied in the first such element, set there
+// empty when the element lacks it: the parent's own member of the same name is the parent's,
+// and emptying it tries the parent's row, not this one. Any other table: the first member.
+bool esvaziarNaLinha(json::Value& v, const std::set<std::string>& nomes, const std::string& nome,
+                     const std::vector<std::set<std::string>>& outras) {
+    std::vector<Objeto> todos;
+    objetos(v, Onde::Envelope, todos);
+    std::size_t proprio = 0;
+    const Objeto* elemento = nullptr;
+    std::size_t noElemento = 0;
+    for (const Objeto& o : todos) {
+        const std::size_t n = quantas(*o.valor, outras);
+        if (!o.filho) proprio = std::max(proprio, n);
+        if (o.filho && n > noElemento) {
+            elemento = &o;
+            noElemento = n;
+        }
+    }
+    if (elemento == nullptr || noElemento <= proprio) return esvaziar(v, nomes);
+    for (json::Member& m : elemento->valor->members()) {
+        if (eUmDos(m.name, nomes) && (m.value.isString() || m.value.isNumber())) {
+            m.value = json::Value::string("");
+            return true;
+        }
+    }
+    if (elemento->valor->findIgnoreCase(nome) != nullptr) return false;
+    elemento->valor->add(nome, json::Value::string(""));
+    return true;
+}
+
 // Where the member of `nomes` fills a row of the table: the object (text or number member)
 // that carries the most members of the table's other columns, the first of them on a tie.
 // Nothing when no object of the tree carries the member beside another column of the table.
@@ -292,11 +366,7 @@ constexpr int kFragmentos = 10;
 // Cases the sweep derives but leaves out, each with the reason; kept empty when every case is
 // mended. An entry is "table.column" or the constraint's name, with the route file.
 const std::set<std::string>& excluidos() {
-    static const std::set<std::string> nomes{
-        // The member emptied is also the customer's own reference, its code: a customer without
-        // a code is left out whole (SemCodigoCicloTest), so the link's column is never reached.
-        "cliente_veiculo_motorista.cvm_ds_cliente_referencia POST CLIENTE/CONSULTAR_PDV",
-    };
+    static const std::set<std::string> nomes{};
     return nomes;
 }
 
@@ -380,11 +450,11 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
   protected:
     // Every case the first cycle and the catalogue give, in a fixed order: per downloaded
     // table, its NOT NULL text columns without a default (each route carrying the column's
-    // member serves it empty), then its unique constraints and indexes over plain columns
-    // (each route with a child list carrying all their members serves its first element
-    // twice), then its foreign keys (the route whose record fills the key's column serves a
-    // value that names no row of the referenced table). `semRota` receives the columns and the
-    // keys no route fills.
+    // member serves it empty, in the child list's element when the table's rows are one's),
+    // then its unique constraints and indexes over plain columns (each route with a child list
+    // carrying all their members serves its first element twice), then its foreign keys (the
+    // route whose record fills the key's column serves a value that names no row of the
+    // referenced table). `semRota` receives the columns and the keys no route fills.
     static std::vector<Caso> casos(const Rodada& base, db::Connection& catalogo,
                                    std::vector<std::string>& semRota) {
         const NomesPorColuna nomes = nomesDasColunas();
@@ -392,6 +462,18 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
         std::vector<Caso> todos;
         for (const std::string& tabela : tabelasBaixadas(base)) {
             const std::string regclass = service::literalSql(tabela);
+            const std::vector<std::string> todasAsColunas = coluna0(catalogo.exec(
+                "select a.attname from pg_catalog.pg_attribute a"
+                " where a.attrelid = to_regclass(" + regclass + ") and a.attnum > 0"
+                " and not a.attisdropped order by a.attnum"));
+            // The members of the table's columns other than `coluna`.
+            const auto outrasQue = [&](const std::string& coluna) {
+                std::vector<std::set<std::string>> outras;
+                for (const std::string& c : todasAsColunas) {
+                    if (c != coluna) outras.push_back(nomesDe(nomes, tabela, c));
+                }
+                return outras;
+            };
             for (const std::string& coluna : coluna0(catalogo.exec(
                      "select a.attname from pg_catalog.pg_attribute a"
                      " where a.attrelid = to_regclass(" + regclass + ") and a.attnum > 0"
@@ -399,11 +481,17 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                      " and a.atttypid in ('text'::regtype, 'varchar'::regtype,"
                      " 'bpchar'::regtype) order by a.attnum"))) {
                 const std::set<std::string> membros = nomesDe(nomes, tabela, coluna);
+                // The name the records read it by: the mapped property, else the column.
+                const auto mapeada = nomes.find(tabela + "." + coluna);
+                const std::string membro = mapeada == nomes.end() || mapeada->second.empty()
+                                               ? coluna
+                                               : *mapeada->second.begin();
+                const std::vector<std::set<std::string>> outras = outrasQue(coluna);
                 bool coberta = false;
                 for (const Rota& rota : rotas) {
                     if (!temMembro(rota.conteudo, membros)) continue;
                     Rota trocada = rota;
-                    if (!esvaziar(trocada.conteudo, membros)) continue;
+                    if (!esvaziarNaLinha(trocada.conteudo, membros, membro, outras)) continue;
                     coberta = true;
                     todos.push_back({tabela, tabela + "." + coluna, "NOT NULL, no default",
                                      coluna, std::move(trocada)});
@@ -445,10 +533,6 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                 " join pg_catalog.pg_attribute b on b.attrelid = c.confrelid and b.attnum = k.para"
                 " where c.conrelid = to_regclass(" + regclass + ") and c.contype = 'f'"
                 " order by c.conname, k.n");
-            const std::vector<std::string> todasAsColunas = coluna0(catalogo.exec(
-                "select a.attname from pg_catalog.pg_attribute a"
-                " where a.attrelid = to_regclass(" + regclass + ") and a.attnum > 0"
-                " and not a.attisdropped order by a.attnum"));
             std::set<std::string> vistas;
             for (int i = 0; i < chaves.rows(); ++i) {
                 // A key over several columns names no row once one of them names none: its
@@ -457,10 +541,7 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                 const std::string coluna = chaves.getText(i, 1);
                 const bool ultima = i + 1 == chaves.rows() || chaves.getText(i + 1, 0) != nome;
                 if (vistas.contains(nome)) continue;
-                std::vector<std::set<std::string>> outras;
-                for (const std::string& c : todasAsColunas) {
-                    if (c != coluna) outras.push_back(nomesDe(nomes, tabela, c));
-                }
+                const std::vector<std::set<std::string>> outras = outrasQue(coluna);
                 const std::set<std::string> membros = nomesDe(nomes, tabela, coluna);
                 for (const Rota& rota : rotas) {
                     Rota trocada = rota;
