@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -29,6 +31,7 @@
 
 #include "app/demo_data_set.hpp"
 #include "app/demo_rodada.hpp"
+#include "core/datetime.hpp"
 #include "core/text.hpp"
 #include "framework/cloud/dataset/field.hpp"
 #include "framework/persistence/registry.hpp"
@@ -250,6 +253,13 @@ std::string esperadoSemValor(const Coluna& c) {
         default:
             return nulo ? "c is null" : "c is not null";
     }
+}
+
+std::string isoDia(double dias) {
+    const DateTimeParts p = decodeDateTime(dias);
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%04d-%02d-%02d", p.year, p.month, p.day);
+    return texto;
 }
 
 bool eData(PropertyType t) {
@@ -910,7 +920,20 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
     // The customer properties the step reads through a date field of its dataset: the
     // conversion keeps their day.
     std::set<std::string> diasDoCliente;
+    // The date and date-time fields of each cloud dataset whose new records start at the
+    // current date and time, by "routine/function": a member the reply lacks keeps that day.
+    std::map<std::string, std::set<std::string>> diasDoCarregamento;
     Rodada base = rodar({}, [&](Aplicacao& a, Rodada& rodada) {
+        for (const cloud::TJsonClientDataSet* ds : a.dmWeb().Datasets()) {
+            if (!ds->InicializarCampos) continue;
+            for (std::size_t i = 0; i < ds->FieldCount(); ++i) {
+                const dataset::FieldType t = ds->Fields(i).DataType();
+                if (t == dataset::FieldType::Date || t == dataset::FieldType::DateTime) {
+                    diasDoCarregamento[ds->Rotina + "/" + ds->Funcao].insert(
+                        text::lowerAscii(ds->Fields(i).FieldName()));
+                }
+            }
+        }
         for (const auto& [campo, prop] : sync::CamposDoCliente()) {
             const dataset::Field* f = a.dmWeb().jcdsCliente.FindField(campo);
             if (f != nullptr && f->DataType() == dataset::FieldType::Date) {
@@ -1196,6 +1219,18 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
     std::set<std::string> listadasVistas;  // the listed columns some record of the sweep fills
     std::set<std::string> naoLidas;        // columns whose member no download reads
     std::map<std::string, std::set<std::string>> escritasPorColuna = colunasEscritas(instrucoes);
+    // A record appended from a reply starts its date fields at the day it was loaded: today,
+    // or tomorrow for a cycle that crosses midnight.
+    const double dia = std::floor(localNowDays());
+    const std::string hoje[2] = {isoDia(dia), isoDia(dia + 1)};
+    const auto diaDoCarregamento = [&](const Registro& reg, const std::set<std::string>& nomes) {
+        const fs::path& rel = rotas[reg.rota].relativo;
+        const auto d = diasDoCarregamento.find(rel.parent_path().filename().string() + "/" +
+                                               rel.stem().string());
+        return d != diasDoCarregamento.end() &&
+               std::any_of(nomes.begin(), nomes.end(),
+                           [&](const std::string& n) { return d->second.contains(n); });
+    };
     std::set<std::string> propsDoCliente;
     for (const auto& [_, prop] : sync::CamposDoCliente()) {
         propsDoCliente.insert(text::lowerAscii(prop));
@@ -1286,6 +1321,12 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                             if (registros[x].classe == r.classe) pares.push_back(x);
                         }
                         const std::size_t dono = pares[k++ % pares.size()];
+                        if (caso.forma == "absent" && !caso.mantido &&
+                            diaDoCarregamento(registros[dono], deste)) {
+                            caso.esperado = "(" + caso.esperado + ") or c::date between date " +
+                                            service::literalSql(hoje[0]) + " and date " +
+                                            service::literalSql(hoje[1]);
+                        }
                         auto& seus = lotes[dono];
                         auto lote = std::find_if(seus.begin(), seus.end(), [&](const auto& l) {
                             // A record left out carries that one case alone.
