@@ -143,8 +143,7 @@ void Tdmp::enviaRelatoErro(const std::string& msg) {
     pjDados.Rotina = std::string(kRotinaErro);
     pjDados.Funcao = std::string(kFuncaoErro);
     pjDados.Pacote = json::write(erro);
-    pjDados.Enviar(true);
-    logRetorno(pjDados.retorno);
+    logRetorno(pjDados.Enviar(true).texto);
 }
 
 void Tdmp::relataErroUmaVez(const std::string& chave, std::string_view txt) {
