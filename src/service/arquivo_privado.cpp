@@ -83,12 +83,13 @@ std::optional<std::string> motivoRecusa(const fs::path& arquivo, const struct st
     if ((perm & ~kOwnerOnlyMode) == 0) return std::nullopt;
     if (deRoot && (perm & ~kGroupReadMode) == 0) {
         // The service's group: the account's, or the group the service runs with.
-        if ((grupo && info.st_gid == *grupo) || (leitor != kRootUid && info.st_gid == ::getegid())) {
+        if ((grupo && info.st_gid == *grupo) ||
+            (leitor != kRootUid && info.st_gid == ::getegid())) {
             return std::nullopt;
         }
         return "permissões " + octal(perm) + " dão leitura ao grupo " +
-               std::to_string(info.st_gid) + ", que não é o do serviço " + c + " (chown root:" +
-               c + ", ou chmod 600)";
+               std::to_string(info.st_gid) + ", que não é o do serviço " + c + " (chown root:" + c +
+               ", ou chmod 600)";
     }
     return "permissões " + octal(perm) + " dão acesso a outros usuários; devem ser 0600, ou 0640 " +
            "com o grupo " + c + " (chmod 600, ou chown root:" + c + " e chmod 640)";
@@ -191,8 +192,8 @@ void entregarLeituraAoGrupo(const fs::path& arquivo, gid_t grupo) {
             recusar(std::strerror(errno));
         }
     } catch (const ArquivoSegredoRecusado& e) {
-        throw Error("Não foi possível entregar " + arquivo.string() + " ao grupo do serviço: " +
-                    e.what());
+        throw Error("Não foi possível entregar " + arquivo.string() +
+                    " ao grupo do serviço: " + e.what());
     }
 }
 

@@ -57,7 +57,8 @@ FileDescriptor abrirSubpasta(int pai, const fs::path& caminhoPai, std::string_vi
     if (!criada && errno != EEXIST) fail(caminho, systemError());
     FileDescriptor fd(::openat(pai, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ELOOP || errno == ENOTDIR) fail(caminho, "não é uma pasta (um link não é seguido)");
+        if (errno == ELOOP || errno == ENOTDIR)
+            fail(caminho, "não é uma pasta (um link não é seguido)");
         fail(caminho, systemError());
     }
     // mkdirat applies the umask; the mode of a new folder is set exactly.

@@ -207,8 +207,7 @@ TEST_F(AplicacaoTest, EachDatabaseOfTheListFormatsToItsOwnCustomerCodeWidth) {
     }
     conn_.exec("alter table clientes alter column cli_cod_a type varchar(5)");
     const std::string linha = "POSTGRES:" + params_.host + ":" + params_.port + ":";
-    writeConnectionList(service::Paths(raiz.path()),
-                        linha + dbname_ + "\n" + linha + outro + "\n");
+    writeConnectionList(service::Paths(raiz.path()), linha + dbname_ + "\n" + linha + outro + "\n");
     Aplicacao& a = criar();
     // The step after the width stands in for the price loaders that format "no customer".
     std::map<std::string, std::string> semCliente;

@@ -61,8 +61,7 @@ class ServicoInstalado : public ::testing::Test {
         fs::copy_file(TALVERY_SYNC_EXE, executavelInstalado(paths()));
         // No database: the cycle has no line to run, so it ends at once.
         writeConnectionList(paths(), "");
-        writeFile(settingsFile(paths()),
-                  "[SERVIDOR]\nURL=http://127.0.0.1:1/\nSERVICO=LOCAL\n");
+        writeFile(settingsFile(paths()), "[SERVIDOR]\nURL=http://127.0.0.1:1/\nSERVICO=LOCAL\n");
         InstallSettings settings;
         settings.set(kDbPasswordSeedKey, "Ab3dE5gH7jK9mN1pQ3sT5vW7yZ9bC1");
         settings.set(kDbPasswordKeyKey, "chave");
@@ -164,9 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecusaCase{"SettingsOpenToEveryone",
                    [](const Paths& p, IdsConta) { abrirATodos(InstallSettings::defaultFile(p)); },
                    "Configuração da instalação ", false},
-        RecusaCase{"SettingsOfTheAccount",
-                   [](const Paths& p, IdsConta c) { darAConta(InstallSettings::defaultFile(p), c); },
-                   "Configuração da instalação ", false},
+        RecusaCase{
+            "SettingsOfTheAccount",
+            [](const Paths& p, IdsConta c) { darAConta(InstallSettings::defaultFile(p), c); },
+            "Configuração da instalação ", false},
         RecusaCase{"SettingsMissing",
                    [](const Paths& p, IdsConta) { fs::remove(InstallSettings::defaultFile(p)); },
                    "Configuração da instalação ", false},
@@ -186,11 +186,11 @@ TEST_F(ServicoInstalado, TheRefusalSaysWhatIsWrongAndHowToMendIt) {
     abrirATodos(connectionListFile(paths()));
     std::string erro;
     EXPECT_EQ(servicoComoConta(erro), kSaidaInstalacaoRecusada);
-    EXPECT_NE(erro.find("Início recusado: Lista de conexões " +
-                        connectionListFile(paths()).string() +
-                        ": permissões 0644 dão acesso a outros usuários; devem ser 0600, ou 0640 "
-                        "com o grupo talvery (chmod 600, ou chown root:talvery e chmod 640)"),
-              std::string::npos)
+    EXPECT_NE(
+        erro.find("Início recusado: Lista de conexões " + connectionListFile(paths()).string() +
+                  ": permissões 0644 dão acesso a outros usuários; devem ser 0600, ou 0640 "
+                  "com o grupo talvery (chmod 600, ou chown root:talvery e chmod 640)"),
+        std::string::npos)
         << erro;
     darAConta(InstallSettings::defaultFile(paths()), ids);
     EXPECT_EQ(servicoComoConta(erro), kSaidaInstalacaoRecusada);

@@ -76,8 +76,8 @@ TEST_P(ServiceListTest, TheServiceReadsOnlyAListHeldAsItsSettings) {
         ADD_FAILURE() << "accepted";
     } catch (const ListaConexoesRecusada& e) {
         const std::string what = e.what();
-        EXPECT_TRUE(what.starts_with("Lista de conexões " + connectionListFile(paths).string() +
-                                     ": "))
+        EXPECT_TRUE(
+            what.starts_with("Lista de conexões " + connectionListFile(paths).string() + ": "))
             << what;
         EXPECT_NE(what.find(GetParam().refusal), std::string::npos) << what;
         EXPECT_EQ(what.find("segredo"), std::string::npos) << what;
@@ -87,25 +87,23 @@ TEST_P(ServiceListTest, TheServiceReadsOnlyAListHeldAsItsSettings) {
 using std::filesystem::perms;
 INSTANTIATE_TEST_SUITE_P(
     Modes, ServiceListTest,
-    ::testing::Values(
-        ServiceListCase{"OwnerOnly", perms::owner_read | perms::owner_write, nullptr},
-        ServiceListCase{"OwnerReadOnly", perms::owner_read, nullptr},
-        ServiceListCase{"EveryoneReads",
-                        perms::owner_read | perms::owner_write | perms::group_read |
-                            perms::others_read,
-                        "permissões 0644 dão acesso a outros usuários"},
-        ServiceListCase{"GroupWrites",
-                        perms::owner_read | perms::owner_write | perms::group_read |
-                            perms::group_write,
-                        "permissões 0660"}),
+    ::testing::Values(ServiceListCase{"OwnerOnly", perms::owner_read | perms::owner_write, nullptr},
+                      ServiceListCase{"OwnerReadOnly", perms::owner_read, nullptr},
+                      ServiceListCase{"EveryoneReads",
+                                      perms::owner_read | perms::owner_write | perms::group_read |
+                                          perms::others_read,
+                                      "permissões 0644 dão acesso a outros usuários"},
+                      ServiceListCase{"GroupWrites",
+                                      perms::owner_read | perms::owner_write | perms::group_read |
+                                          perms::group_write,
+                                      "permissões 0660"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConnectionList, TheServiceRefusesALinkToTheList) {
     TempRoot root;
     const Paths paths(root.path());
     writeFile(root.path() / "outra", "POSTGRES:h:5432:db\r\n");
-    std::filesystem::permissions(root.path() / "outra",
-                                 perms::owner_read | perms::owner_write);
+    std::filesystem::permissions(root.path() / "outra", perms::owner_read | perms::owner_write);
     std::filesystem::create_directories(paths.conf());
     std::filesystem::create_symlink(root.path() / "outra", connectionListFile(paths));
     try {

@@ -125,13 +125,13 @@ TEST_P(InstallSettingsOwnerTest, OnlyRootOrAReaderOtherThanTheServiceAccountMayO
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Owners, InstallSettingsOwnerTest,
-                         ::testing::Values(OwnerCase{"Root", "root", "talvery", true},
-                                           OwnerCase{"TheServiceAccount", "nobody", "nobody", false},
-                                           OwnerCase{"AnotherUser", "nobody", "talvery", false},
-                                           OwnerCase{"AnotherUserWithoutAServiceAccount", "daemon",
-                                                     "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Owners, InstallSettingsOwnerTest,
+    ::testing::Values(OwnerCase{"Root", "root", "talvery", true},
+                      OwnerCase{"TheServiceAccount", "nobody", "nobody", false},
+                      OwnerCase{"AnotherUser", "nobody", "talvery", false},
+                      OwnerCase{"AnotherUserWithoutAServiceAccount", "daemon", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct GroupCase {
     const char* name;
@@ -191,9 +191,8 @@ TEST_F(InstallSettingsTest, TheServicesAccountReadsRootsFileButNotOneOfItsOwn) {
                            ? 0
                            : 1;
             } catch (const InstallSettingsError& e) {
-                return std::string(e.what()).find("pertence ao usuário") != std::string::npos
-                           ? 2
-                           : 3;
+                return std::string(e.what()).find("pertence ao usuário") != std::string::npos ? 2
+                                                                                              : 3;
             }
         });
     };

@@ -95,7 +95,6 @@ void definirModo(const FileDescriptor& pasta, mode_t modo, const fs::path& camin
     }
 }
 
-
 std::string lerArquivo(const fs::path& arquivo) {
     std::ifstream in(arquivo, std::ios::binary);
     std::ostringstream b;

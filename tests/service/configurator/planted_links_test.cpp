@@ -116,8 +116,8 @@ TEST_P(Instalado, ASecondInstallOverWhatTheAccountPlantedChangesNoRootFile) {
         return;
     }
     ASSERT_EQ(h.mensagens.size(), 1u);
-    EXPECT_TRUE(h.mensagens[0].starts_with("Não foi possível preparar o usuário " +
-                                           conta.nome() + " do serviço: "))
+    EXPECT_TRUE(h.mensagens[0].starts_with("Não foi possível preparar o usuário " + conta.nome() +
+                                           " do serviço: "))
         << h.mensagens[0];
     EXPECT_NE(h.mensagens[0].find(GetParam().falha), std::string::npos) << h.mensagens[0];
 }
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_EQ(comoConta(t.ids,
                                           [&] {
                                               if (::rmdir(p.c_str()) != 0) return errno;
-                                              const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY,
-                                                                    0600);
+                                              const int fd =
+                                                  ::open(p.c_str(), O_CREAT | O_WRONLY, 0600);
                                               return fd >= 0 && ::close(fd) == 0 ? 0 : errno;
                                           }),
                                 0);
@@ -146,11 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                       t.plantar(t.iscas->arquivo(), t.paths().estado() / "versoes_publicadas.json");
                   },
                   nullptr},
-        PlantCase{"TheLogRootALinkToARootFolder",
-                  [](Instalado& t) {
-                      t.plantar(t.iscas->pastaRoot(), t.paths().log() / "Vintora");
-                  },
-                  nullptr},
+        PlantCase{
+            "TheLogRootALinkToARootFolder",
+            [](Instalado& t) { t.plantar(t.iscas->pastaRoot(), t.paths().log() / "Vintora"); },
+            nullptr},
         PlantCase{"ADayFolderDeepInTheLogALinkToARootFolder",
                   [](Instalado& t) {
                       const std::string a = (t.paths().log() / "Vintora").string();
@@ -169,9 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   nullptr},
         PlantCase{"TheBackupExecutableALinkToARootFile",
-                  [](Instalado& t) {
-                      t.plantar(t.iscas->arquivo(), executavelBackup(t.paths()));
-                  },
+                  [](Instalado& t) { t.plantar(t.iscas->arquivo(), executavelBackup(t.paths())); },
                   nullptr},
         // The kernel keeps the account from making it (protected_hardlinks); a system without
         // that protection would let it.
@@ -193,11 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                       t.plantarComoRoot(t.iscas->arquivo(), connectionListFile(t.paths()));
                   },
                   "VINTORAWEB.INI ao grupo do serviço: é um link"},
-        PlantCase{"TheUnitFileALinkToARootFile",
-                  [](Instalado& t) {
-                      t.plantarComoRoot(t.iscas->arquivo(), t.c->arquivoUnidade());
-                  },
-                  nullptr}),
+        PlantCase{
+            "TheUnitFileALinkToARootFile",
+            [](Instalado& t) { t.plantarComoRoot(t.iscas->arquivo(), t.c->arquivoUnidade()); },
+            nullptr}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 class RootWrites : public Instalado {};
@@ -212,8 +208,8 @@ TEST_F(RootWrites, TheAccountCanPlantNothingWhereRootWritesItsOwnFiles) {
     }
     for (const fs::path& gravavel : paths().pastasGravaveis()) {
         for (const fs::path& pasta : pastas) {
-            const auto [fim, resto] = std::mismatch(gravavel.begin(), gravavel.end(),
-                                                    pasta.begin(), pasta.end());
+            const auto [fim, resto] =
+                std::mismatch(gravavel.begin(), gravavel.end(), pasta.begin(), pasta.end());
             EXPECT_FALSE(fim == gravavel.end()) << pasta << " lies in " << gravavel;
         }
     }

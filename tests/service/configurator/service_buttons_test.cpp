@@ -165,19 +165,20 @@ TEST_F(ServiceAccount, InstallCreatesTheAccountAndGivesItTheServicesFoldersAndSe
     // The service, running as the account, reads its settings and its connection list.
     ASSERT_EQ(::chmod(h.root.path().c_str(), 0755), 0);
     const fs::path arquivo = InstallSettings::defaultFile(paths);
-    EXPECT_EQ(comoConta(ids,
-                        [&] {
-                            try {
-                                const bool lidos =
-                                    InstallSettings::load(arquivo, conta).find(
-                                        kDbPasswordSeedKey) == "semente" &&
-                                    CarregarCaminhosDoServico(paths, conta).size() == 1;
-                                return lidos ? 0 : 1;
-                            } catch (const std::exception&) {
-                                return 2;
-                            }
-                        }),
-              0);
+    EXPECT_EQ(
+        comoConta(ids,
+                  [&] {
+                      try {
+                          const bool lidos =
+                              InstallSettings::load(arquivo, conta).find(kDbPasswordSeedKey) ==
+                                  "semente" &&
+                              CarregarCaminhosDoServico(paths, conta).size() == 1;
+                          return lidos ? 0 : 1;
+                      } catch (const std::exception&) {
+                          return 2;
+                      }
+                  }),
+        0);
 
     std::ifstream unit(h.root.path() / "systemd" / "srvVintoraWeb.service");
     const std::string text((std::istreambuf_iterator<char>(unit)), {});

@@ -4,7 +4,6 @@
 #include "service/update/clean_database.hpp"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Statuses, CleanDatabaseStatus, ::testing::Values(404, 5
 // No script is written for root to run: pg_restore itself, each value one argument.
 TEST_F(CleanDatabase, TheRestoreIsPgRestoreWithOneArgumentPerValueAndNoPassword) {
     const Paths& paths = h_.dmp.paths();
-    EXPECT_EQ(argumentosRestauracao(paths, settings, "127.0.0.1", "5433", "posto novo"),
-              (std::vector<std::string>{(cluster().binDir() / "pg_restore").string(),
-                                        "--host=127.0.0.1", "--port=5433",
-                                        "--dbname=dbname='posto novo'", "--username=postgres",
-                                        arquivoBancoLimpo(paths).string()}));
+    EXPECT_EQ(
+        argumentosRestauracao(paths, settings, "127.0.0.1", "5433", "posto novo"),
+        (std::vector<std::string>{(cluster().binDir() / "pg_restore").string(), "--host=127.0.0.1",
+                                  "--port=5433", "--dbname=dbname='posto novo'",
+                                  "--username=postgres", arquivoBancoLimpo(paths).string()}));
     // A name that reads as a connection string stays the name of the database.
     EXPECT_EQ(argumentosRestauracao(paths, settings, "h", "1", "a=b host=x o'c\\d")[3],
               "--dbname=dbname='a=b host=x o\\'c\\\\d'");
@@ -151,8 +150,7 @@ TEST_F(CleanDatabase, TheServicesAccountCannotReachTheBackup) {
     EXPECT_EQ(plantarLink(nobody, "/etc/shadow", paths.instala() / "banco_limpo.backup.part"),
               EACCES);
     const std::string backup = arquivoBancoLimpo(paths).string();
-    EXPECT_EQ(comoConta(nobody, [&] { return ::unlink(backup.c_str()) == 0 ? 0 : errno; }),
-              EACCES);
+    EXPECT_EQ(comoConta(nobody, [&] { return ::unlink(backup.c_str()) == 0 ? 0 : errno; }), EACCES);
     for (const fs::path& pasta : paths.pastasGravaveis()) {
         EXPECT_NE(paths.instala().parent_path(), pasta);
         EXPECT_FALSE(paths.instala().string().starts_with(pasta.string() + "/")) << pasta;
