@@ -137,9 +137,10 @@ echo "   $cloud"
 
 root="$work/root"
 mkdir -p "$root/etc/talvery"
-for name in "${sites[@]}"; do
+# The connection list may hold passwords: the service reads it only when its owner alone may.
+(umask 077; for name in "${sites[@]}"; do
   printf 'POSTGRES:127.0.0.1:%s:site_%s\n' "$pgport" "$name"
-done >"$root/etc/talvery/VINTORAWEB.INI"
+done >"$root/etc/talvery/VINTORAWEB.INI")
 printf '[SERVIDOR]\nURL=%s\nSERVICO=LOCAL\n' "$cloud" >"$root/etc/talvery/IP.INI"
 # The public-IP echo page of the device inventory is the stand-in's too: the demo talks to
 # nothing beyond the loopback.
