@@ -152,7 +152,7 @@ bool scanTime(Scanner& sc, const FormatSettings& fs, double& out) {
             for (; digits < kMaxMillisecondDigits; ++digits) ms *= 10;
         }
     }
-    auto t = tryEncodeTime(hour, minute, second, ms);
+    auto t = tryEncodeClock(hour, minute, second, ms);
     if (!t) return false;
     out = *t;
     return true;
@@ -178,6 +178,11 @@ std::optional<double> tryEncodeTime(int hour, int minute, int second, int millis
             kMSecsPerSecond +
         millisecond;
     return static_cast<double>(ms) / kMSecsPerDay;
+}
+
+std::optional<double> tryEncodeClock(int hour, int minute, int second, int millisecond) {
+    if (hour == kHoursPerDay && minute == 0 && second == 0 && millisecond == 0) return kEndOfDay;
+    return tryEncodeTime(hour, minute, second, millisecond);
 }
 
 double encodeDateTime(const DateTimeParts& p) {
@@ -288,6 +293,17 @@ std::string dateTimeText(double days, const FormatSettings& fs) {
     return dateText(days, fs) + ' ' + timeText(days, fs);
 }
 
+std::string timeOfDayText(double days, const FormatSettings& fs) {
+    if (days != kEndOfDay) return timeText(days, fs);
+    std::string out;
+    appendNumber(out, kHoursPerDay, 2);
+    for (int i = 0; i < 2; ++i) {
+        out += fs.timeSeparator;
+        appendNumber(out, 0, 2);
+    }
+    return out;
+}
+
 std::optional<double> tryStrToDate(std::string_view s, const FormatSettings& fs) {
     Scanner sc{s};
     double d = 0;
@@ -394,11 +410,10 @@ std::optional<double> tryIso8601ToLocal(std::string_view s) {
         }
         return 0.0;
     }
-    if (!tryEncodeDate(p.year, p.month, p.day) ||
-        !tryEncodeTime(p.hour, p.minute, p.second, p.millisecond)) {
-        return std::nullopt;
-    }
-    if (!offsetSeconds) return encodeDateTime(p);
+    const auto date = tryEncodeDate(p.year, p.month, p.day);
+    const auto clock = tryEncodeClock(p.hour, p.minute, p.second, p.millisecond);
+    if (!date || !clock) return std::nullopt;
+    if (!offsetSeconds) return combine(*date, *clock);
 
     // Back to UTC, then to the local zone's wall time at that instant. Whole seconds all the
     // way: a day count turned back into seconds can land just below the second it names.
@@ -416,7 +431,11 @@ std::optional<double> tryIso8601ToLocal(std::string_view s) {
     local.minute = tm.tm_min;
     local.second = tm.tm_sec;
     local.millisecond = p.millisecond;
-    return encodeDateTime(local);
+    // The local day of an instant near the ends of the calendar may fall outside it.
+    const auto localDate = tryEncodeDate(local.year, local.month, local.day);
+    const auto localTime = tryEncodeTime(local.hour, local.minute, local.second, local.millisecond);
+    if (!localDate || !localTime) return std::nullopt;
+    return combine(*localDate, *localTime);
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ struct DateTimeParts {
 // nullopt for a date or time that does not exist (31/02, 24:00, year 0).
 std::optional<double> tryEncodeDate(int year, int month, int day);
 std::optional<double> tryEncodeTime(int hour, int minute, int second, int millisecond);
+
+// 24:00:00, the end of the day, as a time: one whole day. Every other time of day is below it.
+inline constexpr double kEndOfDay = 1.0;
+// tryEncodeTime, and 24:00:00 (with zero minutes, seconds and milliseconds) as kEndOfDay.
+std::optional<double> tryEncodeClock(int hour, int minute, int second, int millisecond);
 // Throws ConversionError for an impossible date or time.
 double encodeDateTime(const DateTimeParts& parts);
 // Rounded to the millisecond; before 1899 the day counts down and the time still counts up.
@@ -89,10 +94,16 @@ std::string formatDateTime(std::string_view format, double days,
 std::string dateText(double days, const FormatSettings& fs = formatSettings());
 std::string timeText(double days, const FormatSettings& fs = formatSettings());
 std::string dateTimeText(double days, const FormatSettings& fs = formatSettings());
+// timeText of a time of day, which writes kEndOfDay as "24:00:00" in the cycle's hh:nn:ss
+// (timeText reads its argument as a date-time, and gives the midnight it also is).
+std::string timeOfDayText(double days, const FormatSettings& fs = formatSettings());
 
 // Reading with the settings: a date is day, month and four-digit year in the settings' order
-// and separator; a time is hours and minutes, optionally seconds and milliseconds; a date-time
-// is a date optionally followed by a time, or a time alone. Blanks around are allowed.
+// and separator; a time is hours and minutes, optionally seconds and milliseconds (24:00 is the
+// end of the day, kEndOfDay; after a date, the next day's midnight); a date-time is a date
+// optionally followed by a time, or a time alone. Blanks around are allowed. No reader whose
+// name begins with "try" throws: what does not read, or names a day outside the years 1 to
+// 9999, is nullopt.
 std::optional<double> tryStrToDate(std::string_view s, const FormatSettings& fs = formatSettings());
 std::optional<double> tryStrToTime(std::string_view s, const FormatSettings& fs = formatSettings());
 std::optional<double> tryStrToDateTime(std::string_view s,
@@ -102,7 +113,8 @@ std::optional<double> tryStrToDateTime(std::string_view s,
 // form above (a date, optionally hh:mm[:ss]), ISO 8601 (yyyy-mm-dd, optionally "T" or a blank
 // and hh:mm[:ss[.fff]], optionally "Z" or an offset +hh[:mm] / -hh[mm]), and "0000-00-00"
 // (optionally with a time of zeros), which is no date: 0. An ISO time with an offset is read
-// as the local time of the same instant. Blanks around are allowed.
+// as the local time of the same instant; an instant whose local day falls outside the years 1
+// to 9999 (0001-01-01T00:00:00Z west of UTC) does not read. Blanks around are allowed.
 std::optional<double> tryStrToCloudDateTime(std::string_view s,
                                             const FormatSettings& fs = formatSettings());
 // The same for a date (its date part) and for a time (a time alone, or a date-time's time).

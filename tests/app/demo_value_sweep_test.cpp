@@ -8,8 +8,9 @@
 //   members, in the reply that carries the list;
 // - the cases: per column, from the catalogue of the database the service built (type, NOT
 //   NULL, default) and the class's member (its declared type): the member null, empty and
-//   absent; a date, time or date-time member in each shape the cloud writes; a text with
-//   characters beyond the latin alphabet.
+//   absent; a date, time or date-time member in each shape the cloud writes, one that does not
+//   read and the end of the day; a text with characters beyond the latin alphabet, and one with
+//   a NUL.
 // Each case is the value the row must hold afterwards, as a condition on the column. A cycle
 // carries one batch of alterations per record; before any assertion the record's request must
 // have been served and its row found again, or the case fails by name.
@@ -267,10 +268,15 @@ bool eData(PropertyType t) {
 }
 
 // The cases of one column: null, empty and absent; for a date, time or date-time member every
-// shape the cloud writes; for a text, characters beyond the latin alphabet.
+// shape the cloud writes, and texts that do not read, which are no date; for a text, characters
+// beyond the latin alphabet, and a NUL, which no database stores.
 constexpr std::string_view kAlemDoLatim = "beyond latin";
 constexpr const char* kAlemDoLatimTexto = "Zé€\xF0\x9F\x98\x80";
 constexpr const char* kAlemDoLatimWin1252 = "Zé€?";
+constexpr std::string_view kComNul = "with NUL";
+const std::string kComNulTexto = std::string("Z") + '\0' + "é" + '\0' + "€";
+// The forms that lose characters on the way to the database, and say so per row.
+bool perdeCaracteres(std::string_view forma) { return forma == kAlemDoLatim || forma == kComNul; }
 
 // Columns a step fills with a conversion of the member's text, with the conversion (the
 // member's text and the column's width in characters).
@@ -323,6 +329,15 @@ std::vector<Caso> casosDaColuna(const Coluna& c, bool win1252, bool soDia) {
                              json::Value::string("2024-12-25T10:20:30-03:00"),
                              hora ? "c is not null" : "c::date = date '2024-12-25'"});
         }
+        // A text that does not read (a day the month lacks, an hour the day lacks) is no date,
+        // as a member without a value: the record is stored without it.
+        const char* naoLe = t == PropertyType::Time ? "25:00:00" : "2026-02-30";
+        casos.push_back({c.nome, naoLe, json::Value::string(naoLe), vazio, !c.naoNula});
+        // The end of the day, a time of its own.
+        if (t == PropertyType::Time && hora) {
+            casos.push_back(
+                {c.nome, "24:00:00", json::Value::string("24:00:00"), "c = time '24:00:00'"});
+        }
     }
     if (t == PropertyType::String && c.categoria == 'S' && !c.verificada &&
         (c.largura < 0 || c.largura >= 4)) {
@@ -333,6 +348,9 @@ std::vector<Caso> casosDaColuna(const Coluna& c, bool win1252, bool soDia) {
         casos.push_back({c.nome, std::string(kAlemDoLatim), json::Value::string(texto),
                          "c in (" + service::literalSql(win1252 ? kAlemDoLatimWin1252 : texto) +
                              ", " + service::literalSql(win1252 ? "ZÉ€?" : maiusculas) + ")"});
+        // A NUL is dropped and the rest of the text stored, on every database.
+        casos.push_back({c.nome, std::string(kComNul), json::Value::string(kComNulTexto),
+                         "c in ('Zé€', 'ZÉ€')"});
     }
     return casos;
 }
@@ -1298,7 +1316,11 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                             return false;
                         });
                     for (Caso& caso : casosDaColuna(c, win1252, soDia)) {
-                        if (soTextos && caso.forma != kAlemDoLatim) continue;
+                        if (soTextos && !perdeCaracteres(caso.forma)) continue;
+                        // The conversion of a text is derived for the text beyond latin alone.
+                        if (caso.forma == kComNul && convertidas().contains(nome + "." + c.nome)) {
+                            continue;
+                        }
                         if (naoLido) caso.mantido = true, caso.deixado = false;
                         const bool semValor = caso.forma == "null" || caso.forma == "empty" ||
                                               caso.forma == "absent";
@@ -1617,6 +1639,12 @@ void DemoValueSweep::varrer(int fragmento, int fragmentos, bool soTextos) {
                     r.log, "Caracteres sem equivalente na codificação WIN1252 do banco",
                     reg.tabela))
                     << "no line of the characters replaced: " << nomeReg;
+            }
+            if (std::any_of(l.casos.begin(), l.casos.end(),
+                            [](const Caso& c) { return c.forma == kComNul && !c.mantido; })) {
+                EXPECT_TRUE(
+                    linhaDaTabela(r.log, "aracteres nulos (NUL) retirados do texto", reg.tabela))
+                    << "no line of the NULs dropped: " << nomeReg;
             }
         }
         descartar(r);

@@ -1,12 +1,16 @@
 // Ordinary cloud records whose values the site's columns take only through the writer's rules,
 // through the running program: a member empty or null for a column with a default, a time or a
-// date sent as null or as the zero date, and texts a WIN1252 site database cannot hold. Each
-// cycle ends normally and the stored values are asserted.
+// date sent as null or as the zero date, texts a WIN1252 site database cannot hold, and the
+// margins of the values (a NUL in a text, a date that does not read, the end of the day, a flag
+// sent as a JSON boolean). Each cycle ends normally and the stored values are asserted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "support/scoped_time_zone.hpp"
 #include "sync/common/cycle_fixture.hpp"
 #include "sync/customers/cliente_resposta.hpp"
 
@@ -29,9 +33,10 @@ void pos(CloudStandin& s, const std::string& ativo, const std::string& descricao
                     descricao + R"(","pos_ds_serial":"POS-0003","pos_fl_ativo":)" + ativo + "}}"));
 }
 
-// The employee walk lists employee 1 as new; its record sends no shift hours (null) and
-// `nome` as the name.
-void funcionario(CloudStandin& s, const std::string& nome) {
+// The employee walk lists employee 1 as new; its record sends `nome` as the name and the shift
+// hours `inicio` and `final` (JSON values; null: none).
+void funcionario(CloudStandin& s, const std::string& nome, const std::string& inicio = "null",
+                 const std::string& final = "null") {
     s.routine("TALVERY_PDV", "FUNCIONARIO_CONSULTAR",
               Reply::json(R"({"RET":0,"OBJ":[{"fun_cd_funcionario":1,)"
                           R"("fun_ds_referencia":"00001","fun_ds_md5":"f1"}]})"));
@@ -40,15 +45,32 @@ void funcionario(CloudStandin& s, const std::string& nome) {
         Reply::json(R"({"RET":0,"OBJ":{"FUN_CD_FUNCIONARIO":1,"FUN_DS_FUNCIONARIO":")" + nome +
                     R"(","FUN_DS_REFERENCIA":"00001","FUN_FL_ATIVO":"S",)"
                     R"("FUN_FL_USA_PDV":"S","FUN_DS_MD5":"f1",)"
-                    R"("FUN_TM_INICIO_TURNO":null,"FUN_TM_FINAL_TURNO":null}})"));
+                    R"("FUN_TM_INICIO_TURNO":)" +
+                    inicio + R"(,"FUN_TM_FINAL_TURNO":)" + final + "}}"));
 }
 
-// The customer comparison lists customer 10 as new; `campos` go over its record.
-void cliente(CloudStandin& s, const json::Value& campos) {
+// The customer comparison lists customer 10 as new; `campos` go over its record, and its
+// vehicle 601 sends `veiculoAtivo` as its active flag.
+void cliente(CloudStandin& s, const json::Value& campos,
+             const std::string& veiculoAtivo = R"("S")") {
     s.route("POST", "CLIENTE/CONSULTAR/PDV",
             Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":"012345",)"
                         R"("cli_ds_md5":"md5-do-cliente-10"}],"ITENS_EXCLUIDOS":[]})"));
-    s.routine("CLIENTE", "CONSULTAR_PDV", Reply::json(resposta(campos)));
+    json::Value filhos = json::parse(kFilhos);
+    filhos.set("VEICULO", json::parse(R"({"RET":0,"OBJ":[{"clv_cd_cliente_veiculo":601,)"
+                                      R"("clv_ds_placa":"abc1234","clv_fl_ativo":)" +
+                                      veiculoAtivo + "}]}"));
+    s.routine("CLIENTE", "CONSULTAR_PDV", Reply::json(resposta(campos, filhos)));
+}
+
+// A voucher of the cloud's list, which its step writes with its own statement, for the customer
+// named `nome`.
+void vale(CloudStandin& s, const std::string& nome) {
+    s.routine("VALE", "CONSULTAR_GERADO",
+              Reply::json(R"({"RET":0,"OBJ":[{"val_cd_vale":7,"val_vl_vale":5,)"
+                          R"("val_fl_tipo":"P","val_cd_unidade_negocio":1,)"
+                          R"("val_cd_sequencia":2,"numero":70,"cli_ds_fantasia":")" +
+                          nome + R"("}]})"));
 }
 
 class ValoresCiclo : public CycleTest {
@@ -105,12 +127,7 @@ TEST_F(ValoresCiclo, AWin1252SiteStoresWhatItCannotHoldAsQuestionMarksAndSaysSoP
     funcionario(standin, "Łucja Ção");
     cliente(standin, json::parse(R"({"cli_ds_aviso_frentista":"Cliente VIP 😀 atenção",)"
                                  R"("cli_ds_fantasia":"Posto Ωmega €"})"));
-    // A voucher of the cloud's list, which its step writes with its own statement.
-    standin.routine("VALE", "CONSULTAR_GERADO",
-                    Reply::json(R"({"RET":0,"OBJ":[{"val_cd_vale":7,"val_vl_vale":5,)"
-                                R"("val_fl_tipo":"P","val_cd_unidade_negocio":1,)"
-                                R"("val_cd_sequencia":2,"numero":70,)"
-                                R"("cli_ds_fantasia":"Maria 😀"}]})"));
+    vale(standin, "Maria 😀");
 
     cicloNormal();
 
@@ -136,6 +153,124 @@ TEST_F(ValoresCiclo, AWin1252SiteStoresWhatItCannotHoldAsQuestionMarksAndSaysSoP
     site.close();
     cluster().dropDatabase(win);
 }
+
+// One value at a margin of what the site stores: what the stand-in serves, the row's columns
+// after the cycle, and the record's one line (none: no line of a lost character or an unread
+// date).
+struct Margem {
+    const char* nome;
+    std::function<void(CloudStandin&)> servir;
+    const char* consulta;
+    const char* esperado;
+    const char* linha = nullptr;
+    const char* zona = nullptr;  // the process's time zone during the cycle
+};
+
+constexpr const char* kDataNaoLida = "Data ou hora inválida na resposta da nuvem, gravada sem data";
+constexpr const char* kNulRetirado =
+    "Caracteres nulos (NUL) retirados do texto, que o banco não grava";
+
+const Margem kMargens[] = {
+    // A NUL (the JSON reader decodes \u0000) is dropped, the rest of the text stored, whether
+    // the entity writer, the customer's writer or a step's own statement writes it.
+    {"NulInAPosDescription", [](CloudStandin& s) { pos(s, R"("S")", R"(POS\u0000 da pista)"); },
+     "select pos_ds_descricao || ':' || pos_fl_ativo from pos where pos_cd_pos = 3",
+     "POS da pista:S",
+     "Caracteres nulos (NUL) retirados do texto, que o banco não grava (1). Tabela: POS chave: 3"},
+    {"NulInACustomersAttendantNotice",
+     [](CloudStandin& s) {
+         cliente(s, json::parse(R"({"cli_ds_aviso_frentista":"Frota\u0000 exigir\u0000placa"})"));
+     },
+     "select avisofrentista from clientes where idt = 10", "Frota exigirplaca",
+     "Caracteres nulos (NUL) retirados do texto, que o banco não grava (2). Tabela: CLIENTES chave:"
+     " 10"},
+    {"NulInAVouchersCustomerName", [](CloudStandin& s) { vale(s, R"(Maria\u0000 Silva)"); },
+     "select nome_cliente from creditoscliente where val_cd_vale = 7", "Maria Silva",
+     "Caracteres nulos (NUL) retirados do texto, que o banco não grava (1). Tabela: creditoscliente"
+     " chave: 7"},
+    // A date the calendar lacks is no date: the customer and its vehicle are stored.
+    {"ABirthdayTheMonthLacks",
+     [](CloudStandin& s) {
+         cliente(s, json::parse(R"({"cli_dt_contato_aniversario":"2026-02-30"})"));
+     },
+     "select cli_nome_a || ' ' || dtnasc::text || ' ' || (select string_agg(agregado, ',') from"
+     " agregado where codcf = clientes.cli_cod_a) from clientes where idt = 10",
+     "Posto Amigo 1899-12-30 00:00:00 ABC1234",
+     "Data ou hora inválida na resposta da nuvem, gravada sem data: cli_dt_contato_aniversario ="
+     " '2026-02-30'"},
+    {"AnHourTheDayLacks",
+     [](CloudStandin& s) { funcionario(s, "Ana Souza", R"("25:00:00")", R"("18:00:00")"); },
+     "select nome || ' ' || fun_tm_inicio_turno::text || ' ' || fun_tm_final_turno::text from"
+     " funcionarios where idt = 1",
+     "Ana Souza 00:00:00 18:00:00",
+     "Data ou hora inválida na resposta da nuvem, gravada sem data: fun_tm_inicio_turno ="
+     " '25:00:00'. Tabela: funcionarios chave: 1"},
+    // "24:00:00" is the end of the day, stored as itself.
+    {"AShiftEndingAtTheEndOfTheDay",
+     [](CloudStandin& s) { funcionario(s, "Ana Souza", R"("14:00:00")", R"("24:00:00")"); },
+     "select nome || ' ' || fun_tm_inicio_turno::text || ' ' || fun_tm_final_turno::text from"
+     " funcionarios where idt = 1",
+     "Ana Souza 14:00:00 24:00:00"},
+    // Many writers' minimum date, read west of UTC, is a local day before the year 1: no date.
+    {"TheWritersMinimumDateWestOfUtc",
+     [](CloudStandin& s) {
+         cliente(s, json::parse(R"({"cli_dt_cadastro":"0001-01-01T00:00:00Z"})"));
+     },
+     "select cli_nome_a || ' ' || dtinclu::text from clientes where idt = 10",
+     "Posto Amigo 1899-12-30 00:00:00",
+     "Data ou hora inválida na resposta da nuvem, gravada sem data: cli_dt_cadastro ="
+     " '0001-01-01T00:00:00Z'",
+     "America/Sao_Paulo"},
+    // A flag sent as a JSON boolean reads as its S/N meaning: in an entity's text property,
+    // where the step compares it with "S" (the vehicle is active, so stored), and in the
+    // dataset's fields.
+    {"AnActivePosFlagSentAsTrue", [](CloudStandin& s) { pos(s, "true", "POS da pista"); },
+     "select pos_ds_descricao || ':' || pos_fl_ativo from pos where pos_cd_pos = 3",
+     "POS da pista:S"},
+    {"AnInactivePosFlagSentAsFalse", [](CloudStandin& s) { pos(s, "false", "POS da pista"); },
+     "select pos_ds_descricao || ':' || pos_fl_ativo from pos where pos_cd_pos = 3",
+     "POS da pista:N"},
+    {"AnActiveVehicleSentAsTrue",
+     [](CloudStandin& s) { cliente(s, json::Value::object(), "true"); },
+     "select agregado || ':' || codcf from agregado where clv_cd_cliente_veiculo = 601",
+     "ABC1234:012345"},
+    {"AnInactiveVehicleSentAsFalse",
+     [](CloudStandin& s) { cliente(s, json::Value::object(), "false"); },
+     "select cli_nome_a || ':' || (select count(*) from agregado) from clientes where idt = 10",
+     "Posto Amigo:0"},
+    {"CustomerFlagsSentAsBooleans",
+     [](CloudStandin& s) {
+         cliente(s, json::parse(R"({"cli_fl_vei_exige_placa":false,"cli_fl_vei_exige_km":true,)"
+                                R"("cli_fl_mot_exige_motorista":true})"));
+     },
+     "select exigeplaca || ' ' || exigekm || ' ' || cli_bl_mot_exige_motorista::text from clientes"
+     " where idt = 10",
+     "N S true"},
+};
+
+class MargemCiclo : public ValoresCiclo, public ::testing::WithParamInterface<Margem> {};
+
+TEST_P(MargemCiclo, TheRecordIsStoredWithTheValueAtItsMarginAndOneLine) {
+    const Margem& m = GetParam();
+    std::optional<talvery::testing::ScopedTimeZone> zona;
+    if (m.zona) zona.emplace(m.zona);
+    criar();
+    m.servir(standin);
+
+    cicloNormal();
+
+    EXPECT_EQ(scalar(m.consulta), m.esperado) << logText();
+    const std::string log = logText();
+    if (m.linha) {
+        EXPECT_EQ(ocorrencias(log, m.linha), 1u) << log;
+    } else {
+        EXPECT_EQ(ocorrencias(log, kDataNaoLida), 0u) << log;
+        EXPECT_EQ(ocorrencias(log, kNulRetirado), 0u) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Margens, MargemCiclo, ::testing::ValuesIn(kMargens),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace talvery::sync::test

@@ -99,6 +99,10 @@ class Truncar {
 };
 // Nothing reads it.
 class ReadOnly {};
+// A text property that holds a parent's code, by which other rows name the parent (a product,
+// a customer, a payment term, a tank, a terminal): the loaders read it without the blanks and
+// control characters around it, as codigoLido does, so every parent reads its code alike.
+class Codigo {};
 
 }  // namespace attributes
 
@@ -108,6 +112,6 @@ using ClassAttribute =
                  attributes::StoreRowsDirectly>;
 using PropertyAttribute =
     std::variant<attributes::FieldName, attributes::ZeroIsNull, attributes::ForeingKey,
-                 attributes::Truncar, attributes::ReadOnly>;
+                 attributes::Truncar, attributes::ReadOnly, attributes::Codigo>;
 
 }  // namespace talvery::persistence

@@ -1,6 +1,7 @@
 // Entity descriptors: the derived mapping metadata, computed once from the declaration.
 #include "framework/persistence/entity_class.hpp"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "core/text.hpp"
@@ -63,7 +64,10 @@ Property::Property(std::string name, PropertyType type, std::vector<PropertyAttr
       camelName_(SnakeParaCamel(name_)),
       type_(type),
       attributes_(std::move(attributes)),
-      access_(std::move(access)) {}
+      access_(std::move(access)),
+      codigo_(std::any_of(attributes_.begin(), attributes_.end(), [](const PropertyAttribute& a) {
+          return std::holds_alternative<attributes::Codigo>(a);
+      })) {}
 
 const attributes::FieldName* Property::fieldName() const {
     for (const auto& a : attributes_) {
@@ -134,7 +138,7 @@ EntityClass::EntityClass(std::string className, std::vector<ClassAttribute> attr
                                column.tipo = f.Tipo();
                                mappedColumns_.push_back(column);
                            },
-                           [](const auto&) {},  // Truncar and ReadOnly change nothing
+                           [](const auto&) {},  // Truncar, ReadOnly and Codigo: not here
                        },
                        a);
         }

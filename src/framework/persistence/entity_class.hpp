@@ -76,6 +76,8 @@ class Property {
     const std::vector<PropertyAttribute>& attributes() const { return attributes_; }
     // The first `FieldName`, or nullptr for a property that is not stored.
     const attributes::FieldName* fieldName() const;
+    // Declared `Codigo`: a parent's code.
+    bool codigo() const { return codigo_; }
 
     PropertyValue get(const TGenericEntity& e) const { return access_->get(e); }
     // Stores through the setter hook when the class declares one. A value of another
@@ -91,6 +93,7 @@ class Property {
     PropertyType type_;
     std::vector<PropertyAttribute> attributes_;
     std::unique_ptr<const PropertyAccess> access_;
+    bool codigo_ = false;
 };
 
 // One stored column of a class as the data access walks it: the property's attributes in

@@ -164,35 +164,34 @@ db::Param boundOf(LiteralForm form, std::string&& text, const MappedColumn& colu
     return db::Param(std::move(text), boundType(column.property->type()));
 }
 
-std::size_t fitToDatabase(LiteralForm form, const MappedColumn& column, std::string& text,
-                          const db::Charset* charset) {
-    if (!charset || form != LiteralForm::Quoted ||
-        column.property->type() != PropertyType::String) {
-        return 0;
+db::Fitted fitToDatabase(LiteralForm form, const MappedColumn& column, std::string& text,
+                         const db::Charset* charset) {
+    if (form != LiteralForm::Quoted || column.property->type() != PropertyType::String ||
+        !db::needsFitting(text, charset)) {
+        return {};
     }
-    return charset->fit(text);
+    return db::fitText(text, charset);
 }
 
 void logFitted(const ClassPlan& plan, const std::vector<db::Param>& values, std::size_t first,
-               std::size_t replaced, const db::Charset& charset) {
-    if (replaced == 0) return;
+               const db::Fitted& fitted, const db::Charset* charset) {
+    if (!fitted.any()) return;
     std::string key;
     for (const std::size_t k : plan.keys) {
         if (!key.empty()) key += ',';
         const db::Param& v = values[first + k];
         key += v ? *v : std::string("null");
     }
-    LocalContext::log("Caracteres sem equivalente na codificação " + charset.name() +
-                      " do banco gravados como \"?\" (" + std::to_string(replaced) +
-                      "). Tabela: " + plan.cls->tableName() + " chave: " + key);
+    LocalContext::log(db::describeFitted(fitted, charset) + ". Tabela: " + plan.cls->tableName() +
+                      " chave: " + key);
 }
 
-std::size_t rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZeroComoNull,
-               const std::string& generatedKey, const TableFacts& facts,
-               std::vector<db::Param>& values, std::string* log) {
+db::Fitted rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZeroComoNull,
+                     const std::string& generatedKey, const TableFacts& facts,
+                     std::vector<db::Param>& values, std::string* log) {
     const auto& columns = plan.cls->mappedColumns();
     const db::Charset* charset = LocalContext::connection().charset();
-    std::size_t replaced = 0;
+    db::Fitted fitted;
     std::string text;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (log && i > 0) *log += ',';
@@ -205,11 +204,11 @@ std::size_t rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pVa
         LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
         nullRefused(form, text, plan, facts, obj, i);
-        replaced += fitToDatabase(form, c, text, charset);
+        fitted += fitToDatabase(form, c, text, charset);
         if (log) appendLiteral(*log, form, text, plan.credential[i]);
         values.push_back(boundOf(form, std::move(text), c));
     }
-    return replaced;
+    return fitted;
 }
 
 LiteralForm keyLiteral(const ClassPlan& plan, std::size_t column, const TGenericEntity& obj,

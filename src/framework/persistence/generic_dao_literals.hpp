@@ -40,22 +40,23 @@ void appendLiteral(std::string& out, LiteralForm form, const std::string& text, 
 // literal would be (boundType), any other text untyped.
 db::Param boundOf(LiteralForm form, std::string&& text, const MappedColumn& column);
 
-// A text bound for a database whose encoding lacks some of its characters: each stored as
-// "?", as the site's Windows programs store them. How many were.
-std::size_t fitToDatabase(LiteralForm form, const MappedColumn& column, std::string& text,
-                          const db::Charset* charset);
+// A text bound for the database made storable (db::fitText): its NULs dropped, and where the
+// database's encoding lacks some of its characters each stored as "?", as the site's Windows
+// programs store them. What it lost.
+db::Fitted fitToDatabase(LiteralForm form, const MappedColumn& column, std::string& text,
+                         const db::Charset* charset);
 
-// One line per row whose texts lost characters to the database's encoding: the table and the
-// row's key (its values start at `first`).
+// One line per row whose texts lost characters: what they lost, the table and the row's key
+// (its values start at `first`).
 void logFitted(const ClassPlan& plan, const std::vector<db::Param>& values, std::size_t first,
-               std::size_t replaced, const db::Charset& charset);
+               const db::Fitted& fitted, const db::Charset* charset);
 
 // One entity's values in mapped-column order, with the log copy of its literals (joined by
 // ",") when `log` is given. The first-key column takes `generatedKey` when it is not empty.
-// Returns how many characters the database's encoding lacked (stored as "?").
-std::size_t rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZeroComoNull,
-                      const std::string& generatedKey, const TableFacts& facts,
-                      std::vector<db::Param>& values, std::string* log);
+// Returns what its texts lost to fitToDatabase.
+db::Fitted rowValues(const ClassPlan& plan, const TGenericEntity& obj, bool pValorZeroComoNull,
+                     const std::string& generatedKey, const TableFacts& facts,
+                     std::vector<db::Param>& values, std::string* log);
 
 // A key column's value with every flag off (a key of 0 is written 0).
 LiteralForm keyLiteral(const ClassPlan& plan, std::size_t column, const TGenericEntity& obj,

@@ -217,7 +217,7 @@ bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNul
     const TableFacts& facts = catalogueOf(plan, connection());
     std::vector<db::Param> values;
     values.reserve(plan.cls->mappedColumns().size());
-    std::size_t replaced = 0;
+    db::Fitted fitted;
     if (LocalContext::logging()) {
         // One text per thread serves every insert's log copy: its room is reserved once.
         thread_local std::string log;
@@ -225,13 +225,13 @@ bool GenericDaoEngine::incluir(const TGenericEntity& obj, bool pValorZeroComoNul
         log.reserve(plan.insertHead.size() + values.capacity() * kLiteralEstimate);
         log += plan.insertHead;
         log += "( ";
-        replaced = rowValues(plan, obj, pValorZeroComoNull, generatedKey, facts, values, &log);
+        fitted = rowValues(plan, obj, pValorZeroComoNull, generatedKey, facts, values, &log);
         log += " ) ";
         LocalContext::log(log);
     } else {
-        replaced = rowValues(plan, obj, pValorZeroComoNull, generatedKey, facts, values, nullptr);
+        fitted = rowValues(plan, obj, pValorZeroComoNull, generatedKey, facts, values, nullptr);
     }
-    if (replaced > 0) logFitted(plan, values, 0, replaced, *connection().charset());
+    logFitted(plan, values, 0, fitted, connection().charset());
     return affected(connection().execPrepared(facts.insertSql, values));
 }
 
@@ -262,27 +262,27 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
         log += ' ';
     }
     RepeatedRows seen(facts);
-    // The rows whose texts lost characters to the database's encoding: first value, how many.
-    std::vector<std::pair<std::size_t, std::size_t>> fitted;
+    // The rows whose texts lost characters: first value, what they lost.
+    std::vector<std::pair<std::size_t, db::Fitted>> fitted;
     std::size_t kept = 0;
     for (std::size_t r = 0; r < list.size(); ++r) {
         const std::size_t valuesBefore = values.size();
         const std::size_t logBefore = log.size();
         if (logging) log += kept == 0 ? "(" : ",(";
-        const std::size_t replaced = rowValues(plan, *list[r], pValorZeroComoNull, generatedKey,
-                                               facts, values, logging ? &log : nullptr);
+        const db::Fitted lost = rowValues(plan, *list[r], pValorZeroComoNull, generatedKey, facts,
+                                          values, logging ? &log : nullptr);
         if (seen.repeats(values, valuesBefore)) {
             values.resize(valuesBefore);
             log.resize(logBefore);
             continue;
         }
-        if (replaced > 0) fitted.emplace_back(valuesBefore, replaced);
+        if (lost.any()) fitted.emplace_back(valuesBefore, lost);
         ++kept;
         if (logging) log += ')';
     }
     if (logging) LocalContext::log(log);
-    for (const auto& [first, replaced] : fitted) {
-        logFitted(plan, values, first, replaced, *connection().charset());
+    for (const auto& [first, lost] : fitted) {
+        logFitted(plan, values, first, lost, connection().charset());
     }
 
     bool any = false;
@@ -333,7 +333,7 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
     std::vector<db::Param> values(columns.size());
     const TableFacts& facts = catalogueOf(plan, connection());
     const db::Charset* charset = connection().charset();
-    std::size_t replaced = 0;
+    db::Fitted fitted;
     const bool logging = LocalContext::logging();
     std::string assignments;
     std::string condition;
@@ -344,7 +344,7 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
         LiteralForm form =
             literalOf(c, obj, pValorZeroComoNull || c.zeroIsNull, c.foreignKey, text);
         nullRefused(form, text, plan, facts, obj, i);
-        replaced += fitToDatabase(form, c, text, charset);
+        fitted += fitToDatabase(form, c, text, charset);
         if (logging) {
             if (n > 0) assignments += ',';
             assignments += c.column;
@@ -368,7 +368,7 @@ bool GenericDaoEngine::alterar(const TGenericEntity& obj, bool pValorZeroComoNul
         LocalContext::log("UPDATE " + plan.cls->tableName() + " SET " + " " + assignments + " " +
                           condition);
     }
-    if (replaced > 0) logFitted(plan, values, 0, replaced, *charset);
+    logFitted(plan, values, 0, fitted, charset);
     return affected(connection().execPrepared(facts.updateSql, values));
 }
 

@@ -145,7 +145,7 @@ std::string columnText(const db::Result& r, int row, int col) {
         case db::ColumnKind::Date:
             return dateText(r.getDateTime(row, col).days());
         case db::ColumnKind::Time:
-            return timeText(r.getDateTime(row, col).days());
+            return timeOfDayText(r.getDateTime(row, col).days());
         case db::ColumnKind::Timestamp:
         case db::ColumnKind::TimestampTz:
             return dateTimeText(r.getDateTime(row, col).days());

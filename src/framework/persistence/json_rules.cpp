@@ -13,6 +13,8 @@ namespace talvery::persistence {
 namespace {
 
 constexpr std::string_view kNullText = "null";
+constexpr std::string_view kFlagSim = "S";
+constexpr std::string_view kFlagNao = "N";
 constexpr double kOneSecond = 1.0 / 86'400.0;
 constexpr std::string_view kIsoDateFormat = "yyyy-mm-dd";
 
@@ -83,38 +85,41 @@ void setCurrency(const Property& p, TGenericEntity& e, std::string_view literal,
 
 }  // namespace
 
-void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, ReadRules rules) {
+std::string_view flagText(bool value) noexcept { return value ? kFlagSim : kFlagNao; }
+
+std::string codigoLido(std::string_view codigo) { return std::string(text::trim(codigo)); }
+
+bool setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, ReadRules rules) {
     const std::string_view text = textOf(v);
     switch (p.type()) {
         // A date or time null or empty is no date, as an absent member: the property keeps
-        // what it holds (a new object's zero date). Every shape the cloud writes reads.
+        // what it holds (a new object's zero date). Every shape the cloud writes reads; one that
+        // does not (31/02, 25:00) is no date too, and the caller says so.
         case PropertyType::DateTime: {
-            if (emptyOrNull(text::trim(text))) return;
-            auto d = tryStrToCloudDateTime(text);
-            if (!d) notA("date and time", text);
-            p.set(e, TDateTime(*d));
-            return;
+            if (emptyOrNull(text::trim(text))) return true;
+            const auto d = tryStrToCloudDateTime(text);
+            p.set(e, TDateTime(d.value_or(0)));
+            return d.has_value();
         }
         case PropertyType::Time: {
-            if (emptyOrNull(text::trim(text))) return;
-            auto d = tryStrToCloudTime(text);
-            if (!d) notA("time", text);
-            p.set(e, TTime(*d));
-            return;
+            if (emptyOrNull(text::trim(text))) return true;
+            const auto d = tryStrToCloudTime(text);
+            p.set(e, TTime(d.value_or(0)));
+            return d.has_value();
         }
         case PropertyType::Date: {
-            if (emptyOrNull(text::trim(text))) return;
-            auto d = tryStrToCloudDate(text);
-            if (!d) notA("date", text);
-            p.set(e, TDate(*d));
-            return;
+            if (emptyOrNull(text::trim(text))) return true;
+            const auto d = tryStrToCloudDate(text);
+            p.set(e, TDate(d.value_or(0)));
+            return d.has_value();
         }
+        // Only the JSON literal true: a flag given as "S", "true" or 1 is false, as written.
         case PropertyType::Boolean:
             p.set(e, v.isBool() && v.asBool());
-            return;
+            return true;
         case PropertyType::Integer:
         case PropertyType::Int64: {
-            if (emptyOrNull(text)) return;
+            if (emptyOrNull(text)) return true;
             // The list loader reads every integer within 32 bits.
             if (p.type() == PropertyType::Integer || rules == ReadRules::List) {
                 auto n = text::tryParseInt32(text);
@@ -128,42 +133,48 @@ void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, Rea
                 if (!n) notA("integer value", text);
                 p.set(e, *n);
             }
-            return;
+            return true;
         }
         case PropertyType::String:
-            if (!emptyOrNull(text)) {
+            if (v.isBool()) {
+                p.set(e, std::string(flagText(v.asBool())));
+            } else if (p.codigo() && !emptyOrNull(text)) {
+                p.set(e, codigoLido(text));
+            } else if (!emptyOrNull(text)) {
                 p.set(e, std::string(text));
             } else if (rules == ReadRules::Entity && v.isArray()) {
                 p.set(e, json::write(v));
             }
-            return;
+            return true;
+        // A number given as text reads in the Brazilian form, as written: every "." a thousands
+        // mark, "," the decimal separator.
         case PropertyType::Currency: {
             if (v.isNumber()) {
                 setCurrency(p, e, v.raw(), v.raw());
-                return;
+                return true;
             }
-            if (rules == ReadRules::Entity && emptyOrNull(text)) return;
+            if (rules == ReadRules::Entity && emptyOrNull(text)) return true;
             // A text that is no number stays zero, as for the other decimal types.
             if (!readDecimalText(text)) {
                 p.set(e, Currency());
-                return;
+                return true;
             }
             std::string literal = withoutThousandsMarks(text);
             for (char& c : literal) {
                 if (c == formatSettings().decimalSeparator) c = '.';
             }
             setCurrency(p, e, literal, text);
-            return;
+            return true;
         }
         case PropertyType::Double:
         case PropertyType::Extended: {
             if (v.isNumber()) {
                 setFloat(p, e, v.asDouble().value_or(0));
-                return;
+                return true;
             }
-            if (rules == ReadRules::Entity && emptyOrNull(text)) return;
+            if (rules == ReadRules::Entity && emptyOrNull(text)) return true;
             setFloat(p, e, readDecimalText(text).value_or(0));
-            return;
+            return true;
         }
     }
     throw Error(std::string(kTypeNotSupportedRead));
@@ -186,6 +197,7 @@ std::optional<JsonForm> jsonForm(const Property& p, const TGenericEntity& e, boo
         }
         case PropertyType::Time: {
             const double days = std::get<TTime>(value).days();
+            if (days == kEndOfDay) return text(timeOfDayText(days));
             // The cloud takes midnight for "no time"; it is sent one second later.
             if (!camelCase && isMidnight(decodeDateTime(days))) return text(timeText(kOneSecond));
             return text(timeText(days));

@@ -24,7 +24,19 @@ enum class ReadRules : std::uint8_t {
 };
 
 // Sets `p` on `e` from `v`; throws (ConversionError and the like) when the value cannot be set.
-void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, ReadRules rules);
+// False for a date, time or date-time whose text does not read: the property holds no date
+// (the zero date) and the caller says so; a date never leaves its record out.
+bool setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, ReadRules rules);
+
+// A parent's code as the cloud sends it, read the same way for every parent: without the blanks
+// and control characters around it, which no code holds (a code of blanks alone is no code).
+// The loaders apply it to a property declared `Codigo`; a step that reads a code elsewhere (a
+// dataset field) applies it too.
+std::string codigoLido(std::string_view codigo);
+
+// The site's flags are texts, "S" or "N"; a flag the cloud sends as a JSON boolean means the same.
+// A text property or a dataset's text field given true or false takes this.
+std::string_view flagText(bool value) noexcept;
 
 // What the entity's JSON form makes of one property, before it becomes a value (toJson) or
 // text (TGenericEntity::writeJson): the one place of those rules.

@@ -2,10 +2,15 @@
 #include "framework/persistence/payload.hpp"
 
 #include <exception>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "core/error.hpp"
 #include "core/text.hpp"
 #include "framework/persistence/entity.hpp"
+#include "framework/persistence/local_context.hpp"
 
 namespace talvery::persistence::packet {
 
@@ -35,15 +40,62 @@ constexpr std::string_view kValueLabel = "Valor: ";
     throw MemberLoadError(msg);
 }
 
+// The members of one record whose date, time or date-time did not read, as the log names them:
+// member = 'text'.
+using NaoLidas = std::vector<std::string>;
+
 void fill(const Loader& loader, bool leadingBlank, bool withCause, const Property& p,
-          TGenericEntity& e, const json::Value& v) {
+          TGenericEntity& e, const json::Value& v, NaoLidas& naoLidas) {
     const bool withValue = !v.isNull() && !(v.isString() && text::trim(v.text()).empty());
-    e.noteLoaded(p, withValue);
+    bool lido = true;
     try {
-        setFromJson(p, e, v, loader.rules);
+        lido = setFromJson(p, e, v, loader.rules);
     } catch (const std::exception& ex) {
+        e.noteLoaded(p, withValue);
         failFill(loader, leadingBlank, p, v, withCause ? ex.what() : nullptr);
     }
+    // A date that does not read is no date, as a member without a value.
+    e.noteLoaded(p, withValue && lido);
+    if (!lido) naoLidas.push_back(p.name() + " = '" + v.text() + "'");
+}
+
+// The key of the record as the log names it: the values of its key columns, joined by ",".
+std::string chaveDe(const TGenericEntity& e) {
+    const EntityClass& cls = e.entityClass();
+    std::string chave;
+    for (const std::string& campo : cls.keyFields()) {
+        for (const MappedColumn& c : cls.mappedColumns()) {
+            if (c.column != campo) continue;
+            if (!chave.empty()) chave += ',';
+            std::visit(
+                [&](const auto& valor) {
+                    using V = std::decay_t<decltype(valor)>;
+                    if constexpr (std::is_same_v<V, std::string>) {
+                        chave += valor;
+                    } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {
+                        chave += std::to_string(valor);
+                    }
+                },
+                c.property->get(e));
+        }
+    }
+    return chave;
+}
+
+// One line for the record when a date of it did not read.
+void registraNaoLidas(const TGenericEntity& e, const NaoLidas& naoLidas) {
+    if (naoLidas.empty() || !LocalContext::logging()) return;
+    const EntityClass& cls = e.entityClass();
+    std::string linha = std::string(kDataNaoLida);
+    for (std::size_t i = 0; i < naoLidas.size(); ++i) {
+        linha += (i == 0 ? "" : ", ") + naoLidas[i];
+    }
+    if (cls.hasTableName()) {
+        linha += ". Tabela: " + text::lowerAscii(cls.tableName()) + " chave: " + chaveDe(e);
+    } else {
+        linha += ". Classe: " + cls.className();
+    }
+    LocalContext::log(linha);
 }
 
 }  // namespace
@@ -75,8 +127,10 @@ const json::Items& rows(const json::Value& dad) {
 
 void loadRow(const Loader& loader, const std::vector<const Property*>& columns,
              const json::Value& row, TGenericEntity& e, ExtraValues extra) {
+    NaoLidas naoLidas;
     if (columns.size() == 1 && !row.isArray()) {
-        if (columns[0]) fill(loader, true, false, *columns[0], e, row);
+        if (columns[0]) fill(loader, true, false, *columns[0], e, row, naoLidas);
+        registraNaoLidas(e, naoLidas);
         return;
     }
     if (!row.isArray()) throw TypeCastError();
@@ -85,23 +139,26 @@ void loadRow(const Loader& loader, const std::vector<const Property*>& columns,
     const auto& values = row.items();
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i >= columns.size()) {
-            if (extra == ExtraValues::Ignore) return;
+            if (extra == ExtraValues::Ignore) break;
             throw IndexError(std::string(kIndexOutOfRange));
         }
-        if (columns[i]) fill(loader, leadingBlank, false, *columns[i], e, values[i]);
+        if (columns[i]) fill(loader, leadingBlank, false, *columns[i], e, values[i], naoLidas);
     }
+    registraNaoLidas(e, naoLidas);
 }
 
 bool loadMembers(const Loader& loader, const json::Value& object, TGenericEntity& e,
                  bool withCause) {
     const EntityClass& cls = e.entityClass();
     bool matched = false;
+    NaoLidas naoLidas;
     for (const auto& m : object.members()) {
         const Property* p = cls.findProperty(m.name);
         if (!p) continue;
         matched = true;
-        fill(loader, true, withCause, *p, e, m.value);
+        fill(loader, true, withCause, *p, e, m.value, naoLidas);
     }
+    registraNaoLidas(e, naoLidas);
     return matched;
 }
 

@@ -26,6 +26,11 @@ inline constexpr std::string_view kInvalidPacket = "O pacote JSON é inválido."
 inline constexpr std::string_view kNeedsList =
     "Esse pacote Json precisa ser desmontado em uma lista de ";
 inline constexpr std::string_view kIndexOutOfRange = "Argument out of range";
+// The record's one line when a date, time or date-time member did not read: "<kDataNaoLida>
+// <member> = '<text>'[, ...]. Tabela: <table> chave: <key>" (the class, for a class without a
+// table). The member is no date, and the record is stored.
+inline constexpr std::string_view kDataNaoLida =
+    "Data ou hora inválida na resposta da nuvem, gravada sem data: ";
 
 // The packet as a JSON object: kInvalidPacket when it is not JSON, TypeCastError when it is
 // JSON but not an object.

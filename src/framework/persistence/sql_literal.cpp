@@ -48,6 +48,10 @@ void appendDateTime(std::string& out, double days) {
 }
 
 void appendTime(std::string& out, double days) {
+    if (days == kEndOfDay) {
+        out += timeOfDayText(days);
+        return;
+    }
     appendClock(out, decodeDateTime(days), formatSettings().timeSeparator);
 }
 

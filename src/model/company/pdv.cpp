@@ -8,7 +8,7 @@ namespace talvery::model {
 TALVERY_DESCRIBE(TPdv, TableName("PDV"), KeyField("IDT"))
     TALVERY_PROP(pdv_cd_pdv, FieldName("IDT"))
     TALVERY_PROP(pdv_ds_pdv, FieldName("PDV"))
-    TALVERY_PROP(pdv_ds_referencia, FieldName("CODPDV"))
+    TALVERY_PROP(pdv_ds_referencia, Codigo(), FieldName("CODPDV"))
     TALVERY_PROP(pdv_ds_md5, FieldName("PDV_DS_MD5"))
     TALVERY_PROP(pdv_fl_tipo, FieldName("TIPO"))
     TALVERY_PROP(pdv_fl_pista, FieldName("PISTA"))

@@ -7,6 +7,7 @@
 #include "core/text.hpp"
 #include "core/utf8.hpp"
 #include "framework/persistence/describe.hpp"
+#include "framework/persistence/json_rules.hpp"
 #include "model/products/codigo_produto.hpp"
 
 namespace talvery::model {
@@ -25,8 +26,9 @@ std::string FormataCodigoCliente(std::string_view codigo) {
 }
 
 std::string CodigoClienteDaReferencia(std::string_view referencia, std::int32_t largura) {
-    if (largura == kLarguraCodigoReferencia) return std::string(referencia);
-    return codigoProdutoDaReferencia(referencia);
+    const std::string lida = persistence::codigoLido(referencia);
+    if (largura == kLarguraCodigoReferencia) return lida;
+    return codigoProdutoDaReferencia(lida);
 }
 
 void TClienteBean::setCliFlClienteIdentificado(String value) {
@@ -48,7 +50,7 @@ TClienteBean::Double TClienteBean::getLimiteLiberadoLitro() const {
 }
 
 TALVERY_DESCRIBE(TClienteBean, TableName("CLIENTES"), KeyField("IDT"))
-    TALVERY_PROP(cli_codigo, FieldName("cli_cod_a"))
+    TALVERY_PROP(cli_codigo, Codigo(), FieldName("cli_cod_a"))
     TALVERY_PROP(cli_cd_cliente, FieldName("IDT"))
     TALVERY_PROP(cli_ds_bairro, FieldName("bairro"))
     TALVERY_PROP(cli_ds_celular, FieldName("celular"))

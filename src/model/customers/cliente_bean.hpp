@@ -28,8 +28,9 @@ constexpr bool LarguraCodigoClienteDeSite(std::int32_t largura) {
     return largura == kLarguraCodigoReferencia - 1 || largura == kLarguraCodigoReferencia;
 }
 
-// The local code of a customer's cloud reference at a customer-code width: the whole reference
-// at width 6, its characters 2 to 6 at any other width.
+// The local code of a customer's cloud reference at a customer-code width, the reference read
+// as every parent's code is (persistence::codigoLido): the whole reference at width 6, its
+// characters 2 to 6 at any other width.
 std::string CodigoClienteDaReferencia(std::string_view referencia, std::int32_t largura);
 
 class TClienteBean : public persistence::TGenericEntity {

@@ -7,7 +7,7 @@ namespace talvery::model {
 
 TALVERY_DESCRIBE(TTanque, TableName("TANQUES"), KeyField("IDT"))
     TALVERY_PROP(tan_cd_tanque, FieldName("IDT"))
-    TALVERY_PROP(tan_ds_referencia, FieldName("CODTAN"))
+    TALVERY_PROP(tan_ds_referencia, Codigo(), FieldName("CODTAN"))
     TALVERY_PROP(tan_vl_estoque_escritural, FieldName("QTDEAT"))
     TALVERY_PROP(tan_vl_capacidade, FieldName("CAPACIDADE"))
     TALVERY_PROP(tan_cd_produto_lmc, FieldName("CODLMC"))

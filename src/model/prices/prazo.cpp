@@ -55,7 +55,7 @@ void TPrazo::setPraBlVencFimDeSemana(Boolean value) {
 
 TALVERY_DESCRIBE(TPrazo, TableName("PRAZOS"), KeyField("IDT"))
     TALVERY_PROP(pra_cd_prazo, FieldName("IDT"))
-    TALVERY_PROP(pra_ds_referencia, FieldName("CODPRA"))
+    TALVERY_PROP(pra_ds_referencia, Codigo(), FieldName("CODPRA"))
     TALVERY_PROP(pra_ds_prazo, FieldName("NOMPRA"))
     TALVERY_PROP(pra_fl_tipo_recebimento, FieldName("PRAVEN"))
     TALVERY_PROP(pra_fl_tipo, Setter(&TPrazo::setPraFlTipo), FieldName("TPPRAZO"))

@@ -11,7 +11,7 @@ class TPrecoProgramado : public persistence::TGenericEntity {
 
     Integer controle = 0;           // local key, drawn from its sequence on insert
     TDateTime data_prevista;        // the day the price takes effect
-    TDateTime hora_prevista;        // its time of day; the date part is the empty date
+    TTime hora_prevista;            // its time of day (24:00:00, the day's end, included)
     String codpro;                  // local product code
     Double preco_previsto = 0;      // new sale price
     String tipo_produto;            // as the cloud sends it

@@ -68,7 +68,8 @@ void TProduto::setProCdProdutoLmc(Integer value) {
 // DESCONTO. The cloud's fills still pass through them.
 TALVERY_DESCRIBE(TProduto, TableName("PRODUTOS"), KeyField("IDT"), StoreRowsDirectly())
     TALVERY_PROP(pro_cd_produto, FieldName("IDT"))
-    TALVERY_PROP(pro_ds_referencia, Setter(&TProduto::setProDsReferencia), FieldName("CODPRO"))
+    TALVERY_PROP(pro_ds_referencia, Setter(&TProduto::setProDsReferencia), Codigo(),
+                 FieldName("CODPRO"))
     TALVERY_PROP(pro_ds_referencia_web, FieldName("pro_ds_referencia"))
     TALVERY_PROP(pro_ds_produto, FieldName("NOMPRO"))
     TALVERY_PROP(pro_ds_resumido, Setter(&TProduto::setProDsResumido),

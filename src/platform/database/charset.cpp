@@ -160,4 +160,36 @@ std::size_t Charset::fit(std::string& text) const {
     return replaced;
 }
 
+bool holdsNul(std::string_view text) noexcept { return text.find('\0') != std::string_view::npos; }
+
+bool needsFitting(std::string_view text, const Charset* charset) noexcept {
+    return holdsNul(text) || (charset != nullptr && charset->lacksAny(text));
+}
+
+Fitted fitText(std::string& text, const Charset* charset) {
+    Fitted fitted;
+    if (holdsNul(text)) {
+        const std::size_t before = text.size();
+        std::erase(text, '\0');
+        fitted.dropped = before - text.size();
+    }
+    if (charset != nullptr) fitted.replaced = charset->fit(text);
+    return fitted;
+}
+
+std::string describeFitted(const Fitted& fitted, const Charset* charset) {
+    std::string out;
+    if (fitted.replaced != 0) {
+        out = "Caracteres sem equivalente na codificação " +
+              (charset != nullptr ? charset->name() : std::string("do banco")) +
+              " do banco gravados como \"?\" (" + std::to_string(fitted.replaced) + ")";
+    }
+    if (fitted.dropped != 0) {
+        out += out.empty() ? "Caracteres" : "; caracteres";
+        out += " nulos (NUL) retirados do texto, que o banco não grava (" +
+               std::to_string(fitted.dropped) + ")";
+    }
+    return out;
+}
+
 }  // namespace talvery::db

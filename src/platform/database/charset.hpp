@@ -1,4 +1,5 @@
-// What a site database's encoding can hold of the service's UTF-8 texts.
+// What a site database can hold of the service's UTF-8 texts: the characters its encoding has,
+// and never the character NUL.
 #pragma once
 
 #include <cstddef>
@@ -31,5 +32,40 @@ class Charset {
     std::string name_;
     std::vector<char32_t> held_;  // the non-ASCII characters it holds, sorted
 };
+
+// What making texts storable changed: characters the encoding lacks stored as "?", and NULs
+// dropped.
+struct Fitted {
+    std::size_t replaced = 0;
+    std::size_t dropped = 0;
+
+    bool any() const noexcept { return replaced != 0 || dropped != 0; }
+    Fitted& operator+=(const Fitted& o) noexcept {
+        replaced += o.replaced;
+        dropped += o.dropped;
+        return *this;
+    }
+    friend Fitted operator-(Fitted a, const Fitted& b) noexcept {
+        a.replaced -= b.replaced;
+        a.dropped -= b.dropped;
+        return a;
+    }
+};
+
+// No PostgreSQL text holds NUL, in any encoding, and libpq would end the value at the first one
+// (a bound value goes as a C string, its length ignored): every text bound for the server goes
+// through fitText, which drops each NUL, so that the rest of the value is stored and the loss
+// is counted.
+bool holdsNul(std::string_view text) noexcept;
+// `text` with its NULs dropped and, when `charset` is given, each character it lacks as "?".
+Fitted fitText(std::string& text, const Charset* charset);
+// Whether fitText would change `text`.
+bool needsFitting(std::string_view text, const Charset* charset) noexcept;
+
+// The log's words for a row or record whose texts lost characters, up to its table: "Caracteres
+// sem equivalente na codificação <encoding> do banco gravados como "?" (<n>)" and/or
+// "Caracteres nulos (NUL) retirados do texto, que o banco não grava (<n>)", joined by "; ".
+// `charset` names the encoding (it is given whenever a character was replaced).
+std::string describeFitted(const Fitted& fitted, const Charset* charset);
 
 }  // namespace talvery::db

@@ -125,20 +125,19 @@ Connection::Connection(const ConnectionParams& params) {
 }
 
 const std::string& Connection::fitted(const std::string& sql, std::string& room) const {
-    if (!charset_ || !charset_->lacksAny(sql)) return sql;
+    if (!needsFitting(sql, charset_)) return sql;
     room = sql;
-    fitted_ += charset_->fit(room);
+    fitted_ += fitText(room, charset_);
     return room;
 }
 
 const std::vector<Param>& Connection::fitted(const std::vector<Param>& params,
                                              std::vector<Param>& room) const {
-    if (!charset_) return params;
-    const auto lacking = [this](const Param& p) { return p && charset_->lacksAny(*p); };
-    if (std::none_of(params.begin(), params.end(), lacking)) return params;
+    const auto unfit = [this](const Param& p) { return p && needsFitting(*p, charset_); };
+    if (std::none_of(params.begin(), params.end(), unfit)) return params;
     room = params;
     for (auto& p : room) {
-        if (p) fitted_ += charset_->fit(*p);
+        if (p) fitted_ += fitText(*p, charset_);
     }
     return room;
 }

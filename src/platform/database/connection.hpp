@@ -111,13 +111,14 @@ class Connection {
 
     // What the database's encoding holds, as the server reported it on connecting; nullptr
     // when it holds every character (UTF8). Every statement's text and values go to the
-    // server with the characters it lacks as "?"; a writer that wants to say so per row fits
-    // its values first (Charset::fit).
+    // server with the characters it lacks as "?" and without NUL, which no database holds (a
+    // value is never cut at one); a writer that wants to say so per row fits its values first
+    // (fitText).
     const Charset* charset() const noexcept { return charset_; }
-    // How many characters this session has stored as "?" in the statements and values it
-    // fitted itself, since it connected: a frame tells by the difference whether its work lost
-    // any.
-    std::size_t charactersFitted() const noexcept { return fitted_; }
+    // The characters this session has stored as "?" or dropped (NUL) in the statements and
+    // values it fitted itself, since it connected: a frame tells by the difference whether its
+    // work lost any.
+    Fitted charactersFitted() const noexcept { return fitted_; }
 
   private:
     // A statement prepared in this session: its name, and the shape its results carry.
@@ -158,7 +159,7 @@ class Connection {
 
     ConnHandle conn_;
     const Charset* charset_ = nullptr;
-    mutable std::size_t fitted_ = 0;
+    mutable Fitted fitted_;
     // Statement text and parameter types -> its prepared statement in this session.
     std::unordered_map<std::string, Prepared> prepared_;
     std::size_t preparedSerial_ = 0;  // names are never reused within a session

@@ -333,6 +333,13 @@ TDateTime Result::getDateTime(int row, int column) const {
     const auto value = raw(row, column);
     const auto parts = parseIsoDateTime(value, kind);
     if (!parts) notA("date and time", value);
+    // A time column holds 24:00:00, the end of the day, as well.
+    if (kind == ColumnKind::Time) {
+        const auto clock =
+            tryEncodeClock(parts->hour, parts->minute, parts->second, parts->millisecond);
+        if (!clock) notA("date and time", value);
+        return TDateTime(*clock);
+    }
     return TDateTime(encodeDateTime(*parts));
 }
 

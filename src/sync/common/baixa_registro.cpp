@@ -44,14 +44,13 @@ void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
 namespace {
 
 // A step's own statements (outside the entity writer, which says so per row) that lost
-// characters to the database's encoding: one line for the record.
+// characters (the database's encoding lacks them, or NUL, which no database holds): one line
+// for the record.
 void LogCaracteresAjustados(service::Tdmp& dmp, const RegistroBaixado& registro,
-                            std::size_t ajustados) {
-    const db::Charset* charset = dmp.Conect.charset();
-    if (ajustados == 0 || charset == nullptr) return;
-    dmp.logRetorno("Caracteres sem equivalente na codificação " + charset->name() +
-                   " do banco gravados como \"?\" (" + std::to_string(ajustados) +
-                   "). Tabela: " + registro.tabela + " chave: " + registro.chave);
+                            const db::Fitted& ajustados) {
+    if (!ajustados.any()) return;
+    dmp.logRetorno(db::describeFitted(ajustados, dmp.Conect.charset()) +
+                   ". Tabela: " + registro.tabela + " chave: " + registro.chave);
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ void LogCaracteresAjustados(service::Tdmp& dmp, const RegistroBaixado& registro,
 bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
                       const std::function<void()>& corpo) {
     try {
-        const std::size_t antes = dmp.Conect.charactersFitted();
+        const db::Fitted antes = dmp.Conect.charactersFitted();
         EmTransacao(dmp, corpo);
         LogCaracteresAjustados(dmp, registro, dmp.Conect.charactersFitted() - antes);
         return true;

@@ -29,7 +29,9 @@ void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
 // refusal of the record's own values leaves it out (DeixaDeForaRecusado: logged, reported once)
 // and the caller goes on; any other std::exception is handed to dmp.logErroRetorno (which
 // outside the sales-only run reports the error and ends the process). ProcessEnded and other
-// exceptions pass on. True when the work committed.
+// exceptions pass on. True when the work committed; then, when the step's own statements lost
+// characters (db::Fitted: stored as "?", or NULs dropped), one line for the record:
+// "<db::describeFitted>. Tabela: <tabela> chave: <chave>".
 bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
                       const std::function<void()>& corpo);
 

@@ -168,26 +168,29 @@ void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, std::int32_
                  const std::string& antigo, const std::string& novo) {
     ExigeCodigo(referencias, novo);
     if (antigo == novo) return;
-    // Only a unique code, or a parent the walk lists with a stored digest other than the
-    // cloud's, can be holding the code it will still leave.
-    const bool podeDeslocar =
-        referencias.codigoUnico || dmp.caminhadas.temAlteracoes(referencias.tabela);
-    if (antigo.empty() && !podeDeslocar) return;
     const persistence::SqlParam de(antigo);
     const persistence::SqlParam para(novo);
     const std::vector<Outro> outros = outrosComOsCodigos(dmp, referencias, chave, antigo, novo);
 
-    // Who leaves the new code for this parent: under a unique code whoever holds it; otherwise
-    // each holder the walk will still write, whose own record then gives its code. A holder the
-    // cloud gives the same code keeps it beside this parent, and both share what names it.
+    // Who leaves the new code for this parent: each holder the walk lists with a digest other
+    // than the stored one, whose own record then gives its code. A parent the cloud still lists
+    // unchanged keeps it, and this record waits: written beside it, its download would delete or
+    // move that parent's rows. A row no record of the cloud stands for (the site's own, or one
+    // kept when the cloud removed it) leaves a unique code, and shares any other.
+    const bool caminhadaMuda = dmp.caminhadas.temAlteracoes(referencias.tabela);
     std::vector<std::int32_t> deslocados;
     bool ficaNoNovo = false;
     bool antigoLivre = !antigo.empty();
     for (const Outro& o : outros) {
         if (!o.noNovo) {
             antigoLivre = false;
-        } else if (referencias.codigoUnico ||
-                   (podeDeslocar && dmp.caminhadas.aindaMuda(referencias.tabela, o.chave, o.md5))) {
+        } else if (caminhadaMuda && dmp.caminhadas.aindaMuda(referencias.tabela, o.chave, o.md5)) {
+            deslocados.push_back(o.chave);
+        } else if (o.chave > 0 && dmp.caminhadas.listado(referencias.tabela, o.chave)) {
+            throw RegistroEmEspera("Registro da nuvem não gravado: o código " + chaveNoLog(para) +
+                                   " é do registro " + std::to_string(o.chave) +
+                                   " da nuvem, que a caminhada não altera");
+        } else if (referencias.codigoUnico) {
             deslocados.push_back(o.chave);
         } else {
             ficaNoNovo = true;

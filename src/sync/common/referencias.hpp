@@ -74,14 +74,18 @@ void ExigeCodigo(const Referencias& referencias, std::string_view codigo);
 // as an ON UPDATE CASCADE would move them, but only when no other parent still holds `antigo`:
 // rows named by a code two parents hold are both parents'. When any moved, one line: "Registro
 // movido para o novo código: <tabela>.<coluna> (<n>). Tabela: <pai> chave: <antigo> -> <novo>".
-// Another parent holding `novo` leaves it first when the column is unique, or when the
-// change-detection walk lists it with a digest other than the stored one (its own record, in
-// this walk or a later one, gives its code): with its rows of their own it takes `antigo` when
+// Another parent holding `novo` leaves it first when the change-detection walk lists it with a
+// digest other than the stored one (its own record, in this walk or a later one, gives its
+// code): with its rows of their own it takes `antigo` when
 // that is free, else a provisional code ("~<n>", free in the parent and its own rows), and its
 // dependents under `novo` are deleted (its own download writes them again). One line each:
 // "Registro deixa o código para outro da mesma caminhada: <novo> -> <código>. Tabela: <pai>
 // chave: <chave>". So two parents that exchange codes, or several that rotate them, each end
-// with their own rows, in whichever order the walk reaches them.
+// with their own rows, in whichever order the walk reaches them. A holder the walk lists
+// unchanged keeps `novo` and the record waits (RegistroEmEspera, nothing written): under `novo`
+// it would delete that parent's dependents or take its own rows. A holder the walk does not
+// list (the site's own row, a kept one; or no walk at all) leaves a unique code and shares any
+// other.
 void TrocaCodigo(service::Tdmp& dmp, const Referencias& referencias, std::int32_t chave,
                  const std::string& antigo, const std::string& novo);
 

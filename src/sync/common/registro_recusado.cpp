@@ -25,6 +25,11 @@ bool RecusaDoRegistro(const std::exception& erro) {
 
 bool DeixaDeForaRecusado(service::Tdmp& dmp, const std::exception& erro,
                          const RegistroBaixado& registro) {
+    if (dynamic_cast<const RegistroEmEspera*>(&erro) != nullptr) {
+        dmp.logRetorno(std::string(erro.what()) + ". Tabela: " + registro.tabela +
+                       " chave: " + registro.chave);
+        return true;
+    }
     if (!RecusaDoRegistro(erro)) return false;
     const std::string linha = std::string(kRecusado) + erro.what() +
                               ". Tabela: " + registro.tabela + " chave: " + registro.chave;

@@ -30,6 +30,15 @@ class RegistroSemCodigo : public Error {
     using Error::Error;
 };
 
+// A record that takes a code another parent of the cloud holds, which no walk will make leave
+// it: written, it would delete or move that parent's rows, which the code names. It waits,
+// written nothing (its stored digest stays, so a later walk offers it again), until the cloud
+// or the walk frees the code. Not a refusal: logged, not reported.
+class RegistroEmEspera : public Error {
+  public:
+    using Error::Error;
+};
+
 // True when `erro` says the record's own values were refused, and nothing worse: the server
 // refused them (a data exception, an integrity violation, a trigger's exception: see
 // db::refusesValues) or a member of the reply did not load into the entity or the dataset's
@@ -43,8 +52,9 @@ bool RecusaDoRegistro(const std::exception& erro);
 // (RecusaDoRegistro), one line "Registro recusado pelo banco do site, deixado de fora: <message>.
 // Tabela: <tabela> chave: <chave>" is logged, the error report goes to the cloud the first time
 // the process meets that table, key and digest (without a digest, the server's message stands
-// for it), and the result is true: the caller goes on with the next record. Otherwise false,
-// nothing done: the caller hands the error on as before.
+// for it), and the result is true: the caller goes on with the next record. A record that waits
+// (RegistroEmEspera) logs "<message>. Tabela: <tabela> chave: <chave>" and is true as well.
+// Otherwise false, nothing done: the caller hands the error on as before.
 bool DeixaDeForaRecusado(service::Tdmp& dmp, const std::exception& erro,
                          const RegistroBaixado& registro);
 

@@ -99,7 +99,7 @@ void gravaAlteracao(service::Tdmp& dmp, const cloud::TJsonClientDataSet& jcds) {
     }
     TPrecoProgramado& p = *linha;
     p.data_prevista = TDateTime(campo("alp_dt_alteracao").AsDateTime());
-    p.hora_prevista = TDateTime(campo("alp_tm_alteracao").AsDateTime());
+    p.hora_prevista = TTime(campo("alp_tm_alteracao").AsDateTime());
     p.codpro = codpro;
     p.tipo_produto = campo("alp_fl_tipo_produto").AsString();
     p.preco_previsto = campo("app_vl_preco").AsFloat();

@@ -149,8 +149,8 @@ DownloadStep prazo_consultar_item(service::Tdmp& dmp) {
         };
         baixa.excluir = [&dmp](int id) { excluiPrazo(dmp, id); };
         baixa.preparar = [&dmp](TPrazo& prazo, const RetornoNuvem&, Tmd5 operacao) {
-            // A new term finds no stored code; a term of the site the walk will still give
-            // another code may hold its code.
+            // A new term finds no stored code. Another term may hold its code: one the walk will
+            // still move leaves it, one it lists unchanged keeps it and this record waits.
             const std::string armazenado =
                 operacao == Tmd5::_UPDATE ? TPrazoDao::Read(prazo.pra_cd_prazo)->pra_ds_referencia
                                           : std::string();

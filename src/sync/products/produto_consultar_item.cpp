@@ -356,7 +356,8 @@ DownloadStep produto_consultar_item(Tdmp& dmp) {
         baixa.preparar = [&dmp, &c](TProduto& p, const RetornoNuvem&, Tmd5 operacao) {
             c.imagem = corrigir(dmp, p);
             if (operacao != Tmd5::_UPDATE) {
-                // A product of the site the walk will still give another code may hold this one.
+                // Another product may hold this code: one the walk will still move leaves it,
+                // one it lists unchanged keeps it and this record waits.
                 TrocaCodigo(dmp, kCodigo, p.pro_cd_produto, "", p.pro_ds_referencia);
                 return;
             }

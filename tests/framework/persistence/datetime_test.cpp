@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "core/text.hpp"
 #include "support/case_name.hpp"
@@ -126,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"null", std::nullopt}, ReadCase{"2024-12-25", std::nullopt},
                       ReadCase{"31/02/2024", std::nullopt}, ReadCase{"25/12/24", std::nullopt},
                       ReadCase{"25/12/2024 25:00:00", std::nullopt},
+                      // The end of the day: a time of one whole day, after a date the next
+                      // day's midnight.
+                      ReadCase{"24:00:00", kEndOfDay}, ReadCase{"24:00", kEndOfDay},
+                      ReadCase{"25/12/2024 24:00:00", kChristmas + 1.0},
+                      ReadCase{"24:00:01", std::nullopt}, ReadCase{"24:01", std::nullopt},
                       ReadCase{"25/12/2024 x", std::nullopt}),
     [](const auto& info) {
         const auto& p = info.param;
@@ -197,7 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"0000-00-00", 0.0}, ReadCase{"0000-00-00 00:00:00", 0.0},
                       ReadCase{"0000-00-00 10:00:00", std::nullopt},
                       ReadCase{"2024-02-30", std::nullopt}, ReadCase{"", std::nullopt},
-                      ReadCase{"amanhã", std::nullopt}),
+                      ReadCase{"amanhã", std::nullopt},
+                      ReadCase{"2024-12-25T24:00:00", kChristmas + 1.0},
+                      ReadCase{"2024-12-25T24:00:00-03:00", kChristmas + 1.0},
+                      // Many writers' minimum date: here, three hours west of UTC, a day
+                      // before the year 1, which no date holds.
+                      ReadCase{"0001-01-01T00:00:00Z", std::nullopt}),
     [](const auto& info) {
         const auto& p = info.param;
         return talvery::test::indexedName(info.index, p.text);
@@ -211,6 +222,37 @@ TEST(ReadCloudDateTimeTest, ADateTakesTheDayAndATimeTheTimeOfDay) {
     EXPECT_DOUBLE_EQ(tryStrToCloudTime("06:00", fs).value(), 0.25);
     EXPECT_DOUBLE_EQ(tryStrToCloudTime("2024-12-25T06:00:00", fs).value(), 0.25);
     EXPECT_FALSE(tryStrToCloudTime("x", fs));
+}
+
+// A "try" reader answers "no date" for an instant whose local day falls outside the calendar,
+// in any zone, and never throws.
+TEST(ReadCloudDateTimeTest, TheTryReadersNeverThrowAtTheEndsOfTheCalendar) {
+    const FormatSettings fs = cycleFormatSettings();
+    for (const char* zona : {"America/Sao_Paulo", "Asia/Tokyo", "UTC", "Pacific/Kiritimati"}) {
+        talvery::testing::ScopedTimeZone tz(zona);
+        for (const char* texto :
+             {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00+14:00", "9999-12-31T23:59:59Z",
+              "9999-12-31T23:59:59-12:00", "0001-01-01T00:00:00-12:00"}) {
+            SCOPED_TRACE(std::string(zona) + " " + texto);
+            EXPECT_NO_THROW(tryStrToCloudDateTime(texto, fs));
+            EXPECT_NO_THROW(tryStrToCloudDate(texto, fs));
+            EXPECT_NO_THROW(tryStrToCloudTime(texto, fs));
+        }
+    }
+    {
+        talvery::testing::ScopedTimeZone tz("America/Sao_Paulo");
+        EXPECT_FALSE(tryStrToCloudDate("0001-01-01T00:00:00Z", fs));
+    }
+    talvery::testing::ScopedTimeZone tz("Asia/Tokyo");
+    EXPECT_FALSE(tryStrToCloudDateTime("9999-12-31T23:59:59Z", fs));
+}
+
+TEST(ReadCloudDateTimeTest, TheEndOfTheDayIsWrittenAsItself) {
+    const FormatSettings fs = cycleFormatSettings();
+    EXPECT_DOUBLE_EQ(tryStrToCloudTime("24:00:00", fs).value(), kEndOfDay);
+    EXPECT_EQ(timeOfDayText(kEndOfDay, fs), "24:00:00");
+    EXPECT_EQ(timeOfDayText(0.5, fs), "12:00:00");
+    EXPECT_EQ(timeOfDayText(0.0, fs), "00:00:00");
 }
 
 }  // namespace

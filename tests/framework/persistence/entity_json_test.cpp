@@ -235,10 +235,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DateTimeFromDayFirstWithoutSeconds",
                  R"({"OBJ":{"tst_ts_evento":"25/12/2024 13:45"}})", "TST_TS_EVENTO",
                  R"("25\/12\/2024 13:45:00")", nullptr},
-        ReadCase{"DateFromOtherTextFails", R"({"OBJ":{"tst_dt_movimento":"amanhã"}})", nullptr,
-                 nullptr,
-                 "Erro ao carregar JSON Não foi possivel carregar o objeto TTesteTipos Erro ao "
-                 "preencher atributo \"tst_dt_movimento\".\rValor: amanhã"},
+        // A text that does not read as a date is no date (the record says so in one line),
+        // not the record left out.
+        ReadCase{"DateFromOtherTextIsNoDate", R"({"OBJ":{"tst_dt_movimento":"amanhã"}})",
+                 "TST_DT_MOVIMENTO", "(omitted)", nullptr},
+        ReadCase{"DateTheMonthLacksIsNoDate", R"({"OBJ":{"tst_dt_movimento":"2024-02-30"}})",
+                 "TST_DT_MOVIMENTO", "(omitted)", nullptr},
+        ReadCase{"DateTimeOfAnHourTheDayLacksIsNoDate",
+                 R"({"OBJ":{"tst_ts_evento":"25/12/2024 25:00:00"}})", "TST_TS_EVENTO", "(omitted)",
+                 nullptr},
+        ReadCase{"TimeAtTheEndOfTheDay", R"({"OBJ":{"tst_tm_hora":"24:00:00"}})", "TST_TM_HORA",
+                 R"("24:00:00")", nullptr},
+        // A flag sent as a JSON boolean is the flag the site compares.
+        ReadCase{"TextFromTrueIsTheFlagS", R"({"OBJ":{"tst_ds_texto":true}})", "TST_DS_TEXTO",
+                 R"("S")", nullptr},
+        ReadCase{"TextFromFalseIsTheFlagN", R"({"OBJ":{"tst_ds_texto":false}})", "TST_DS_TEXTO",
+                 R"("N")", nullptr},
         ReadCase{"ColumnsOfSeveralNamesDropTheBlank",
                  R"({"CAM":["tst_ds_texto","tst_cd_inteiro"],"DAD":[["x","abc"]]})", nullptr,
                  nullptr,
@@ -324,7 +336,7 @@ TEST(LoadJsonStringTest, AOneElementObjArrayLoadsItsElement) {
 
 TEST(LoadJsonStringTest, PropertiesSetBeforeAFailureKeepTheirValues) {
     TTesteTipos t;
-    EXPECT_THROW(t.loadJSONString(R"({"OBJ":{"tst_ds_texto":"novo","tst_dt_movimento":"x"}})"),
+    EXPECT_THROW(t.loadJSONString(R"({"OBJ":{"tst_ds_texto":"novo","tst_cd_inteiro":12.5}})"),
                  persistence::EntityLoadError);
     EXPECT_EQ(t.tst_ds_texto, "novo");
 }

@@ -449,6 +449,55 @@ TEST_F(Utf8Test, AUtf8DatabaseStoresEveryCharacterAndSaysNothing) {
     for (const auto& l : logged) EXPECT_FALSE(l.starts_with("Caracteres sem equivalente")) << l;
 }
 
+// A NUL (the JSON reader decodes \u0000 into one) is stored by no database: it is dropped on a
+// UTF-8 database as on any other, the rest of the text stored, and the row says so once.
+TEST_F(Utf8Test, ANulIsDroppedTheRestStoredAndEachRowSaysSo) {
+    const std::string nome("VIP\0 ou\0tro", 11);
+    ASSERT_TRUE(TGenericDAO<model::TCidade>::incluir(*cidade(1, nome, "SP")));
+    TGenericDAO<model::TCidade>::List lista;
+    lista.push_back(cidade(2, nome, "SP"));
+    ASSERT_TRUE(TGenericDAO<model::TCidade>::incluir(lista));
+    ASSERT_TRUE(TGenericDAO<model::TCidade>::alterar(*cidade(1, nome, "RJ")));
+    EXPECT_EQ(scalar("SELECT string_agg(NOME, '|' ORDER BY CODIGO) FROM CIDADES"),
+              "VIP outro|VIP outro");
+    std::vector<std::string> linhas;
+    for (const auto& l : logged) {
+        if (l.find("NUL") != std::string::npos && !l.starts_with("INSERT") &&
+            !l.starts_with("UPDATE")) {
+            linhas.push_back(l);
+        }
+    }
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas.front(),
+              "Caracteres nulos (NUL) retirados do texto, que o banco não grava (2). Tabela: "
+              "CIDADES chave: 1");
+}
+
+// A statement the writer did not build drops its NULs too, and the session counts them for a
+// frame that says so per record.
+TEST_F(Utf8Test, EveryStatementOfTheConnectionDropsItsNulsAndCountsThem) {
+    const db::Fitted antes = conn_.charactersFitted();
+    conn_.exec("INSERT INTO CIDADES (CODIGO, NOME) VALUES (1, $1)", {std::string("a\0b", 3)});
+    conn_.execPrepared("INSERT INTO CIDADES (CODIGO, NOME) VALUES ($1, $2)",
+                       {std::string("2"), std::string("c\0\0d", 4)});
+    EXPECT_EQ(scalar("SELECT string_agg(NOME, '|' ORDER BY CODIGO) FROM CIDADES"), "ab|cd");
+    const db::Fitted feito = conn_.charactersFitted() - antes;
+    EXPECT_EQ(feito.dropped, 3u);
+    EXPECT_EQ(feito.replaced, 0u);
+}
+
+// On a database that lacks characters too, the row's one line says both.
+TEST_F(Win1252Test, ANulAndACharacterTheEncodingLacksMakeOneLine) {
+    ASSERT_TRUE(
+        TGenericDAO<model::TCidade>::incluir(*cidade(1, std::string("Ω\0mega 😀", 12), "SP")));
+    EXPECT_EQ(scalar("SELECT NOME FROM CIDADES"), "?mega ?");
+    ASSERT_EQ(linhasDeTroca().size(), 1u);
+    EXPECT_EQ(linhasDeTroca().front(),
+              "Caracteres sem equivalente na codificação WIN1252 do banco gravados como \"?\" "
+              "(2); caracteres nulos (NUL) retirados do texto, que o banco não grava (1). "
+              "Tabela: CIDADES chave: 1");
+}
+
 // A statement the writer did not build (a query with the text bound, or written in it) goes
 // with the same characters as "?", rather than refused by the server.
 TEST_F(Win1252Test, EveryStatementOfTheConnectionFitsItsTexts) {

@@ -139,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"DateFromTheZeroDateIsNoDate", "tst_dt_movimento", R"("0000-00-00")",
                   "(omitted)"},
         ValueCase{"DateFromIso", "tst_dt_movimento", R"("2024-03-05")", R"("05\/03\/2024")"},
-        ValueCase{"DateFromOtherTextFails", "tst_dt_movimento", R"("x")",
-                  "Erro ao carregar JSON Não foi possivel carregar o objeto "
-                  "TUtilsList<ucTesteTipos.TTesteTipos> Erro ao preencher atributo "
-                  "\"tst_dt_movimento\".\rValor: x'x' is not a valid date"},
+        // A text that does not read is no date too: the element is kept without it.
+        ValueCase{"DateFromOtherTextIsNoDate", "tst_dt_movimento", R"("x")", "(omitted)"},
+        ValueCase{"TimeAtTheEndOfTheDay", "tst_tm_hora", R"("24:00:00")", R"("24:00:00")"},
+        ValueCase{"TextFromTrueIsTheFlagS", "tst_ds_texto", "true", R"("S")"},
         ValueCase{"DateTimeFromText", "tst_ts_evento", R"("05/03/2024 14:30:00")",
                   R"("05\/03\/2024 14:30:00")"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -30,7 +30,7 @@ TPrecoProgramado mudanca(int controle, const std::string& codpro, double preco) 
     p.codpro = codpro;
     p.preco_previsto = preco;
     p.data_prevista = TDateTime(encodeDateTime({2026, 3, 5}));
-    p.hora_prevista = TDateTime(encodeDateTime({.hour = 14, .minute = 30}));
+    p.hora_prevista = TTime(encodeDateTime({.hour = 14, .minute = 30}));
     p.tipo_previsao = "A";
     p.situ = "N";
     p.vintoraweb = "N";
@@ -79,8 +79,7 @@ TEST_F(PrecoProgramadoTest, TheDateAndTheTimeOfDayKeepTheirValues) {
                     "from preco_programado"),
               "2026-03-05 14:30:00");
     ASSERT_EQ(logged("INSERT").size(), 1u);
-    EXPECT_NE(logged("INSERT")[0].find("'05/03/2026 00:00:00','30/12/1899 14:30:00'"),
-              std::string::npos)
+    EXPECT_NE(logged("INSERT")[0].find("'05/03/2026 00:00:00','14:30:00'"), std::string::npos)
         << logged("INSERT")[0];
 
     const auto lida = Dao::Read(1);

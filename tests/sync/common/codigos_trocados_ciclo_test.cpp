@@ -37,13 +37,25 @@ namespace {
 
 using standin::Reply;
 
-// One parent as the cloud serves it in a cycle: its identifier, its local code and how many
-// elements each list of its record holds.
+// One parent as the cloud serves it in a cycle: its identifier, its local code, how many
+// elements each list of its record holds, its digest (empty: the cycle's) and the blanks its
+// record sends around its reference.
 struct Servido {
     int id;
     std::string codigo;
     int multiplicidade;
+    std::string md5 = {};
+    std::string margem = {};
 };
+
+std::string digestoDe(const Servido& p, const std::string& md5) {
+    return p.md5.empty() ? md5 : p.md5;
+}
+
+// The reference as the parent's record sends it: `prefixo` and the code, between its blanks.
+std::string referenciaDe(const Servido& p, const std::string& prefixo = {}) {
+    return p.margem + prefixo + p.codigo + p.margem;
+}
 
 // The identifier of a record request: the first number of its packet.
 int idDoPedido(const standin::ReceivedRequest& r) {
@@ -117,7 +129,7 @@ void servirProdutos(standin::CloudStandin& s, const std::vector<Servido>& pais,
     const std::string lista = listaProdutosBase() + "," + cadaServido(pais, [&](const Servido& p) {
                                   return R"({"pro_cd_produto":)" + numero(p.id) +
                                          R"(,"pro_ds_referencia":"0)" + p.codigo +
-                                         R"(","pro_ds_md5":")" + md5 + R"("})";
+                                         R"(","pro_ds_md5":")" + digestoDe(p, md5) + R"("})";
                               });
     s.routine("TALVERY_PDV", "PRODUTO_CONSULTAR",
               Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
@@ -125,9 +137,9 @@ void servirProdutos(standin::CloudStandin& s, const std::vector<Servido>& pais,
         const Servido& p = servidoDe(pais, idDoPedido(r));
         const std::string id = numero(p.id);
         return Reply::json(R"({"RET":0,"OBJ":{"pro_cd_produto":)" + id +
-                           R"(,"pro_ds_referencia":"0)" + p.codigo +
-                           R"(","pro_ds_produto":"Oleo )" + id + R"(","pro_ds_md5":")" + md5 +
-                           R"("},"CODIGO_BARRAS":[)" +
+                           R"(,"pro_ds_referencia":")" + referenciaDe(p, "0") +
+                           R"(","pro_ds_produto":"Oleo )" + id + R"(","pro_ds_md5":")" +
+                           digestoDe(p, md5) + R"("},"CODIGO_BARRAS":[)" +
                            elementos(p.multiplicidade,
                                      [&](int k) {
                                          return R"({"pcb_ds_produto_codigo_barra":"789)" + id +
@@ -146,8 +158,8 @@ void servirProdutos(standin::CloudStandin& s, const std::vector<Servido>& pais,
 void servirClientes(standin::CloudStandin& s, const std::vector<Servido>& pais,
                     const std::string& md5) {
     const std::string itens = cadaServido(pais, [&](const Servido& p) {
-        return R"({"cli_cd_cliente":)" + numero(p.id) + R"(,"cli_ds_referencia":")" + p.codigo +
-               R"(","cli_ds_md5":")" + md5 + R"("})";
+        return R"({"cli_cd_cliente":)" + numero(p.id) + R"(,"cli_ds_referencia":")" +
+               referenciaDe(p) + R"(","cli_ds_md5":")" + digestoDe(p, md5) + R"("})";
     });
     s.route("POST", "CLIENTE/CONSULTAR/PDV",
             Reply::json(R"({"ITENS":[)" + itens + R"(],"ITENS_EXCLUIDOS":[]})"));
@@ -162,8 +174,8 @@ void servirClientes(standin::CloudStandin& s, const std::vector<Servido>& pais,
         };
         json::Value campos = json::Value::object();
         campos.add("cli_cd_cliente", json::Value::number(std::int64_t{p.id}));
-        campos.add("cli_ds_referencia", json::Value::string(p.codigo));
-        campos.add("cli_ds_md5", json::Value::string(md5));
+        campos.add("cli_ds_referencia", json::Value::string(referenciaDe(p)));
+        campos.add("cli_ds_md5", json::Value::string(digestoDe(p, md5)));
         json::Value filhos = json::Value::object();
         filhos.add("VEICULO", json::parse(pacote(elementos(m, [&](int k) {
                        return R"({"clv_cd_cliente_veiculo":)" + chave(6000, k) +
@@ -211,7 +223,7 @@ void servirPrazos(standin::CloudStandin& s, const std::vector<Servido>& pais,
                   const std::string& md5) {
     const std::string lista = cadaServido(pais, [&](const Servido& p) {
         return R"({"pra_cd_prazo":)" + numero(p.id) + R"(,"pra_ds_referencia":")" + p.codigo +
-               R"(","pra_ds_md5":")" + md5 + R"("})";
+               R"(","pra_ds_md5":")" + digestoDe(p, md5) + R"("})";
     });
     s.routine("TALVERY_PDV", "PRAZO_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
     s.routine("PRAZO", "CONSULTAR_ITEM", [pais, md5](const standin::ReceivedRequest& r) {
@@ -219,7 +231,7 @@ void servirPrazos(standin::CloudStandin& s, const std::vector<Servido>& pais,
         const int m = p.multiplicidade;
         return Reply::json(
             R"({"RET":0,"OBJ":{"pra_cd_prazo":)" + numero(p.id) + R"(,"pra_ds_referencia":")" +
-            p.codigo + R"(","pra_ds_prazo":"30 DIAS","pra_ds_md5":")" + md5 +
+            referenciaDe(p) + R"(","pra_ds_prazo":"30 DIAS","pra_ds_md5":")" + digestoDe(p, md5) +
             R"("},"PROGRAMADO":[)" +
             elementos(m,
                       [](int k) {
@@ -243,22 +255,24 @@ void servirPrazos(standin::CloudStandin& s, const std::vector<Servido>& pais,
 void servirTanques(standin::CloudStandin& s, const std::vector<Servido>& pais,
                    const std::string& md5) {
     const std::string lista = cadaServido(pais, [&](const Servido& p) {
-        return R"({"TAN_CD_TANQUE":)" + numero(p.id) + R"(,"TAN_DS_MD5":")" + md5 + R"("})";
+        return R"({"TAN_CD_TANQUE":)" + numero(p.id) + R"(,"TAN_DS_MD5":")" + digestoDe(p, md5) +
+               R"("})";
     });
     s.routine("TALVERY_PDV", "TANQUE_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
     s.route("GET", "TANQUE/{id}/PDV", [pais, md5](const standin::ReceivedRequest& r) {
         const std::string segmento = r.path.substr(r.path.find('/') + 1);
         const Servido& p = servidoDe(pais, std::stoi(segmento.substr(0, segmento.find('/'))));
         return Reply::json(R"({"RET":0,"OBJ":{"TAN_CD_TANQUE":)" + numero(p.id) +
-                           R"(,"TAN_DS_REFERENCIA":")" + p.codigo + R"(","TAN_DS_MD5":")" + md5 +
-                           R"(","PRL_FL_GERA_LMC":"N"}})");
+                           R"(,"TAN_DS_REFERENCIA":")" + referenciaDe(p) + R"(","TAN_DS_MD5":")" +
+                           digestoDe(p, md5) + R"(","PRL_FL_GERA_LMC":"N"}})");
     });
 }
 
 void servirTerminais(standin::CloudStandin& s, const std::vector<Servido>& pais,
                      const std::string& md5) {
     const std::string lista = cadaServido(pais, [&](const Servido& p) {
-        return R"({"PDV_CD_PDV":)" + numero(p.id) + R"(,"PDV_DS_MD5":")" + md5 + R"("})";
+        return R"({"PDV_CD_PDV":)" + numero(p.id) + R"(,"PDV_DS_MD5":")" + digestoDe(p, md5) +
+               R"("})";
     });
     s.routine("TALVERY_PDV", "PDV_CONSULTAR", Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}"));
     s.routine("PDV", "CONSULTAR_ITEM", [pais, md5](const standin::ReceivedRequest& r) {
@@ -266,8 +280,9 @@ void servirTerminais(standin::CloudStandin& s, const std::vector<Servido>& pais,
         const int m = p.multiplicidade;
         const auto chave = [&](int k) { return numero(p.id * 10 + k); };
         return Reply::json(R"({"RET":0,"OBJ":{"PDV_CD_PDV":)" + numero(p.id) +
-                           R"(,"PDV_DS_PDV":"Caixa","PDV_DS_REFERENCIA":")" + p.codigo +
-                           R"(","PDV_FL_TIPO":"P","PDV_DS_MD5":")" + md5 + R"("},"IMAGENS":[)" +
+                           R"(,"PDV_DS_PDV":"Caixa","PDV_DS_REFERENCIA":")" + referenciaDe(p) +
+                           R"(","PDV_FL_TIPO":"P","PDV_DS_MD5":")" + digestoDe(p, md5) +
+                           R"("},"IMAGENS":[)" +
                            elementos(m,
                                      [&](int k) {
                                          return R"({"TEI_CD_TELA_ESPELHO_IMAGEM":)" + chave(k) +
@@ -431,17 +446,14 @@ const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& i
     return m;
 }
 
-class CodigosTrocadosCicloTest
-    : public CycleTest,
-      public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {
+// The cycles of a case over the parents of one kind, and the rows the site holds under their
+// codes.
+class PaisCiclo : public CycleTest {
   protected:
     void SetUp() override {
         CycleTest::SetUp();
         aplicarListas();
     }
-
-    const TipoDePai& tipo() const { return tipos()[std::get<0>(GetParam())]; }
-    const Cenario& cenario() const { return kCenarios[std::get<1>(GetParam())]; }
 
     // A value for a column the row must fill: the code of an existing parent where the column
     // names one, an existing target where it is a foreign key, else a value of its type that no
@@ -525,6 +537,43 @@ class CodigosTrocadosCicloTest
                       (r.filtro.empty() ? std::string() : " and (" + std::string(r.filtro) + ")"));
     }
 
+    // The cycle ended as an ordinary one: no process end, no error report to the cloud.
+    void cicloNormal() {
+        EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+        EXPECT_FALSE(fim.has_value()) << logText();
+        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << logText();
+    }
+
+    // The code the parent of kind `t` whose key is `id` holds.
+    std::string codigoDe(const TipoDePai& t, int id) {
+        const Referencias& refs = t.referencias();
+        return scalar("select " + std::string(refs.coluna) + " from " + std::string(refs.tabela) +
+                      " where " + std::string(refs.chave) + " = " + numero(id));
+    }
+
+    // Every column naming the parent by `codigo`, dependents and rows of their own, holds
+    // `quantas` rows; `quem` names the parent in the failure.
+    void linhasSob(const TipoDePai& t, const std::string& codigo, int quantas,
+                   const std::string& quem) {
+        const Referencias& refs = t.referencias();
+        for (const auto lista : {refs.dependentes, refs.proprias}) {
+            for (const Referencia& r : lista) {
+                EXPECT_EQ(contaLinhas(r, codigo), numero(quantas))
+                    << r.tabela << "." << r.coluna << " under " << codigo << " of " << quem;
+            }
+        }
+    }
+
+    int contador_ = 900000;
+};
+
+class CodigosTrocadosCicloTest
+    : public PaisCiclo,
+      public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {
+  protected:
+    const TipoDePai& tipo() const { return tipos()[std::get<0>(GetParam())]; }
+    const Cenario& cenario() const { return kCenarios[std::get<1>(GetParam())]; }
+
     std::vector<Servido> servidos(bool segundo) const {
         const TipoDePai& t = tipo();
         const Cenario& c = cenario();
@@ -537,8 +586,6 @@ class CodigosTrocadosCicloTest
         }
         return s;
     }
-
-    int contador_ = 900000;
 };
 
 // Every column the catalogue shows naming the parent by code is one the step declares (written
@@ -613,6 +660,105 @@ INSTANTIATE_TEST_SUITE_P(Pais, CodigosTrocadosCicloTest,
                              return std::string(tipos()[std::get<0>(info.param)].nome) +
                                     kCenarios[std::get<1>(info.param)].nome;
                          });
+
+std::string nomeDoTipo(const ::testing::TestParamInfo<std::size_t>& info) {
+    return tipos()[info.param].nome;
+}
+
+// A parent's reference with blanks around it is read as every parent's code is, trimmed: each
+// parent is stored under its code and its download's rows under it.
+class CodigoComBrancosCicloTest : public PaisCiclo,
+                                  public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CodigoComBrancosCicloTest, EachParentIsStoredUnderItsTrimmedCodeWithItsRows) {
+    const TipoDePai& t = tipos()[GetParam()];
+    t.preparar(conn_, standin);
+    criar();
+    std::vector<Servido> pais;
+    for (std::size_t i = 0; i < t.ids.size(); ++i) {
+        pais.push_back({t.ids[i], t.codigos[i], static_cast<int>(i) + 1, {}, " "});
+    }
+    t.servir(standin, pais, "m1");
+
+    cicloNormal();
+
+    for (std::size_t i = 0; i < t.ids.size(); ++i) {
+        const std::string quem = std::string(t.nome) + " " + numero(t.ids[i]);
+        EXPECT_EQ(codigoDe(t, t.ids[i]), t.codigos[i]) << quem << "\n" << logText();
+        for (const Referencia& r : t.referencias().dependentes) {
+            EXPECT_EQ(contaLinhas(r, t.codigos[i]), numero(static_cast<int>(i) + 1))
+                << r.tabela << "." << r.coluna << " under " << t.codigos[i] << " of " << quem;
+        }
+    }
+    const std::string log = logText();
+    EXPECT_EQ(ocorrencias(log, "Registro sem código"), 0u) << log;
+    EXPECT_EQ(ocorrencias(log, "deixado de fora"), 0u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pais, CodigoComBrancosCicloTest, ::testing::Range<std::size_t>(0, 5),
+                         nomeDoTipo);
+
+// Parent 0 moves to the code parent 1 holds, while the walk lists parent 1 unchanged: written,
+// parent 0 would delete parent 1's rows under the code (a product's barcodes) or take its own
+// rows. The record waits, for every parent alike, with one line, and its stored digest stays; a
+// later cycle in which the cloud moves parent 1 off the code writes it.
+class CodigoDeOutroPaiCicloTest : public PaisCiclo,
+                                  public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CodigoDeOutroPaiCicloTest, ARecordTakingTheCodeOfAParentTheWalkLeavesAloneWaits) {
+    const TipoDePai& t = tipos()[GetParam()];
+    const Referencias& refs = t.referencias();
+    t.preparar(conn_, standin);
+    criar();
+    const std::vector<PorCodigo> relacoes = relacoesDoCatalogo(conn_);
+    const std::string pai(refs.tabela);
+    const int a = t.ids[0];
+    const int b = t.ids[1];
+    t.servir(standin, {{a, t.codigos[0], 1}, {b, t.codigos[1], 2}}, "m1");
+    cicloNormal();
+    // Parent i: i + 1 rows of every column that moves with it.
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (const Referencia& r : refs.proprias) {
+            for (std::size_t k = 0; k <= i; ++k) insereLinha(r, t.codigos[i], relacoes);
+        }
+    }
+
+    t.servir(standin, {{a, t.codigos[1], 1, "m2"}, {b, t.codigos[1], 2, "m1"}}, "m1");
+    cicloNormal();
+
+    const std::string log = logText();
+    EXPECT_EQ(codigoDe(t, a), t.codigos[0]) << log;
+    EXPECT_EQ(codigoDe(t, b), t.codigos[1]) << log;
+    EXPECT_EQ(scalar("select " + std::string(refs.md5) + " from " + pai + " where " +
+                     std::string(refs.chave) + " = " + numero(a)),
+              "m1");
+    linhasSob(t, t.codigos[0], 1, pai + " " + numero(a));
+    linhasSob(t, t.codigos[1], 2, pai + " " + numero(b));
+    std::string linha = "Registro da nuvem não gravado: o código '" + t.codigos[1] +
+                        "' é do registro " + numero(b) +
+                        " da nuvem, que a caminhada não altera. Tabela: ";
+    // The customers' own words for the same rule.
+    if (refs.tabela == ReferenciasDoCodigoDoCliente().tabela) {
+        linha = "Cliente " + numero(a) + " da nuvem não gravado: o código " + t.codigos[1] +
+                " é do cliente " + numero(b) + " da nuvem";
+    }
+    EXPECT_EQ(ocorrencias(log, linha), 1u) << log;
+
+    // The cloud moves parent 1 off the code: parent 0 takes it with its rows.
+    const std::string livre = t.codigos[2];
+    t.servir(standin, {{a, t.codigos[1], 1, "m2"}, {b, livre, 2, "m3"}}, "m1");
+    cicloNormal();
+
+    EXPECT_EQ(codigoDe(t, a), t.codigos[1]) << logText();
+    EXPECT_EQ(codigoDe(t, b), livre) << logText();
+    linhasSob(t, t.codigos[1], 1, pai + " " + numero(a));
+    linhasSob(t, livre, 2, pai + " " + numero(b));
+    linhasSob(t, t.codigos[0], 0, "nobody");
+    EXPECT_EQ(orfaos(conn_), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pais, CodigoDeOutroPaiCicloTest, ::testing::Range<std::size_t>(0, 5),
+                         nomeDoTipo);
 
 }  // namespace
 }  // namespace talvery::sync::test

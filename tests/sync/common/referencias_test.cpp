@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "service/data_modules/dm_web.hpp"
+#include "sync/common/registro_recusado.hpp"
 #include "sync/common/step_fixture.hpp"
 #include "sync/company/consultar_item_simples.hpp"
 #include "sync/company/pdv_consultar_item.hpp"
@@ -386,7 +387,11 @@ TEST_P(CodigosNaoUnicosTest, EachParentEndsUnderItsCodeWithItsOwnRows) {
         if (guardado == md5 || codigo == nullptr) continue;
         const std::string armazenado =
             valor("select coalesce(max(cod), '') from pai_n where idt = " + k);
-        TrocaCodigo(h_.dmp, kPai, id, armazenado, codigo);
+        try {
+            TrocaCodigo(h_.dmp, kPai, id, armazenado, codigo);
+        } catch (const RegistroEmEspera&) {
+            continue;  // the record waits: nothing of it is written
+        }
         if (guardado == "<null>" && valor("select count(*) from pai_n where idt = " + k) == "0") {
             insere("pai_n", k + ":" + codigo + ":" + md5);
         } else {
@@ -441,11 +446,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{1, "02", "b"}, {2, nullptr, "b"}},
                                   "1:02,2:01",
                                   "1:02,2:01"},
-                      // The cloud gives both the same code: they share it, and what names it.
-                      CasoCodigos{"AHolderTheWalkLeavesAloneSharesTheCode",
+                      // The cloud gives the code of a parent it lists unchanged: that parent
+                      // keeps it and its rows, and the record waits.
+                      CasoCodigos{"AHolderTheWalkLeavesAloneKeepsTheCodeAndTheRecordWaits",
                                   "1:01:a,2:02:a",
                                   "1:01,2:02",
                                   {{1, "02", "b"}, {2, "02", "a"}},
+                                  "1:01,2:02",
+                                  "1:01,2:02"},
+                      CasoCodigos{"ANewRecordTakingTheCodeOfAParentLeftAloneWaits",
+                                  "1:01:a",
+                                  "1:01",
+                                  {{4, "01", "b"}, {1, "01", "a"}},
+                                  "1:01",
+                                  "1:01"},
+                      // A row the walk does not list (the site's own) shares a code that is not
+                      // unique, and what names it.
+                      CasoCodigos{"ARowTheWalkDoesNotListSharesTheCode",
+                                  "1:01:a,2:02:a",
+                                  "1:01,2:02",
+                                  {{1, "02", "b"}},
                                   "1:02,2:02",
                                   "1:02,2:02"},
                       // The old code stays another parent's: what names it stays with that parent.

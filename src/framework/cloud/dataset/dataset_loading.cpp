@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
 #include "framework/cloud/envelope.hpp"
@@ -12,7 +14,10 @@
 #include "core/datetime.hpp"
 #include "core/error.hpp"
 #include "core/text.hpp"
+#include "framework/persistence/json_rules.hpp"
+#include "framework/persistence/local_context.hpp"
 #include "framework/persistence/names.hpp"
+#include "framework/persistence/payload.hpp"
 
 namespace talvery::cloud {
 
@@ -78,7 +83,15 @@ Field* TJsonClientDataSet::LocalizarCampo(std::string_view Chave, TJsonClientDat
     return nullptr;
 }
 
-void TJsonClientDataSet::PreencherCampo(Field* Campo, const json::Value& Valor) {
+void TJsonClientDataSet::RegistraNaoLidas(const std::vector<std::string>& NaoLidas) {
+    if (NaoLidas.empty()) return;
+    std::string linha(persistence::packet::kDataNaoLida);
+    for (std::size_t i = 0; i < NaoLidas.size(); ++i) linha += (i == 0 ? "" : ", ") + NaoLidas[i];
+    persistence::LocalContext::log(linha);
+}
+
+void TJsonClientDataSet::PreencherCampo(Field* Campo, const json::Value& Valor,
+                                        std::vector<std::string>* NaoLidas) {
     if (!Campo) return;
     if (Valor.isNull()) return Campo->Clear();
     switch (Campo->DataType()) {
@@ -100,9 +113,12 @@ void TJsonClientDataSet::PreencherCampo(Field* Campo, const json::Value& Valor) 
             // The number's value, not its literal read with the decimal comma.
             if (Valor.isNumber()) return Campo->SetAsFloat(Valor.asDouble().value_or(0));
             break;
+        // Only the JSON literal true, as written.
         case FieldType::Boolean:
             return Campo->SetAsBoolean(Valor.isBool() && Valor.asBool());
         // Every shape the cloud's writers use; its zero date, like an empty text, is no date.
+        // A text that does not read (31/02, 25:00) is no date too, with one line: the record
+        // is stored without it.
         case FieldType::DateTime:
         case FieldType::Date:
         case FieldType::Time: {
@@ -112,13 +128,24 @@ void TJsonClientDataSet::PreencherCampo(Field* Campo, const json::Value& Valor) 
             const auto d = Campo->DataType() == FieldType::Date   ? tryStrToCloudDate(s)
                            : Campo->DataType() == FieldType::Time ? tryStrToCloudTime(s)
                                                                   : tryStrToCloudDateTime(s);
-            if (!d) return Campo->SetAsString(t);  // refused with the field's own message
+            if (!d) {
+                std::string nota = Campo->FieldName() + " = '" + t + "'";
+                if (NaoLidas) {
+                    NaoLidas->push_back(std::move(nota));
+                } else {
+                    RegistraNaoLidas({std::move(nota)});
+                }
+                return Campo->Clear();
+            }
             if (*d == 0 && Campo->DataType() != FieldType::Time) return Campo->Clear();
             return Campo->SetAsDateTime(*d);
         }
         case FieldType::WideMemo:
             return Campo->SetAsString(Valor.isString() ? Valor.raw() : json::write(Valor));
         case FieldType::String:
+            if (Valor.isBool()) {
+                return Campo->SetAsString(std::string(persistence::flagText(Valor.asBool())));
+            }
             if (Valor.isArray()) {
                 std::string t = json::write(Valor);
                 std::erase(t, '[');
@@ -138,8 +165,12 @@ void TJsonClientDataSet::PreencherCampo(Field* Campo, const json::Value& Valor) 
 
 void TJsonClientDataSet::preencherRegistro(const json::Value& objeto, TJsonClientDataSet& alvo) {
     alvo.Append();
-    for (const auto& m : objeto.members()) PreencherCampo(LocalizarCampo(m.name, &alvo), m.value);
+    std::vector<std::string> naoLidas;
+    for (const auto& m : objeto.members()) {
+        PreencherCampo(LocalizarCampo(m.name, &alvo), m.value, &naoLidas);
+    }
     alvo.Post();
+    RegistraNaoLidas(naoLidas);
 }
 
 void TJsonClientDataSet::CarregarPacote(std::optional<json::Value> Pacote, bool MoverParaPrimeiro) {
@@ -196,13 +227,17 @@ void TJsonClientDataSet::CarregarPacote(std::optional<json::Value> Pacote, bool 
         for (const auto& nome : cam->items()) colunas.push_back(LocalizarCampo(nome.text()));
         for (const auto& linha : dad->items()) {
             Append();
+            std::vector<std::string> naoLidas;
             if (colunas.size() == 1 && !linha.isArray()) {
-                PreencherCampo(colunas[0], linha);
+                PreencherCampo(colunas[0], linha, &naoLidas);
             } else {
                 const std::size_t n = std::min(colunas.size(), linha.size());
-                for (std::size_t i = 0; i < n; ++i) PreencherCampo(colunas[i], linha.at(i));
+                for (std::size_t i = 0; i < n; ++i) {
+                    PreencherCampo(colunas[i], linha.at(i), &naoLidas);
+                }
             }
             Post();
+            RegistraNaoLidas(naoLidas);
         }
     }
 

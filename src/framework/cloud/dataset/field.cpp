@@ -167,7 +167,7 @@ std::string cellToText(FieldType type, const Cell& cell) {
         case FieldType::Date:
             return dateText(d);
         case FieldType::Time:
-            return timeText(d);
+            return timeOfDayText(d);
         case FieldType::DateTime:
             // Like the platform, a date-time at midnight shows its date alone.
             return d == std::trunc(d) ? dateText(d) : dateTimeText(d);
@@ -323,6 +323,8 @@ void Field::SetAsDateTime(double days) {
         case FieldType::Date:
             return store(std::trunc(days));
         case FieldType::Time:
+            // The end of the day (24:00) is a time of its own, not the midnight it also is.
+            if (days == kEndOfDay) return store(days);
             return store(std::fabs(days - std::trunc(days)));
         case FieldType::DateTime:
             return store(days);

@@ -188,8 +188,12 @@ void TJsonClientDataSet::Append(std::string_view JSON) {
 void TJsonClientDataSet::Edit(std::string_view JSON) {
     const json::Value objeto = parsedOrFail(JSON, &json::Value::isObject);
     ClientDataSet::Edit();
-    for (const auto& par : objeto.members()) PreencherCampo(LocalizarCampo(par.name), par.value);
+    std::vector<std::string> naoLidas;
+    for (const auto& par : objeto.members()) {
+        PreencherCampo(LocalizarCampo(par.name), par.value, &naoLidas);
+    }
     Post();
+    RegistraNaoLidas(naoLidas);
 }
 
 void TJsonClientDataSet::Edit(std::string_view Chave, std::string_view ChaveValor,

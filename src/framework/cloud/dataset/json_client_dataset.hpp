@@ -161,8 +161,15 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // The field a JSON key fills: by name ignoring case, else (no "_" in the key) by its snake
     // form. `Alvo` is this dataset when null.
     dataset::Field* LocalizarCampo(std::string_view Chave, TJsonClientDataSet* Alvo = nullptr);
-    // Sets the field from a JSON value by the field's type; nothing without a field.
-    static void PreencherCampo(dataset::Field* Campo, const json::Value& Valor);
+    // Sets the field from a JSON value by the field's type; nothing without a field. A date,
+    // time or date-time text that does not read clears the field and is noted in `NaoLidas`
+    // ("<field> = '<text>'") for the record's one line (RegistraNaoLidas); without `NaoLidas`
+    // the line is logged at once.
+    static void PreencherCampo(dataset::Field* Campo, const json::Value& Valor,
+                               std::vector<std::string>* NaoLidas = nullptr);
+    // The record's one line when some of its dates did not read: "Data ou hora inválida na
+    // resposta da nuvem, gravada sem data: <field> = '<text>'[, ...]". Nothing when none.
+    static void RegistraNaoLidas(const std::vector<std::string>& NaoLidas);
 
     // ---- Requests ----
     // Asks the cloud for the rows and loads the reply. Packet form: POST "{rotina}/{funcao}" with

@@ -203,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TimeText", FieldType::Time, R"("14:30")", "14:30:00"},
         ValueCase{"TimeFromIsoDateTime", FieldType::Time, R"("2024-03-05T14:30:07")",
                   "14:30:07"},
+        // A date or time that does not read is none (with one line for the record), not an
+        // error that leaves the record out; 24:00 is the end of the day.
+        ValueCase{"DateTheMonthLacksIsNull", FieldType::Date, R"("2026-02-30")", "<null>"},
+        ValueCase{"DateTimeOfAnHourTheDayLacksIsNull", FieldType::DateTime,
+                  R"("05/03/2024 25:00:00")", "<null>"},
+        ValueCase{"TimeThatIsNoTimeIsNull", FieldType::Time, R"("amanhã")", "<null>"},
+        ValueCase{"TimeAtTheEndOfTheDay", FieldType::Time, R"("24:00:00")", "24:00:00"},
+        // A flag sent as a JSON boolean is the flag the site compares with "S".
+        ValueCase{"TextFromTrueIsTheFlagS", FieldType::String, "true", "S"},
+        ValueCase{"TextFromFalseIsTheFlagN", FieldType::String, "false", "N"},
         ValueCase{"TextArrayWithoutBrackets", FieldType::String, R"(["a","b"])", R"("a","b")"},
         ValueCase{"TextEmptyIsNull", FieldType::String, R"("")", "<null>"},
         ValueCase{"TextFromNumber", FieldType::String, "12.50", "12.50"},
