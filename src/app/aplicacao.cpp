@@ -36,6 +36,7 @@
 #include "service/integration/sequencias.hpp"
 #include "service/settings.hpp"
 #include "service/utils/machine_identity.hpp"
+#include "sync/common/baixa_registro.hpp"
 #include "sync/company/atualiza_senha_funcionario.hpp"
 #include "sync/company/consultar_impressora_disparo.hpp"
 #include "sync/company/do_site.hpp"
@@ -384,8 +385,13 @@ void Aplicacao::ligarColaboradores() {
     };
     c_.agora = localNowDays;
     c_.BuscaToken = [this](double& inicio) {
-        const TwsTalvery::PassosLogin parceiros{c_.passos.AtualizaDadosScanntech,
-                                                c_.passos.AtualizarCodigoTickeLog};
+        const TwsTalvery::PassosLogin parceiros{
+            c_.passos.AtualizaDadosScanntech, c_.passos.AtualizarCodigoTickeLog,
+            [this](std::string_view tabela, std::string_view chave,
+                   const std::function<void()>& grava) {
+                return sync::BaixaEmTransacao(dmp_, {std::string(tabela), std::string(chave)},
+                                              grava);
+            }};
         TDateTime data(inicio);
         const bool ok = TwsTalvery::BuscaToken(dmp_, data, parceiros);
         inicio = data.days();

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -68,6 +70,11 @@ class Tdmp {
 
     // What the change-detection walks of the current database's run found in the cloud.
     Caminhadas caminhadas;
+
+    // The keys of the records a fill of an empty table left out (the database refused them), by
+    // database, table and what the fill writes, for the life of the process: the next cycle's
+    // fill offers them again although the table has rows by then.
+    std::map<std::string, std::set<std::string>, std::less<>> registrosDevidos;
 
     // True when the first field of the current connection line is "POSTGRES".
     bool isPostgresSql = false;

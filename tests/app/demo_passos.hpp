@@ -15,6 +15,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -31,6 +32,17 @@
 #include "sync/common/registro_sql.hpp"
 
 namespace talvery::app::test {
+
+// The lines of `texto` that hold both `a` and `b`.
+inline std::vector<std::string> linhasCom(const std::string& texto, std::string_view a,
+                                          std::string_view b) {
+    std::vector<std::string> v;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);) {
+        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) v.push_back(l);
+    }
+    return v;
+}
 
 // The tables a statement reads: every name after FROM or JOIN, a schema prefix dropped.
 inline std::set<std::string> lidas(const std::string& texto) {
@@ -272,17 +284,20 @@ class DemoPassosTest : public DemoDataSetTest {
     struct Ciclo {
         std::vector<sync::test::Instrucao> instrucoes;
         std::multimap<std::string, standin::ReceivedRequest> pacotes;
+        std::map<std::string, std::set<std::string>> pais;  // see PassosMarcados::pais
     };
 
     // `inteiro`: the cycle must end normally (a refused registration may end the process, as
-    // the steps that need the cloud's identifier do).
-    Ciclo rodar(bool inteiro = true) {
+    // the steps that need the cloud's identifier do). `login`: the site login is marked as a
+    // step of its own ("BuscaToken").
+    Ciclo rodar(bool inteiro = true, bool login = false) {
         const std::filesystem::path arquivo = cluster().baseDir() / "server.log";
         app.reset();
         fim.reset();
         criar();
         Ciclo c;
         std::optional<sync::test::PassosMarcados> passos(std::in_place, *app, standin);
+        if (login) passos->marcarLogin();
         const std::uintmax_t desde = std::filesystem::file_size(arquivo);
         try {
             cicloNestaThread();
@@ -292,6 +307,7 @@ class DemoPassosTest : public DemoDataSetTest {
             EXPECT_FALSE(fim.has_value()) << logText();
         }
         c.pacotes = passos->pacotes();
+        c.pais = passos->pais();
         passos.reset();
         app.reset();
         c.instrucoes = sync::test::lerRegistro(arquivo, desde);

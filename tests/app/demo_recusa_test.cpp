@@ -29,17 +29,6 @@ namespace {
 constexpr std::string_view kLinhaRecusa = "Registro recusado pelo banco do site, deixado de fora: ";
 constexpr std::string_view kRelato = "TALVERY_PDV/ERRO_PDV_INCLUIR";
 
-// The lines of `texto` that hold both `a` and `b`.
-std::vector<std::string> linhasCom(const std::string& texto, std::string_view a,
-                                   std::string_view b) {
-    std::vector<std::string> v;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) {
-        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) v.push_back(l);
-    }
-    return v;
-}
-
 // Tables the cycle writes that no cloud record's frame reaches, each with its reason.
 const std::map<std::string, std::string, std::less<>>& foraDoCaso() {
     static const std::map<std::string, std::string, std::less<>> tabelas = {

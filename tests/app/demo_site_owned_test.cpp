@@ -139,6 +139,15 @@ const Fabricante kFabricantes[] = {
      " 'N')",
      "dtmov = '2026-04-07'", "TALVERY_PDV/CAIXA_INCLUIR", R"(07\/04\/2026)",
      R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":604}})"},
+    {"abastecimentos", "fueling read at the pump, not sent",
+     "insert into abastecimentos (controle, imprimiu, vintoraweb, bomba, tanque, codpro, litros,"
+     " pu, total, encerrante, string_full, data, hora) values (5101, null, 'N', '01', '01',"
+     " '00101', 12.5, 5.99, 74.88, 10103, 'BICO01;5101', '2026-04-07', '09:00:00')",
+     "controle = 5101", "TALVERY_PDV/INCLUIR_ABASTECIMENTO_PENDENTE", "BICO01;5101"},
+    {"descontinuidade_encerrante", "discontinuity read at the pump, not sent",
+     "insert into descontinuidade_encerrante (id_descontinuidade, numero_bico, motivo,"
+     " dee_fl_enviado) values (2, '01', 'QUEDA-NO-SITE', 'N')",
+     "id_descontinuidade = 2", "TALVERY_PDV/INCLUIR_DESCONTINUIDADE_ENCERRANTE", "QUEDA-NO-SITE"},
     {"fechabomba", "pump closing read at the site, its till's closing not sent",
      "update fechacaixa set integracaoweb = 'N' where cai_cd_caixa = 2;"
      " insert into fechabomba (dtmov, turno, codpdv, codbom, codtan, codpro, encltsa, enclts,"

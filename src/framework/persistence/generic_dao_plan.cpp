@@ -308,19 +308,30 @@ bool GenericDaoEngine::incluir(const EntityClass& cls, Entities list, bool pValo
     return any;
 }
 
-bool incluirCadaEntidade(const EntityClass& cls, std::span<const TGenericEntity* const> list,
-                         bool pValorZeroComoNull) {
-    if (list.empty()) return true;
+std::vector<const TGenericEntity*> semRepetidas(const EntityClass& cls,
+                                                std::span<const TGenericEntity* const> list,
+                                                bool pValorZeroComoNull) {
+    std::vector<const TGenericEntity*> unicas;
+    if (list.empty()) return unicas;
     requireEntities(list);
     const ClassPlan& plan = planOf(cls);
     const TableFacts& facts = catalogueOf(plan, connection());
     RepeatedRows seen(facts);
     std::vector<db::Param> values;
-    bool any = false;
+    unicas.reserve(list.size());
     for (const auto* e : list) {
         values.clear();
         rowValues(plan, *e, pValorZeroComoNull, {}, facts, values, nullptr);
-        if (seen.repeats(values, 0)) continue;
+        if (!seen.repeats(values, 0)) unicas.push_back(e);
+    }
+    return unicas;
+}
+
+bool incluirCadaEntidade(const EntityClass& cls, std::span<const TGenericEntity* const> list,
+                         bool pValorZeroComoNull) {
+    if (list.empty()) return true;
+    bool any = false;
+    for (const auto* e : semRepetidas(cls, list, pValorZeroComoNull)) {
         any = GenericDaoEngine::incluir(*e, pValorZeroComoNull) || any;
     }
     return any;

@@ -10,6 +10,12 @@
 
 namespace talvery::persistence {
 
+// The entities of `list` that its insert writes, in list order: one equal to an earlier one on a
+// unique constraint or index of the table is left out, as the list insert leaves it out.
+std::vector<const TGenericEntity*> semRepetidas(const EntityClass& cls,
+                                                std::span<const TGenericEntity* const> list,
+                                                bool pValorZeroComoNull);
+
 // In list order; true when any row was inserted, and at once for an empty list.
 bool incluirCadaEntidade(const EntityClass& cls, std::span<const TGenericEntity* const> list,
                          bool pValorZeroComoNull);

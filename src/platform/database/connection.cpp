@@ -395,6 +395,10 @@ std::string Connection::encryptPassword(std::string_view password, std::string_v
 
 void Connection::begin() { exec(kBeginStatement); }
 
+void Connection::begin(std::string_view savepoint) {
+    exec(std::string(kBeginStatement) + "; SAVEPOINT " + std::string(savepoint));
+}
+
 void Connection::commit() {
     const Result result = exec(kCommitStatement);
     // COMMIT of a transaction that already failed succeeds on the wire but rolls back.

@@ -103,6 +103,8 @@ class Connection {
 
     // READ COMMITTED transactions; prefer Transaction, which rolls back when left by an error.
     void begin();
+    // Begins and sets the savepoint `savepoint` (a plain name of the caller's) in one round trip.
+    void begin(std::string_view savepoint);
     void commit();
     void rollback();
     bool inTransaction() const noexcept;

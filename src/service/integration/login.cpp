@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "service/integration/token.hpp"
@@ -26,6 +27,7 @@ constexpr std::string_view kOrigemAuditoriaLocal = "L";
 constexpr int kStatusSucessoMin = 200;
 constexpr int kStatusSucessoMax = 299;
 constexpr std::string_view kSufixoCampoNulo = " = null, ";
+constexpr std::string_view kTabelaEmpresa = "empresa";
 
 bool sucesso(int status) { return status >= kStatusSucessoMin && status <= kStatusSucessoMax; }
 
@@ -232,7 +234,17 @@ bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
         vEmpresa->rep_fl_integrado = std::string(kSim);
     }
 
-    TEmpresaDao::alterar(*vEmpresa, false);
+    // The record the cloud sent for the company: a value its row refuses leaves the row as it
+    // was, and the login goes on.
+    const std::string chaveEmpresa = std::to_string(vEmpresa->unn_cd_unidade_negocio);
+    const auto grava = [&](const std::function<void()>& escrita) {
+        if (passos.rede) {
+            passos.rede(kTabelaEmpresa, chaveEmpresa, escrita);
+        } else {
+            escrita();
+        }
+    };
+    grava([&] { TEmpresaDao::alterar(*vEmpresa, false); });
 
     roles::SincronizarUsuariosBanco(dmp.Conect, PortaRoles(dmp), tok->tok_ds_senha_dia);
     tok.reset();
@@ -253,7 +265,7 @@ bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
         passos.AtualizarCodigoTickeLog(retornoEmpresa);
     }
 
-    LimparDadosIntegracoes(dmp, *vEmpresa, retornoEmpresa);
+    grava([&] { LimparDadosIntegracoes(dmp, *vEmpresa, retornoEmpresa); });
     return true;
 }
 

@@ -3,6 +3,7 @@
 // roles, the machine name, the host-rules check and the partner settings.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,19 @@ inline constexpr std::string_view kFuncaoToken = "TOKEN";
 inline constexpr std::string_view kFuncaoNomeMaquina = "SET_NOME_MAQUINA";
 inline constexpr std::string_view kFuncaoDadosRepresentante = "ATUALIZAR_DADOS_REPRESENTANTE";
 
+// The net a write of the business unit's values goes through: `grava` as one downloaded record
+// of `tabela` under `chave`, left out on its own when the database refuses it (the
+// synchronisation's BaixaEmTransacao). True when it was kept.
+using GravaRegistro = std::function<bool(std::string_view tabela, std::string_view chave,
+                                         const std::function<void()>& grava)>;
+
 // The two partner steps the login calls with the business-unit reply; an empty entry does
-// nothing (they are built with the partner integrations).
+// nothing (they are built with the partner integrations). `rede` frames the login's writes of
+// the company row; without it they run as they are.
 struct PassosLogin {
     sync::LoginStep AtualizaDadosScanntech;
     sync::LoginStep AtualizarCodigoTickeLog;
+    GravaRegistro rede = {};
 };
 
 // What the roles use of the integration core, over `dmp`: unlogged packets and its error log.

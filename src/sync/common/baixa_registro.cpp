@@ -55,17 +55,94 @@ void LogCaracteresAjustados(service::Tdmp& dmp, const RegistroBaixado& registro,
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kSavepointDoLote = "lote_baixado";
+
+// Undoes a frame's work after a failure: its transaction, or back to its savepoint. A rollback
+// that fails too (the connection lost) must not hide the error that caused it.
+void desfazerRegistro(db::Connection& conexao, bool aninhado) noexcept {
+    try {
+        if (aninhado) {
+            conexao.exec("ROLLBACK TO SAVEPOINT " + std::string(kSavepointDoRegistro) +
+                         "; RELEASE SAVEPOINT " + std::string(kSavepointDoRegistro));
+        } else if (conexao.inTransaction()) {
+            conexao.rollback();
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+bool GravaNaRede(service::Tdmp& dmp, const RegistroBaixado& registro,
+                 const std::function<void()>& corpo) {
+    db::Connection& conexao = dmp.Conect;
+    const bool aninhado = conexao.inTransaction();
+    const db::Fitted antes = conexao.charactersFitted();
+    if (aninhado) {
+        conexao.exec("SAVEPOINT " + std::string(kSavepointDoRegistro));
+    } else {
+        conexao.begin(kSavepointDoRegistro);
+    }
+    try {
+        corpo();
+        if (aninhado) {
+            conexao.exec("RELEASE SAVEPOINT " + std::string(kSavepointDoRegistro));
+        } else {
+            conexao.commit();
+        }
+    } catch (const std::exception& erro) {
+        desfazerRegistro(conexao, aninhado);
+        if (DeixaDeForaRecusado(dmp, erro, registro)) return false;
+        throw;
+    } catch (...) {
+        desfazerRegistro(conexao, aninhado);
+        throw;
+    }
+    LogCaracteresAjustados(dmp, registro, conexao.charactersFitted() - antes);
+    return true;
+}
+
 bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
                       const std::function<void()>& corpo) {
+    if (dmp.Conect.inTransaction()) return GravaNaRede(dmp, registro, corpo);
     try {
-        const db::Fitted antes = dmp.Conect.charactersFitted();
-        EmTransacao(dmp, corpo);
-        LogCaracteresAjustados(dmp, registro, dmp.Conect.charactersFitted() - antes);
-        return true;
+        return GravaNaRede(dmp, registro, corpo);
     } catch (const std::exception& erro) {
-        if (!DeixaDeForaRecusado(dmp, erro, registro)) dmp.logErroRetorno(erro.what());
+        dmp.logErroRetorno(erro.what());
         return false;
     }
+}
+
+std::vector<std::size_t> GravaPorRegistro(
+    service::Tdmp& dmp, std::size_t n, const std::function<RegistroBaixado(std::size_t)>& registro,
+    const std::function<void(std::size_t)>& grava, const std::function<void()>& todos) {
+    std::vector<std::size_t> fora;
+    if (n == 0) return fora;
+    db::Connection& conexao = dmp.Conect;
+    conexao.exec("SAVEPOINT " + std::string(kSavepointDoLote));
+    try {
+        if (todos) {
+            todos();
+        } else {
+            for (std::size_t i = 0; i < n; ++i) grava(i);
+        }
+        conexao.exec("RELEASE SAVEPOINT " + std::string(kSavepointDoLote));
+        return fora;
+    } catch (const std::exception& erro) {
+        try {
+            conexao.exec("ROLLBACK TO SAVEPOINT " + std::string(kSavepointDoLote) +
+                         "; RELEASE SAVEPOINT " + std::string(kSavepointDoLote));
+        } catch (...) {
+        }
+        if (!RecusaDoRegistro(erro)) throw;
+    }
+    // Which record it was the database does not say for a whole statement: each goes alone.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!GravaNaRede(dmp, registro(i), [&] { grava(i); })) fora.push_back(i);
+    }
+    return fora;
 }
 
 RegistroBaixado RegistroDaCaminhada(const service::Tdmp& dmp, std::string_view tabela, int id) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "framework/persistence/payload.hpp"
@@ -25,15 +26,36 @@ namespace talvery::sync {
 // Anything it throws rolls the transaction back and propagates.
 void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
 
-// The frame of a download step: EmTransacao over the work of `registro`. After the rollback, a
-// refusal of the record's own values leaves it out (DeixaDeForaRecusado: logged, reported once)
-// and the caller goes on; any other std::exception is handed to dmp.logErroRetorno (which
-// outside the sales-only run reports the error and ends the process). ProcessEnded and other
-// exceptions pass on. True when the work committed; then, when the step's own statements lost
-// characters (db::Fitted: stored as "?", or NULs dropped), one line for the record:
-// "<db::describeFitted>. Tabela: <tabela> chave: <chave>".
+// The savepoint the work of every downloaded record starts at (GravaNaRede). In the server's
+// statement log it marks the statements that ran inside the net.
+inline constexpr std::string_view kSavepointDoRegistro = "registro_baixado";
+
+// The net around the work of `registro`: `corpo` in a READ COMMITTED transaction of its own,
+// or, inside one already open (a record of a fill), under a savepoint of it; either way from the
+// savepoint kSavepointDoRegistro. A refusal of the record's own values (RecusaDoRegistro) undoes
+// the work and leaves the record out (DeixaDeForaRecusado: logged, reported once): false. Any
+// other error undoes the work and propagates. True when the work was kept; then, when the
+// step's own statements lost characters (db::Fitted: stored as "?", or NULs dropped), one line
+// for the record: "<db::describeFitted>. Tabela: <tabela> chave: <chave>".
+bool GravaNaRede(service::Tdmp& dmp, const RegistroBaixado& registro,
+                 const std::function<void()>& corpo);
+
+// The frame of a download step: GravaNaRede, with any other std::exception of a frame that
+// opened its transaction handed to dmp.logErroRetorno (which outside the sales-only run reports
+// the error and ends the process); a frame inside an open transaction hands it on to the one
+// that opened it. ProcessEnded and other exceptions pass on. True when the work committed.
 bool BaixaEmTransacao(service::Tdmp& dmp, const RegistroBaixado& registro,
                       const std::function<void()>& corpo);
+
+// Inside an open frame, the `n` records of a list: `todos` writes them all at once (empty:
+// `grava(i)` for each in order) under a savepoint. When the database refuses any of them that
+// is undone, and each record is written again by `grava(i)` in a frame of its own (GravaNaRede
+// named by `registro(i)`), so that a refused record is left out alone and the rest are stored.
+// A clean list costs one savepoint more than its own statements. Returns the indexes of the
+// records left out, in order. Errors that are no refusal propagate.
+std::vector<std::size_t> GravaPorRegistro(
+    service::Tdmp& dmp, std::size_t n, const std::function<RegistroBaixado(std::size_t)>& registro,
+    const std::function<void(std::size_t)>& grava, const std::function<void()>& todos = {});
 
 // The record `id` of `tabela` as the change-detection walk lists it (its digest, when listed).
 RegistroBaixado RegistroDaCaminhada(const service::Tdmp& dmp, std::string_view tabela, int id);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -295,22 +296,38 @@ void gravaCliente(const TClienteBean& cliente) {
     TClienteBeanDao::incluir(cliente, false);
 }
 
+// Inside the record's frame: `corpo` under a savepoint of its own; false, its work undone, when it
+// fails on a session still usable.
+bool TentaEmSavepoint(service::Tdmp& dmp, const std::function<void()>& corpo) {
+    dmp.Conect.exec("SAVEPOINT cliente_excluido");
+    try {
+        corpo();
+    } catch (const std::exception&) {
+        if (!dmp.Conect.isAlive()) throw;
+        dmp.Conect.exec(
+            "ROLLBACK TO SAVEPOINT cliente_excluido; RELEASE SAVEPOINT cliente_excluido");
+        return false;
+    }
+    dmp.Conect.exec("RELEASE SAVEPOINT cliente_excluido");
+    return true;
+}
+
 bool excluiCliente(service::Tdmp& dmp, int id) {
     const auto cliente = TClienteBeanDao::RetornaClienteIdt(id);
     // Nothing of it here: its links would be read under an empty code, which is no customer's.
     if (cliente->cli_cd_cliente == 0) return true;
-    try {
-        EmTransacao(dmp, [&] {
+    bool excluido = false;
+    BaixaEmTransacao(dmp, RegistroDaCaminhada(dmp, kCodigo.tabela, id), [&] {
+        excluido = TentaEmSavepoint(dmp, [&] {
             model::TClientePrazoDao::excluirListaPorCliente(cliente->cli_codigo);
             TClienteBeanDao::excluir(*cliente);
         });
-        return true;
-    } catch (const std::exception&) {
+        if (excluido) return;
         // The database keeps it (other rows still refer to it): it stays, marked inactive.
         cliente->cli_ds_ativo = std::string(kNao);
         TClienteBeanDao::alterar(*cliente, false);
-        return false;
-    }
+    });
+    return excluido;
 }
 
 // Two cloud references can give one local code at the site's width (012345 and 112345 at 5):
@@ -346,7 +363,7 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
     }
 
     bool gravado = true;
-    EmTransacao(dmp, [&] {
+    const bool mantido = BaixaEmTransacao(dmp, RegistroDaCaminhada(dmp, kCodigo.tabela, id), [&] {
         std::unique_ptr<TClienteBean> cliente = TClienteBeanDao::RetornaClienteIdt(id);
         const std::string codigoArmazenado =
             cliente->cli_cd_cliente != 0 ? cliente->cli_codigo : "";
@@ -389,7 +406,7 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
                         dmp.JsonConnection1.Token.unidade_negocio);
         ausentes.registra();
     });
-    return gravado;
+    return mantido && gravado;
 }
 
 }  // namespace
@@ -402,7 +419,8 @@ DownloadStep cliente_consultar_item(service::Tdmp& dmp, service::Tdm_web& web) {
         try {
             return baixaCliente(dmp, web, id, Tipo);
         } catch (const std::exception& erro) {
-            // The record's transaction has rolled back; a customer the site refuses stays out.
+            // Before the record's frame: a field of the fetched record that does not read leaves
+            // the customer out as the frame leaves out one the site refuses.
             if (!DeixaDeForaRecusado(dmp, erro, RegistroDaCaminhada(dmp, kCodigo.tabela, id))) {
                 dmp.logErroRetorno(erro.what());
             }

@@ -132,9 +132,11 @@ void espelha(service::Tdmp& dmp, cloud::TJsonClientDataSet& dados, const TabelaN
     // One delete of every stored key the cloud did not list (all of them for an empty list),
     // before the writes: a row the cloud re-created under a new key takes the place of the
     // old one.
-    GenericDaoEngine::executaUpdateInsert(
-        "delete from " + tabela + " where not (" + chave + " = any ($1::int4[]))",
-        {"{" + naNuvem + "}"});
+    BaixaEmTransacao(dmp, {tabela}, [&] {
+        GenericDaoEngine::executaUpdateInsert(
+            "delete from " + tabela + " where not (" + chave + " = any ($1::int4[]))",
+            {"{" + naNuvem + "}"});
+    });
     for (dados.First(); !dados.Eof(); dados.Next()) {
         const std::int32_t id = dados.FieldByName(chave).AsInteger();
         // A key listed twice updates the row its first listing inserted.

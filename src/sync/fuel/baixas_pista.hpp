@@ -1,6 +1,6 @@
 // The forecourt master data coming down: nozzles with their terminal links and tanks from the
 // change-detection walk, the calibration cards rebuilt on every run, and the tank gauge and the
-// concentrator filled while their tables are empty. Each in one transaction begun first.
+// concentrator filled while their tables are empty. Each in one frame begun first.
 #pragma once
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
@@ -29,12 +29,14 @@ const Referencias& ReferenciasDoCodigoDoTanque();
 // only after a request the cloud answered with success.
 Step AtualizaCartaoAfericao(service::Tdmp& dmp);
 
-// Only while medidor_tanque has no row: the gauges of "MEDIDOR_TANQUE"/"CONSULTAR" inserted and
-// marked registered under their own number.
+// While medidor_tanque has no row (or owes gauges, Devidos): the gauges of
+// "MEDIDOR_TANQUE"/"CONSULTAR" inserted record by record and marked registered under their own
+// number.
 Step AtualizaMedidorTanque(service::Tdmp& dmp);
 
-// Only while concentrador has no row: the concentrators of "CONCENTRADOR"/"CONSULTAR" inserted
-// and marked registered under their own code.
+// While concentrador has no row (or owes concentrators, Devidos): the concentrators of
+// "CONCENTRADOR"/"CONSULTAR" inserted record by record and marked registered under their own
+// code.
 Step AtualizaConcentrador(service::Tdmp& dmp);
 
 }  // namespace talvery::sync

@@ -1,6 +1,7 @@
 // The fueling synchronisation and the meter-discontinuity upload.
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/preenche_vazia.hpp"
 #include "sync/common/tabela.hpp"
 
 namespace talvery::sync {
@@ -33,6 +35,11 @@ constexpr std::string_view kTabelaAbastecimentos = "abastecimentos";
 constexpr std::string_view kTabelaDescontinuidades = "descontinuidade_encerrante";
 constexpr std::string_view kEnviado = "S";
 
+// A fueling by its key; by its forecourt text when the cloud sent it without one.
+std::string chaveAbastecimento(const TAbastecimento& a) {
+    return a.abt_cd_referencia > 0 ? std::to_string(a.abt_cd_referencia) : a.abt_ds_string_full;
+}
+
 std::string consultaVazia(service::Tdmp& dmp, std::string_view rotina) {
     json::Value vazio = json::Value::object();
     return service::TwsTalvery::EnviaPacote(dmp, rotina, kFuncaoConsultar, vazio, true, true);
@@ -51,20 +58,36 @@ void enviarAbastecimentos(service::Tdmp& dmp, std::string_view funcao,
 
 void IncluiAbastecimentosInexistentes(service::Tdmp& dmp) {
     dmp.logRetorno("IncluiAbastecimentosInexistentes");
-    if (TabelaTemLinhas(dmp, kTabelaAbastecimentos)) return;
-    const std::string retorno = consultaVazia(dmp, kRotinaAbastecimentoPendente);
-    auto lista = persistence::TUtilsList<TAbastecimento>::loadFromJson(retorno);
-    dmp.logRetorno("Numero de Abastecimentos pendentes:" + std::to_string(lista.size()));
-    // A table left half filled would never be completed: the step runs only on an empty one.
-    EmTransacao(dmp, [&] {
-        for (auto& abastecimento : lista) {
-            if (TAbastecimentoDao::existeComEssaStringFull(abastecimento->abt_ds_string_full)) {
-                continue;
-            }
-            abastecimento->abt_fl_enviado = kEnviado;
-            TAbastecimentoDao::incluir(*abastecimento, false);
+    Devidos devidos(dmp, kTabelaAbastecimentos);
+    if (devidos.nada()) return;
+    std::set<std::string> fora;
+    // The request inside the frame: a fueling that does not load leaves the list for next time.
+    const bool gravado = BaixaEmTransacao(dmp, {std::string(kTabelaAbastecimentos)}, [&] {
+        const std::string retorno = consultaVazia(dmp, kRotinaAbastecimentoPendente);
+        auto lista = persistence::TUtilsList<TAbastecimento>::loadFromJson(retorno);
+        dmp.logRetorno("Numero de Abastecimentos pendentes:" + std::to_string(lista.size()));
+        std::erase_if(lista, [&](const auto& a) { return !devidos.quer(chaveAbastecimento(*a)); });
+        fora.clear();
+        // Record by record: one fueling the table refuses stays out alone.
+        for (const std::size_t i : GravaPorRegistro(
+                 dmp, lista.size(),
+                 [&](std::size_t i) {
+                     return RegistroBaixado{std::string(kTabelaAbastecimentos),
+                                            chaveAbastecimento(*lista[i])};
+                 },
+                 [&](std::size_t i) {
+                     TAbastecimento& abastecimento = *lista[i];
+                     if (TAbastecimentoDao::existeComEssaStringFull(
+                             abastecimento.abt_ds_string_full)) {
+                         return;
+                     }
+                     abastecimento.abt_fl_enviado = kEnviado;
+                     TAbastecimentoDao::incluir(abastecimento, false);
+                 })) {
+            fora.insert(chaveAbastecimento(*lista[i]));
         }
     });
+    if (gravado) devidos.deixou(std::move(fora));
 }
 
 void EnviarAbastecimentosPendentes(service::Tdmp& dmp) {
@@ -90,13 +113,18 @@ void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp) {
 }
 
 void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp) {
-    if (TabelaTemLinhas(dmp, kTabelaDescontinuidades)) return;
-    BaixaEmTransacao(dmp, {std::string(kTabelaDescontinuidades)}, [&] {
+    Devidos devidos(dmp, kTabelaDescontinuidades);
+    if (devidos.nada()) return;
+    std::set<std::string> fora;
+    const bool gravado = BaixaEmTransacao(dmp, {std::string(kTabelaDescontinuidades)}, [&] {
         auto lista = persistence::TUtilsList<TDescontinuidadeEncerrante>::loadFromJson(
             consultaVazia(dmp, kRotinaDescontinuidade));
+        std::erase_if(lista, [&](const auto& d) { return !devidos.quer(ChaveDoRegistro(*d)); });
         for (auto& descontinuidade : lista) descontinuidade->dee_fl_enviado = kEnviado;
-        TDescontinuidadeEncerranteDao::incluir(lista, false);
+        fora = IncluiPorRegistro<TDescontinuidadeEncerrante, TDescontinuidadeEncerranteDao>(
+            dmp, kTabelaDescontinuidades, lista, ChaveDoRegistro<TDescontinuidadeEncerrante>);
     });
+    if (gravado) devidos.deixou(std::move(fora));
 }
 
 Step SincronizaAbastecimento(service::Tdmp& dmp) {

@@ -12,10 +12,11 @@ namespace talvery::sync {
 // handler. `dmp` must outlive the step.
 Step SincronizaAbastecimento(service::Tdmp& dmp);
 
-// Only while ABASTECIMENTOS has no row: asks "ABASTECIMENTO_PENDENTE"/"CONSULTAR" and inserts
-// each listed fueling whose string_full no row has yet, as sent ("S"). The inserts run in one
-// transaction: a failure midway leaves the table empty, so the next cycle asks again (the step
-// works only on an empty table), and the error propagates.
+// While ABASTECIMENTOS has no row (or owes fuelings, Devidos): asks
+// "ABASTECIMENTO_PENDENTE"/"CONSULTAR" and inserts each listed fueling whose string_full no row
+// has yet, as sent ("S"), in one frame begun before the request, record by record: a fueling the
+// table refuses is left out alone and offered again next cycle. Any other failure rolls back
+// and goes to the error log.
 void IncluiAbastecimentosInexistentes(service::Tdmp& dmp);
 // The open fuelings not yet sent, one packet each ("INCLUIR_ABASTECIMENTO_PENDENTE"), marked
 // sent once the cloud accepted them.
@@ -28,9 +29,9 @@ void SinalizarAbastecimentosViolados(service::Tdmp& dmp);
 void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp);
 void RemoveAbastecimentosPendentesUnificados(service::Tdmp& dmp);
 void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp);
-// Only while descontinuidade_encerrante has no row: "DESCONTINUIDADE_ENCERRANTE"/"CONSULTAR"
-// inserted whole, as sent, in one transaction begun before the request; an error rolls back and
-// goes to the error log.
+// While descontinuidade_encerrante has no row (or owes records, Devidos):
+// "DESCONTINUIDADE_ENCERRANTE"/"CONSULTAR" inserted as sent, record by record, in one frame
+// begun before the request; an error that is no refusal rolls back and goes to the error log.
 void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp);
 
 // The discontinuities not yet sent, one packet each ("INCLUIR_DESCONTINUIDADE_ENCERRANTE"),

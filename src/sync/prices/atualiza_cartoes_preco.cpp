@@ -85,7 +85,8 @@ Step AtualizaCartoesPreco(service::Tdmp& dmp) {
         dmp.logRetorno("AtualizaCartoesPreco");
         auto cartoes = buscaCartoes(dmp);
         if (!cartoes.empty()) substituiCartoes(dmp, cartoes);
-        TCartaoPrecoDao::LimpaHistoricoInvalido();
+        BaixaEmTransacao(dmp, {"alteracao_preco_cartao"},
+                         [] { TCartaoPrecoDao::LimpaHistoricoInvalido(); });
     };
 }
 

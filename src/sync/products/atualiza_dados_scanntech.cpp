@@ -13,6 +13,7 @@
 #include "json/json.hpp"
 #include "model/products/scanntech.hpp"
 #include "service/integration/envio_pacote.hpp"
+#include "sync/common/baixa_registro.hpp"
 
 namespace talvery::sync {
 
@@ -77,8 +78,11 @@ void baixar(service::Tdmp& dmp, const TScanntech& nuvem, const Local& local, dou
     try {
         // Today's date before the time, as the site's other programs write the column.
         const std::string envio = dataHora(agora).substr(0, 10) + " " + hora(horaNuvem);
-        GenericDaoEngine::executaUpdateInsert(
-            kAltera, {nuvem.scn_cd_id_empresa, nuvem.scn_cd_id_filial, envio});
+        // A value the company row refuses is left out as any downloaded record is.
+        GravaNaRede(dmp, {"empresa", std::to_string(nuvem.scn_cd_unidade_negocio)}, [&] {
+            GenericDaoEngine::executaUpdateInsert(
+                kAltera, {nuvem.scn_cd_id_empresa, nuvem.scn_cd_id_filial, envio});
+        });
     } catch (const std::exception& erro) {
         dmp.logRetorno(std::string("erro SCANNTECH-1: ") + erro.what());
     }

@@ -10,6 +10,7 @@
 #include "framework/persistence/generic_dao.hpp"
 #include "json/json.hpp"
 #include "model/products/ticketlog_produto.hpp"
+#include "sync/common/baixa_registro.hpp"
 #include "sync/common/lista_membro.hpp"
 
 namespace talvery::sync {
@@ -50,7 +51,12 @@ LoginStep AtualizarCodigoTickeLog(service::Tdmp& dmp) {
                     GenericDaoEngine::executaSql(kCodigoLocal, {produto->pro_cd_produto});
                 // A product without its row is not given one.
                 if (local.eof() || local.asInteger("pin_cd_codigo_ticketlog") == codigo) continue;
-                GenericDaoEngine::executaUpdateInsert(kAltera, {codigo, produto->pro_cd_produto});
+                // A code the row refuses leaves that product out; the next one goes on.
+                GravaNaRede(dmp, {"produto_integracao", std::to_string(produto->pro_cd_produto)},
+                            [&] {
+                                GenericDaoEngine::executaUpdateInsert(
+                                    kAltera, {codigo, produto->pro_cd_produto});
+                            });
             }
         } catch (const std::exception& erro) {
             dmp.logRetorno(std::string("erro AtualizarCodigoTickeLog: ") + erro.what());

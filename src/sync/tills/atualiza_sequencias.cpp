@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "json/json.hpp"
 #include "platform/database/connection.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/baixa_registro.hpp"
+#include "sync/common/preenche_vazia.hpp"
 #include "sync/common/tabela.hpp"
 #include "sync/tills/tabelas_iniciais.hpp"
 
@@ -59,6 +62,9 @@ constexpr Sequencia kCaixaTanqueMedida{"AtualizaSequenciaCaixaTanqueMedida",
 constexpr std::string_view kSqlUltimoUsado = "select setval($1, $2, true)";
 // setval refuses 0 (below a sequence's minimum of 1); this one hands out 1 next.
 constexpr std::string_view kSqlNadaUsado = "select setval($1, 1, false)";
+// Past the numbers the site has handed out already, never back.
+constexpr std::string_view kSqlAvanca =
+    "select setval($1, $2, true) where $2 > coalesce(pg_sequence_last_value($1::regclass), 0)";
 
 // The tag of an accepted reply as a whole non-negative number; nothing for anything else.
 std::optional<std::int64_t> ultimoNumero(service::Tdmp& dmp, const Sequencia& s) {
@@ -71,7 +77,9 @@ std::optional<std::int64_t> ultimoNumero(service::Tdmp& dmp, const Sequencia& s)
 }
 
 void atualizaSequencia(service::Tdmp& dmp, const Sequencia& s) {
-    if (TabelaTemLinhas(dmp, s.tabela)) return;
+    // Owed once the sequence refused the value, until it takes it, though the table has rows.
+    Devidos devidos(dmp, s.tabela, s.sequencia);
+    if (devidos.nada()) return;
     const auto ultimo = ultimoNumero(dmp, s);
     // Without it the sequence would be set to an empty value: a database error that names
     // neither the request nor the tag.
@@ -80,7 +88,10 @@ void atualizaSequencia(service::Tdmp& dmp, const Sequencia& s) {
                     std::string(s.funcao) + " não traz em \"" + std::string(s.tag) +
                     "\" um número inteiro não negativo");
     }
-    DefineSequencia(dmp, s.sequencia, *ultimo);
+    const std::string nome(s.sequencia);
+    devidos.deixou(DefineSequencia(dmp, nome, *ultimo, !devidos.vazia())
+                       ? std::set<std::string>{}
+                       : std::set<std::string>{nome});
 }
 
 Step passo(service::Tdmp& dmp, const Sequencia& s) {
@@ -89,14 +100,20 @@ Step passo(service::Tdmp& dmp, const Sequencia& s) {
 
 }  // namespace
 
-void DefineSequencia(service::Tdmp& dmp, std::string_view sequencia, std::int64_t ultimo) {
+bool DefineSequencia(service::Tdmp& dmp, std::string_view sequencia, std::int64_t ultimo,
+                     bool soAvanca) {
     const std::string nome(sequencia);
-    if (ultimo == 0) {
-        dmp.Conect.exec(std::string(kSqlNadaUsado), {db::Param(nome)});
-        return;
-    }
-    dmp.Conect.exec(std::string(kSqlUltimoUsado),
-                    {db::Param(nome), db::Param(std::to_string(ultimo), db::ParamType::Int8)});
+    // A value the sequence refuses (past its maximum) is left out as a refused record.
+    return BaixaEmTransacao(dmp, {nome, std::to_string(ultimo)}, [&] {
+        const db::Param valor(std::to_string(ultimo), db::ParamType::Int8);
+        if (soAvanca) {
+            if (ultimo > 0) dmp.Conect.exec(std::string(kSqlAvanca), {db::Param(nome), valor});
+        } else if (ultimo == 0) {
+            dmp.Conect.exec(std::string(kSqlNadaUsado), {db::Param(nome)});
+        } else {
+            dmp.Conect.exec(std::string(kSqlUltimoUsado), {db::Param(nome), valor});
+        }
+    });
 }
 
 Step AtualizaSequenciaVenda(service::Tdmp& dmp) { return passo(dmp, kVenda); }

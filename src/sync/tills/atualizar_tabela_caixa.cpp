@@ -1,5 +1,7 @@
 // The open-tills bootstrap: an empty till table takes the tills the cloud holds open, so that
 // the terminals can go on recording against them.
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 #include "model/tills/caixa_dao.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/preenche_vazia.hpp"
 #include "sync/common/tabela.hpp"
 #include "sync/tills/tabelas_iniciais.hpp"
 
@@ -29,23 +32,42 @@ constexpr std::string_view kNaoEnviado = "N";
 
 Step AtualizarTabelaCaixa(service::Tdmp& dmp) {
     return [&dmp] {
-        if (TabelaTemLinhas(dmp, kTabela)) return;
-        BaixaEmTransacao(dmp, {std::string(kTabela)}, [&dmp] {
+        Devidos devidos(dmp, kTabela);
+        if (devidos.nada()) return;
+        std::optional<std::set<std::string>> fora;
+        const bool gravado = BaixaEmTransacao(dmp, {std::string(kTabela)}, [&] {
+            fora.reset();
             // A refused reply is no empty list.
             const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, json::Value::object());
             if (!resposta) return;
-            for (const auto& caixa :
-                 persistence::TUtilsList<TCaixa>::loadFromJson(resposta.retorno.texto)) {
-                caixa->cai_ds_turno =
-                    std::to_string(caixa->cai_cd_turno) + std::string(kSufixoTurno);
-                caixa->cai_fl_enviado = std::string(kNaoEnviado);
-                caixa->cai_ds_pdv = model::TPdvDao::Read(caixa->cai_cd_pdv)->pdv_ds_referencia;
-                // Without its terminal's local code no sale or closing would ever find the till.
-                if (caixa->cai_ds_pdv.empty()) continue;
-                // Its local key comes from the till sequence (the class's generator query).
-                TCaixaDao::incluir(*caixa, false);
+            auto caixas = persistence::TUtilsList<TCaixa>::loadFromJson(resposta.retorno.texto);
+            // The local key is the site's own: a till is known by the cloud's identifier.
+            const auto chave = [](const TCaixa& c) { return std::to_string(c.cai_cd_caixa); };
+            std::erase_if(caixas, [&](const auto& c) { return !devidos.quer(chave(*c)); });
+            fora.emplace();
+            for (const std::size_t i : GravaPorRegistro(
+                     dmp, caixas.size(),
+                     [&](std::size_t i) {
+                         return RegistroBaixado{std::string(kTabela), chave(*caixas[i])};
+                     },
+                     [&](std::size_t i) {
+                         TCaixa& caixa = *caixas[i];
+                         caixa.cai_ds_turno =
+                             std::to_string(caixa.cai_cd_turno) + std::string(kSufixoTurno);
+                         caixa.cai_fl_enviado = std::string(kNaoEnviado);
+                         caixa.cai_ds_pdv =
+                             model::TPdvDao::Read(caixa.cai_cd_pdv)->pdv_ds_referencia;
+                         // Without its terminal's local code no sale or closing would ever find
+                         // the till.
+                         if (caixa.cai_ds_pdv.empty()) return;
+                         // Its local key comes from the till sequence (the class's generator
+                         // query).
+                         TCaixaDao::incluir(caixa, false);
+                     })) {
+                fora->insert(chave(*caixas[i]));
             }
         });
+        if (gravado && fora) devidos.deixou(std::move(*fora));
     };
 }
 

@@ -116,17 +116,20 @@ Step SincronizarChequeTroco(service::Tdmp& dmp, cloud::TJsonClientDataSet& chequ
         // A refused reply is no empty list: it must not delete the cheques.
         if (!chequeTroco.AbrirComSucesso()) return;
         if (chequeTroco.IsEmpty()) {
-            exec(dmp, kSqlApagaLivres);
+            BaixaEmTransacao(dmp, {"chequesd"}, [&] { exec(dmp, kSqlApagaLivres); });
             return;
         }
-        exec(dmp, kSqlApagaForaDaLista, {identificadores(chequeTroco)});
+        BaixaEmTransacao(dmp, {"chequesd"},
+                         [&] { exec(dmp, kSqlApagaForaDaLista, {identificadores(chequeTroco)}); });
         for (chequeTroco.First(); !chequeTroco.Eof(); chequeTroco.Next()) {
             // Each cheque in its own transaction: one the site refuses is left out alone.
             BaixaEmTransacao(
                 dmp, {"chequesd", chequeTroco.FieldByName("chp_cd_cheque_pagar").AsString()},
                 [&] { gravaCheque(dmp, chequeTroco); });
         }
-        for (const std::string& sql : kSqlNovosValores) exec(dmp, sql);
+        BaixaEmTransacao(dmp, {"chequesd"}, [&] {
+            for (const std::string& sql : kSqlNovosValores) exec(dmp, sql);
+        });
     };
 }
 

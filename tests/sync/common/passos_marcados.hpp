@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +37,12 @@ class PassosMarcados {
         });
     }
 
+    // The site login (its statements and packets named `nome`) wrapped too, as a step of its own:
+    // between steps only the connect's upkeep and the cycle's own status writes are left.
+    void marcarLogin(std::string nome = "BuscaToken") {
+        envolver(app_.colaboradores().BuscaToken, std::move(nome));
+    }
+
     // The step names in the order of the step list, with whether each is a download entry
     // of the walk (called with a record and its operation).
     static std::vector<std::pair<std::string, bool>> lista(app::Aplicacao& app) {
@@ -55,6 +62,9 @@ class PassosMarcados {
     }
     // The steps that ran, in the order they first ran.
     const std::vector<std::string>& executados() const { return executados_; }
+    // The steps each step ran inside of (a login step inside the login, the walk's record
+    // steps inside the master-data sequence), the innermost first entered around it.
+    const std::map<std::string, std::set<std::string>>& pais() const { return pais_; }
     // The innermost step running now and how many times any step had been entered by then:
     // for the stand-in's thread, while the step waits for its answer.
     std::pair<std::string, std::size_t> atual() const {
@@ -80,6 +90,7 @@ class PassosMarcados {
         corte();
         {
             std::lock_guard lock(guarda_);
+            if (!pilha_.empty()) pais_[nome].insert(pilha_.back());
             pilha_.push_back(nome);
             ++entradas_;
         }
@@ -122,6 +133,7 @@ class PassosMarcados {
     std::vector<std::string> pilha_;
     std::size_t entradas_ = 0;
     std::vector<std::string> executados_;
+    std::map<std::string, std::set<std::string>> pais_;
     std::multimap<std::string, standin::ReceivedRequest> pacotes_;
     std::size_t vistos_ = 0;
 };

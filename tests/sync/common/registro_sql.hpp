@@ -26,6 +26,8 @@ struct Instrucao {
     std::string texto;
     // The values bound to $1, $2, ... as the server logged them (none for a null).
     std::vector<std::optional<std::string>> valores;
+    // The server process of the session that ran it.
+    std::string sessao = {};
 };
 
 // A write: the table, 'U' (update, or the update of an insert's conflict), 'I' or 'D', the
@@ -210,28 +212,43 @@ inline bool condicaoSobre(const std::string& texto, const std::string& tabela,
     return std::regex_search(onde, constante) || std::regex_search(onde, sozinha);
 }
 
+// One entry of the server's log: the process of its session, and the entry without its time
+// and process prefix.
+struct Entrada {
+    std::string sessao;
+    std::string texto;
+};
+
 // The entries of the test server's log read from `desde` (a size of the file taken before the
-// cycle), each without its time and process prefix, a statement of several lines joined.
-inline std::vector<std::string> entradasDoRegistro(const std::filesystem::path& arquivo,
-                                                   std::uintmax_t desde) {
+// cycle), a statement of several lines joined.
+inline std::vector<Entrada> entradasComSessao(const std::filesystem::path& arquivo,
+                                              std::uintmax_t desde) {
     std::ifstream in(arquivo, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(desde));
     std::ostringstream b;
     b << in.rdbuf();
     // "2026-12-17 08:00:00.123 UTC [4242] LOG:  statement: ..." or "... execute <unnamed>: ...";
     // a statement of several lines goes on in lines of its own, without the prefix.
-    const std::regex inicio(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)? \S+ \[\d+\] )");
-    std::vector<std::string> entradas;
+    const std::regex inicio(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)? \S+ \[(\d+)\] )");
+    std::vector<Entrada> entradas;
     std::istringstream linhas(b.str());
     for (std::string l; std::getline(linhas, l);) {
         std::smatch m;
         if (std::regex_search(l, m, inicio)) {
-            entradas.push_back(m.suffix());
+            entradas.push_back({m[2].str(), m.suffix()});
         } else if (!entradas.empty()) {
-            entradas.back() += " " + l;
+            entradas.back().texto += " " + l;
         }
     }
     return entradas;
+}
+
+// The same, each entry without its session.
+inline std::vector<std::string> entradasDoRegistro(const std::filesystem::path& arquivo,
+                                                   std::uintmax_t desde) {
+    std::vector<std::string> textos;
+    for (Entrada& e : entradasComSessao(arquivo, desde)) textos.push_back(std::move(e.texto));
+    return textos;
 }
 
 // The log of the test server read from `desde`: every statement after the first step marker,
@@ -239,7 +256,7 @@ inline std::vector<std::string> entradasDoRegistro(const std::filesystem::path& 
 inline std::vector<Instrucao> lerRegistro(const std::filesystem::path& arquivo,
                                           std::uintmax_t desde) {
     const std::regex mensagem(R"(^LOG:  (statement|execute [^:]*): )");
-    const std::vector<std::string> entradas = entradasDoRegistro(arquivo, desde);
+    const std::vector<Entrada> entradas = entradasComSessao(arquivo, desde);
     std::vector<Instrucao> r;
     std::string passo;
     bool marcado = false;
@@ -248,7 +265,7 @@ inline std::vector<Instrucao> lerRegistro(const std::filesystem::path& arquivo,
     const std::string detalhe = "DETAIL:  parameters: ";
     const std::regex parametro(R"(\$(\d+) = ('(?:[^']|'')*'|NULL))");
     bool guardada = false;  // the last entry was a statement kept
-    for (const std::string& e : entradas) {
+    for (const auto& [sessao, e] : entradas) {
         std::smatch m;
         if (e.rfind(detalhe, 0) == 0 && guardada) {
             auto& valores = r.back().valores;
@@ -274,7 +291,7 @@ inline std::vector<Instrucao> lerRegistro(const std::filesystem::path& arquivo,
             continue;
         }
         if (marcado) {
-            r.push_back({passo, texto, {}});
+            r.push_back({passo, texto, {}, sessao});
             guardada = true;
         }
     }

@@ -226,25 +226,46 @@ TEST_F(FuelStepTest, AnEmptyTableIsFilledOnceARecordTextAndStoredAsSent) {
     EXPECT_EQ(standin_.count("POST", kIncluir), 0u);
 }
 
-TEST_F(FuelStepTest, AFuelingThatFailsToInsertLeavesTheTableEmptyAndEndsTheStep) {
-    standin_.routine("ABASTECIMENTO_PENDENTE", "CONSULTAR",
-                     Reply::json(R"({"RET":0,"OBJ":[{"ABT_DS_STRING_FULL":"A"},)"
-                                 R"({"ABT_DS_STRING_FULL":"B","TAN_DS_REFERENCIA":")" +
-                                 std::string(101, '9') + R"("}]})"));
+TEST_F(FuelStepTest, AFuelingTheTableRefusesIsLeftOutAloneAndOfferedAgainUntilStored) {
+    const std::string longo = std::string(101, '9');
+    standin_.routine(
+        "ABASTECIMENTO_PENDENTE", "CONSULTAR",
+        Reply::json(R"({"RET":0,"OBJ":[{"ABT_CD_REFERENCIA":1,"ABT_DS_STRING_FULL":"A"},)"
+                    R"({"ABT_CD_REFERENCIA":2,"ABT_DS_STRING_FULL":"B","TAN_DS_REFERENCIA":")" +
+                    longo + R"("},{"ABT_CD_REFERENCIA":3,"ABT_DS_STRING_FULL":"C"}]})"));
 
-    EXPECT_THROW(sincroniza(), std::exception);
+    EXPECT_NO_THROW(sincroniza());
 
-    EXPECT_EQ(count("abastecimentos"), 0);
-    EXPECT_EQ(standin_.count("POST", kConsultaDescontinuidades), 0u);
+    // The others stored as sent, the refused one left out alone; the step goes on.
+    EXPECT_EQ(valor("select string_agg(string_full || vintoraweb, ',' order by string_full)"
+                    " from abastecimentos"),
+              "AS,CS");
+    EXPECT_EQ(recusasLogadas(), 1u);
+    EXPECT_EQ(contaLog("Tabela: abastecimentos chave: 2"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_FALSE(h_.endedWith.has_value());
+    EXPECT_EQ(standin_.count("POST", kConsultaDescontinuidades), 1u);
 
-    // The next run asks again, the table being empty still.
-    standin_.routine("ABASTECIMENTO_PENDENTE", "CONSULTAR",
-                     Reply::json(R"({"RET":0,"OBJ":[{"ABT_DS_STRING_FULL":"A"}]})"));
+    // The table has rows now; the refused fueling is still owed, and the next run asks again
+    // and stores it alone once it fits, not the listed fuelings the site already holds again.
+    standin_.routine(
+        "ABASTECIMENTO_PENDENTE", "CONSULTAR",
+        Reply::json(
+            R"({"RET":0,"OBJ":[{"ABT_CD_REFERENCIA":1,"ABT_DS_STRING_FULL":"A2"},)"
+            R"({"ABT_CD_REFERENCIA":2,"ABT_DS_STRING_FULL":"B","TAN_DS_REFERENCIA":"01"}]})"));
     sincroniza();
-    EXPECT_EQ(count("abastecimentos"), 1);
+    EXPECT_EQ(valor("select string_agg(string_full || '/' || coalesce(tanque, '-'), ','"
+                    " order by string_full) from abastecimentos"),
+              "A/-,B/01,C/-");
+    EXPECT_EQ(standin_.count("POST", kConsultaAbastecimentos), 2u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+
+    // Nothing owed any more: a table with rows is not asked for again.
+    sincroniza();
+    EXPECT_EQ(standin_.count("POST", kConsultaAbastecimentos), 2u);
 }
 
-TEST_F(FuelStepTest, ADiscontinuityThatFailsToInsertLeavesTheTableEmptyAndReports) {
+TEST_F(FuelStepTest, ADiscontinuityTheTableRefusesIsLeftOutAloneAndReportedOnce) {
     abastecimento(1, "S", "S");
     standin_.routine("DESCONTINUIDADE_ENCERRANTE", "CONSULTAR",
                      Reply::json(R"({"RET":0,"OBJ":[{"DEE_CD_REFERENCIA":4},)"
@@ -252,10 +273,19 @@ TEST_F(FuelStepTest, ADiscontinuityThatFailsToInsertLeavesTheTableEmptyAndReport
 
     EXPECT_NO_THROW(sincroniza());
     EXPECT_EQ(recusasLogadas(), 1u);
+    EXPECT_EQ(contaLog("Tabela: descontinuidade_encerrante chave: 5"), 1u);
 
-    EXPECT_EQ(count("descontinuidade_encerrante"), 0);
+    EXPECT_EQ(valor("select string_agg(id_descontinuidade || dee_fl_enviado, ',')"
+                    " from descontinuidade_encerrante"),
+              "4S");
     EXPECT_EQ(relatosDeErro(), 1u);
     EXPECT_FALSE(h_.endedWith.has_value());
+
+    // Offered again while refused: logged again, not reported again.
+    sincroniza();
+    EXPECT_EQ(standin_.count("POST", kConsultaDescontinuidades), 2u);
+    EXPECT_EQ(recusasLogadas(), 2u);
+    EXPECT_EQ(relatosDeErro(), 1u);
 }
 
 TEST_F(FuelStepTest, PendingDiscontinuitiesGoUpOneByOneAndOnlyAcceptedOnesAreMarked) {

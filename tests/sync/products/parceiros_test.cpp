@@ -104,14 +104,38 @@ TEST_F(ScanntechTest, TheSendTimeIsWrittenWithTodaysDateAndTheLastSendGoesUpAsTh
     EXPECT_EQ(contaLog("scn_ts_ultimo_envio scanntech atualizadoa"), 1u);
 }
 
-TEST_F(ScanntechTest, AFailingCompanyUpdateIsLoggedAndTheLastSendStillGoesUp) {
+// A value the company row refuses is a downloaded record the site cannot store: left out, one
+// line and one report, and the step goes on to the send.
+TEST_F(ScanntechTest, ACompanyUpdateTheRowRefusesIsLeftOutAndTheLastSendStillGoesUp) {
     conn_.exec("alter table empresa add constraint scn_teste check (scn_cd_id_empresa < 100)");
     conn_.exec("update empresa set scn_ts_ultimo_envio = '2026-03-02 08:15:00'");
 
     atualizar(R"({"SCANNTECH":{"scn_cd_unidade_negocio":1,"scn_cd_id_empresa":500,)"
               R"("scn_cd_id_filial":6,"scn_tm_hora_envio":"22:30:00"}})");
 
+    EXPECT_EQ(recusasLogadas(), 1u);
+    EXPECT_EQ(contaLog("\"scn_teste\""), 1u);
+    EXPECT_EQ(contaLog("erro SCANNTECH-1: "), 0u);
+    EXPECT_EQ(empresa(), "-|-|-");
+    EXPECT_EQ(standin_.count("POST", kEnvio), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_FALSE(h_.dmp.Conect.inTransaction());
+}
+
+// Any other failure of the update is the step's own to log, as before, and nothing reported.
+TEST_F(ScanntechTest, AFailingCompanyUpdateIsLoggedAndTheLastSendStillGoesUp) {
+    conn_.exec(
+        "create function scn_falha() returns trigger language plpgsql as $$ begin"
+        " raise exception 'falha do teste' using errcode = 'XX000'; end $$;"
+        "create trigger scn_falha before update on empresa for each row"
+        " when (new.scn_cd_id_empresa = 500) execute function scn_falha()");
+    conn_.exec("update empresa set scn_ts_ultimo_envio = '2026-03-02 08:15:00'");
+
+    atualizar(R"({"SCANNTECH":{"scn_cd_unidade_negocio":1,"scn_cd_id_empresa":500,)"
+              R"("scn_cd_id_filial":6,"scn_tm_hora_envio":"22:30:00"}})");
+
     EXPECT_EQ(contaLog("erro SCANNTECH-1: "), 1u);
+    EXPECT_EQ(recusasLogadas(), 0u);
     EXPECT_EQ(empresa(), "-|-|-");
     EXPECT_EQ(standin_.count("POST", kEnvio), 1u);
     EXPECT_EQ(relatosDeErro(), 0u);
@@ -158,7 +182,9 @@ TEST_F(TicketlogTest, WritesOnlyDifferingCodesOfStoredProducts) {
     EXPECT_EQ(contaLog("erro AtualizarCodigoTickeLog"), 0u);
 }
 
-TEST_F(TicketlogTest, TheFirstErrorEndsTheListAndIsLogged) {
+// A code the row refuses leaves that product out, one line and one report; the next product
+// is still written.
+TEST_F(TicketlogTest, AProductTheRowRefusesIsLeftOutAndTheListGoesOn) {
     conn_.exec(
         "update produto_integracao set pin_cd_codigo_ticketlog = 1 where pin_cd_produto = 2");
     conn_.exec(
@@ -167,8 +193,28 @@ TEST_F(TicketlogTest, TheFirstErrorEndsTheListAndIsLogged) {
 
     atualizar();
 
+    EXPECT_EQ(codigos(), "1=-,2=6,3=30");
+    EXPECT_EQ(recusasLogadas(), 1u);
+    EXPECT_EQ(contaLog("Tabela: produto_integracao chave: 1"), 1u);
+    EXPECT_EQ(contaLog("erro AtualizarCodigoTickeLog: "), 0u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+// Any other failure ends the list and is logged, as the step always did.
+TEST_F(TicketlogTest, AnyOtherErrorEndsTheListAndIsLogged) {
+    conn_.exec(
+        "update produto_integracao set pin_cd_codigo_ticketlog = 1 where pin_cd_produto = 2");
+    conn_.exec(
+        "create function tlp_falha() returns trigger language plpgsql as $$ begin"
+        " raise exception 'falha do teste' using errcode = 'XX000'; end $$;"
+        "create trigger tlp_falha before update on produto_integracao for each row"
+        " when (new.pin_cd_codigo_ticketlog = 25) execute function tlp_falha()");
+
+    atualizar();
+
     EXPECT_EQ(codigos(), "1=-,2=1,3=30");
     EXPECT_EQ(contaLog("erro AtualizarCodigoTickeLog: "), 1u);
+    EXPECT_EQ(recusasLogadas(), 0u);
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 

@@ -52,6 +52,15 @@ class SequenciaTest : public StepTest, public ::testing::WithParamInterface<Fami
     std::string proximo() {
         return valor(std::string("select nextval('") + GetParam().sequencia + "')");
     }
+    // The sequence counts to 1000; the cloud answers 1500 first, then 900.
+    void primeiroRecusadoDepois900() {
+        const Familia& f = GetParam();
+        const std::string tag = f.tag;
+        conn_.exec(std::string("alter sequence ") + f.sequencia + " maxvalue 1000");
+        standin_.routine(f.rotina, f.funcao,
+                         std::vector<Reply>{Reply::json(R"({"RET":0,")" + tag + R"(":1500})"),
+                                            Reply::json(R"({"RET":0,")" + tag + R"(":900})")});
+    }
 };
 
 TEST_P(SequenciaTest, AnEmptyTableTakesTheCloudsNumberAndAFilledOneAsksNothing) {
@@ -97,33 +106,92 @@ TEST_P(SequenciaTest, AnEmptyTableTakesTheCloudsNumberAndAFilledOneAsksNothing) 
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Familia, SequenciaTest,
-    ::testing::Values(
-        Familia{"AtualizaSequenciaVenda", &AtualizaSequenciaVenda, "VENDA",
-                "CONSULTA_PROXIMA_REFERENCIA", "PEDIDO", "public.pedido_codi_seq",
-                "insert into pedido (dtem) values ('2025-05-23')"},
-        Familia{"AtualizaSequenciaAbastecimento", &AtualizaSequenciaAbastecimento, "ABASTECIMENTO",
-                "CONSULTA_PROXIMA_REFERENCIA", "CONTROLE", "public.abastecimentos_controle_seq",
-                "insert into abastecimentos (string_full) values ('BICO01;1')"},
-        Familia{"AtualizaSequenciaValeFuncionario", &AtualizaSequenciaValeFuncionario,
-                "FUNCIONARIO_CREDITO", "CONSULTA_PROXIMA_REFERENCIA", "CODIGO",
-                "public.vale_funcionario_seq",
-                "insert into vale_funcionario (vlf_codigo, vlf_integracaoweb) values (1, 'N')"},
-        Familia{"AtualizaSequenciaValeCliente", &AtualizaSequenciaValeCliente, "VALE",
-                "CONSULTA_PROXIMA_SEQUENCIA", "CODIGO", "public.vale_cliente",
-                "insert into creditoscliente (valor) values (10)"},
-        Familia{"AtualizaSequenciaSangria", &AtualizaSequenciaSangria, "CAIXA_RETIRADA",
-                "CONSULTA_PROXIMA_REFERENCIA", "CODIGO", "public.sangria_caixa_controle_seq",
-                "insert into sangria_caixa (dtmov) values ('2025-05-23')"},
-        Familia{"AtualizaSequenciaCaixaTanqueMedida", &AtualizaSequenciaCaixaTanqueMedida,
-                "TALVERY_PDV", "CAIXA_TANQUE_MEDIDA_PROXIMA_REFERENCIA", "CODIGO",
-                "public.caixa_tanque_medida_ctm_cd_caixa_tanque_medida_seq",
-                "insert into tanques (codtan) values ('T1');"
-                "insert into fechacaixa (cai_cd_caixa, dtmov) values (1, '2025-05-23');"
-                "insert into caixa_tanque_medida (ctm_vl_escritural, ctm_vl_digitada,"
-                " ctm_ds_tanque_referencia, ctm_cd_caixa) values (1, 1, 'T1', 1)"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+// A number past the sequence's maximum (the sales sequence counts in integers) is refused by the
+// database: left out alone, one line and one report, the sequence as it was; the table being
+// still empty, the next run sets it from the cloud's corrected number.
+TEST_P(SequenciaTest, ANumberTheSequenceRefusesIsLeftOutAndAskedForAgain) {
+    const Familia& f = GetParam();
+    primeiroRecusadoDepois900();
+    const std::string antes = estado();
+
+    EXPECT_NO_THROW(f.passo(h_.dmp)());
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(recusasLogadas(), 1u);
+    EXPECT_EQ(contaLog(std::string("Tabela: ") + f.sequencia + " chave: 1500"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_FALSE(h_.endedWith.has_value());
+    EXPECT_FALSE(h_.dmp.Conect.inTransaction());
+
+    f.passo(h_.dmp)();
+    EXPECT_EQ(proximo(), "901");
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+// A refused number is owed: once the table has rows (the site numbered one itself), the next
+// run still asks, and moves the sequence forward to the cloud's number, never back past what the
+// site handed out; then it asks nothing more.
+class SequenciaDevidaTest : public SequenciaTest {
+  protected:
+    // The cloud's 1500 refused, then the table given a row: the next reply is 900.
+    void recusadaAntesDaPrimeiraLinha() {
+        primeiroRecusadoDepois900();
+        GetParam().passo(h_.dmp)();
+        EXPECT_EQ(recusasLogadas(), 1u);
+        conn_.exec(GetParam().umaLinha);
+    }
+    // Two more runs: the first sets the owed number, the second asks nothing.
+    void executaDuasVezes() {
+        GetParam().passo(h_.dmp)();
+        const std::string depois = estado();
+        GetParam().passo(h_.dmp)();
+        EXPECT_EQ(standin_.count("POST", rota()), 2u);
+        EXPECT_EQ(estado(), depois);
+        EXPECT_EQ(relatosDeErro(), 1u);
+    }
+};
+
+TEST_P(SequenciaDevidaTest, ARefusedNumberIsAskedForAgainOnceTheTableHasRows) {
+    recusadaAntesDaPrimeiraLinha();
+    executaDuasVezes();
+    EXPECT_EQ(estado(), "900:true");
+}
+
+TEST_P(SequenciaDevidaTest, AnOwedNumberTheSiteHasPassedLeavesTheSequenceAsItIs) {
+    recusadaAntesDaPrimeiraLinha();
+    conn_.exec(std::string("select setval('") + GetParam().sequencia + "', 950)");
+    executaDuasVezes();
+    EXPECT_EQ(estado(), "950:true");
+}
+
+const auto kFamilias = ::testing::Values(
+    Familia{"AtualizaSequenciaVenda", &AtualizaSequenciaVenda, "VENDA",
+            "CONSULTA_PROXIMA_REFERENCIA", "PEDIDO", "public.pedido_codi_seq",
+            "insert into pedido (dtem) values ('2025-05-23')"},
+    Familia{"AtualizaSequenciaAbastecimento", &AtualizaSequenciaAbastecimento, "ABASTECIMENTO",
+            "CONSULTA_PROXIMA_REFERENCIA", "CONTROLE", "public.abastecimentos_controle_seq",
+            "insert into abastecimentos (string_full) values ('BICO01;1')"},
+    Familia{"AtualizaSequenciaValeFuncionario", &AtualizaSequenciaValeFuncionario,
+            "FUNCIONARIO_CREDITO", "CONSULTA_PROXIMA_REFERENCIA", "CODIGO",
+            "public.vale_funcionario_seq",
+            "insert into vale_funcionario (vlf_codigo, vlf_integracaoweb) values (1, 'N')"},
+    Familia{"AtualizaSequenciaValeCliente", &AtualizaSequenciaValeCliente, "VALE",
+            "CONSULTA_PROXIMA_SEQUENCIA", "CODIGO", "public.vale_cliente",
+            "insert into creditoscliente (valor) values (10)"},
+    Familia{"AtualizaSequenciaSangria", &AtualizaSequenciaSangria, "CAIXA_RETIRADA",
+            "CONSULTA_PROXIMA_REFERENCIA", "CODIGO", "public.sangria_caixa_controle_seq",
+            "insert into sangria_caixa (dtmov) values ('2025-05-23')"},
+    Familia{"AtualizaSequenciaCaixaTanqueMedida", &AtualizaSequenciaCaixaTanqueMedida,
+            "TALVERY_PDV", "CAIXA_TANQUE_MEDIDA_PROXIMA_REFERENCIA", "CODIGO",
+            "public.caixa_tanque_medida_ctm_cd_caixa_tanque_medida_seq",
+            "insert into tanques (codtan) values ('T1');"
+            "insert into fechacaixa (cai_cd_caixa, dtmov) values (1, '2025-05-23');"
+            "insert into caixa_tanque_medida (ctm_vl_escritural, ctm_vl_digitada,"
+            " ctm_ds_tanque_referencia, ctm_cd_caixa) values (1, 1, 'T1', 1)"});
+
+std::string nomeDaFamilia(const ::testing::TestParamInfo<Familia>& info) { return info.param.nome; }
+
+INSTANTIATE_TEST_SUITE_P(Familia, SequenciaTest, kFamilias, nomeDaFamilia);
+INSTANTIATE_TEST_SUITE_P(Familia, SequenciaDevidaTest, kFamilias, nomeDaFamilia);
 
 // The NFC-e series: the series table rebuilt from the numbers that read, the sequence past the
 // highest one.
@@ -153,6 +221,50 @@ TEST_F(SeriesNfceTest, KeepsTheNumberedSeriesAndSetsTheSequencePastTheHighest) {
 
     EXPECT_EQ(series(), "1:120");
     EXPECT_EQ(proximaNfce(), "122");
+}
+
+// A series the cloud lists twice: the first stands, the second is refused by the table's key and
+// left out alone (one line, one report); the sequence still goes past the highest number.
+TEST_F(SeriesNfceTest, ASeriesListedTwiceIsLeftOutAloneAndTheSequenceStillSet) {
+    standin_.routine("NFCE", "CONSULTA_PROXIMA_REFERENCIA_SERIES",
+                     Reply::json(R"({"RET":0,"OBJ":[{"nfc_cd_serie":1,"numero":"120"},)"
+                                 R"({"nfc_cd_serie":2,"numero":"80"},)"
+                                 R"({"nfc_cd_serie":1,"numero":"130"}]})"));
+
+    EXPECT_NO_THROW(executa());
+
+    EXPECT_EQ(series(), "1:120,2:80");
+    EXPECT_EQ(proximaNfce(), "132");
+    EXPECT_EQ(recusasLogadas(), 1u);
+    EXPECT_EQ(contaLog("Tabela: serie_nota chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_FALSE(h_.endedWith.has_value());
+}
+
+// A series the table refuses is owed: once nfce has rows, the next run writes that series
+// alone, the others and the sequence as the first run left them; a series listed twice and
+// stored once owes nothing.
+TEST_F(SeriesNfceTest, ARefusedSeriesIsWrittenAgainAloneOnceNfceHasRows) {
+    conn_.exec("alter table serie_nota add constraint recusa_dois check (serie <> 2)");
+    standin_.routine("NFCE", "CONSULTA_PROXIMA_REFERENCIA_SERIES",
+                     Reply::json(R"({"RET":0,"OBJ":[{"nfc_cd_serie":1,"numero":"120"},)"
+                                 R"({"nfc_cd_serie":2,"numero":"80"},)"
+                                 R"({"nfc_cd_serie":1,"numero":"130"}]})"));
+    executa();
+    EXPECT_EQ(series(), "1:120");
+    EXPECT_EQ(recusasLogadas(), 2u);
+
+    conn_.exec("insert into nfce (nfc_cd_pedido) values ('1')");
+    conn_.exec("update serie_nota set numero = 125 where serie = 1");
+    conn_.exec("select setval('public.nfce_nfc_cd_nfce_seq', 140)");
+    conn_.exec("alter table serie_nota drop constraint recusa_dois");
+    executa();
+    EXPECT_EQ(series(), "1:125,2:80");
+    EXPECT_EQ(proximaNfce(), "141");
+    EXPECT_EQ(recusasLogadas(), 2u);
+
+    executa();
+    EXPECT_EQ(standin_.count("POST", kRota), 2u);
 }
 
 // Replies that leave the series table and the sequence as they were.
@@ -225,7 +337,7 @@ TEST_F(CaixasAbertosTest, StoresTheOpenTillsOfKnownTerminalsUnderTheirShiftText)
     EXPECT_EQ(standin_.count("POST", "TALVERY_PDV/CONSULTAR_CAIXA_ABERTO"), 1u);
 }
 
-TEST_F(CaixasAbertosTest, AFailingInsertLeavesTheTableEmptyAndIsReportedOnce) {
+TEST_F(CaixasAbertosTest, ATillTheTableRefusesIsLeftOutAloneAndOfferedAgainUntilStored) {
     // The second till's shift text does not fit TURNO.
     standin_.routine(
         "TALVERY_PDV", "CONSULTAR_CAIXA_ABERTO",
@@ -233,10 +345,21 @@ TEST_F(CaixasAbertosTest, AFailingInsertLeavesTheTableEmptyAndIsReportedOnce) {
 
     EXPECT_NO_THROW(AtualizarTabelaCaixa(h_.dmp)());
     EXPECT_EQ(recusasLogadas(), 1u);
+    EXPECT_EQ(contaLog("Tabela: fechacaixa chave: 502"), 1u);
 
-    EXPECT_EQ(valor("select count(*) from fechacaixa"), "0");
+    EXPECT_EQ(tills(), "501:2º TURNO:01:N:N");
     EXPECT_EQ(relatosDeErro(), 1u);
     EXPECT_FALSE(h_.dmp.Conect.inTransaction());
+
+    // The table has a row; the refused till is still owed and stored once it fits, the stored
+    // one not written again.
+    standin_.routine(
+        "TALVERY_PDV", "CONSULTAR_CAIXA_ABERTO",
+        Reply::json(R"({"RET":0,"OBJ":[)" + caixa(501, 2, 31) + "," + caixa(502, 3, 32) + "]}"));
+    AtualizarTabelaCaixa(h_.dmp)();
+    EXPECT_EQ(tills(), "501:2º TURNO:01:N:N,502:3º TURNO:02:N:N");
+    AtualizarTabelaCaixa(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", "TALVERY_PDV/CONSULTAR_CAIXA_ABERTO"), 2u);
 }
 
 TEST_F(TillStepTest, PumpClosingsAreBuiltForTheActivePumpsOfEachOpenTill) {
@@ -328,7 +451,7 @@ TEST_F(AtualizaValeTest, AVoucherListedTwiceIsWrittenOnce) {
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
-TEST_F(AtualizaValeTest, FailingMidwayLeavesTheTableEmpty) {
+TEST_F(AtualizaValeTest, AVoucherTheTableRefusesIsLeftOutAlone) {
     // The second voucher's document holds 20 characters.
     standin_.routine("VALE", "CONSULTAR_DISPONIVEL",
                      Reply::json(vales(4002, R"(,"VAL_DS_DOCUMENTO_GERADO":"123456789012345678901")")));
@@ -336,7 +459,7 @@ TEST_F(AtualizaValeTest, FailingMidwayLeavesTheTableEmpty) {
     EXPECT_NO_THROW(AtualizaVale(h_.dmp));
     EXPECT_EQ(recusasLogadas(), 1u);
 
-    EXPECT_EQ(valor("select count(*) from creditoscliente"), "0");
+    EXPECT_EQ(valor(kValesGravados), "801:4001:1:7:25.5000:S");
     EXPECT_EQ(relatosDeErro(), 1u);
     EXPECT_FALSE(h_.dmp.Conect.inTransaction());
 }
