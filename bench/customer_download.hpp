@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/database/connection.hpp"
@@ -26,6 +27,13 @@ constexpr int kConveniados = 2;
 constexpr const char* kRota = "CLIENTE/CONSULTAR_PDV";
 
 using Json = nlohmann::json;
+
+// The site schema's indexes of the children read and deleted by the customer's code (vehicles,
+// drivers, term links and agreed products) and of the drivers read by their cloud identifier
+// (those the site owns stay).
+inline const std::initializer_list<std::string_view> kIndicesDosFilhos = {
+    "idx_agregado_codcf", "idx_cliente_motorista_codigo_cliente", "idx_clientes_prazo_cliente",
+    "idx_clientes_produtos_cliente", "idx_cliente_motorista_idt"};
 
 inline std::string referencia(int id) { return "9" + padded(id - kPrimeiroId + 1, 5); }
 

@@ -5,7 +5,8 @@
 // the lookups a straightforward download makes (the code width read for each customer), in one
 // transaction per customer, in the same run, on the tests' throw-away cluster.
 // Each side runs without and with the site schema's indexes on CLIENTES.IDT, CLIENTES.CLI_COD_A
-// and PRODUTOS.CODPRO. Goal: at least 0.7 of the reference rate.
+// and PRODUTOS.CODPRO and those of the children read and deleted by the customer's code. Goal: at
+// least 0.7 of the reference rate.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
@@ -44,6 +45,8 @@ constexpr const char* kBanco = "customer_download_bench";
 struct Sessao {
     Sessao() {
         app::registrarEntidades(persistence::EntityRegistry::global());
+        // The rows the site owns, which every download leaves alone, as the service knows them.
+        app::registrarRegrasDoSite();
         conn = siteDatabase(kBanco);
         conn.exec("insert into empresa (idt) values (1)");
         // The points column as the corrected schema declares it, with two decimals.
@@ -88,6 +91,7 @@ struct Sessao {
         esvaziar(conn, false);
         schemaIndexes(conn, {"idx_clientes_idt", "idx_clientes_cli_cod_a", "idx_produtos_codpro"},
                       comIndices);
+        schemaIndexes(conn, kIndicesDosFilhos, comIndices);
         conn.exec("vacuum analyze clientes");
         conn.exec("vacuum analyze produtos");
     }
