@@ -54,8 +54,6 @@ const int kRepetitions = smallRun() ? 1 : 3;
 constexpr const char* kSiteTemplate = "first_download_site";
 constexpr const char* kDatabase = "first_download_bench";
 
-// The schema's indexes of the customer's children, read and deleted by the customer's code.
-const std::initializer_list<std::string_view> kCustomerIndexes = {};
 
 // What a run's arguments name.
 enum class Download { products, customers };
@@ -90,6 +88,8 @@ test::PostgresCluster& cluster() { return test::PostgresCluster::instance(); }
 struct Session {
     Session() {
         app::registrarEntidades(persistence::EntityRegistry::global());
+        // The rows the site owns, which every download leaves alone, as the service knows them.
+        app::registrarRegrasDoSite();
         const int most = kSizes.back();
         for (int p = 1; p <= most; ++p) productReplies.push_back(produto::reply(p));
         for (int c = 0; c < most; ++c) {
@@ -162,7 +162,7 @@ struct Session {
                 productRows = produto::storedRows(conn.get(), records);
             }
         } else {
-            schemaIndexes(conn, kCustomerIndexes, true);
+            schemaIndexes(conn, cliente::kIndicesDosFilhos, true);
             fillCustomers(records);
         }
         conn.exec("vacuum analyze");
@@ -239,7 +239,7 @@ db::Connection& prepareRun(Download d, const Run& run) {
     auto& s = session();
     const std::string from = run.cold ? std::string(kSiteTemplate) : s.warm(d, run.records);
     db::Connection& conn = s.open(from, d);
-    if (d == Download::customers) schemaIndexes(conn, kCustomerIndexes, run.indexes);
+    if (d == Download::customers) schemaIndexes(conn, cliente::kIndicesDosFilhos, run.indexes);
     return conn;
 }
 

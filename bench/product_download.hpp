@@ -164,9 +164,11 @@ inline std::vector<Rows> storedRows(PGconn* pg, int products) {
             PQclear(res);
         };
         fill(produto, nullptr, &r.produto);
+        // A text operand would compare the char(5) column as text, past its index: one scan
+        // of every barcode per product.
         fill(
             "select codproduto, cbarra, pcb_bl_principal from produto_cbarra where codproduto"
-            " = lpad($1, 5, '0') order by cbarra",
+            " = lpad($1, 5, '0')::bpchar order by cbarra",
             &r.barcodes, nullptr);
         fill(
             "select sle_cd_produto, sle_vl_padrao, sle_vl_estoque, sle_cd_estoque from"
