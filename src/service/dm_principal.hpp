@@ -16,6 +16,7 @@
 #include "framework/persistence/query.hpp"
 #include "platform/database/connection.hpp"
 #include "service/caminhadas.hpp"
+#include "service/estatisticas.hpp"
 #include "service/log.hpp"
 #include "service/paths.hpp"
 #include "service/process_end.hpp"
@@ -68,6 +69,8 @@ class Tdmp {
 
     // What the change-detection walks of the current database's run found in the cloud.
     Caminhadas caminhadas;
+    // When the records written on `Conect` next have the tables' statistics looked at.
+    Estatisticas estatisticas;
 
     // True when the first field of the current connection line is "POSTGRES".
     bool isPostgresSql = false;

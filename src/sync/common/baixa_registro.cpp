@@ -39,6 +39,9 @@ void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
         desfazer(dmp, transacao);
         throw;
     }
+    // A new site's first download fills its tables record by record: the plans of the next
+    // records follow what the tables now hold.
+    dmp.estatisticas.registroGravado(dmp.Conect);
 }
 
 namespace {

@@ -21,8 +21,9 @@
 
 namespace talvery::sync {
 
-// `corpo` inside one READ COMMITTED transaction on dmp.Conect, committed when it returns.
-// Anything it throws rolls the transaction back and propagates.
+// `corpo` inside one READ COMMITTED transaction on dmp.Conect, committed when it returns, then
+// the record counted for the look at the tables' statistics (service::Estatisticas). Anything
+// it throws rolls the transaction back and propagates.
 void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
 
 // The frame of a download step: EmTransacao over the work of `registro`. After the rollback, a
