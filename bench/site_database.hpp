@@ -14,9 +14,8 @@
 
 namespace talvery::bench {
 
-inline db::Connection siteDatabase(const std::string& name) {
-    auto& cluster = test::PostgresCluster::instance();
-    db::Connection conn(cluster.createDatabase(name));
+// The site schema on the empty database `conn` is connected to.
+inline void buildSiteSchema(db::Connection& conn) {
     conn.exec("set client_min_messages = warning");
     conn.exec(std::string(schema::baseSiteSchema()));
     for (auto* list : {schema::list1, schema::list2, schema::list3}) {
@@ -28,6 +27,12 @@ inline db::Connection siteDatabase(const std::string& name) {
             }
         }
     }
+}
+
+inline db::Connection siteDatabase(const std::string& name) {
+    auto& cluster = test::PostgresCluster::instance();
+    db::Connection conn(cluster.createDatabase(name));
+    buildSiteSchema(conn);
     return conn;
 }
 

@@ -18,6 +18,7 @@
 #include "framework/persistence/query.hpp"
 #include "platform/database/connection.hpp"
 #include "service/caminhadas.hpp"
+#include "service/estatisticas.hpp"
 #include "service/log.hpp"
 #include "service/paths.hpp"
 #include "service/process_end.hpp"
@@ -70,6 +71,8 @@ class Tdmp {
 
     // What the change-detection walks of the current database's run found in the cloud.
     Caminhadas caminhadas;
+    // When the records written on `Conect` next have the tables' statistics looked at.
+    Estatisticas estatisticas;
 
     // The keys of the records a fill of an empty table left out (the database refused them), by
     // database, table and what the fill writes, for the life of the process: the next cycle's

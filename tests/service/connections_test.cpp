@@ -135,7 +135,7 @@ TEST_P(ConnectLineTest, ConnectsWithTheRightPasswordAndKeepsTheFifthFieldOutOfTh
     h_.dmp.Conect.close();
     EXPECT_NO_THROW(conectarConect(h_.dmp));
     EXPECT_EQ(h_.dmp.isPostgresSql, std::string_view(c.kind) == "POSTGRES");
-    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1499");
+    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1504");
     EXPECT_EQ(scalar("select idscriptcorrecaovintora from empresa"), "3");
     EXPECT_EQ(h_.dmp.Conect.exec("show application_name").getText(0, 0), "VintoraWebService.exe");
 }

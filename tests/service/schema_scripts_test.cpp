@@ -82,19 +82,19 @@ TEST_P(CounterTest, RunsThePendingEntriesAndEndsAtTheTotalWithTheCatalogue) {
         break;
     }
     EXPECT_EQ(counterStores(), c.stores);
-    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1499");
+    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1504");
     EXPECT_GT(talvery::test::expectCatalogue(conn_, TALVERY_SCHEMA_CATALOGUE), 1400u);
     EXPECT_EQ(databaseTimeZone(dbname_), "TimeZone=" + FusoHorarioGmt());
 }
 
 INSTANTIATE_TEST_SUITE_P(Counters, CounterTest,
-                         ::testing::Values(CounterCase{"Unreadable", 0, {"626", "1499"}},
-                                           CounterCase{"InsideList1", 300, {"626", "1499"}},
-                                           CounterCase{"EndOfList1", 626, {"1499"}},
-                                           CounterCase{"InsideList2", 700, {"1499"}},
-                                           CounterCase{"InsideList3", 1000, {"1499"}},
-                                           CounterCase{"UpToDate", 1499, {}},
-                                           CounterCase{"LaterRelease", 2000, {"1499"}}),
+                         ::testing::Values(CounterCase{"Unreadable", 0, {"626", "1504"}},
+                                           CounterCase{"InsideList1", 300, {"626", "1504"}},
+                                           CounterCase{"EndOfList1", 626, {"1504"}},
+                                           CounterCase{"InsideList2", 700, {"1504"}},
+                                           CounterCase{"InsideList3", 1000, {"1504"}},
+                                           CounterCase{"UpToDate", 1504, {}},
+                                           CounterCase{"LaterRelease", 2000, {"1504"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct CorrectionCase {
@@ -110,7 +110,7 @@ TEST_P(CorrectionTest, RunsOnceAndResetsTheListsWhenPending) {
     const CorrectionCase& c = GetParam();
     if (c.before >= 0) {
         applyEntries(1, kTotalEntries);
-        conn_.exec("update empresa set idscriptvintora = 1499");
+        conn_.exec("update empresa set idscriptvintora = 1504");
         conn_.exec("alter table empresa add idscriptcorrecaovintora integer");
         conn_.exec("update empresa set idscriptcorrecaovintora = " + std::to_string(c.before));
     }
@@ -121,7 +121,7 @@ TEST_P(CorrectionTest, RunsOnceAndResetsTheListsWhenPending) {
     EXPECT_EQ(h_.countStartingWith("Script Correcao:"), c.corrections);
     EXPECT_EQ(h_.countStartingWith("Script:"), c.corrections > 0 ? kTotalEntries : 0u);
     EXPECT_EQ(scalar("select idscriptcorrecaovintora from empresa"), "3");
-    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1499");
+    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1504");
     EXPECT_EQ(h_.countStartingWith("Erro de Conexao"), 0u);
 }
 
@@ -161,7 +161,7 @@ TEST_F(SchemaScriptsTest, RunningEverythingTwiceChangesNothingTheSecondTime) {
     conn_.exec("update empresa set idscriptvintora = 0");
     upkeep();
     EXPECT_EQ(talvery::test::schemaSnapshot(conn_), first);
-    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1499");
+    EXPECT_EQ(scalar("select idscriptvintora from empresa"), "1504");
     EXPECT_EQ(scalar("select idscriptcorrecaovintora from empresa"), "3");
 }
 
@@ -226,7 +226,7 @@ TEST_F(SchemaScriptsTest, ACounterStoreFailureReachesTheCallerAfterTheLaterLists
 
 TEST_F(SchemaScriptsTest, NoTimeZoneStatementOutsidePostgresLines) {
     applyEntries(1, kTotalEntries);
-    conn_.exec("update empresa set idscriptvintora = 1499");
+    conn_.exec("update empresa set idscriptvintora = 1504");
     h_.dmp.isPostgresSql = false;
     ExecutarScripts(h_.dmp, "");
     EXPECT_EQ(databaseTimeZone(dbname_), "");
@@ -239,7 +239,7 @@ TEST_F(SchemaScriptsTest, TheTimeZoneStatementQuotesTheDatabaseName) {
     auto params = cluster().params(name);
     h_.dmp.Conect = db::Connection(params);
     h_.dmp.Conect.exec("create table empresa (idscriptvintora integer)");
-    h_.dmp.Conect.exec("insert into empresa values (1499)");
+    h_.dmp.Conect.exec("insert into empresa values (1504)");
 
     ExecutarScripts3(h_.dmp, name, schema::kList1Size + schema::kList2Size);
 

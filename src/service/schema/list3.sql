@@ -1763,3 +1763,13 @@ CREATE INDEX IF NOT EXISTS idx_produto_observacoes_preparo_pop_cd_produto ON pub
 CREATE INDEX IF NOT EXISTS idx_produto_aliq_efetiva_pae_cd_produto ON public.produto_aliq_efetiva USING btree (pae_cd_produto)
 --@ 1499
 CREATE INDEX IF NOT EXISTS idx_tribut_icms_aliq_efetiva_tia_cd_produto_tribut_icms ON public.tribut_icms_aliq_efetiva USING btree (tia_cd_produto_tribut_icms)
+--@ 1500
+CREATE INDEX IF NOT EXISTS idx_agregado_codcf ON public.agregado USING btree (codcf)
+--@ 1501
+CREATE INDEX IF NOT EXISTS idx_cliente_motorista_codigo_cliente ON public.cliente_motorista USING btree (codigo_cliente)
+--@ 1502
+CREATE INDEX IF NOT EXISTS idx_clientes_prazo_cliente ON public.clientes_prazo USING btree (cliente)
+--@ 1503
+CREATE INDEX IF NOT EXISTS idx_clientes_produtos_cliente ON public.clientes_produtos USING btree (cliente)
+--@ 1504
+CREATE INDEX IF NOT EXISTS idx_cliente_motorista_idt ON public.cliente_motorista USING btree (idt)

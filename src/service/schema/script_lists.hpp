@@ -13,7 +13,7 @@ namespace talvery::schema {
 // Entries per list; a stored counter names a position, so these only ever grow (list 3).
 constexpr std::size_t kList1Size = 626;
 constexpr std::size_t kList2Size = 253;
-constexpr std::size_t kList3Size = 620;
+constexpr std::size_t kList3Size = 625;
 constexpr std::size_t kOpeningBlockSize = 238;
 constexpr std::size_t kTotalEntries = kList1Size + kList2Size + kList3Size;
 constexpr std::size_t kCorrectionSize = 3;
@@ -33,7 +33,7 @@ std::vector<std::string> parseScriptFile(std::string_view text, std::size_t firs
 std::vector<std::string> list1();         // positions 1-626
 std::vector<std::string> openingBlock();  // positions 1-238, the first part of list 1
 std::vector<std::string> list2();         // positions 627-879
-std::vector<std::string> list3();         // positions 880-1499
+std::vector<std::string> list3();         // positions 880-1504
 std::vector<std::string> correctionList();
 
 // The tables that the site's other programs create, for tests and the local demo.

@@ -39,6 +39,9 @@ void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo) {
         desfazer(dmp, transacao);
         throw;
     }
+    // A new site's first download fills its tables record by record: the plans of the next
+    // records follow what the tables now hold.
+    dmp.estatisticas.registroGravado(dmp.Conect);
 }
 
 namespace {
@@ -100,6 +103,9 @@ bool GravaNaRede(service::Tdmp& dmp, const RegistroBaixado& registro,
         desfazerRegistro(conexao, aninhado);
         throw;
     }
+    // A new site's first download fills its tables record by record: the plans of the next
+    // records follow what the tables now hold.
+    if (!aninhado) dmp.estatisticas.registroGravado(conexao);
     LogCaracteresAjustados(dmp, registro, conexao.charactersFitted() - antes);
     return true;
 }

@@ -22,8 +22,9 @@
 
 namespace talvery::sync {
 
-// `corpo` inside one READ COMMITTED transaction on dmp.Conect, committed when it returns.
-// Anything it throws rolls the transaction back and propagates.
+// `corpo` inside one READ COMMITTED transaction on dmp.Conect, committed when it returns, then
+// the record counted for the look at the tables' statistics (service::Estatisticas). Anything
+// it throws rolls the transaction back and propagates.
 void EmTransacao(service::Tdmp& dmp, const std::function<void()>& corpo);
 
 // The savepoint the work of every downloaded record starts at (GravaNaRede). In the server's
@@ -34,9 +35,10 @@ inline constexpr std::string_view kSavepointDoRegistro = "registro_baixado";
 // or, inside one already open (a record of a fill), under a savepoint of it; either way from the
 // savepoint kSavepointDoRegistro. A refusal of the record's own values (RecusaDoRegistro) undoes
 // the work and leaves the record out (DeixaDeForaRecusado: logged, reported once): false. Any
-// other error undoes the work and propagates. True when the work was kept; then, when the
-// step's own statements lost characters (db::Fitted: stored as "?", or NULs dropped), one line
-// for the record: "<db::describeFitted>. Tabela: <tabela> chave: <chave>".
+// other error undoes the work and propagates. A transaction of its own, once committed, counts
+// for the look at the tables' statistics (service::Estatisticas). True when the work was kept;
+// then, when the step's own statements lost characters (db::Fitted: stored as "?", or NULs
+// dropped), one line for the record: "<db::describeFitted>. Tabela: <tabela> chave: <chave>".
 bool GravaNaRede(service::Tdmp& dmp, const RegistroBaixado& registro,
                  const std::function<void()>& corpo);
 

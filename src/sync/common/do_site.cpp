@@ -81,9 +81,11 @@ std::unordered_set<std::string> ChavesDoSite(const persistence::EntityClass& cls
     const std::string condicao = condicaoDe(cls);
     if (condicao.empty() || cls.keyFields().empty() || chaves.empty()) return doSite;
     const std::string& chave = cls.firstKey();
+    // The array is read as one of the key column's type, so that its index finds the rows: a
+    // download asks this once per record, of a table it fills.
     for (persistence::Query q = persistence::GenericDaoEngine::executaSql(
              "select " + chave + "::text from " + cls.tableName() + " where " + chave +
-                 "::text = any($1) and (" + condicao + ")",
+                 " = any($1) and (" + condicao + ")",
              {persistence::SqlParam::array(chaves)});
          !q.eof(); q.next()) {
         doSite.insert(q.result().getText(q.row(), 0));
