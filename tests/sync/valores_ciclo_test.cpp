@@ -49,10 +49,11 @@ void funcionario(CloudStandin& s, const std::string& nome, const std::string& in
                     inicio + R"(,"FUN_TM_FINAL_TURNO":)" + final + "}}"));
 }
 
-// The customer comparison lists customer 10 as new; `campos` go over its record, and its
-// vehicle 601 sends `veiculoAtivo` as its active flag.
-void cliente(CloudStandin& s, const json::Value& campos,
-             const std::string& veiculoAtivo = R"("S")") {
+// The customer comparison lists customer 10 as new; `campos` go over its record, its vehicle
+// 601 sends `veiculoAtivo` as its active flag, and `motorista` (a JSON object) is its one driver
+// when given.
+void cliente(CloudStandin& s, const json::Value& campos, const std::string& veiculoAtivo = R"("S")",
+             const std::string& motorista = {}) {
     s.route("POST", "CLIENTE/CONSULTAR/PDV",
             Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":"012345",)"
                         R"("cli_ds_md5":"md5-do-cliente-10"}],"ITENS_EXCLUIDOS":[]})"));
@@ -60,6 +61,9 @@ void cliente(CloudStandin& s, const json::Value& campos,
     filhos.set("VEICULO", json::parse(R"({"RET":0,"OBJ":[{"clv_cd_cliente_veiculo":601,)"
                                       R"("clv_ds_placa":"abc1234","clv_fl_ativo":)" +
                                       veiculoAtivo + "}]}"));
+    if (!motorista.empty()) {
+        filhos.set("MOTORISTA", json::parse(R"({"RET":0,"OBJ":[)" + motorista + "]}"));
+    }
     s.routine("CLIENTE", "CONSULTAR_PDV", Reply::json(resposta(campos, filhos)));
 }
 
@@ -166,6 +170,21 @@ struct Margem {
     const char* zona = nullptr;  // the process's time zone during the cycle
 };
 
+// Customer 10's one driver, 701, with its password flag and its fingerprint Boolean both sent
+// as the JSON literal `valor`.
+std::function<void(CloudStandin&)> motoristaComFlags(const std::string& valor) {
+    return [valor](CloudStandin& s) {
+        cliente(s, json::Value::object(), R"("S")",
+                R"({"clm_cd_cliente_motorista":701,"clm_ds_cliente_motorista":"Joao",)"
+                R"("clm_fl_exige_senha":)" +
+                    valor + R"(,"clm_bl_exige_biometria":)" + valor + "}");
+    };
+}
+
+constexpr const char* kFlagsDoMotorista =
+    "select nome || ' ' || clm_fl_exige_senha || ' ' || clm_fl_exige_biometria from"
+    " cliente_motorista where idt = 701";
+
 constexpr const char* kDataNaoLida = "Data ou hora inválida na resposta da nuvem, gravada sem data";
 constexpr const char* kNulRetirado =
     "Caracteres nulos (NUL) retirados do texto, que o banco não grava";
@@ -238,6 +257,9 @@ const Margem kMargens[] = {
      [](CloudStandin& s) { cliente(s, json::Value::object(), "false"); },
      "select cli_nome_a || ':' || (select count(*) from agregado) from clientes where idt = 10",
      "Posto Amigo:0"},
+    // A driver's text flag takes S or N; its Boolean, stored as a flag, reads only a JSON true.
+    {"ADriversFlagsSentAsTrue", motoristaComFlags("true"), kFlagsDoMotorista, "Joao S S"},
+    {"ADriversFlagsSentAsFalse", motoristaComFlags("false"), kFlagsDoMotorista, "Joao N N"},
     {"CustomerFlagsSentAsBooleans",
      [](CloudStandin& s) {
          cliente(s, json::parse(R"({"cli_fl_vei_exige_placa":false,"cli_fl_vei_exige_km":true,)"
