@@ -64,13 +64,14 @@ TEST_F(ProdutoCiclo, StoresNewAndChangedProductsWithTheCloudsDigestAndDeletesThe
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
 }
 
-// A product with ten effective rates: a hundred products fill more than eight pages of them.
+// A product with twenty effective rates: a hundred products fill more than eight pages of them
+// (about thirteen), so that a look at the tables during the walk finds the table past them.
 std::string produtoComAliquotas(int id) {
     const std::string n = std::to_string(id);
     std::string r = R"({"RET":0,"OBJ":{"pro_cd_produto":)" + n + R"(,"pro_ds_referencia":"0)" +
                     std::string(5 - n.size(), '0') + n + R"(","pro_ds_produto":"Produto )" + n +
                     R"(","pro_ds_md5":"m)" + n + R"("},"PRODUTO_ALIQ_EFETIVA":[)";
-    for (int t = 1; t <= 10; ++t) {
+    for (int t = 1; t <= 20; ++t) {
         r += (t > 1 ? "," : "") + std::string(R"({"pae_cd_produto_aliq_efetiva":)") +
              std::to_string(id * 100 + t) + R"(,"pae_cd_produto":)" + n + R"(,"pae_ds_uf":"U)" +
              std::to_string(t) + R"(","pae_vl_pr_aliquota_efetiva":18})";
@@ -82,8 +83,8 @@ TEST_F(ProdutoCiclo, ANewSitesFirstDownloadAnalysesTheTablesItFillsAsTheyGrow) {
     constexpr int kProdutos = 300;
     std::string lista = R"({"RET":0,"OBJ":[)";
     for (int id = 1; id <= kProdutos; ++id) {
-        lista += (id > 1 ? "," : "") + std::string(R"({"pro_cd_produto":)") +
-                 std::to_string(id) + R"(,"pro_ds_md5":"m)" + std::to_string(id) + "\"}";
+        lista += (id > 1 ? "," : "") + std::string(R"({"pro_cd_produto":)") + std::to_string(id) +
+                 R"(,"pro_ds_md5":"m)" + std::to_string(id) + "\"}";
     }
     standin.routine("TALVERY_PDV", "PRODUTO_CONSULTAR", Reply::json(lista + "]}"));
     standin.routine("PRODUTO", "CONSULTAR_PDV", [](const standin::ReceivedRequest& r) {
@@ -105,8 +106,8 @@ TEST_F(ProdutoCiclo, ANewSitesFirstDownloadAnalysesTheTablesItFillsAsTheyGrow) {
     // The walk stops early on so many new records; the table was analysed on its way, once it
     // held more than eight pages (the cycle's other records count too).
     const int guardados = std::stoi(scalar("select count(*) from produto_aliq_efetiva"));
-    const double vistos = std::stod(
-        scalar("select reltuples from pg_class where relname = 'produto_aliq_efetiva'"));
+    const double vistos =
+        std::stod(scalar("select reltuples from pg_class where relname = 'produto_aliq_efetiva'"));
     EXPECT_GE(guardados, 1'280);
     EXPECT_GT(vistos, 0);
     EXPECT_LE(vistos, guardados);
