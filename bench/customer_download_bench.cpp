@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_size.hpp"
 #include "app/aplicacao.hpp"
+#include "bench_size.hpp"
 #include "customer_download.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"

@@ -54,7 +54,6 @@ const int kRepetitions = smallRun() ? 1 : 3;
 constexpr const char* kSiteTemplate = "first_download_site";
 constexpr const char* kDatabase = "first_download_bench";
 
-
 // What a run's arguments name.
 enum class Download { products, customers };
 struct Run {

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/aplicacao.hpp"
 #include "bench_size.hpp"
 #include "cpu_split.hpp"
-#include "app/aplicacao.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/registry.hpp"
 #include "json/json.hpp"

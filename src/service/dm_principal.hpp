@@ -12,9 +12,9 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/datetime.hpp"
 #include "framework/cloud/json_connection.hpp"
 #include "framework/cloud/json_pacote.hpp"
-#include "core/datetime.hpp"
 #include "framework/persistence/query.hpp"
 #include "platform/database/connection.hpp"
 #include "service/caminhadas.hpp"

@@ -27,9 +27,9 @@ constexpr const char* kTabelasCrescidas =
 
 int AnalisaTabelasCrescidas(db::Connection& conn) {
     if (conn.inTransaction()) return 0;
-    const db::Result crescidas =
-        conn.exec(kTabelasCrescidas, {std::to_string(kPaginasMinimasParaAnalise),
-                                      std::to_string(kCrescimentoParaAnalise)});
+    const db::Result crescidas = conn.exec(
+        kTabelasCrescidas,
+        {std::to_string(kPaginasMinimasParaAnalise), std::to_string(kCrescimentoParaAnalise)});
     if (crescidas.rows() == 0) return 0;
     // The names as the server quotes them. A table another session is vacuuming or analysing
     // is left for the next look rather than waited for.

@@ -64,14 +64,14 @@ TEST_P(CrescimentoTest, AnalysesATableOfEightPagesOrMoreOnceItIsTwiceTheSizeLast
     EXPECT_EQ(tuplas(), c.analisa ? c.agora : antes) << paginas() << " pages";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabelas, CrescimentoTest,
-    ::testing::Values(CrescimentoCase{"NeverAnalysedOfTenPages", 0, 700, true},
-                      CrescimentoCase{"NeverAnalysedOfFourPages", 0, 250, false},
-                      CrescimentoCase{"EmptyWhenAnalysed", 1, 700, true},
-                      CrescimentoCase{"GrownByHalf", 700, 1'050, false},
-                      CrescimentoCase{"Doubled", 700, 1'500, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tabelas, CrescimentoTest,
+                         ::testing::Values(CrescimentoCase{"NeverAnalysedOfTenPages", 0, 700, true},
+                                           CrescimentoCase{"NeverAnalysedOfFourPages", 0, 250,
+                                                           false},
+                                           CrescimentoCase{"EmptyWhenAnalysed", 1, 700, true},
+                                           CrescimentoCase{"GrownByHalf", 700, 1'050, false},
+                                           CrescimentoCase{"Doubled", 700, 1'500, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EstatisticasTest, AnalysesNothingInsideATransaction) {
     encherAte(700);
@@ -106,8 +106,8 @@ struct Passo {
 };
 
 TEST_F(EstatisticasTest, LooksAtTheFirstRecordOfASessionThenEachTimeItsRecordsDouble) {
-    const Passo passos[] = {{1, 700, 700},      {2, 2'000, 700},     {63, 2'000, 700},
-                            {64, 2'000, 2'000}, {65, 5'000, 2'000},  {127, 5'000, 2'000},
+    const Passo passos[] = {{1, 700, 700},       {2, 2'000, 700},      {63, 2'000, 700},
+                            {64, 2'000, 2'000},  {65, 5'000, 2'000},   {127, 5'000, 2'000},
                             {128, 5'000, 5'000}, {255, 11'000, 5'000}, {256, 11'000, 11'000}};
     Estatisticas estatisticas;
     int registros = 0;

@@ -33,8 +33,8 @@
 #include "sync/common/lista_membro.hpp"
 #include "sync/common/pendente.hpp"
 #include "sync/common/referencias.hpp"
-#include "sync/customers/do_site.hpp"
 #include "sync/customers/cliente_conversao.hpp"
+#include "sync/customers/do_site.hpp"
 #include "sync/prices/preco_especial_consultar_item.hpp"
 
 namespace talvery::sync {

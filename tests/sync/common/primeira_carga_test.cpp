@@ -43,8 +43,8 @@ std::string produto(int id) {
                     R"(","pro_ds_md5":"m)" + n + R"("},"PRODUTO_ALIQ_EFETIVA":[)";
     for (int t = 1; t <= kAliquotas; ++t) {
         r += (t > 1 ? "," : "") + std::string(R"({"pae_cd_produto_aliq_efetiva":)") +
-             numero(id * 10 + t) + R"(,"pae_cd_produto":)" + n + R"(,"pae_ds_uf":"U)" +
-             numero(t) + R"("})";
+             numero(id * 10 + t) + R"(,"pae_cd_produto":)" + n + R"(,"pae_ds_uf":"U)" + numero(t) +
+             R"("})";
     }
     return r + "]}";
 }
@@ -81,12 +81,12 @@ std::string cliente(int id) {
     }
     json::Value prazos = json::Value::array();
     for (int p = 0; p < kPrazos; ++p) {
-        prazos.push(objeto({{"pra_ds_referencia", texto("00" + numero(p + 1))},
-                            {"unidades", texto("")}}));
+        prazos.push(
+            objeto({{"pra_ds_referencia", texto("00" + numero(p + 1))}, {"unidades", texto("")}}));
     }
     json::Value conveniados = json::Value::array();
-    conveniados.push(objeto(
-        {{"pro_ds_referencia", texto("0000" + numero(id % kProdutosConveniados + 10))}}));
+    conveniados.push(
+        objeto({{"pro_ds_referencia", texto("0000" + numero(id % kProdutosConveniados + 10))}}));
     json::Value filhos = json::Value::object();
     filhos.add("VEICULO", lista(std::move(veiculos)));
     filhos.add("MOTORISTA", lista(std::move(motoristas)));
@@ -161,8 +161,8 @@ class PrimeiraCarga : public StepTest, public ::testing::WithParamInterface<Plan
             for (int r = 0; r < todas.rows(); ++r) std::cerr << todas.getText(r, 0) << "\n";
             return std::nullopt;
         }
-        const db::Result explicado = sessao.exec("explain execute " + preparadas.getText(0, 0) +
-                                                 std::string(argumentos));
+        const db::Result explicado =
+            sessao.exec("explain execute " + preparadas.getText(0, 0) + std::string(argumentos));
         std::string texto;
         for (int r = 0; r < explicado.rows(); ++r) texto += explicado.getText(r, 0) + "\n";
         return texto;
@@ -182,7 +182,8 @@ TEST_P(PrimeiraCarga, ARecordsLookupOfATableTheDownloadFillsReadsItsIndex) {
 
     std::string argumentos = c.argumentos;
     if (const auto at = argumentos.find("$codigo"); at != std::string::npos) {
-        argumentos.replace(at, 7, "'" + valor("select cli_cod_a from clientes where idt = 1150") + "'");
+        argumentos.replace(at, 7,
+                           "'" + valor("select cli_cod_a from clientes where idt = 1150") + "'");
     }
     const std::optional<std::string> texto = plano(c.inicio, argumentos);
 

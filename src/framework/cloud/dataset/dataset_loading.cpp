@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "framework/cloud/dataset/json_client_dataset.hpp"
-#include "framework/cloud/envelope.hpp"
-#include "framework/cloud/utils_json.hpp"
 #include "core/datetime.hpp"
 #include "core/error.hpp"
 #include "core/text.hpp"
+#include "framework/cloud/dataset/json_client_dataset.hpp"
+#include "framework/cloud/envelope.hpp"
+#include "framework/cloud/utils_json.hpp"
 #include "framework/persistence/json_rules.hpp"
 #include "framework/persistence/local_context.hpp"
 #include "framework/persistence/names.hpp"

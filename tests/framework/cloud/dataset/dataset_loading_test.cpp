@@ -191,8 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"DateEmptyIsNull", FieldType::Date, R"("")", "<null>"},
         ValueCase{"DateTimeEmptyIsNull", FieldType::DateTime, R"("")", "<null>"},
         ValueCase{"DateNullIsNull", FieldType::Date, "null", "<null>"},
-        ValueCase{"DateFromIsoDateTime", FieldType::Date, R"("2024-03-05T14:30:00")",
-                  "05/03/2024"},
+        ValueCase{"DateFromIsoDateTime", FieldType::Date, R"("2024-03-05T14:30:00")", "05/03/2024"},
         ValueCase{"DateFromDayFirstDateTime", FieldType::Date, R"("05/03/2024 14:30:00")",
                   "05/03/2024"},
         ValueCase{"DateTimeIsoDateAlone", FieldType::DateTime, R"("2024-03-05")", "05/03/2024"},
@@ -201,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"DateTimeDayFirstWithoutSeconds", FieldType::DateTime, R"("05/03/2024 14:30")",
                   "05/03/2024 14:30:00"},
         ValueCase{"TimeText", FieldType::Time, R"("14:30")", "14:30:00"},
-        ValueCase{"TimeFromIsoDateTime", FieldType::Time, R"("2024-03-05T14:30:07")",
-                  "14:30:07"},
+        ValueCase{"TimeFromIsoDateTime", FieldType::Time, R"("2024-03-05T14:30:07")", "14:30:07"},
         // A date or time that does not read is none (with one line for the record), not an
         // error that leaves the record out; 24:00 is the end of the day.
         ValueCase{"DateTheMonthLacksIsNull", FieldType::Date, R"("2026-02-30")", "<null>"},
