@@ -68,6 +68,36 @@ TEST_F(EmployeeVoucherTest, SendsTheTwelveKeysWithTheTillOrZeroAndConfirmsTheAcc
     EXPECT_EQ(contaLog("Incluir Vale Funcionario"), 1u);
 }
 
+// The packet takes the employee's identifier from a sub-select: a voucher handed to another
+// employee while its packet is on its way is not marked as the one that went up, and the next
+// pass sends it with the new employee, once.
+TEST_F(EmployeeVoucherTest, AVoucherHandedToAnotherEmployeeOnItsWayGoesUpNextWithTheNewOne) {
+    valeFuncionario(1, "'700'", "'01'", "'N'");
+    standin_.routine("TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO", Reply::json(R"({"RET":0})"));
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update vale_funcionario set vlf_funcionario = '701' where vlf_codigo = 1");
+    });
+
+    rodar();
+    EXPECT_EQ(valor("select vlf_integracaoweb || ':' || vlf_funcionario from vale_funcionario"),
+              "N:701");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+
+    rodar();
+    rodar();
+
+    const auto corpos = standin_.received("POST", kRotaValeFuncionario);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(json::parse(corpos[0].body).find("FUC_CD_FUNCIONARIO")->text(), "70");
+    EXPECT_EQ(json::parse(corpos[1].body).find("FUC_CD_FUNCIONARIO")->text(), "71");
+    EXPECT_EQ(valor("select vlf_integracaoweb || ':' || vlf_funcionario from vale_funcionario"),
+              "S:701");
+}
+
 TEST_F(EmployeeVoucherTest, OneOfATillNotYetRegisteredWaitsForItsIdentifier) {
     caixa(2, "02", "'1'", "null");  // listed for its registration by its sale
     conn_.exec("insert into pedido (codi, dtem, turno, pdv, integracaoweb)"

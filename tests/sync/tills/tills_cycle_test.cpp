@@ -1,7 +1,7 @@
 // The till steps through the running program's cycle: a till registered, a closing sent, a
 // closing held back, a shift that is no number reaching the cycle's handler, the till documents
 // of a registered till sent and those of an unregistered one kept, and a safe withdrawal whose
-// document number is no integer reaching the cycle's handler.
+// document number is no integer waiting alone while the cycle goes on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -139,27 +139,35 @@ TEST_F(TillsCycleTest, SendsTheDocumentsOfARegisteredTillAndKeepsThoseOfAnUnregi
     }
 }
 
-TEST_F(TillsCycleTest, ASafeWithdrawalNumberThatIsNoIntegerReachesTheCycleHandler) {
+// The withdrawal whose document number is no integer waits alone: the other goes, the cycle goes
+// on to the steps after it, and the process does not end.
+TEST_F(TillsCycleTest, ASafeWithdrawalNumberThatIsNoIntegerWaitsAloneAndTheCycleGoesOn) {
     conn_.exec(
         "insert into conta (con_cd_conta, con_ds_conta, con_ds_referencia, con_bl_transf_saque,"
         " con_cd_conta_dest_saque) values (3, 'Caixa', '3', true, 8), (8, 'Cofre', '8', false,"
         " null);"
         "insert into saque_cofre (saq_cd_saque_cofre, saq_ts_saque, saq_ds_ref_saque,"
-        " saq_vl_saque) values (1, '2025-05-23 18:40:00', '100', 10),"
-        " (2, '2025-05-23 18:45:00', '12a', 10)");
-    app::Aplicacao& a = criar();
+        " saq_vl_saque) values (1, '2025-05-23 18:40:00', '12a', 10),"
+        " (2, '2025-05-23 18:45:00', '100', 10)");
+    criar();
     standin.routine("CONTA_MOVIMENTO", "TRANSFERENCIA", Reply::json(R"({"RET":0})"));
 
-    cicloAteOManipulador(a);
+    EXPECT_EQ(umCiclo(), 0);
+    EXPECT_EQ(umCiclo(), 0);
 
+    EXPECT_FALSE(fim.has_value());
     EXPECT_EQ(scalar("select string_agg(saq_cd_saque_cofre || ':' ||"
                      " coalesce(saq_ds_integracaoweb, '-'), ',' order by saq_cd_saque_cofre)"
                      " from saque_cofre"),
-              "1:S,2:-");
+              "1:-,2:S");
+    const auto corpos = standin.received("POST", "CONTA_MOVIMENTO/TRANSFERENCIA");
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_NE(corpos[0].body.find(R"("comDsDocumento":100,)"), std::string::npos) << corpos[0].body;
     const std::string log = logText();
     EXPECT_EQ(ocorrencias(log, "'12a' is not a valid integer value"), 1u) << log;
-    // The till closing after it did not run.
-    EXPECT_EQ(ocorrencias(log, "Fechamento de Caixa"), 0u);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
+    // The steps after it ran, in both cycles.
+    EXPECT_EQ(ocorrencias(log, "Fechamento de Caixa"), 2u) << log;
 }
 
 }  // namespace
