@@ -335,7 +335,7 @@ EnvioEmCurso::EnvioEmCurso(service::Tdmp& dmp, const Envio& envio)
     : e_(std::make_unique<Estado>(dmp, envio)) {
     e_->selecao = persistence::UtilsSQL::ConverteClasseToSQL(envio.selecao, false);
     // The log shows the selection as it is declared, as the data access logs its queries.
-    if (persistence::LocalContext::logging()) {
+    if (envio.registraSelecao && persistence::LocalContext::logging()) {
         persistence::LocalContext::log(
             (envio.parametros.empty() ? e_->selecao
                                       : persistence::renderForLog(e_->selecao, envio.parametros)) +

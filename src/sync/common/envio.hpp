@@ -157,6 +157,9 @@ struct Envio {
     persistence::SqlParams parametros = {};
     // "order by" over the selection's columns (by their names), when the order matters.
     std::string_view ordem = {};
+    // The selection goes to the log as the data access logs its queries (as declared, its
+    // values rendered in), for a step whose selection always did.
+    bool registraSelecao = false;
     // Child rows the packet carries.
     std::vector<Filho> filhos = {};
     // Site rows the packet names by their cloud identifiers.
