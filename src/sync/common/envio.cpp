@@ -410,6 +410,16 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
         }
     }
     resposta.aceita = !resposta.recusa && RespostaAceita(resposta.sucesso, resposta.texto);
+    if (!resposta.aceita && !resposta.recusa) {
+        // An envelope whose RET is above 0 with no message to report is a refusal all the same.
+        if (const auto lida = json::tryParse(resposta.texto); lida && lida->isObject()) {
+            if (const json::Value* ret = lida->find("RET"); ret && ret->isNumber()) {
+                if (const auto codigo = ret->asInt64(); codigo && *codigo > 0) {
+                    resposta.recusa = "Retorno: " + std::to_string(*codigo);
+                }
+            }
+        }
+    }
     return resposta;
 }
 
