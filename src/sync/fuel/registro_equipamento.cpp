@@ -2,8 +2,8 @@
 #include "sync/fuel/registro_equipamento.hpp"
 
 #include <string>
+#include <utility>
 
-#include "service/integration/envio_pacote.hpp"
 #include "sync/common/aceite.hpp"
 
 namespace talvery::sync {
@@ -11,9 +11,9 @@ namespace talvery::sync {
 int RegistraEquipamento(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                         json::Value pacote, cloud::TJsonClientDataSet& dataset,
                         std::string_view campo) {
-    const bool enviado = service::TwsTalvery::EnviaPacoteBoolean(dmp, rotina, funcao, pacote, true);
-    const std::string retorno = dmp.pjDados.retorno;
-    if (!RespostaAceita(enviado, retorno) || retorno.empty()) return 0;
+    const RespostaEnvio resposta = EnviaAceito(dmp, rotina, funcao, std::move(pacote));
+    const std::string& retorno = resposta.retorno.texto;
+    if (!resposta || retorno.empty()) return 0;
     dataset.LoadFromJson(retorno, true);
     if (dataset.IsEmpty()) return 0;
     return dataset.FieldByName(campo).AsInteger();
