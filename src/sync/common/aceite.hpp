@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <string_view>
@@ -34,7 +35,11 @@ bool RespostaAceita(bool sucesso, std::string_view retorno);
 // that send, a refused one's too (its message is what a step logs).
 struct RespostaEnvio {
     bool aceito = false;
-    RetornoNuvem retorno;
+    RetornoNuvem retorno{std::string()};
+    // The cloud refused the packet (its envelope's RET above 0), with what it said: under the
+    // upload engine the rows it carried wait alone. A failure of the server or of the connection
+    // is no refusal: it has gone to the error log as any error does.
+    std::optional<std::string> recusa = {};
 
     explicit operator bool() const noexcept { return aceito; }
 };

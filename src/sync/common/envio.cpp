@@ -378,6 +378,7 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
         if (!evento) evento.emplace(mensagem, retorno);
     };
     RespostaEnvio resposta;
+    bool sucesso = false;
     try {
         if (!e_->envio.recurso.empty()) {
             http::Response r;
@@ -389,12 +390,13 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
                     req.setBody(pacote.texto, "application/json");
                 },
                 [&](const http::Response& lida) { r = lida; });
-            resposta.sucesso = r.status >= kStatusOkMinimo && r.status <= kStatusOkMaximo;
-            resposta.texto = r.content;
+            sucesso = r.status >= kStatusOkMinimo && r.status <= kStatusOkMaximo;
+            resposta.retorno = RetornoNuvem(std::move(r.content));
         } else {
-            resposta.sucesso = service::TwsTalvery::EnviaTextoBoolean(
+            cloud::RetornoPacote r = service::TwsTalvery::EnviaTextoBoolean(
                 dmp, e_->envio.rotina, e_->envio.funcao, pacote.texto, pacote.semTextoVazio);
-            resposta.texto = dmp.pjDados.retorno;
+            sucesso = r.sucesso;
+            resposta.retorno = RetornoNuvem(std::move(r.texto), std::move(r.lido));
         }
     } catch (...) {
         conexao.OnSetErro = std::move(anterior);
@@ -409,14 +411,13 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
             conexao.OnSetErro(mensagem, retorno);
         }
     }
-    resposta.aceita = !resposta.recusa && RespostaAceita(resposta.sucesso, resposta.texto);
-    if (!resposta.aceita && !resposta.recusa) {
+    resposta.aceito = !resposta.recusa && RespostaAceita(sucesso, resposta.retorno.texto);
+    if (!resposta.aceito && !resposta.recusa && resposta.retorno.valor &&
+        resposta.retorno.valor->isObject()) {
         // An envelope whose RET is above 0 with no message to report is a refusal all the same.
-        if (const auto lida = json::tryParse(resposta.texto); lida && lida->isObject()) {
-            if (const json::Value* ret = lida->find("RET"); ret && ret->isNumber()) {
-                if (const auto codigo = ret->asInt64(); codigo && *codigo > 0) {
-                    resposta.recusa = "Retorno: " + std::to_string(*codigo);
-                }
+        if (const json::Value* ret = resposta.retorno.valor->find("RET"); ret && ret->isNumber()) {
+            if (const auto codigo = ret->asInt64(); codigo && *codigo > 0) {
+                resposta.recusa = "Retorno: " + std::to_string(*codigo);
             }
         }
     }
@@ -507,7 +508,7 @@ std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio) {
             envios.recusada(i, *resposta.recusa);
             continue;
         }
-        if (!resposta.aceita) continue;
+        if (!resposta.aceito) continue;
         std::int64_t id = 0;
         if (envio.identificador) {
             id = envio.identificador(resposta, envios.linha(i));
