@@ -171,8 +171,7 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
     facts.updateSql = plan.updateSql;
     if (!pg || plan.cls->tableName().empty()) return facts;
     const std::vector<db::Param> table{plan.cls->tableName()};
-    if (conn.exec("select to_regclass(lower($1)) is not null", table).getText(0, 0) !=
-        "t") {
+    if (conn.exec("select to_regclass(lower($1)) is not null", table).getText(0, 0) != "t") {
         return facts;
     }
     // A domain is read as its base type.
@@ -218,7 +217,15 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
                 "coalesce(", "::" + type + ", (" + notNull.getText(row, 5) + ")::" + type + ")"};
             anyDefault = true;
             const std::string kind = notNull.getText(row, 6);
-            if (kind == "c") constant[*position] = "(" + notNull.getText(row, 5) + ")::" + type;
+            if (kind == "c") {
+                // Appended, not put in front of a temporary: GCC 12 reports a false overlapping
+                // copy for that.
+                std::string valor = "(";
+                valor += notNull.getText(row, 5);
+                valor += ")::";
+                valor += type;
+                constant[*position] = std::move(valor);
+            }
             if (kind == "s") facts.constantDefault[*position] = std::string(kPerStatement);
         } else {
             facts.neutral[*position] = neutralOf(notNull.getText(row, 3), notNull.getText(row, 4));
@@ -242,8 +249,7 @@ const TableFacts& catalogueOf(const ClassPlan& plan, db::Connection& conn) {
         for (; row < indexes.rows() && indexes.getText(row, 0) == index; ++row) {
             const auto position = mappedPosition(plan, indexes.getText(row, 1));
             // A key the class generates per row is never equal between two rows.
-            usable = usable && position &&
-                     !(plan.generated[*position] && plan.cls->generatedQry());
+            usable = usable && position && !(plan.generated[*position] && plan.cls->generatedQry());
             if (usable) positions.push_back(*position);
         }
         if (usable && !positions.empty()) facts.unique.push_back(std::move(positions));

@@ -82,14 +82,16 @@ ColumnValue readColumn(const db::Result& r, int row, const ColumnSlot& slot, Typ
     return std::monostate{};
 }
 
+// The values are made inside their optional: moved in once made, GCC 12 reports a false
+// uninitialised read of the variant's string.
 std::optional<PropertyValue> fromNumber(double d, PropertyType target) {
     switch (target) {
         case PropertyType::Double:
-            return PropertyValue(std::in_place_type<double>, d);
+            return std::make_optional<PropertyValue>(std::in_place_type<double>, d);
         case PropertyType::Extended:
-            return PropertyValue(std::in_place_type<long double>, d);
+            return std::make_optional<PropertyValue>(std::in_place_type<long double>, d);
         case PropertyType::Currency:
-            if (auto c = Currency::tryFromDouble(d)) return PropertyValue(*c);
+            if (auto c = Currency::tryFromDouble(d)) return std::make_optional<PropertyValue>(*c);
             throw ConversionError("'" + std::to_string(d) + "' is not a valid currency value");
         default:
             return std::nullopt;
@@ -99,25 +101,26 @@ std::optional<PropertyValue> fromNumber(double d, PropertyType target) {
 // The value converted to the property's type where the kinds allow it; a text is moved.
 std::optional<PropertyValue> convertTo(ColumnValue& v, PropertyType target) {
     if (auto* s = std::get_if<std::string>(&v)) {
-        if (target == PropertyType::String) return PropertyValue(std::move(*s));
+        if (target == PropertyType::String) return std::make_optional<PropertyValue>(std::move(*s));
         return std::nullopt;
     }
     if (const auto* b = std::get_if<bool>(&v)) {
-        if (target == PropertyType::Boolean) return PropertyValue(*b);
+        if (target == PropertyType::Boolean) return std::make_optional<PropertyValue>(*b);
         return std::nullopt;
     }
     if (std::holds_alternative<std::int32_t>(v) || std::holds_alternative<std::int64_t>(v)) {
         const std::int64_t n = std::holds_alternative<std::int32_t>(v) ? std::get<std::int32_t>(v)
                                                                        : std::get<std::int64_t>(v);
         if (target == PropertyType::Int64)
-            return PropertyValue(std::in_place_type<std::int64_t>, n);
+            return std::make_optional<PropertyValue>(std::in_place_type<std::int64_t>, n);
         if (target == PropertyType::Integer) {
             // A 64-bit value goes into a 32-bit property only when nothing is lost.
             if (n < std::numeric_limits<std::int32_t>::min() ||
                 n > std::numeric_limits<std::int32_t>::max()) {
                 return std::nullopt;
             }
-            return PropertyValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(n));
+            return std::make_optional<PropertyValue>(std::in_place_type<std::int32_t>,
+                                                     static_cast<std::int32_t>(n));
         }
         return fromNumber(static_cast<double>(n), target);
     }
@@ -126,11 +129,11 @@ std::optional<PropertyValue> convertTo(ColumnValue& v, PropertyType target) {
     if (const auto* x = std::get_if<TDateTime>(&v)) d = x->days();
     switch (target) {
         case PropertyType::DateTime:
-            return PropertyValue(TDateTime(d));
+            return std::make_optional<PropertyValue>(TDateTime(d));
         case PropertyType::Date:
-            return PropertyValue(TDate(d));
+            return std::make_optional<PropertyValue>(TDate(d));
         case PropertyType::Time:
-            return PropertyValue(TTime(d));
+            return std::make_optional<PropertyValue>(TTime(d));
         default:
             return fromNumber(d, target);
     }
@@ -218,7 +221,8 @@ void fillFromRow(TGenericEntity& obj, const EntityClass& cls, const db::Result& 
         ColumnValue value = readColumn(r, row, slot, c.tipo);
         if (std::holds_alternative<std::monostate>(value)) continue;
         const Property& p = *c.property;
-        if (p.type() == PropertyType::Currency && !r.isNull(row, col) && db::isNumericKind(slot.kind)) {
+        if (p.type() == PropertyType::Currency && !r.isNull(row, col) &&
+            db::isNumericKind(slot.kind)) {
             // From the column's own text: a double could not carry the range's extremes.
             const std::string literal(text::trim(r.getView(row, col)));
             const auto money = Currency::tryFromText(literal);
