@@ -110,12 +110,18 @@ Filhas Linha::filhas(std::string_view nome) const {
     for (const auto& f : leitura_->filhos_) {
         if (f.nome != nome) continue;
         const std::vector<int>* linhas = f.linhasDe(chave());
-        return linhas ? Filhas(f.r, *linhas) : Filhas(f.r, {});
+        return linhas ? Filhas(f.linhas, *linhas) : Filhas(f.linhas, {});
     }
     throw Error("Filhos não declarados no envio: " + std::string(nome));
 }
 
 std::string Linha::chave() const { return leitura_->chave(row_); }
+
+std::unique_ptr<persistence::TGenericEntity> Filhas::entidadeDe(const persistence::EntityClass& cls,
+                                                                std::size_t i) const {
+    lidas_->seek(linhas_[i]);
+    return persistence::GenericDaoEngine::desmontaObj(cls, *lidas_);
+}
 
 std::string LeituraDoEnvio::chave(int row) const {
     std::string chave;
@@ -224,15 +230,16 @@ struct EnvioEmCurso::Estado {
             }
             LeituraDoEnvio::LidasDoFilho lidas;
             lidas.nome = f.nome;
-            lidas.r = dmp.Conect.execReused(
-                sql, persistence::boundValues({persistence::SqlParam::array(pais)}));
-            const int pai = lidas.r.column(f.pai);
+            lidas.linhas = persistence::Query(dmp.Conect.execReused(
+                sql, persistence::boundValues({persistence::SqlParam::array(pais)})));
+            const db::Result& r = lidas.r();
+            const int pai = r.column(f.pai);
             if (!f.marca.empty()) {
-                lidas.chave = lidas.r.column(f.chave);
-                lidas.versao = lidas.r.column(kVersao);
+                lidas.chave = r.column(f.chave);
+                lidas.versao = r.column(kVersao);
             }
-            for (int row = 0; row < lidas.r.rows(); ++row) {
-                lidas.porPai[TextoDaColuna(lidas.r, row, pai)].push_back(row);
+            for (int row = 0; row < r.rows(); ++row) {
+                lidas.porPai[TextoDaColuna(r, row, pai)].push_back(row);
             }
             leitura.filhos_.push_back(std::move(lidas));
         }
@@ -315,7 +322,7 @@ struct EnvioEmCurso::Estado {
                 true);
             for (const int l : *linhas) {
                 const auto params = persistence::boundValues(
-                    {ValorLido(lidas.r, l, lidas.chave), ValorLido(lidas.r, l, lidas.versao)});
+                    {ValorLido(lidas.r(), l, lidas.chave), ValorLido(lidas.r(), l, lidas.versao)});
                 if (dmp.Conect.execPrepared(sql, params).rowsAffected() == 0) return false;
             }
         }

@@ -41,14 +41,23 @@ class LeituraDoEnvio;
 // The child rows of one parent row, in the order their selection gave them.
 class Filhas {
   public:
-    Filhas(const db::Result& r, std::span<const int> linhas) : r_(&r), linhas_(linhas) {}
-    const db::Result& r() const noexcept { return *r_; }
+    Filhas(persistence::Query& lidas, std::span<const int> linhas)
+        : lidas_(&lidas), linhas_(linhas) {}
+    const db::Result& r() const noexcept { return lidas_->result(); }
     std::span<const int> linhas() const noexcept { return linhas_; }
     std::size_t size() const noexcept { return linhas_.size(); }
     bool empty() const noexcept { return linhas_.empty(); }
+    // The entity of class T that child row i holds, as the data access reads a row whole.
+    template <class T>
+    std::unique_ptr<T> entidade(std::size_t i) const {
+        return std::unique_ptr<T>(static_cast<T*>(entidadeDe(T::staticClass(), i).release()));
+    }
 
   private:
-    const db::Result* r_;
+    std::unique_ptr<persistence::TGenericEntity> entidadeDe(const persistence::EntityClass& cls,
+                                                            std::size_t i) const;
+
+    persistence::Query* lidas_;
     std::span<const int> linhas_;
 };
 
@@ -215,7 +224,8 @@ class LeituraDoEnvio {
     std::vector<int> colunasChave_;  // the key columns, in the declaration's order
     struct LidasDoFilho {
         std::string_view nome;
-        db::Result r;
+        mutable persistence::Query linhas;
+        const db::Result& r() const noexcept { return linhas.result(); }
         // The rows of each parent, by the parent's key as text.
         std::unordered_map<std::string, std::vector<int>> porPai;
         int chave = -1;   // the child's key column, when its rows are marked with the parent

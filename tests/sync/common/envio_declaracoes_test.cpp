@@ -1,0 +1,106 @@
+// The upload engine's declaration forms against PostgreSQL and the stand-in: child rows read as
+// their entities.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "model/prices/cartao.hpp"
+#include "standin/cloud_standin.hpp"
+#include "sync/common/envio.hpp"
+#include "sync/common/step_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+constexpr std::string_view kRota = "TALVERY_PDV/TESTE_ENVIO";
+
+// The rows of a table of the test's own, each with the cards (CARTES) whose DOCU is its id.
+class EnvioDeclaradoTest : public StepTest {
+  protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        conn_.exec(
+            "create table envio_teste (id integer primary key, nome text,"
+            " enviado character(1) not null default 'N')");
+        standin_.routine("TALVERY_PDV", "TESTE_ENVIO", Reply::json(R"({"RET":0})"));
+    }
+    void linha(int id, const std::string& nome) {
+        conn_.exec("insert into envio_teste (id, nome) values ($1, $2)",
+                   {std::to_string(id), nome});
+    }
+    void cartao(int controle, int id, const std::string& valor) {
+        conn_.exec(
+            "insert into cartes (controle, docu, valor, car_fl_enviado) values ($1, $2, $3,"
+            " 'N')",
+            {std::to_string(controle), std::to_string(id), valor});
+    }
+    // The packet of one row: its name and its cards' keys and values, read as entities.
+    static Pacote pacoteComCartoes(const Linha& l) {
+        json::Value p = json::Value::object();
+        p.add("NOME", json::Value::string(l.texto("nome")));
+        json::Value cartoes = json::Value::array();
+        const Filhas filhas = l.filhas("cartoes");
+        for (std::size_t i = 0; i < filhas.size(); ++i) {
+            const auto c = filhas.entidade<model::TCartao>(i);
+            cartoes.push(json::Value::string(std::to_string(c->car_cd_referencia) + ":" +
+                                             std::to_string(c->car_vl_cartao)));
+        }
+        p.add("CARTOES", std::move(cartoes));
+        return p;
+    }
+    Envio comCartoes(Marca marca) const {
+        return {.tabela = "envio_teste",
+                .chave = {{.coluna = "id"}},
+                .selecao =
+                    "select id, nome from envio_teste t where exists (select 1 from cartes c"
+                    " where c.docu = t.id::text and c.car_fl_enviado = 'N')",
+                .ordem = "id",
+                .filhos = {{.nome = "cartoes",
+                            .sql = "select TCartao.* from TCartao where"
+                                   " TCartao.ven_ds_referencia = any($1)"
+                                   " order by TCartao.car_cd_referencia",
+                            .pai = "docu",
+                            .tabela = "CARTES",
+                            .chave = "controle",
+                            .marca = "car_fl_enviado = 'S'"}},
+                .rotina = "TALVERY_PDV",
+                .funcao = "TESTE_ENVIO",
+                .pacote = pacoteComCartoes,
+                .marca = marca};
+    }
+    std::vector<std::string> corpos() const {
+        std::vector<std::string> c;
+        for (const auto& r : standin_.received("POST", kRota)) c.push_back(r.body);
+        return c;
+    }
+    std::string estado() {
+        return valor("select string_agg(id || ':' || enviado, ',' order by id) from envio_teste") +
+               " " +
+               valor(
+                   "select string_agg(controle || ':' || car_fl_enviado, ',' order by controle)"
+                   " from cartes");
+    }
+};
+
+TEST_F(EnvioDeclaradoTest, ChildRowsGoUpAsTheirEntitiesAndAreMarkedWithTheirParent) {
+    linha(1, "um");
+    linha(2, "dois");
+    cartao(11, 1, "10.5");
+    cartao(12, 1, "20");
+    cartao(21, 2, "7");
+
+    EXPECT_EQ(EnviaPendentes(h_.dmp, comCartoes({.conjunto = "enviado = 'S'"})), 2u);
+
+    EXPECT_EQ(corpos(), (std::vector<std::string>{
+                            R"({"NOME":"um","CARTOES":["11:10.500000","12:20.000000"]})",
+                            R"({"NOME":"dois","CARTOES":["21:7.000000"]})"}));
+    EXPECT_EQ(estado(), "1:S,2:S 11:S,12:S,21:S");
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
