@@ -259,16 +259,21 @@ struct EnvioEmCurso::Estado {
         return true;
     }
 
+    // The acceptance writes nothing on the row itself: the child rows it carried are marked, or
+    // nothing is (the cloud's own copy, compared at the next run, says whether it goes again).
+    bool semMarcaPropria() const { return envio.marca.conjunto.empty() && !envio.marca.apaga; }
+
     // The mark's statement and its values for one row, the version last: "update <tabela> set
-    // <conjunto> where <chave> = ... and xmin = ...".
+    // <conjunto> where <chave> = ... and xmin = ...". Without a mark of the row's own, the row
+    // is locked as it was read instead, so that it holds what went up until the commit.
     std::pair<std::string, persistence::SqlParams> marcaDaLinha(const LeituraDoEnvio& leitura,
                                                                 int row, std::int64_t id,
                                                                 bool comVersao) const {
         persistence::SqlParams params;
-        std::string sql = envio.marca.apaga
-                              ? "delete from " + std::string(envio.tabela)
-                              : "update " + std::string(envio.tabela) + " set " +
-                                    std::string(envio.marca.conjunto);
+        std::string sql = envio.marca.apaga   ? "delete from " + std::string(envio.tabela)
+                          : semMarcaPropria() ? "select 1 from " + std::string(envio.tabela)
+                                              : "update " + std::string(envio.tabela) + " set " +
+                                                    std::string(envio.marca.conjunto);
         if (envio.identificador) params.emplace_back(id);
         sql += " where ";
         for (std::size_t k = 0; k < envio.chave.size(); ++k) {
@@ -280,13 +285,19 @@ struct EnvioEmCurso::Estado {
             params.push_back(ValorLido(leitura.r(), row, leitura.versao_));
             sql += " and xmin = $" + std::to_string(params.size()) + "::xid";
         }
+        if (semMarcaPropria()) sql += " for update";
         return {persistence::UtilsSQL::ConverteClasseToSQL(sql, true), std::move(params)};
     }
 
     // A row that changed on its way: logged; a registration keeps the cloud's identifier.
     void alterada(const LeituraDoEnvio& leitura, int row, std::int64_t id) const {
-        auto [sql, params] = marcaDaLinha(leitura, row, id, false);
-        dmp.logRetorno(std::string(kAlterado) + persistence::renderForLog(sql, params));
+        if (semMarcaPropria()) {
+            dmp.logRetorno(std::string(kAlterado) + "Tabela: " + std::string(envio.tabela) +
+                           " chave: " + leitura.chave(row));
+        } else {
+            auto [sql, params] = marcaDaLinha(leitura, row, id, false);
+            dmp.logRetorno(std::string(kAlterado) + persistence::renderForLog(sql, params));
+        }
         if (envio.identificador && !envio.marca.identifica.empty() && id > 0) {
             std::string identifica = "update " + std::string(envio.tabela) + " set " +
                                      std::string(envio.marca.identifica) + " where ";
@@ -304,7 +315,8 @@ struct EnvioEmCurso::Estado {
 
     bool marcaPorVersao(const LeituraDoEnvio& leitura, int row, std::int64_t id) const {
         auto [sql, params] = marcaDaLinha(leitura, row, id, true);
-        return dmp.Conect.execPrepared(sql, persistence::boundValues(params)).rowsAffected() > 0;
+        const db::Result r = dmp.Conect.execPrepared(sql, persistence::boundValues(params));
+        return semMarcaPropria() ? r.rows() > 0 : r.rowsAffected() > 0;
     }
 
     // The child rows of `row` marked as they were read again; false when one changed since.

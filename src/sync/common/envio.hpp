@@ -123,7 +123,9 @@ struct Nomeia {
     std::string ligacao = {};
 };
 
-// What the cloud's acceptance of a row writes.
+// What the cloud's acceptance of a row writes. None (no `conjunto`, no `apaga`) writes nothing
+// on the row itself: its child rows carry the mark, or nothing does and the cloud's own copy,
+// compared at the next run, says whether the row goes again.
 struct Marca {
     // The SET clause of the row's mark ("vlf_integracaoweb = 'S'"). In a registration its $1 is
     // the cloud's identifier of the row.

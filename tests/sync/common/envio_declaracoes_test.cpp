@@ -1,5 +1,5 @@
 // The upload engine's declaration forms against PostgreSQL and the stand-in: child rows read as
-// their entities.
+// their entities, and an upload without a mark of its row's own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -100,6 +100,59 @@ TEST_F(EnvioDeclaradoTest, ChildRowsGoUpAsTheirEntitiesAndAreMarkedWithTheirPare
                             R"({"NOME":"um","CARTOES":["11:10.500000","12:20.000000"]})",
                             R"({"NOME":"dois","CARTOES":["21:7.000000"]})"}));
     EXPECT_EQ(estado(), "1:S,2:S 11:S,12:S,21:S");
+}
+
+// Without a mark of its own the row is left as it was (its version too) while the child rows
+// it carried are marked; a row changed on its way marks nothing of its children.
+TEST_F(EnvioDeclaradoTest, WithoutAMarkOfItsOwnOnlyTheChildRowsAreMarked) {
+    linha(1, "um");
+    linha(2, "dois");
+    cartao(11, 1, "10");
+    cartao(21, 2, "7");
+    const std::string versao = valor("select xmin::text from envio_teste where id = 1");
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (mudou || r.body.find("dois") == std::string::npos) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update envio_teste set nome = 'dois mudado' where id = 2");
+    });
+
+    EXPECT_EQ(EnviaPendentes(h_.dmp, comCartoes({})), 1u);
+
+    EXPECT_EQ(estado(), "1:N,2:N 11:S,21:N");
+    EXPECT_EQ(valor("select xmin::text from envio_teste where id = 1"), versao);
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: Tabela: envio_teste"
+                       " chave: 2"),
+              1u);
+
+    EXPECT_EQ(EnviaPendentes(h_.dmp, comCartoes({})), 1u);
+    EXPECT_EQ(corpos().back(), R"({"NOME":"dois mudado","CARTOES":["21:7.000000"]})");
+    EXPECT_EQ(estado(), "1:N,2:N 11:S,21:S");
+}
+
+// Nothing to mark at all: an accepted row counts, nothing is written.
+TEST_F(EnvioDeclaradoTest, WithoutAnyMarkAnAcceptedRowCountsAndNothingIsWritten) {
+    linha(1, "um");
+    linha(2, "dois");
+    standin_.routine("TALVERY_PDV", "TESTE_ENVIO", [](const standin::ReceivedRequest& r) {
+        return Reply::json(r.body.find("dois") != std::string::npos ? R"({"RET":2})"
+                                                                    : R"({"RET":0})");
+    });
+    const std::string versoes =
+        valor("select string_agg(xmin::text, ',' order by id) from envio_teste");
+
+    EXPECT_EQ(EnviaPendentes(h_.dmp, {.tabela = "envio_teste",
+                                      .chave = {{.coluna = "id"}},
+                                      .selecao = "select id, nome from envio_teste",
+                                      .rotina = "TALVERY_PDV",
+                                      .funcao = "TESTE_ENVIO",
+                                      .pacote = [](const Linha& l) -> Pacote { return l.json(); }}),
+              1u);
+
+    EXPECT_EQ(corpos().size(), 2u);
+    EXPECT_EQ(valor("select string_agg(xmin::text, ',' order by id) from envio_teste"), versoes);
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
 }
 
 }  // namespace
