@@ -361,6 +361,10 @@ EnvioEmCurso::EnvioEmCurso(service::Tdmp& dmp, const Envio& envio)
             std::string(kQuebraLinha));
     }
     e_->lida = e_->ler({});
+    if (!envio.registraContagem.empty()) {
+        persistence::LocalContext::log(std::string(envio.registraContagem) +
+                                       std::to_string(e_->lida.rows()));
+    }
     e_->umaFonte = envio.filhos.empty() && e_->soDaTabela(e_->lida);
     e_->semLeitura.assign(static_cast<std::size_t>(e_->lida.rows()), false);
 }
@@ -388,6 +392,9 @@ std::optional<Pacote> EnvioEmCurso::pacote(std::size_t i) {
 
 RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
     service::Tdmp& dmp = e_->dmp;
+    if (!e_->envio.registraPacote.empty()) {
+        dmp.logRetorno(std::string(e_->envio.registraPacote) + pacote.texto);
+    }
     cloud::TJsonConnection& conexao = dmp.JsonConnection1;
     // The cloud's refusal of this packet is the rows' own; anything else the error event
     // reports goes to the handler it always goes to once the call has returned.

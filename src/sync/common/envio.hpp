@@ -171,6 +171,9 @@ struct Envio {
     // The selection goes to the log as the data access logs its queries (as declared, its
     // values rendered in), for a step whose selection always did.
     bool registraSelecao = false;
+    // Once the selection is read, a log line of this text and the count of pending rows, where
+    // the step's data access wrote one after its selection.
+    std::string_view registraContagem = {};
     // Child rows the packet carries.
     std::vector<Filho> filhos = {};
     // Site rows the packet names by their cloud identifiers.
@@ -180,6 +183,9 @@ struct Envio {
     std::string_view rotina = {};
     std::string_view funcao = {};
     std::string_view recurso = {};
+    // Before each packet goes, a log line of this text and the packet's, where the step wrote
+    // one (a REST call, whose body the client does not log).
+    std::string_view registraPacote = {};
 
     // The packet of one row. Anything it throws (a value that does not convert, one the packet
     // cannot carry) keeps that row pending, logged and reported once; the others go.

@@ -1,5 +1,5 @@
 // The upload engine's declaration forms against PostgreSQL and the stand-in: child rows read as
-// their entities, and an upload without a mark of its row's own.
+// their entities, an upload without a mark of its row's own, and the count and packet log lines.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -153,6 +153,34 @@ TEST_F(EnvioDeclaradoTest, WithoutAnyMarkAnAcceptedRowCountsAndNothingIsWritten)
     EXPECT_EQ(corpos().size(), 2u);
     EXPECT_EQ(valor("select string_agg(xmin::text, ',' order by id) from envio_teste"), versoes);
     EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+}
+
+TEST_F(EnvioDeclaradoTest, TheCountOfPendingRowsAndEachPacketGoToTheLog) {
+    linha(1, "um");
+    linha(2, "dois");
+
+    EnviaPendentes(h_.dmp, {.tabela = "envio_teste",
+                            .chave = {{.coluna = "id"}},
+                            .selecao = "select id, nome from envio_teste where enviado = 'N'",
+                            .ordem = "id",
+                            .registraContagem = "Linhas de teste pendentes:",
+                            .rotina = "TALVERY_PDV",
+                            .funcao = "TESTE_ENVIO",
+                            .registraPacote = "Teste - Envio: ",
+                            .pacote = [](const Linha& l) -> Pacote { return l.json(); },
+                            .marca = {.conjunto = "enviado = 'S'"}});
+
+    const auto m = mensagens();
+    std::vector<std::string> linhas;
+    for (const auto& t : m) {
+        if (t.starts_with("Linhas de teste pendentes:") || t.starts_with("Teste - Envio: ")) {
+            linhas.push_back(t);
+        }
+    }
+    EXPECT_EQ(linhas, (std::vector<std::string>{"Linhas de teste pendentes:2",
+                                                R"(Teste - Envio: {"ID":1,"NOME":"um"})",
+                                                R"(Teste - Envio: {"ID":2,"NOME":"dois"})"}));
+    EXPECT_EQ(estado(), "1:S,2:S <null>");
 }
 
 }  // namespace
