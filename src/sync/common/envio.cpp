@@ -191,6 +191,7 @@ struct EnvioEmCurso::Estado {
             sql += ")";
         }
         if (!envio.ordem.empty()) sql += " order by " + std::string(envio.ordem);
+        if (restritas == 0 && envio.limite > 0) sql += " limit " + std::to_string(envio.limite);
         return sql;
     }
 

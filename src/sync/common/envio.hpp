@@ -168,6 +168,9 @@ struct Envio {
     persistence::SqlParams parametros = {};
     // "order by" over the selection's columns (by their names), when the order matters.
     std::string_view ordem = {};
+    // At most this many rows a run, the others left to later runs (0: no limit). A row read
+    // again for its mark is found whatever the limit.
+    std::size_t limite = 0;
     // The selection goes to the log as the data access logs its queries (as declared, its
     // values rendered in), for a step whose selection always did.
     bool registraSelecao = false;

@@ -1,5 +1,6 @@
 // The upload engine's declaration forms against PostgreSQL and the stand-in: child rows read as
-// their entities, an upload without a mark of its row's own, and the count and packet log lines.
+// their entities, an upload without a mark of its row's own, the count and packet log lines, and
+// a limit of rows per run that a row read again for its mark does not feel.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -181,6 +182,37 @@ TEST_F(EnvioDeclaradoTest, TheCountOfPendingRowsAndEachPacketGoToTheLog) {
                                                 R"(Teste - Envio: {"ID":1,"NOME":"um"})",
                                                 R"(Teste - Envio: {"ID":2,"NOME":"dois"})"}));
     EXPECT_EQ(estado(), "1:S,2:S <null>");
+}
+
+// The limit takes the first rows of the order; the rows the till adds ahead of them on their
+// way do not hide them from their marks.
+TEST_F(EnvioDeclaradoTest, ALimitTakesThatManyRowsAndARowReadAgainIsFoundWhateverItSays) {
+    linha(2, "dois");
+    linha(3, "tres");
+    linha(4, "quatro");
+    bool inseriu = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (inseriu) return;
+        inseriu = true;
+        db::Connection outra(params_);
+        outra.exec("insert into envio_teste (id, nome) values (0, 'zero'), (1, 'um')");
+    });
+    const Envio envio{.tabela = "envio_teste",
+                      .chave = {{.coluna = "id"}},
+                      .selecao = "select id, nome from envio_teste where enviado = 'N'",
+                      .ordem = "id",
+                      .limite = 2,
+                      .rotina = "TALVERY_PDV",
+                      .funcao = "TESTE_ENVIO",
+                      .pacote = [](const Linha& l) -> Pacote { return l.json(); },
+                      .marca = {.conjunto = "enviado = 'S'"}};
+
+    EXPECT_EQ(EnviaPendentes(h_.dmp, envio), 2u);
+    EXPECT_EQ(estado(), "0:N,1:N,2:S,3:S,4:N <null>");
+
+    EXPECT_EQ(EnviaPendentes(h_.dmp, envio), 2u);
+    EXPECT_EQ(estado(), "0:S,1:S,2:S,3:S,4:N <null>");
+    EXPECT_EQ(corpos().size(), 4u);
 }
 
 }  // namespace
