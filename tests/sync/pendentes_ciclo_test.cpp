@@ -33,6 +33,8 @@ struct CasoPendente {
     const char* pendente;  // after the refused cycle
     const char* enviado;   // after the accepted one
     const char* noPacote;  // what each packet of the upload carries
+    // The upload runs on the upload engine, which reports the cloud's refusal of a row once.
+    bool noMotor = false;
 };
 
 // The terminal walk lists terminal 11 changed; its record names the cloud's older SAT device
@@ -77,7 +79,7 @@ const CasoPendente kCasos[] = {
      " pdv_ds_md5) values (11, '001', 'Caixa 1', 'P', 2, true, 'velho');",
      "TALVERY_PDV", "ALTERAR_PDV_COM_SAT_EQUIPAMENTO", R"({"RET":0})", terminal, {},
      "select pdv_cd_sat_equipamento || ':' || pdv_bl_alterado from pdv where idt = 11", "2:true",
-     "2:false", R"({"PDV_CD_PDV":11,"PDV_CD_SAT_EQUIPAMENTO":502})"},
+     "2:false", R"({"PDV_CD_PDV":11,"PDV_CD_SAT_EQUIPAMENTO":502})", true},
     {"ChaveDeConfiguracao",
      "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,"
      " sae_fl_integracaoweb) values (1, 'Velho', 501, 'S');"
@@ -143,7 +145,8 @@ TEST_P(PendentesCiclo, ARefusedChangeOutlivesTheDownloadAndGoesUpWithTheSiteValu
     EXPECT_NE(envios[1].body.find(c.noPacote), std::string::npos) << envios[1].body;
 
     EXPECT_FALSE(fim.has_value());
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << logText();
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), c.noMotor ? 1u : 0u)
+        << logText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PendentesCiclo, ::testing::ValuesIn(kCasos),

@@ -26,6 +26,10 @@ class TEcfDao : public persistence::TGenericDAO<TEcf> {
   public:
     using Integer = TEcf::Integer;
 
+    // The issuers whose IDT is null or 0, whole, in class words: those the registration sends.
+    static constexpr std::string_view kSqlParaIncluirWeb =
+        "select * from TEcf where TEcf.ecf_cd_ecf is null or TEcf.ecf_cd_ecf = 0";
+
     // The issuers whose IDT is null or 0.
     static List getEcfParaIncluirWeb();
     // The same issuers as their rows, every column as stored, the query on its first row: what

@@ -1,6 +1,8 @@
 // TPrePagoDao: the pre-paid movements the pre-paid upload sends next, and their sent mark.
 #pragma once
 
+#include <string>
+
 #include "framework/persistence/generic_dao.hpp"
 #include "model/sales/pre_pago.hpp"
 
@@ -15,6 +17,8 @@ class TPrePagoDao : public persistence::TGenericDAO<TPrePago> {
     static List getItens();
     // The same selection as an open query, kept whole for the marks made from what it read.
     static persistence::Query linhasPendentes();
+    // That selection's statement, in class words.
+    static std::string sqlPendentes();
     // Marks the movement of that local code as sent (pre_ds_integracaoweb "S") and writes nothing
     // else of the row.
     static void ConfirmaPrePagoEnviado(TPrePago::Integer pPreCdPrePago);

@@ -27,11 +27,13 @@ inline constexpr std::string_view kFuncaoToken = "TOKEN";
 inline constexpr std::string_view kFuncaoNomeMaquina = "SET_NOME_MAQUINA";
 inline constexpr std::string_view kFuncaoDadosRepresentante = "ATUALIZAR_DADOS_REPRESENTANTE";
 
-// The two partner steps the login calls with the business-unit reply; an empty entry does
-// nothing (they are built with the partner integrations).
+// The two partner steps the login calls with the business-unit reply, and the upload of the
+// representative data it runs once the company record is written; an empty entry does nothing
+// (they are built above the integration layer).
 struct PassosLogin {
     sync::LoginStep AtualizaDadosScanntech;
     sync::LoginStep AtualizarCodigoTickeLog;
+    sync::Step EnviaDadosRepresentante;
 };
 
 // What the roles use of the integration core, over `dmp`: unlogged packets and its error log.

@@ -109,12 +109,18 @@ Filhas Linha::filhas(std::string_view nome) const {
     for (const auto& f : leitura_->filhos_) {
         if (f.nome != nome) continue;
         const std::vector<int>* linhas = f.linhasDe(chave());
-        return linhas ? Filhas(f.r, *linhas) : Filhas(f.r, {});
+        return linhas ? Filhas(f.linhas, *linhas) : Filhas(f.linhas, {});
     }
     throw Error("Filhos não declarados no envio: " + std::string(nome));
 }
 
 std::string Linha::chave() const { return leitura_->chave(row_); }
+
+std::unique_ptr<persistence::TGenericEntity> Filhas::entidadeDe(const persistence::EntityClass& cls,
+                                                                std::size_t i) const {
+    lidas_->seek(linhas_[i]);
+    return persistence::GenericDaoEngine::desmontaObj(cls, *lidas_);
+}
 
 std::string LeituraDoEnvio::chave(int row) const {
     std::string chave;
@@ -185,6 +191,7 @@ struct EnvioEmCurso::Estado {
             sql += ")";
         }
         if (!envio.ordem.empty()) sql += " order by " + std::string(envio.ordem);
+        if (restritas == 0 && envio.limite > 0) sql += " limit " + std::to_string(envio.limite);
         return sql;
     }
 
@@ -224,15 +231,16 @@ struct EnvioEmCurso::Estado {
             }
             LeituraDoEnvio::LidasDoFilho lidas;
             lidas.nome = f.nome;
-            lidas.r = dmp.Conect.execReused(
-                sql, persistence::boundValues({persistence::SqlParam::array(pais)}));
-            const int pai = lidas.r.column(f.pai);
+            lidas.linhas = persistence::Query(dmp.Conect.execReused(
+                sql, persistence::boundValues({persistence::SqlParam::array(pais)})));
+            const db::Result& r = lidas.r();
+            const int pai = r.column(f.pai);
             if (!f.marca.empty()) {
-                lidas.chave = lidas.r.column(f.chave);
-                lidas.versao = lidas.r.column(kVersao);
+                lidas.chave = r.column(f.chave);
+                lidas.versao = r.column(kVersao);
             }
-            for (int row = 0; row < lidas.r.rows(); ++row) {
-                lidas.porPai[TextoDaColuna(lidas.r, row, pai)].push_back(row);
+            for (int row = 0; row < r.rows(); ++row) {
+                lidas.porPai[TextoDaColuna(r, row, pai)].push_back(row);
             }
             leitura.filhos_.push_back(std::move(lidas));
         }
@@ -252,15 +260,21 @@ struct EnvioEmCurso::Estado {
         return true;
     }
 
+    // The acceptance writes nothing on the row itself: the child rows it carried are marked, or
+    // nothing is (the cloud's own copy, compared at the next run, says whether it goes again).
+    bool semMarcaPropria() const { return envio.marca.conjunto.empty() && !envio.marca.apaga; }
+
     // The mark's statement and its values for one row, the version last: "update <tabela> set
-    // <conjunto> where <chave> = ... and xmin = ...".
+    // <conjunto> where <chave> = ... and xmin = ...". Without a mark of the row's own, the row
+    // is locked as it was read instead, so that it holds what went up until the commit.
     std::pair<std::string, persistence::SqlParams> marcaDaLinha(const LeituraDoEnvio& leitura,
                                                                 int row, std::int64_t id,
                                                                 bool comVersao) const {
         persistence::SqlParams params;
-        std::string sql = envio.marca.apaga ? "delete from " + std::string(envio.tabela)
-                                            : "update " + std::string(envio.tabela) + " set " +
-                                                  std::string(envio.marca.conjunto);
+        std::string sql = envio.marca.apaga   ? "delete from " + std::string(envio.tabela)
+                          : semMarcaPropria() ? "select 1 from " + std::string(envio.tabela)
+                                              : "update " + std::string(envio.tabela) + " set " +
+                                                    std::string(envio.marca.conjunto);
         if (envio.identificador) params.emplace_back(id);
         sql += " where ";
         for (std::size_t k = 0; k < envio.chave.size(); ++k) {
@@ -272,13 +286,19 @@ struct EnvioEmCurso::Estado {
             params.push_back(ValorLido(leitura.r(), row, leitura.versao_));
             sql += " and xmin = $" + std::to_string(params.size()) + "::xid";
         }
+        if (semMarcaPropria()) sql += " for update";
         return {persistence::UtilsSQL::ConverteClasseToSQL(sql, true), std::move(params)};
     }
 
     // A row that changed on its way: logged; a registration keeps the cloud's identifier.
     void alterada(const LeituraDoEnvio& leitura, int row, std::int64_t id) const {
-        auto [sql, params] = marcaDaLinha(leitura, row, id, false);
-        dmp.logRetorno(std::string(kAlterado) + persistence::renderForLog(sql, params));
+        if (semMarcaPropria()) {
+            dmp.logRetorno(std::string(kAlterado) + "Tabela: " + std::string(envio.tabela) +
+                           " chave: " + leitura.chave(row));
+        } else {
+            auto [sql, params] = marcaDaLinha(leitura, row, id, false);
+            dmp.logRetorno(std::string(kAlterado) + persistence::renderForLog(sql, params));
+        }
         if (envio.identificador && !envio.marca.identifica.empty() && id > 0) {
             std::string identifica = std::string(kMarcaDoMotor) + "update " +
                                      std::string(envio.tabela) + " set " +
@@ -297,9 +317,9 @@ struct EnvioEmCurso::Estado {
 
     bool marcaPorVersao(const LeituraDoEnvio& leitura, int row, std::int64_t id) const {
         auto [sql, params] = marcaDaLinha(leitura, row, id, true);
-        return dmp.Conect
-                   .execPrepared(std::string(kMarcaDoMotor) + sql, persistence::boundValues(params))
-                   .rowsAffected() > 0;
+        const db::Result r =
+            dmp.Conect.execPrepared(std::string(kMarcaDoMotor) + sql, persistence::boundValues(params));
+        return semMarcaPropria() ? r.rows() > 0 : r.rowsAffected() > 0;
     }
 
     // The child rows of `row` marked as they were read again; false when one changed since.
@@ -318,7 +338,7 @@ struct EnvioEmCurso::Estado {
                 true);
             for (const int l : *linhas) {
                 const auto params = persistence::boundValues(
-                    {ValorLido(lidas.r, l, lidas.chave), ValorLido(lidas.r, l, lidas.versao)});
+                    {ValorLido(lidas.r(), l, lidas.chave), ValorLido(lidas.r(), l, lidas.versao)});
                 if (dmp.Conect.execPrepared(sql, params).rowsAffected() == 0) return false;
             }
         }
@@ -345,6 +365,10 @@ EnvioEmCurso::EnvioEmCurso(service::Tdmp& dmp, const Envio& envio)
             std::string(kQuebraLinha));
     }
     e_->lida = e_->ler({});
+    if (!envio.registraContagem.empty()) {
+        persistence::LocalContext::log(std::string(envio.registraContagem) +
+                                       std::to_string(e_->lida.rows()));
+    }
     e_->umaFonte = envio.filhos.empty() && e_->soDaTabela(e_->lida);
     e_->semLeitura.assign(static_cast<std::size_t>(e_->lida.rows()), false);
 }
@@ -372,6 +396,9 @@ std::optional<Pacote> EnvioEmCurso::pacote(std::size_t i) {
 
 RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
     service::Tdmp& dmp = e_->dmp;
+    if (!e_->envio.registraPacote.empty()) {
+        dmp.logRetorno(std::string(e_->envio.registraPacote) + pacote.texto);
+    }
     cloud::TJsonConnection& conexao = dmp.JsonConnection1;
     // The cloud's refusal of this packet is the rows' own; anything else the error event
     // reports goes to the handler it always goes to once the call has returned.

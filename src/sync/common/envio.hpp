@@ -42,14 +42,23 @@ class LeituraDoEnvio;
 // The child rows of one parent row, in the order their selection gave them.
 class Filhas {
   public:
-    Filhas(const db::Result& r, std::span<const int> linhas) : r_(&r), linhas_(linhas) {}
-    const db::Result& r() const noexcept { return *r_; }
+    Filhas(persistence::Query& lidas, std::span<const int> linhas)
+        : lidas_(&lidas), linhas_(linhas) {}
+    const db::Result& r() const noexcept { return lidas_->result(); }
     std::span<const int> linhas() const noexcept { return linhas_; }
     std::size_t size() const noexcept { return linhas_.size(); }
     bool empty() const noexcept { return linhas_.empty(); }
+    // The entity of class T that child row i holds, as the data access reads a row whole.
+    template <class T>
+    std::unique_ptr<T> entidade(std::size_t i) const {
+        return std::unique_ptr<T>(static_cast<T*>(entidadeDe(T::staticClass(), i).release()));
+    }
 
   private:
-    const db::Result* r_;
+    std::unique_ptr<persistence::TGenericEntity> entidadeDe(const persistence::EntityClass& cls,
+                                                            std::size_t i) const;
+
+    persistence::Query* lidas_;
     std::span<const int> linhas_;
 };
 
@@ -115,7 +124,9 @@ struct Nomeia {
     std::string ligacao = {};
 };
 
-// What the cloud's acceptance of a row writes.
+// What the cloud's acceptance of a row writes. None (no `conjunto`, no `apaga`) writes nothing
+// on the row itself: its child rows carry the mark, or nothing does and the cloud's own copy,
+// compared at the next run, says whether the row goes again.
 struct Marca {
     // The SET clause of the row's mark ("vlf_integracaoweb = 'S'"). In a registration its $1 is
     // the cloud's identifier of the row.
@@ -147,9 +158,15 @@ struct Envio {
     persistence::SqlParams parametros = {};
     // "order by" over the selection's columns (by their names), when the order matters.
     std::string_view ordem = {};
+    // At most this many rows a run, the others left to later runs (0: no limit). A row read
+    // again for its mark is found whatever the limit.
+    std::size_t limite = 0;
     // The selection goes to the log as the data access logs its queries (as declared, its
     // values rendered in), for a step whose selection always did.
     bool registraSelecao = false;
+    // Once the selection is read, a log line of this text and the count of pending rows, where
+    // the step's data access wrote one after its selection.
+    std::string_view registraContagem = {};
     // Child rows the packet carries.
     std::vector<Filho> filhos = {};
     // Site rows the packet names by their cloud identifiers.
@@ -159,6 +176,9 @@ struct Envio {
     std::string_view rotina = {};
     std::string_view funcao = {};
     std::string_view recurso = {};
+    // Before each packet goes, a log line of this text and the packet's, where the step wrote
+    // one (a REST call, whose body the client does not log).
+    std::string_view registraPacote = {};
 
     // The packet of one row. Anything it throws (a value that does not convert, one the packet
     // cannot carry) keeps that row pending, logged and reported once; the others go.
@@ -205,7 +225,8 @@ class LeituraDoEnvio {
     std::vector<int> colunasChave_;  // the key columns, in the declaration's order
     struct LidasDoFilho {
         std::string_view nome;
-        db::Result r;
+        mutable persistence::Query linhas;
+        const db::Result& r() const noexcept { return linhas.result(); }
         // The rows of each parent, by the parent's key as text.
         std::unordered_map<std::string, std::vector<int>> porPai;
         int chave = -1;   // the child's key column, when its rows are marked with the parent

@@ -35,6 +35,10 @@ inline constexpr Nomeado kVendaNomeada{
 // the cloud takes it.
 inline constexpr Nomeado kEmissorNomeado{"ECF", "nomeado.IDT > 0", "true"};
 
+// A SAT device: its registration sends every device without an identifier, each cycle until the
+// cloud takes it.
+inline constexpr Nomeado kSatNomeado{"SAT_EQUIPAMENTO", "nomeado.SAE_CD_IDT > 0", "true"};
+
 // A customer voucher of the site: its upload takes it while it is unsent, with its generating
 // till and employee known. The voucher upload selects by this same condition
 // (`SobreLinha(kValeNomeado.vai, ...)`).

@@ -99,6 +99,7 @@ struct AlvoUpload {
     const char* pendente;
     bool comGuarda;  // the send is inside the per-document guard, which hands errors to the error
                      // log
+    bool noMotor = false;  // run by the upload engine: the cloud's refusal leaves the row waiting
 };
 
 constexpr AlvoUpload kAlvos[] = {
@@ -106,22 +107,24 @@ constexpr AlvoUpload kAlvos[] = {
     // The batch goes after the loop, outside the guards of the receipts.
     {"SatLote", Alvo::Sat, "INCLUIR_SAT", "select sat_fl_vintoraweb from sat", "N", false},
     {"SatAlteracao", Alvo::SatAlteracao, "ALTERAR_SAT_EQUIPAMENTO",
-     "select sae_fl_integracaoweb from sat_equipamento", "N", false},
+     "select sae_fl_integracaoweb from sat_equipamento", "N", false, true},
     {"Pdv", Alvo::Pdv, "ALTERAR_PDV_COM_SAT_EQUIPAMENTO", "select pdv_bl_alterado::text from pdv",
-     "true", false},
+     "true", false, true},
 };
 
-enum class Desfecho { FimProcesso, Erro, Nada };
+// Espera: the row waits alone, reported once, and the step goes on.
+enum class Desfecho { FimProcesso, Erro, Nada, Espera };
 
 struct Falha {
     const char* nome;
     Reply resposta;
     bool transporte;  // the send raises; otherwise the reply is evaluated
     Desfecho avaliado;
+    bool recusa = false;  // the cloud's refusal of the row
 };
 
 const Falha kFalhas[] = {
-    {"Recusa", kRecusa, false, Desfecho::FimProcesso},
+    {"Recusa", kRecusa, false, Desfecho::FimProcesso, true},
     {"ConexaoFechada", Reply::json("").failing(Fault::CloseWithoutReply), true, Desfecho::Erro},
     {"Indisponivel", Reply::text("Service Unavailable", 503), false, Desfecho::FimProcesso},
     {"NaoJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false, Desfecho::Nada},
@@ -174,9 +177,10 @@ TEST_P(UploadFailure, MarksNothingDeletesNothingAndARefusalEndsTheProcessOnce) {
     standin_.routine("TALVERY_PDV", alvo.funcao, falha.resposta);
     // A transport error reaches the error log where the step guards its documents, and the
     // cycle's handler otherwise.
-    const Desfecho esperado = !falha.transporte ? falha.avaliado
-                              : alvo.comGuarda  ? Desfecho::FimProcesso
-                                                : Desfecho::Erro;
+    const Desfecho esperado = alvo.noMotor && falha.recusa ? Desfecho::Espera
+                              : !falha.transporte          ? falha.avaliado
+                              : alvo.comGuarda             ? Desfecho::FimProcesso
+                                                           : Desfecho::Erro;
 
     switch (esperado) {
         case Desfecho::FimProcesso:
@@ -191,6 +195,12 @@ TEST_P(UploadFailure, MarksNothingDeletesNothingAndARefusalEndsTheProcessOnce) {
         case Desfecho::Nada:
             EXPECT_NO_THROW(rodar(alvo.alvo));
             EXPECT_EQ(relatosDeErro(), 0u);
+            break;
+        case Desfecho::Espera:
+            EXPECT_NO_THROW(rodar(alvo.alvo));
+            EXPECT_FALSE(h_.endedWith.has_value());
+            EXPECT_EQ(relatosDeErro(), 1u);
+            EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
             break;
     }
 
