@@ -79,7 +79,9 @@ TEST_P(LoginUploadsCycle, ARefusalWaitsForTheNextLoginWhileTheCycleRunsToItsEnd)
     EXPECT_EQ(ocorrencias(log, "Registro recusado pela nuvem, fica pendente: "), 1u) << log;
     EXPECT_EQ(standin.count("POST", kRelatoErro), 1u) << log;
     EXPECT_EQ(ocorrencias(log, "Fim Volta Para a Thread"), 1u) << log;
-    if (c.linhaAceite != nullptr) EXPECT_EQ(ocorrencias(log, c.linhaAceite), 0u);
+    if (c.linhaAceite != nullptr) {
+        EXPECT_EQ(ocorrencias(log, c.linhaAceite), 0u);
+    }
 
     recusa = false;
     ASSERT_EQ(umCiclo(), EXIT_SUCCESS);
@@ -93,7 +95,9 @@ TEST_P(LoginUploadsCycle, ARefusalWaitsForTheNextLoginWhileTheCycleRunsToItsEnd)
         EXPECT_NE(e.body.find(c.corpo), std::string::npos) << e.body;
     }
     EXPECT_EQ(standin.count("POST", kRelatoErro), 1u) << log;
-    if (c.linhaAceite != nullptr) EXPECT_EQ(ocorrencias(log, c.linhaAceite), 1u);
+    if (c.linhaAceite != nullptr) {
+        EXPECT_EQ(ocorrencias(log, c.linhaAceite), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Login, LoginUploadsCycle, ::testing::ValuesIn(kCasos),

@@ -117,7 +117,9 @@ TEST_P(RegistrationNotTaken, StoresNothingForThatRowWhileTheNextIsRegistered) {
         EXPECT_EQ(standin_.count("POST", kRotaAlterarSat), 0u);
         EXPECT_EQ(contaLog("Envia Equipamento SAT - alteracao"), 2u);
     }
-    if (c.linha != nullptr) EXPECT_EQ(contaLog(c.linha), c.relatos > 0 ? 1u : 2u);
+    if (c.linha != nullptr) {
+        EXPECT_EQ(contaLog(c.linha), c.relatos > 0 ? 1u : 2u);
+    }
     EXPECT_EQ(relatosDeErro(), c.relatos);
 }
 
