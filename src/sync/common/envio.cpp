@@ -348,6 +348,8 @@ EnvioEmCurso::EnvioEmCurso(service::Tdmp& dmp, const Envio& envio)
 
 EnvioEmCurso::~EnvioEmCurso() = default;
 
+const Envio& EnvioEmCurso::envio() const noexcept { return e_->envio; }
+
 std::size_t EnvioEmCurso::linhas() const noexcept {
     return static_cast<std::size_t>(e_->lida.rows());
 }
@@ -498,6 +500,11 @@ std::vector<bool> EnvioEmCurso::marca(std::span<const Enviada> aceitas) {
 
 std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio) {
     EnvioEmCurso envios(dmp, envio);
+    return EnviaPendentes(envios);
+}
+
+std::size_t EnviaPendentes(EnvioEmCurso& envios) {
+    const Envio& envio = envios.envio();
     std::size_t marcadas = 0;
     for (std::size_t i = 0; i < envios.linhas(); ++i) {
         const std::optional<Pacote> pacote = envios.pacote(i);

@@ -235,6 +235,8 @@ class EnvioEmCurso {
     EnvioEmCurso(const EnvioEmCurso&) = delete;
     EnvioEmCurso& operator=(const EnvioEmCurso&) = delete;
 
+    // The upload this run declares.
+    const Envio& envio() const noexcept;
     std::size_t linhas() const noexcept;
     Linha linha(std::size_t i) const;
 
@@ -262,5 +264,8 @@ class EnvioEmCurso {
 // that the cloud refuses, waits alone and the next row goes. A lost connection or a server's
 // failure ends the step as any error does. Returns how many rows were marked.
 std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio);
+// The same loop over a run whose selection is already read: for a step that tells what its
+// selection found before the rows go up.
+std::size_t EnviaPendentes(EnvioEmCurso& envios);
 
 }  // namespace talvery::sync

@@ -1,0 +1,85 @@
+// The upload engine's loop over a run already read, on a table of the test's own: the run tells
+// what its selection found before its rows go up.
+#include "sync/common/envio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "sync/common/step_fixture.hpp"
+
+namespace talvery::sync::test {
+namespace {
+
+using standin::Reply;
+
+constexpr std::string_view kRota = "TALVERY_PDV/TESTE_ENVIO";
+
+// Orders (pedidos_teste) with their items (itens_teste): an order goes up with how many items
+// it has.
+class EnvioTest : public StepTest {
+  protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        conn_.exec(
+            "create table pedidos_teste (codi int primary key, idt int, itens_enviados int,"
+            " enviado char(1) not null default 'N');"
+            "create table itens_teste (codi int primary key, pedido int not null);"
+            "insert into pedidos_teste (codi) values (1), (2);"
+            "insert into itens_teste values (10, 1), (11, 1), (20, 2)");
+        standin_.routine("TALVERY_PDV", "TESTE_ENVIO", Reply::json(R"({"RET":0,"ID":70})"));
+    }
+
+    static Pacote pacote(const Linha& l) {
+        json::Value p = json::Value::object();
+        for (const char* coluna : {"codi", "idt", "itens"}) {
+            p.add(coluna, json::Value::number(std::int64_t{l.inteiro(coluna)}));
+        }
+        return p;
+    }
+    // The orders not sent, each with how many items it has.
+    static Envio envio() {
+        return {.tabela = "pedidos_teste",
+                .chave = {{"codi"}},
+                .selecao =
+                    "select p.codi, coalesce(p.idt, 0) as idt, (select count(*)::int"
+                    " from itens_teste i where i.pedido = p.codi) as itens"
+                    " from pedidos_teste p"
+                    " where p.enviado = 'N'",
+                .ordem = "codi",
+                .rotina = "TALVERY_PDV",
+                .funcao = "TESTE_ENVIO",
+                .pacote = pacote,
+                .marca = {.conjunto = "enviado = 'S'"}};
+    }
+
+    std::string pedidos() {
+        return valor(
+            "select string_agg(codi || ':' || enviado || coalesce(itens_enviados::text, '-') ||"
+            " ':' || coalesce(idt::text, '-'), ',' order by codi) from pedidos_teste");
+    }
+    std::vector<std::string> corpos() {
+        std::vector<std::string> c;
+        for (const auto& r : standin_.received("POST", std::string(kRota))) c.push_back(r.body);
+        return c;
+    }
+};
+
+TEST_F(EnvioTest, ARunAlreadyReadTellsWhatItFoundBeforeItsRowsGo) {
+    const Envio pedidos = envio();
+    EnvioEmCurso envios(h_.dmp, pedidos);
+    EXPECT_EQ(envios.linhas(), 2u);
+    EXPECT_EQ(standin_.count("POST", std::string(kRota)), 0u);
+
+    EXPECT_EQ(EnviaPendentes(envios), 2u);
+
+    EXPECT_EQ(corpos(), (std::vector<std::string>{R"({"codi":1,"idt":0,"itens":2})",
+                                                  R"({"codi":2,"idt":0,"itens":1})"}));
+    EXPECT_EQ(this->pedidos(), "1:S-:-,2:S-:-");
+}
+
+}  // namespace
+}  // namespace talvery::sync::test
