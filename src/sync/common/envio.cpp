@@ -263,6 +263,9 @@ struct EnvioEmCurso::Estado {
                               : "update " + std::string(envio.tabela) + " set " +
                                     std::string(envio.marca.conjunto);
         if (envio.identificador) params.emplace_back(id);
+        for (const std::string_view coluna : envio.marca.valores) {
+            params.push_back(ValorLido(leitura.r(), row, leitura.r().column(coluna)));
+        }
         sql += " where ";
         for (std::size_t k = 0; k < envio.chave.size(); ++k) {
             if (k > 0) sql += " and ";

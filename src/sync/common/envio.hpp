@@ -125,6 +125,10 @@ struct Marca {
     std::string_view identifica = {};
     // The row is deleted instead of updated (what it recorded is gone once the cloud has it).
     bool apaga = false;
+    // Columns of the selection whose values, as the row was read again for its mark (what the
+    // packet carried), the SET clause takes as its next parameters, after the identifier: a
+    // mark that stores what went up (a count).
+    std::vector<std::string_view> valores = {};
 };
 
 // A key column of the marked table, and the selection's column that reads it (the same name

@@ -1,5 +1,5 @@
-// The upload engine's loop over a run already read, on a table of the test's own: the run tells
-// what its selection found before its rows go up.
+// The upload engine's loop over a run already read, and the values a mark stores from the row
+// as it was read again, on a table of the test's own.
 #include "sync/common/envio.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using standin::Reply;
 constexpr std::string_view kRota = "TALVERY_PDV/TESTE_ENVIO";
 
 // Orders (pedidos_teste) with their items (itens_teste): an order goes up with how many items
-// it has.
+// it has, and its mark stores that count; a registered one stores the cloud's identifier.
 class EnvioTest : public StepTest {
   protected:
     void SetUp() override {
@@ -53,7 +53,7 @@ class EnvioTest : public StepTest {
                 .rotina = "TALVERY_PDV",
                 .funcao = "TESTE_ENVIO",
                 .pacote = pacote,
-                .marca = {.conjunto = "enviado = 'S'"}};
+                .marca = {.conjunto = "enviado = 'S', itens_enviados = $1", .valores = {"itens"}}};
     }
 
     std::string pedidos() {
@@ -78,7 +78,33 @@ TEST_F(EnvioTest, ARunAlreadyReadTellsWhatItFoundBeforeItsRowsGo) {
 
     EXPECT_EQ(corpos(), (std::vector<std::string>{R"({"codi":1,"idt":0,"itens":2})",
                                                   R"({"codi":2,"idt":0,"itens":1})"}));
-    EXPECT_EQ(this->pedidos(), "1:S-:-,2:S-:-");
+    EXPECT_EQ(this->pedidos(), "1:S2:-,2:S1:-");
+}
+
+// The count stored is the one that went up; one that changed on its way is not stored, and the
+// next pass sends and stores the new one. In a registration the values follow the identifier.
+TEST_F(EnvioTest, AMarkStoresTheValuesItsPacketCarried) {
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("insert into itens_teste values (12, 1)");
+    });
+
+    EnviaPendentes(h_.dmp, envio());
+    EXPECT_EQ(pedidos(), "1:N-:-,2:S1:-");
+
+    Envio registro = envio();
+    registro.marca = {.conjunto = "enviado = 'S', idt = $1, itens_enviados = $2",
+                      .identifica = "idt = $1",
+                      .valores = {"itens"}};
+    registro.identificador = [](const RespostaEnvio&, const Linha&) -> std::int64_t { return 70; };
+    EnviaPendentes(h_.dmp, registro);
+
+    EXPECT_EQ(pedidos(), "1:S3:70,2:S1:-");
+    ASSERT_EQ(corpos().size(), 3u);
+    EXPECT_EQ(corpos()[2], R"({"codi":1,"idt":0,"itens":3})");
 }
 
 }  // namespace
