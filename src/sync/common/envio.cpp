@@ -506,25 +506,36 @@ std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio) {
     return EnviaPendentes(envios);
 }
 
-std::size_t EnviaPendentes(EnvioEmCurso& envios) {
+std::size_t EnviaPendentes(EnvioEmCurso& envios) { return EnviaPendentes(envios, AoEnviar{}); }
+
+std::size_t EnviaPendentes(EnvioEmCurso& envios, const AoEnviar& ao) {
     const Envio& envio = envios.envio();
+    // An accepted reply marks its row; a registration's only with the identifier it gives.
+    const auto aceitaPorPadrao = [&envio](const RespostaEnvio& resposta,
+                                          const Linha& linha) -> std::optional<std::int64_t> {
+        if (!resposta.aceita) return std::nullopt;
+        if (!envio.identificador) return 0;
+        const std::int64_t id = envio.identificador(resposta, linha);
+        return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
+    };
     std::size_t marcadas = 0;
     for (std::size_t i = 0; i < envios.linhas(); ++i) {
         const std::optional<Pacote> pacote = envios.pacote(i);
         if (!pacote) continue;
+        if (ao.antes) ao.antes(*pacote);
         const RespostaEnvio resposta = envios.envia(*pacote);
+        if (ao.respondida) ao.respondida(resposta);
         if (resposta.recusa) {
             envios.recusada(i, *resposta.recusa);
             continue;
         }
-        if (!resposta.aceita) continue;
-        std::int64_t id = 0;
-        if (envio.identificador) {
-            id = envio.identificador(resposta, envios.linha(i));
-            if (id <= 0) continue;
-        }
-        const Enviada enviada{i, &*pacote, id};
+        const std::optional<std::int64_t> id = ao.aceita
+                                                   ? ao.aceita(resposta, envios.linha(i))
+                                                   : aceitaPorPadrao(resposta, envios.linha(i));
+        if (!id) continue;
+        const Enviada enviada{i, &*pacote, *id};
         if (envios.marca({&enviada, 1})[0]) ++marcadas;
+        if (ao.depois) ao.depois(resposta);
     }
     return marcadas;
 }

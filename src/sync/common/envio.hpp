@@ -272,4 +272,21 @@ std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio);
 // selection found before the rows go up.
 std::size_t EnviaPendentes(EnvioEmCurso& envios);
 
+// What a step does around each packet of the usual loop, where its replies say more than
+// accepted or refused, or it logs its sends in words of its own. Each is optional.
+struct AoEnviar {
+    // Before the row's packet goes.
+    std::function<void(const Pacote&)> antes = {};
+    // Every reply as it came, a refused one too.
+    std::function<void(const RespostaEnvio&)> respondida = {};
+    // A reply the cloud did not refuse: the identifier to mark the row with (a registration's
+    // $1, which may be 0 where its mark keeps the one stored), or none to leave the row pending
+    // (the function logs why). Unset: an accepted reply marks the row, with
+    // Envio::identificador's identifier above 0 where the upload declares one.
+    std::function<std::optional<std::int64_t>(const RespostaEnvio&, const Linha&)> aceita = {};
+    // After the mark of a row its reply marks was tried, whatever came of it.
+    std::function<void(const RespostaEnvio&)> depois = {};
+};
+std::size_t EnviaPendentes(EnvioEmCurso& envios, const AoEnviar& ao);
+
 }  // namespace talvery::sync

@@ -1,10 +1,11 @@
-// The upload engine's loop over a run already read, and the values a mark stores from the row
-// as it was read again, on a table of the test's own.
+// The upload engine's loop over a run already read, the values a mark stores from the row as it
+// was read again, and what a step does around each packet, on a table of the test's own.
 #include "sync/common/envio.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,56 @@ TEST_F(EnvioTest, AMarkStoresTheValuesItsPacketCarried) {
     EXPECT_EQ(pedidos(), "1:S3:70,2:S1:-");
     ASSERT_EQ(corpos().size(), 3u);
     EXPECT_EQ(corpos()[2], R"({"codi":1,"idt":0,"itens":3})");
+}
+
+// Around each packet: what goes, every reply (a refused one too), what a reply marks (0 keeps a
+// registration's stored identifier here; none leaves the row pending), and what follows a mark.
+TEST_F(EnvioTest, AStepSaysWhatEachReplyGivesAndDoesSomethingAroundEachPacket) {
+    conn_.exec("insert into pedidos_teste (codi, idt) values (3, 33), (4, null)");
+    standin_.routine("TALVERY_PDV", "TESTE_ENVIO", [](const standin::ReceivedRequest& r) {
+        return r.body.find(R"("codi":1,)") != std::string::npos
+                   ? Reply::json(R"({"RET":2,"MEN":"recusado"})")
+                   : Reply::json(R"({"RET":0})");
+    });
+    Envio registro = envio();
+    registro.marca = {.conjunto =
+                          "enviado = 'S', idt = coalesce(nullif($1, 0), idt),"
+                          " itens_enviados = $2",
+                      .identifica = "idt = $1",
+                      .valores = {"itens"}};
+    registro.identificador = [](const RespostaEnvio&, const Linha&) -> std::int64_t { return 0; };
+    std::vector<std::string> feito;
+    EnvioEmCurso envios(h_.dmp, registro);
+
+    const std::size_t marcadas = EnviaPendentes(
+        envios,
+        {.antes = [&](const Pacote& p) { feito.push_back("antes " + p.texto); },
+         .respondida = [&](const RespostaEnvio& r) { feito.push_back("respondida " + r.texto); },
+         .aceita = [&](const RespostaEnvio& r, const Linha& l) -> std::optional<std::int64_t> {
+             feito.push_back("aceita " + l.texto("codi"));
+             if (!r.aceita || l.texto("codi") == "4") return std::nullopt;
+             return 0;
+         },
+         .depois = [&](const RespostaEnvio&) { feito.push_back("depois"); }});
+
+    EXPECT_EQ(marcadas, 2u);
+    EXPECT_EQ(pedidos(), "1:N-:-,2:S1:-,3:S0:33,4:N-:-");
+    EXPECT_EQ(feito, (std::vector<std::string>{
+                         R"(antes {"codi":1,"idt":0,"itens":2})",
+                         R"(respondida {"RET":2,"MEN":"recusado"})",
+                         R"(antes {"codi":2,"idt":0,"itens":1})",
+                         R"(respondida {"RET":0})",
+                         "aceita 2",
+                         "depois",
+                         R"(antes {"codi":3,"idt":33,"itens":0})",
+                         R"(respondida {"RET":0})",
+                         "aceita 3",
+                         "depois",
+                         R"(antes {"codi":4,"idt":0,"itens":0})",
+                         R"(respondida {"RET":0})",
+                         "aceita 4",
+                     }));
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
 }
 
 }  // namespace
