@@ -1,5 +1,5 @@
 // The till steps through the running program's cycle: a till registered, a closing sent, a
-// closing held back, a shift that is no number reaching the cycle's handler, the till documents
+// closing held back, a shift that is no number waiting alone, the till documents
 // of a registered till sent and those of an unregistered one kept, and a safe withdrawal whose
 // document number is no integer waiting alone while the cycle goes on.
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "service/process_end.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/cycle_fixture.hpp"
 
@@ -35,13 +34,6 @@ class TillsCycleTest : public CycleTest {
             std::to_string(chave) + ", '2025-05-23', '" + turno + "', '" + pdv + "', " + idt +
             ", '" + fechado + "', 'N', '700', '2025-05-23 06:00:00'," + " '2025-05-23 14:00:00')");
     }
-    // One cycle whose error reaches the cycle's handler, which reports it and ends the process.
-    void cicloAteOManipulador(app::Aplicacao&) {
-        EXPECT_THROW(cicloNestaThread(), service::ProcessEnded);
-        EXPECT_TRUE(fim.has_value());
-        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
-    }
-
     void venda(const std::string& pdv, const std::string& turno, const std::string& modelo) {
         conn_.exec(
             "insert into pedido (dtem, turno, pdv, vendedor, integracaoweb, ven_ds_modelo)"
@@ -79,21 +71,30 @@ TEST_F(TillsCycleTest, RegistersATillClosesOneWhoseSalesAreInAndHoldsBackAnother
     }
 }
 
-TEST_F(TillsCycleTest, AShiftThatIsNoNumberReachesTheCycleHandler) {
+// A till whose shift is no number waits alone: the other till is registered, the cycle goes on
+// to the steps after the registration, and the process does not end.
+TEST_F(TillsCycleTest, AShiftThatIsNoNumberWaitsAloneAndTheCycleGoesOn) {
     caixa(1, "01", "TURNO", "null", "N");
     venda("01", "TURNO", "null");
-    app::Aplicacao& a = criar();
+    caixa(2, "02", "1", "null", "N");
+    venda("02", "1", "null");
+    criar();
     standin.routine("TALVERY_PDV", "CAIXA_INCLUIR",
-                    Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":501}})"));
+                    Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":502}})"));
 
-    cicloAteOManipulador(a);
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
 
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/CAIXA_INCLUIR"), 0u);
-    EXPECT_EQ(scalar("select idt from fechacaixa"), "<null>");
+    EXPECT_FALSE(fim.has_value());
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/CAIXA_INCLUIR"), 1u);
+    EXPECT_EQ(scalar("select string_agg(cai_cd_caixa || ':' || coalesce(idt::text, '-'), ','"
+                     " order by cai_cd_caixa) from fechacaixa"),
+              "1:-,2:502");
     const std::string log = logText();
     EXPECT_EQ(ocorrencias(log, "'' is not a valid integer value"), 1u) << log;
-    // The rest of the cycle did not run.
-    EXPECT_EQ(ocorrencias(log, "Fechamento de Caixa"), 0u);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u);
+    // The rest of the cycle ran, in both cycles.
+    EXPECT_EQ(ocorrencias(log, "Fechamento de Caixa"), 2u) << log;
 }
 
 TEST_F(TillsCycleTest, SendsTheDocumentsOfARegisteredTillAndKeepsThoseOfAnUnregisteredOne) {
