@@ -15,10 +15,12 @@
 
 namespace talvery::sync {
 
-// IncluirEmprestimo: every loan TNotaDao::ConsultarEmprestimosPendentes lists, in its order,
-// with the cloud identifiers of its till, customer, payment term and employee (0 when none is
-// found), to "NOTA" / "INCLUIR_PDV"; an accepted loan is marked sent by its flag alone. Errors
-// reach the caller. `dmp` must outlive the step.
+// IncluirEmprestimo: every loan TNotaDao::sqlEmprestimosPendentes selects (logged, and
+// "Emprestimo Pendentes:" with their number), with the cloud identifiers of its till,
+// customer, payment term and employee (0 when none is found), to "NOTA" / "INCLUIR_PDV"; an
+// accepted loan is marked sent by its flag alone, only while it would still send what went up.
+// A loan whose packet does not build, or that the cloud refuses, waits alone. `dmp` must
+// outlive the step.
 Step IncluirEmprestimo(service::Tdmp& dmp);
 
 // IncluirValeFuncionario: logs "Incluir Vale Funcionario", then every employee voucher not yet
