@@ -195,6 +195,57 @@ TEST_F(TrocaValoresTest, AnExchangeWaitsForAVoucherStillToGoUpAndThenNamesIt) {
     EXPECT_EQ(p.find("VALE_GERADO")->at(0).find("VAL_CD_VALE")->text(), "914");
 }
 
+// A cheque the exchange's packet carries, changed while the packet is on its way: the exchange
+// keeps the cloud's identifier and stays pending, and the next pass sends it with the cheque as
+// it now stands, once.
+TEST_F(TrocaValoresTest, AnExchangeWhoseChequeChangedOnItsWayKeepsItsIdentifierAndGoesAgainOnce) {
+    troca(1, "TV1", "I");
+    chequeDe(6, "TV1", "20");
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update cheques set valor = 21 where controle = 6");
+    });
+
+    enviar();
+    EXPECT_EQ(valor("select trv_fl_integracaoweb || ' ' || coalesce(trv_cd_idt::text, '-')"
+                    " from troca_valores"),
+              "N 900");
+    enviar();
+    enviar();
+
+    const auto corpos = recebidos(kRotaTroca);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(corpos[0].find("CHEQUE")->at(0).find("CHQ_VL_CHEQUE")->text(), "20");
+    EXPECT_EQ(corpos[1].find("CHEQUE")->at(0).find("CHQ_VL_CHEQUE")->text(), "21");
+    EXPECT_EQ(valor("select trv_fl_integracaoweb || ' ' || trv_cd_idt from troca_valores"),
+              "S 900");
+}
+
+// An exchange whose time is no time cannot go in its packet: it waits alone, with one line and
+// one report, and the other goes.
+TEST_F(TrocaValoresTest, AnExchangeThatCannotGoWaitsAloneAndTheOtherGoes) {
+    troca(1, "TV1", "C");
+    troca(2, "TV2", "C");
+    conn_.exec(
+        "update troca_valores set trv_ts_inclusao = 'infinity' where trv_cd_troca_valores = 1");
+
+    enviar();
+    enviar();
+
+    const auto corpos = recebidos(kRotaTroca);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("TROCA")->find("TRV_DS_DOCUMENTO")->text(), "TV2");
+    EXPECT_EQ(valor("select string_agg(trv_fl_integracaoweb, '' order by trv_cd_troca_valores)"
+                    " from troca_valores"),
+              "NS");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: troca_valores chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
 struct RespostaTroca {
     const char* nome;
     Reply resposta;
