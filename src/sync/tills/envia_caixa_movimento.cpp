@@ -25,7 +25,7 @@ const std::string kSqlMovimentos =
     " pr.IDT as cmo_cd_pdv_referencia, m.cmo_vl_cartao, m.cmo_vl_transferencia"
     " from CAIXA_MOVIMENTO m"
     " join FECHACAIXA f on f.DTMOV = m.cmo_dt_movimento and f.TURNO = m.cmo_ds_turno"
-    "  and f.CODPDV = m.cmo_ds_pdv and f.IDT is not null"
+    "  and f.CODPDV = m.cmo_ds_pdv and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = m.cmo_ds_operador"
     " left join FUNCIONARIOS fr on fr.MATR = m.cmo_ds_operador_referencia"
     " left join PDV pr on pr.CODPDV = m.cmo_ds_pdv_referencia"

@@ -27,7 +27,7 @@ const std::string kSqlDespesas =
     " d.adt_cd_fornecedor"
     " from DESPESA_PISTA d"
     " join FECHACAIXA f on f.DTMOV = d.dtmov and f.TURNO = d.turno and f.CODPDV = d.pdv"
-    "  and f.IDT is not null"
+    "  and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = d.matricula"
     " join PDV v on v.CODPDV = f.CODPDV"
     " left join PEDIDO p on p.CODI = d.pedido and p.SITU is null"

@@ -38,7 +38,7 @@ const std::string kSqlCaixasFechados =
     "  where p.DTEM = f.DTMOV and p.PDV = f.CODPDV and p.TURNO = f.TURNO and p.SITU is null"
     "  and p.INTEGRACAOWEB = 'S' and p.ven_ds_modelo = '59'"
     "  and (s.sat_fl_vintoraweb is null or s.sat_fl_vintoraweb = 'N')) as sat_nao_integrada"
-    " from FECHACAIXA f where f.INTEGRACAOWEB = 'N' and f.FECHADO = 'S' and f.IDT is not null";
+    " from FECHACAIXA f where f.INTEGRACAOWEB = 'N' and f.FECHADO = 'S' and f.IDT > 0";
 
 const std::string kSqlAberturaSeguinte =
     "select CAI_TS_ABERTURA from FECHACAIXA where CODPDV = $1 and CAI_CD_CAIXA > $2"

@@ -25,7 +25,7 @@ const std::string kSqlSangrias =
     " s.cre_ds_uuid, s.cre_ts_coleta, s.san_ds_numero_documento as cre_ds_numero_documento"
     " from SANGRIA_CAIXA s"
     " join FECHACAIXA f on f.DTMOV = s.dtmov and f.TURNO = s.turno and f.CODPDV = s.codpdv"
-    "  and f.IDT is not null"
+    "  and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = s.operador"
     " where s.integracaoweb = 'N'";
 

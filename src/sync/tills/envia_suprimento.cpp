@@ -20,7 +20,7 @@ const std::string kSqlSuprimentos =
     " nullif(s.cmo_cd_conta, 0) as cmo_cd_conta"
     " from SUPRIMENTO s"
     " join FECHACAIXA f on f.DTMOV = s.dtmov and f.TURNO = s.turno and f.CODPDV = s.codpdv"
-    "  and f.IDT is not null"
+    "  and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = s.operador"
     " where s.integracaoweb = 'N'";
 

@@ -18,7 +18,7 @@ const std::string kSqlExclusoes =
     "select s.controle as cre_cd_referencia, s.cre_ds_uuid"
     " from SANGRIA_EXCLUSAO s"
     " join FECHACAIXA f on f.DTMOV = s.dtmov and f.TURNO = cast(s.turno as text)"
-    "  and f.CODPDV = s.codpdv and f.IDT is not null"
+    "  and f.CODPDV = s.codpdv and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = s.operador"
     " where s.integracaoweb = 'N'";
 

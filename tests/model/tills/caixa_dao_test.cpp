@@ -22,14 +22,16 @@ namespace {
 TDate data(int year, int month, int day) { return TDate(*tryEncodeDate(year, month, day)); }
 
 // One terminal per case; every till is 5 March 2026, shift "1". Terminal 13's till is already
-// registered and 14's has no activity of its own date and shift.
+// registered, 14's has no activity of its own date and shift, and 24's holds a cloud identifier
+// of 0.
 constexpr const char* kAtividades =
     "insert into pedido (dtem, turno, pdv, vendedor) values"
     " ('2026-03-05', '1', '01', '700'), ('2026-03-05', '1', '01', '700'),"
     " ('2026-03-05', '1', '01', '700'),"
     " ('2026-03-05', '1', '02', '700'), ('2026-03-05', '1', '03', '701'),"
     " ('2026-03-05', '1', '11', '701'), ('2026-03-05', '1', '13', '702'),"
-    " ('2026-03-06', '1', '14', '703'), ('2026-03-05', '2', '14', '703');"
+    " ('2026-03-06', '1', '14', '703'), ('2026-03-05', '2', '14', '703'),"
+    " ('2026-03-05', '1', '24', '716');"
     "insert into suprimento (dtmov, turno, codpdv, operador) values"
     " ('2026-03-05', '1', '04', '802'), ('2026-03-05', '1', '11', '808'),"
     " ('2026-03-05', '1', '12', '809'), ('2026-03-05', '1', '13', '810');"
@@ -55,7 +57,8 @@ constexpr const char* kAtividades =
     "insert into tanques (codtan) values ('01');"
     "insert into caixa_tanque_medida (ctm_vl_escritural, ctm_vl_digitada, ctm_ts_medida,"
     " ctm_cd_caixa, ctm_ds_tanque_referencia, ctm_fl_enviado)"
-    " select 100, 98, '2026-03-05 13:00', cai_cd_caixa, '01', case codpdv when '21' then 'N' when '22' then null else 'S' end"
+    " select 100, 98, '2026-03-05 13:00', cai_cd_caixa, '01', case codpdv when '21' then 'N' when "
+    "'22' then null else 'S' end"
     " from fechacaixa where codpdv in ('21', '22', '23')";
 
 struct Caso {
@@ -90,6 +93,7 @@ const std::vector<Caso> kCasos = {
     {"a tank measure flagged N names no employee", "21", "null", "null", {""}},
     {"a tank measure without flag names no employee", "22", "null", "null", {""}},
     {"a tank measure flagged S lists nothing", "23", "null", "null", {}},
+    {"a till stored with 0 is not registered yet", "24", "0", "null", {"716"}},
 };
 
 TEST_F(TillsDatabaseTest, EachActivityListsItsUnregisteredTillOncePerEmployee) {
@@ -139,7 +143,7 @@ TEST_F(TillsDatabaseTest, TheOlderDatabasesFormTakesTheFirstSellerWhateverTheTil
     const std::string sql = TCaixaDao::sqlCaixasParaIncluirWeb(false);
     EXPECT_NE(sql.find("select first 1 TVenda.fun_ds_referencia"), std::string::npos);
     EXPECT_EQ(sql.find("limit"), std::string::npos);
-    EXPECT_EQ(sql.find("coalesce"), std::string::npos);
+    EXPECT_EQ(sql.find("coalesce( TCaixa.cai_ds_funcionario"), std::string::npos);
 }
 
 TEST_F(TillsDatabaseTest, ReadReferenciaFindsTheWholeTillOrAnEmptyOne) {

@@ -107,7 +107,7 @@ TEST_F(CaixaNoInicio, BothClassWordQueriesRunAfterTheServicesOwnRegistration) {
     EXPECT_EQ(emprestimos[0]->not_cd_referencia, 3);
 
     const std::string log = logsBelow(raiz.path());
-    EXPECT_NE(log.find("from FECHACAIXA  where FECHACAIXA.IDT  is null and exists"),
+    EXPECT_NE(log.find("from FECHACAIXA  where coalesce( FECHACAIXA.IDT  ,0) = 0 and exists"),
               std::string::npos);
     EXPECT_NE(log.find("select FINANCEIRO.*  from FINANCEIRO  where"), std::string::npos);
     EXPECT_NE(log.find("Emprestimo Pendentes:1"), std::string::npos);
