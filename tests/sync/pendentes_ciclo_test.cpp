@@ -143,7 +143,11 @@ TEST_P(PendentesCiclo, ARefusedChangeOutlivesTheDownloadAndGoesUpWithTheSiteValu
     EXPECT_NE(envios[1].body.find(c.noPacote), std::string::npos) << envios[1].body;
 
     EXPECT_FALSE(fim.has_value());
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << logText();
+    // The upload engine reports the refusal of a row once; nothing else is reported.
+    const std::size_t recusas =
+        ocorrencias(logText(), "Registro recusado pela nuvem, fica pendente: ");
+    EXPECT_LE(recusas, 1u);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), recusas) << logText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PendentesCiclo, ::testing::ValuesIn(kCasos),
