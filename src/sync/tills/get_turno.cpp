@@ -2,6 +2,7 @@
 #include "sync/tills/get_turno.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/datetime.hpp"
@@ -67,11 +68,12 @@ Pacote pacoteRegistro(service::Tdmp& dmp, const Linha& caixa) {
 }
 
 // The till's cloud identifier from an accepted reply, read as a till; none (logged) when the
-// reply holds none above 0: the till stays unregistered and is offered again next cycle.
+// reply was not accepted or holds none above 0: the till stays unregistered and is offered again
+// next cycle.
 std::int64_t identificadorCaixa(service::Tdmp& dmp, const RespostaEnvio& resposta,
                                 const Linha& caixa) {
     const model::TCaixa::Integer idt =
-        resposta.texto.empty() ? 0 : model::TCaixa(resposta.texto).cai_cd_caixa;
+        !resposta.aceita || resposta.texto.empty() ? 0 : model::TCaixa(resposta.texto).cai_cd_caixa;
     if (idt < 1) {
         dmp.logRetorno("Caixa não registrado pela nuvem - Pdv: " + caixa.texto("codpdv") +
                        " - Data: " + dateText(caixa.dataHora("dtmov").days()) +
@@ -93,20 +95,30 @@ Step GetTurno(service::Tdmp& dmp) {
         // The identifier is stored whatever the till changed on its way (the cloud holds the
         // till from then on), with the employee the listing named; a till whose packet does not
         // build (a shift without a digit) waits alone.
+        const auto identificador = [&dmp](const RespostaEnvio& r, const Linha& caixa) {
+            return identificadorCaixa(dmp, r, caixa);
+        };
+        const Envio envio{
+            .tabela = "fechacaixa",
+            .chave = {{"CAI_CD_CAIXA", "cai_cd_caixa"}},
+            .selecao = sqlRegistros(dmp.isPostgresSql),
+            .rotina = kRotina,
+            .funcao = kFuncao,
+            .pacote = [&dmp](const Linha& caixa) { return pacoteRegistro(dmp, caixa); },
+            .marca = {.conjunto = "IDT = $1, MATRICULA = coalesce(nullif($2, ''), MATRICULA)",
+                      .identifica = "IDT = $1",
+                      .valores = {"funcionario_listado"}},
+            .identificador = identificador};
+        EnvioEmCurso envios(dmp, envio);
+        // A reply the cloud did not accept is logged as one without an identifier; a refusal is
+        // logged as the engine logs any.
         EnviaPendentes(
-            dmp, {.tabela = "fechacaixa",
-                  .chave = {{"CAI_CD_CAIXA", "cai_cd_caixa"}},
-                  .selecao = sqlRegistros(dmp.isPostgresSql),
-                  .rotina = kRotina,
-                  .funcao = kFuncao,
-                  .pacote = [&dmp](const Linha& caixa) { return pacoteRegistro(dmp, caixa); },
-                  .marca = {.conjunto = "IDT = $1, MATRICULA = coalesce(nullif($2, ''), MATRICULA)",
-                            .identifica = "IDT = $1",
-                            .valores = {"funcionario_listado"}},
-                  .identificador =
-                      [&dmp](const RespostaEnvio& r, const Linha& caixa) {
-                          return identificadorCaixa(dmp, r, caixa);
-                      }});
+            envios, {.aceita = [&identificador](const RespostaEnvio& r,
+                                                const Linha& caixa) -> std::optional<std::int64_t> {
+                const std::int64_t idt = identificador(r, caixa);
+                if (idt < 1) return std::nullopt;
+                return idt;
+            }});
     };
 }
 

@@ -228,19 +228,41 @@ INSTANTIATE_TEST_SUITE_P(
                               " values ('2025-05-23', '1', '01', '700', 'S')"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(TillStepTest, AReplyWithoutIdentifierLeavesTheTillUnregistered) {
+// A reply that registers nothing, and the line it leaves: the till is offered again next time.
+struct SemRegistro {
+    const char* nome;
+    Reply resposta;
+    const char* linha;
+};
+
+class UnregisteredTest : public TillStepTest, public ::testing::WithParamInterface<SemRegistro> {};
+
+TEST_P(UnregisteredTest, AReplyThatGivesNoIdentifierLeavesTheTillUnregistered) {
     caixa(1, "01");
     venda("01");
-    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":0,"OBJ":{}})"));
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", GetParam().resposta);
 
     GetTurno(h_.dmp)();
 
     EXPECT_EQ(valor("select idt from fechacaixa"), "<null>");
-    EXPECT_EQ(contaLog("Caixa não registrado"), 1u);
+    EXPECT_EQ(contaLog(GetParam().linha), 1u);
     // Offered again next time.
     GetTurno(h_.dmp)();
     EXPECT_EQ(standin_.count("POST", kRotaIncluir), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, UnregisteredTest,
+    ::testing::Values(
+        SemRegistro{"WithoutIdentifier", Reply::json(R"({"RET":0,"OBJ":{}})"),
+                    "Caixa não registrado pela nuvem - Pdv: 01 - Data: 23/05/2025 - Turno: 1"},
+        SemRegistro{"NotJson",
+                    Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":501}})")
+                        .failing(standin::Fault::NotJson),
+                    "Caixa não registrado pela nuvem - Pdv: 01 - Data: 23/05/2025 - Turno: 1"},
+        SemRegistro{"Refused", Reply::json(R"({"RET":2})"),
+                    "Registro recusado pela nuvem, fica pendente: Retorno: 2. Tabela: fechacaixa"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // A shift without a digit has no number to go up with: that till waits alone, with one line and
 // one report, and the others are registered in the same pass.
