@@ -25,6 +25,8 @@ TChequeTrocoCaixaDao::List TChequeTrocoCaixaDao::ConsultarPendentes() {
     return readList(kSqlPendentesCheque);
 }
 
+std::string_view TChequeTrocoCaixaDao::sqlPendentes() { return kSqlPendentesCheque; }
+
 persistence::Query TChequeTrocoCaixaDao::linhasPendentes() {
     return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesCheque, {});
 }

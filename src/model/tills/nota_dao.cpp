@@ -32,6 +32,8 @@ persistence::Query TNotaDao::linhasEmprestimosPendentes() {
     return q;
 }
 
+std::string_view TNotaDao::sqlEmprestimosPendentes() { return kSqlEmprestimosPendentes; }
+
 void TNotaDao::ConfirmaEmprestimoEnviado(Integer pNotCdReferencia) {
     executaUpdateInsert(kSqlConfirmaEmprestimo, {pNotCdReferencia});
 }

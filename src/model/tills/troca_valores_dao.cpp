@@ -16,6 +16,8 @@ TTrocaValoresDao::List TTrocaValoresDao::ConsultaTrocasPendentes() {
     return readList(kSqlPendentes);
 }
 
+std::string_view TTrocaValoresDao::sqlPendentes() { return kSqlPendentes; }
+
 persistence::Query TTrocaValoresDao::linhasPendentes() {
     return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentes, {});
 }

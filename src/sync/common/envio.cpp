@@ -276,6 +276,9 @@ struct EnvioEmCurso::Estado {
                                               : "update " + std::string(envio.tabela) + " set " +
                                                     std::string(envio.marca.conjunto);
         if (envio.identificador) params.emplace_back(id);
+        for (const std::string_view coluna : envio.marca.valores) {
+            params.push_back(ValorLido(leitura.r(), row, leitura.r().column(coluna)));
+        }
         sql += " where ";
         for (std::size_t k = 0; k < envio.chave.size(); ++k) {
             if (k > 0) sql += " and ";
@@ -317,8 +320,8 @@ struct EnvioEmCurso::Estado {
 
     bool marcaPorVersao(const LeituraDoEnvio& leitura, int row, std::int64_t id) const {
         auto [sql, params] = marcaDaLinha(leitura, row, id, true);
-        const db::Result r =
-            dmp.Conect.execPrepared(std::string(kMarcaDoMotor) + sql, persistence::boundValues(params));
+        const db::Result r = dmp.Conect.execPrepared(std::string(kMarcaDoMotor) + sql,
+                                                     persistence::boundValues(params));
         return semMarcaPropria() ? r.rows() > 0 : r.rowsAffected() > 0;
     }
 
@@ -374,6 +377,8 @@ EnvioEmCurso::EnvioEmCurso(service::Tdmp& dmp, const Envio& envio)
 }
 
 EnvioEmCurso::~EnvioEmCurso() = default;
+
+const Envio& EnvioEmCurso::envio() const noexcept { return e_->envio; }
 
 std::size_t EnvioEmCurso::linhas() const noexcept {
     return static_cast<std::size_t>(e_->lida.rows());
@@ -529,23 +534,39 @@ std::vector<bool> EnvioEmCurso::marca(std::span<const Enviada> aceitas) {
 
 std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio) {
     EnvioEmCurso envios(dmp, envio);
+    return EnviaPendentes(envios);
+}
+
+std::size_t EnviaPendentes(EnvioEmCurso& envios) { return EnviaPendentes(envios, AoEnviar{}); }
+
+std::size_t EnviaPendentes(EnvioEmCurso& envios, const AoEnviar& ao) {
+    const Envio& envio = envios.envio();
+    // An accepted reply marks its row; a registration's only with the identifier it gives.
+    const auto aceitaPorPadrao = [&envio](const RespostaEnvio& resposta,
+                                          const Linha& linha) -> std::optional<std::int64_t> {
+        if (!resposta.aceito) return std::nullopt;
+        if (!envio.identificador) return 0;
+        const std::int64_t id = envio.identificador(resposta, linha);
+        return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
+    };
     std::size_t marcadas = 0;
     for (std::size_t i = 0; i < envios.linhas(); ++i) {
         const std::optional<Pacote> pacote = envios.pacote(i);
         if (!pacote) continue;
+        if (ao.antes) ao.antes(*pacote);
         const RespostaEnvio resposta = envios.envia(*pacote);
+        if (ao.respondida) ao.respondida(resposta);
         if (resposta.recusa) {
             envios.recusada(i, *resposta.recusa);
             continue;
         }
-        if (!resposta.aceito) continue;
-        std::int64_t id = 0;
-        if (envio.identificador) {
-            id = envio.identificador(resposta, envios.linha(i));
-            if (id <= 0) continue;
-        }
-        const Enviada enviada{i, &*pacote, id};
+        const std::optional<std::int64_t> id = ao.aceita
+                                                   ? ao.aceita(resposta, envios.linha(i))
+                                                   : aceitaPorPadrao(resposta, envios.linha(i));
+        if (!id) continue;
+        const Enviada enviada{i, &*pacote, *id};
         if (envios.marca({&enviada, 1})[0]) ++marcadas;
+        if (ao.depois) ao.depois(resposta);
     }
     return marcadas;
 }

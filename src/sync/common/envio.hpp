@@ -137,6 +137,10 @@ struct Marca {
     std::string_view identifica = {};
     // The row is deleted instead of updated (what it recorded is gone once the cloud has it).
     bool apaga = false;
+    // Columns of the selection whose values, as the row was read again for its mark (what the
+    // packet carried), the SET clause takes as its next parameters, after the identifier: a
+    // mark that stores what went up (a count).
+    std::vector<std::string_view> valores = {};
 };
 
 // A key column of the marked table, and the selection's column that reads it (the same name
@@ -246,6 +250,8 @@ class EnvioEmCurso {
     EnvioEmCurso(const EnvioEmCurso&) = delete;
     EnvioEmCurso& operator=(const EnvioEmCurso&) = delete;
 
+    // The upload this run declares.
+    const Envio& envio() const noexcept;
     std::size_t linhas() const noexcept;
     Linha linha(std::size_t i) const;
 
@@ -273,5 +279,25 @@ class EnvioEmCurso {
 // that the cloud refuses, waits alone and the next row goes. A lost connection or a server's
 // failure ends the step as any error does. Returns how many rows were marked.
 std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio);
+// The same loop over a run whose selection is already read: for a step that tells what its
+// selection found before the rows go up.
+std::size_t EnviaPendentes(EnvioEmCurso& envios);
+
+// What a step does around each packet of the usual loop, where its replies say more than
+// accepted or refused, or it logs its sends in words of its own. Each is optional.
+struct AoEnviar {
+    // Before the row's packet goes.
+    std::function<void(const Pacote&)> antes = {};
+    // Every reply as it came, a refused one too.
+    std::function<void(const RespostaEnvio&)> respondida = {};
+    // A reply the cloud did not refuse: the identifier to mark the row with (a registration's
+    // $1, which may be 0 where its mark keeps the one stored), or none to leave the row pending
+    // (the function logs why). Unset: an accepted reply marks the row, with
+    // Envio::identificador's identifier above 0 where the upload declares one.
+    std::function<std::optional<std::int64_t>(const RespostaEnvio&, const Linha&)> aceita = {};
+    // After the mark of a row its reply marks was tried, whatever came of it.
+    std::function<void(const RespostaEnvio&)> depois = {};
+};
+std::size_t EnviaPendentes(EnvioEmCurso& envios, const AoEnviar& ao);
 
 }  // namespace talvery::sync

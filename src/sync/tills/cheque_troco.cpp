@@ -9,8 +9,8 @@
 #include "framework/persistence/query.hpp"
 #include "model/tills/cheque_troco_dao.hpp"
 #include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/tills/do_site.hpp"
 
 namespace talvery::sync {
@@ -102,12 +102,19 @@ void gravaCheque(service::Tdmp& dmp, cloud::TJsonClientDataSet& lista) {
 }  // namespace
 
 void IncluirCaixaChequeTroco(service::Tdmp& dmp) {
-    EnviaEntidadesLidas<model::TChequeTrocoCaixa>(
-        dmp, kRotina, kFuncao, model::TChequeTrocoCaixaDao::linhasPendentes(),
-        model::TChequeTrocoCaixaDao::kSqlConfirmaEnviado,
-        [](const model::TChequeTrocoCaixa& ligacao) {
-            return persistence::SqlParams{ligacao.ctv_cd_cheque_troco_caixa};
-        });
+    // The flag alone: the hand-out keeps its till, cheque and time as the till recorded them.
+    EnviaPendentes(
+        dmp, {.tabela = "cheque_troco_caixa",
+              .chave = {{"ctv_cd_cheque_troco_caixa"}},
+              .selecao = std::string(model::TChequeTrocoCaixaDao::sqlPendentes()),
+              .registraSelecao = true,
+              .rotina = kRotina,
+              .funcao = kFuncao,
+              .pacote =
+                  [](const Linha& ligacao) {
+                      return Pacote::DaEntidade(*ligacao.entidade<model::TChequeTrocoCaixa>());
+                  },
+              .marca = {"ctv_fl_integracao_web = 'S'"}});
 }
 
 Step SincronizarChequeTroco(service::Tdmp& dmp, cloud::TJsonClientDataSet& chequeTroco) {
