@@ -234,7 +234,7 @@ TEST_P(OperacaoNaoAceita, LeavesTheOperationPending) {
     operacao(2, "DESPESA", "0005", "2024-03-15 09:10:00", "5");
     standin_.routine("TALVERY_PDV", "INCLUIR_OPERACOES", GetParam().resposta);
 
-    EXPECT_EQ(executou(), !GetParam().terminaOPasso);
+    EXPECT_EQ(executou(), !GetParam().terminaNoMotor);
 
     EXPECT_EQ(enviadas(), "1N,2N");
 }
