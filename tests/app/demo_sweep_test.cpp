@@ -751,6 +751,10 @@ const RegraPendente kRegrasPendentes[] = {
     {"documentos_assinados.doa_bl_integrado", "IncluiVenda", false,
      "marks the signed document a sale's packet carried, as it carried it, with its sale; the"
      " pre-paid upload marks its own"},
+    {"administradora.bandeira_tef_configurada", "administradora_consultar_item", true,
+     "a brand configured here and not yet sent keeps its value and its flag, and its row is not"
+     " deleted (OperacaoAdministradora/UpdateReplacesBothListsAndKeepsAWaitingBrand,"
+     " DeleteWaitsForAWaitingBrand)"},
     {"preco_programado.idt", "InlcuirAlteraPreco", false,
      "writes only rows under the cloud identifier it lists; a pending price change has none"},
     {"preco_programado.vintoraweb", "InlcuirAlteraPreco", true,
