@@ -143,7 +143,12 @@ TEST_P(PendentesCiclo, ARefusedChangeOutlivesTheDownloadAndGoesUpWithTheSiteValu
     EXPECT_NE(envios[1].body.find(c.noPacote), std::string::npos) << envios[1].body;
 
     EXPECT_FALSE(fim.has_value());
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << logText();
+    // An upload on the engine reports the cloud's refusal of the row once; nothing else is.
+    const auto relatos = standin.received("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR");
+    EXPECT_LE(relatos.size(), 1u) << logText();
+    for (const auto& r : relatos) {
+        EXPECT_NE(r.body.find("Registro recusado pela nuvem"), std::string::npos) << r.body;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PendentesCiclo, ::testing::ValuesIn(kCasos),

@@ -5,6 +5,7 @@
 // code is left out, and nothing is stored under the empty code.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -30,7 +31,8 @@ class CodigosCicloTest : public CycleTest {
         aplicarListas();
     }
 
-    void doisCiclos(const std::function<void()>& mudaNuvem) {
+    // `recusas`: the rows whose upload the cloud refuses, each reported once and nothing else.
+    void doisCiclos(const std::function<void()>& mudaNuvem, std::size_t recusas = 0) {
         criar();
         EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
         ASSERT_FALSE(fim.has_value()) << logText();
@@ -38,7 +40,11 @@ class CodigosCicloTest : public CycleTest {
         EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
         const std::string log = logText();
         EXPECT_FALSE(fim.has_value()) << log;
-        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+        const auto relatos = standin.received("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR");
+        EXPECT_EQ(relatos.size(), recusas) << log;
+        for (const auto& r : relatos) {
+            EXPECT_NE(r.body.find("Registro recusado pela nuvem"), std::string::npos) << r.body;
+        }
         EXPECT_EQ(orfaos(conn_), "");
     }
 };
@@ -229,13 +235,15 @@ TEST_F(CodigosCicloTest, ADriverWaitingForItsUploadMovesWithItsCustomersNewCode)
     manterProduto17(standin);
     manterPrazo1(standin);
     listaCliente(standin, "012345", "m1");
-    doisCiclos([this] {
-        conn_.exec(
-            "update cliente_motorista set nome = 'Joao Site', cpf = '98765432100',"
-            " clm_ds_integracaoweb = 'N' where idt = 701");
-        standin.routine("TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", Reply::json(R"({"RET":2})"));
-        listaCliente(standin, "012346", "m2");
-    });
+    doisCiclos(
+        [this] {
+            conn_.exec(
+                "update cliente_motorista set nome = 'Joao Site', cpf = '98765432100',"
+                " clm_ds_integracaoweb = 'N' where idt = 701");
+            standin.routine("TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", Reply::json(R"({"RET":2})"));
+            listaCliente(standin, "012346", "m2");
+        },
+        1);
 
     EXPECT_EQ(scalar("select string_agg(idt || ':' || nome || ':' || cpf || ':' || codigo_cliente"
                      " || ':' || clm_ds_integracaoweb, ',') from cliente_motorista"),
