@@ -163,11 +163,16 @@ TEST_P(PendentesCiclo, ARefusedChangeOutlivesTheDownloadAndGoesUpWithTheSiteValu
     EXPECT_NE(envios[1].body.find(c.noPacote), std::string::npos) << envios[1].body;
 
     EXPECT_FALSE(fim.has_value());
-    // The upload engine reports the refusal of a row once; nothing else is reported.
+    // The upload engine reports the cloud's refusal of a row once, with its line; nothing else
+    // is reported.
     const std::size_t recusas =
         ocorrencias(logText(), "Registro recusado pela nuvem, fica pendente: ");
     EXPECT_LE(recusas, 1u);
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), recusas) << logText();
+    const auto relatos = standin.received("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR");
+    EXPECT_EQ(relatos.size(), recusas) << logText();
+    for (const auto& r : relatos) {
+        EXPECT_NE(r.body.find("Registro recusado pela nuvem"), std::string::npos) << r.body;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PendentesCiclo, ::testing::ValuesIn(kCasos),

@@ -49,6 +49,13 @@ inline constexpr Nomeado kValeNomeado{
     " and f.TURNO = nomeado.turnogerado and f.CODPDV = nomeado.pdvgerado)"
     " and exists (select 1 from FUNCIONARIOS u where u.MATR = nomeado.funcgerado)"};
 
+// A terminal: the cloud numbers it and the terminal download brings the number; a row naming
+// one waits until it holds it.
+inline constexpr Nomeado kTerminalNomeado{"PDV", "nomeado.IDT <> 0", "true"};
+
+// A till: its registration brings its identifier; a row naming one waits until it holds it.
+inline constexpr Nomeado kCaixaNomeado{"FECHACAIXA", "nomeado.IDT <> 0", "true"};
+
 // One of those conditions over the alias `linha` instead of `nomeado`: for the row's own
 // selection.
 std::string SobreLinha(std::string_view condicao, std::string_view linha);
@@ -63,8 +70,7 @@ std::string SemEsperaNomeado(const Nomeado& n, std::string_view ligacao);
 
 // Of `chaves`, those whose rows wait for a row of `n` they name, in one statement: `ligacao`
 // relates `nomeado` to one key, the text `chave`. For an upload whose packet is built in code.
-std::set<std::string> ChavesEmEspera(service::Tdmp& dmp, const Nomeado& n,
-                                     std::string_view ligacao,
+std::set<std::string> ChavesEmEspera(service::Tdmp& dmp, const Nomeado& n, std::string_view ligacao,
                                      const std::vector<std::string>& chaves);
 
 }  // namespace talvery::sync
