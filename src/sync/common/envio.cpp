@@ -499,9 +499,12 @@ std::vector<bool> EnvioEmCurso::marca(std::span<const Enviada> aceitas) {
 std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio) {
     EnvioEmCurso envios(dmp, envio);
     std::size_t marcadas = 0;
+    std::size_t enviados = 0;
     for (std::size_t i = 0; i < envios.linhas(); ++i) {
+        if (envio.limite > 0 && enviados == envio.limite) break;
         const std::optional<Pacote> pacote = envios.pacote(i);
         if (!pacote) continue;
+        ++enviados;
         const RespostaEnvio resposta = envios.envia(*pacote);
         if (resposta.recusa) {
             envios.recusada(i, *resposta.recusa);
