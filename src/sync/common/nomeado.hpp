@@ -45,6 +45,13 @@ inline constexpr Nomeado kValeNomeado{
     " and f.TURNO = nomeado.turnogerado and f.CODPDV = nomeado.pdvgerado)"
     " and exists (select 1 from FUNCIONARIOS u where u.MATR = nomeado.funcgerado)"};
 
+// A till of the site: its registration (GetTurno) gives its identifier. The registration takes
+// it while it is open (its first listed activity may still come) or while its listing names it,
+// as the till data's own rule says (`model::TCaixaDao::sqlCaixaNaoRegistrado`); a closed till
+// the listing never names lets its rows go without it. Built on first use, once the till
+// classes the listing names are registered.
+const Nomeado& CaixaNomeado();
+
 // One of those conditions over the alias `linha` instead of `nomeado`: for the row's own
 // selection.
 std::string SobreLinha(std::string_view condicao, std::string_view linha);
