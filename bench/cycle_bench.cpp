@@ -23,6 +23,7 @@
 #include "cpu_split.hpp"
 #include "plain_curl.hpp"
 #include "raw_libpq.hpp"
+#include "service/arquivo_privado.hpp"
 #include "service/connections.hpp"
 #include "service/host/servico_thread.hpp"
 #include "service/install_settings.hpp"
@@ -102,8 +103,11 @@ struct Sessao {
         raiz = dir;
         const service::Paths paths(raiz);
         const auto params = cluster.params(kBanco);
-        gravar(paths.conf() / service::kConnectionListFileName,
-               "POSTGRES:" + params.host + ":" + params.port + ":" + kBanco + "\n");
+        // The service reads only a connection list its owner alone may read.
+        fs::create_directories(paths.conf());
+        service::gravarArquivoPrivado(
+            paths.conf() / service::kConnectionListFileName,
+            "POSTGRES:" + params.host + ":" + params.port + ":" + kBanco + "\n");
         gravar(paths.conf() / "IP.INI",
                "[SERVIDOR]\nURL=" + standin.baseUrl() + "\nSERVICO=LOCAL\n");
         service::InstallSettings instalacao;

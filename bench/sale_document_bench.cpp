@@ -199,7 +199,7 @@ void BM_Dao(benchmark::State& state) {
         auto vendas = model::TVendaDao::readList(
             "select * from TVenda where TVenda.ven_fl_tipo = 'N' order by "
             "TVenda.ven_ds_referencia");
-        if (vendas.size() != kSales) std::abort();
+        if (vendas.size() != static_cast<std::size_t>(kSales)) std::abort();
         // Ours alone on the database while it runs; the flush makes the server count it now.
         dmp.Conect.exec("select pg_stat_force_next_flush()");
         const long long before = s.committed();

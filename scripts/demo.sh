@@ -14,7 +14,30 @@ build="${TALVERY_DEMO_BUILD:-$repo/build-demo}"
 
 if [[ "${TALVERY_DEMO_SKIP_SETUP:-}" != 1 ]]; then bash scripts/setup.sh; fi
 if [[ ! -f "$build/build.ninja" ]]; then cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; fi
-cmake --build "$build" -j"$(nproc)" --target talvery-sync talvery-cloud-standin talvery-demo
+# The build shows one line (on a terminal its step count, updated in place); its whole output,
+# kept in the build folder, is shown only when it fails.
+build_log="$build/demo-build.log"
+build_line="== build of talvery-sync, the cloud stand-in and the demo tool"
+printf '%s' "$build_line"
+build_status=0
+cmake --build "$build" -j"$(nproc)" --target talvery-sync talvery-cloud-standin talvery-demo 2>&1 |
+  tee "$build_log" | {
+  if [[ -t 1 ]]; then
+    while IFS= read -r line; do
+      if [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+        printf '\r%s: step %s of %s' "$build_line" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+      fi
+    done
+  else
+    cat >/dev/null
+  fi
+} || build_status=$?
+echo
+if [[ $build_status -ne 0 ]]; then
+  cat "$build_log"
+  echo "the build failed ($build_status); its output is in $build_log"
+  exit "$build_status"
+fi
 
 pgbin=/usr/lib/postgresql/15/bin
 [[ -x "$pgbin/initdb" ]] || pgbin=$(pg_config --bindir)
@@ -114,9 +137,10 @@ echo "   $cloud"
 
 root="$work/root"
 mkdir -p "$root/etc/talvery"
-for name in "${sites[@]}"; do
+# The connection list may hold passwords: the service reads it only when its owner alone may.
+(umask 077; for name in "${sites[@]}"; do
   printf 'POSTGRES:127.0.0.1:%s:site_%s\n' "$pgport" "$name"
-done >"$root/etc/talvery/VINTORAWEB.INI"
+done >"$root/etc/talvery/VINTORAWEB.INI")
 printf '[SERVIDOR]\nURL=%s\nSERVICO=LOCAL\n' "$cloud" >"$root/etc/talvery/IP.INI"
 # The public-IP echo page of the device inventory is the stand-in's too: the demo talks to
 # nothing beyond the loopback.

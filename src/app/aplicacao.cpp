@@ -123,13 +123,19 @@ constexpr RegistroEntidades kRegistros[] = {
     {"registerTillsEntities", &model::registerTillsEntities},
 };
 
-InstallSettings lerInstalacao(Tdmp& dmp) {
+// The settings file, or empty settings and the reason in `recusa`; the start logs and refuses it.
+InstallSettings lerInstalacao(const Tdmp& dmp, std::string_view conta,
+                              std::optional<std::string>& recusa) {
     try {
-        return InstallSettings::load(InstallSettings::defaultFile(dmp.paths()));
+        return InstallSettings::load(InstallSettings::defaultFile(dmp.paths()), conta);
     } catch (const std::exception& erro) {
-        dmp.logRetorno(erro.what());
+        recusa = erro.what();
         return {};
     }
+}
+
+DonoLog donoDoLog(ModoInicio modo) {
+    return modo == ModoInicio::config ? DonoLog::configurador : DonoLog::servico;
 }
 
 void iniciarVendas(Tdmp& d) {
@@ -148,6 +154,7 @@ void iniciarVendas(Tdmp& d) {
 int configurar(Aplicacao& app) {
     ConfiguradorAmbiente ambiente;
     ambiente.paths = app.dmp().paths();
+    ambiente.contaServico = app.contaServico();
     ambiente.senhas = databasePasswordSettings(app.instalacao());
     ambiente.update = updateSettings(app.instalacao());
     ambiente.logErroRetorno = [&app](const std::string& t) { app.dmp().logErroRetorno(t); };
@@ -170,9 +177,11 @@ void registrarRegrasDoSite() {
     }
 }
 
-Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim)
-    : dmp_(Paths(raiz), localNow, std::move(fim)),
-      instalacao_(lerInstalacao(dmp_)),
+Aplicacao::Aplicacao(const std::filesystem::path& raiz, ProcessEnd fim, ModoInicio modo,
+                     std::string_view contaServico)
+    : dmp_(Paths(raiz), localNow, std::move(fim), donoDoLog(modo)),
+      contaServico_(contaServico),
+      instalacao_(lerInstalacao(dmp_, contaServico_, recusaInstalacao_)),
       limiteResposta_(lerLimiteResposta()),
       depara_(&dmp_.JsonConnection1),
       dmWeb_(&dmp_.JsonConnection1, [this](const std::string& t) { dmp_.logErroRetorno(t); }),
@@ -364,7 +373,7 @@ void Aplicacao::ligarPassos() {
 void Aplicacao::ligarColaboradores() {
     Tdmp& d = dmp_;
     c_.logRetorno = [&d](std::string_view t) { d.logRetorno(t); };
-    c_.CarregarCaminhos = [&d] { return CarregarCaminhos(d.paths()); };
+    c_.CarregarCaminhos = [this] { return CarregarCaminhosDoServico(dmp_.paths(), contaServico_); };
     c_.lerPerfilServidor = [&d] { d.JsonConnection1.Token.servidor_perfil = LerPerfilServidor(d); };
     c_.definirFormatos = [] { applyCycleFormatSettings(); };
     c_.ConectarBanco = [this](const std::string& linha) {
@@ -412,6 +421,20 @@ void Aplicacao::ligarColaboradores() {
     };
 }
 
+std::optional<std::string> Aplicacao::recusaDoInicio(ModoInicio modo) const {
+    if (recusaInstalacao_) return recusaInstalacao_;
+    try {
+        databasePasswordSettings(instalacao_);
+        // The configurator reads the list as root and writes it back at the rule.
+        if (modo != ModoInicio::config) CarregarCaminhosDoServico(dmp_.paths(), contaServico_);
+    } catch (const InstallSettingsError& erro) {
+        return erro.what();
+    } catch (const ListaConexoesRecusada& erro) {
+        return erro.what();
+    }
+    return std::nullopt;
+}
+
 void Aplicacao::lerConfiguracaoServico() {
     auto& con = dmp_.JsonConnection1;
     const std::string url = LerUrlServidor(dmp_.paths(), con.Servidor);
@@ -443,6 +466,14 @@ void Aplicacao::reportarTravamento() {
 int executarModo(Aplicacao& app, const LinhaComando& linha) {
     Tdmp& d = app.dmp();
     auto& con = d.JsonConnection1;
+    // A refused installation is a failure the service manager reports, not a restart: every
+    // start would be refused alike.
+    if (const std::optional<std::string> motivo = app.recusaDoInicio(linha.modo)) {
+        const std::string texto = "Início recusado: " + *motivo;
+        d.logRetorno(texto);
+        std::fprintf(stderr, "talvery-sync: %s\n", texto.c_str());
+        return kSaidaInstalacaoRecusada;
+    }
     switch (linha.modo) {
         case ModoInicio::config:
             return configurar(app);

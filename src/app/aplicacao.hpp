@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -42,6 +44,11 @@ inline constexpr std::string_view kChaveLimiteResposta = "reply_max_mib";
 inline constexpr std::string_view kChavePermitirHttp = "cloud_allow_http";
 inline constexpr std::string_view kValorPermitirHttp = "1";
 
+// The exit code of a start refused for the installation itself (its settings file, its
+// connection list): EX_CONFIG, which systemd reports as a failure ("78/CONFIG") before the
+// unit's restart. The cycle's own restart ends the process with 0.
+inline constexpr int kSaidaInstalacaoRecusada = 78;
+
 // One model domain's list of entity classes.
 struct RegistroEntidades {
     std::string_view nome;  // the register function's name
@@ -58,8 +65,13 @@ void registrarRegrasDoSite();
 class Aplicacao {
   public:
     // Everything below `raiz` (empty: the real folders). `fim` ends the process (tests record).
+    // `modo` is the mode the command line picked: the configurator keeps its own log.
+    // `contaServico` is the system account the installed service runs as; the files it reads
+    // may be readable by that account's group.
     explicit Aplicacao(const std::filesystem::path& raiz,
-                       service::ProcessEnd fim = service::ProcessEnd());
+                       service::ProcessEnd fim = service::ProcessEnd(),
+                       service::host::ModoInicio modo = service::host::ModoInicio::servico,
+                       std::string_view contaServico = service::kContaServico);
     ~Aplicacao();
     Aplicacao(const Aplicacao&) = delete;
     Aplicacao& operator=(const Aplicacao&) = delete;
@@ -70,6 +82,7 @@ class Aplicacao {
     service::Tdm_local& dmLocal() { return dmLocal_; }
     service::AtualizadorVersao& atualizador() { return atualizador_; }
     const service::InstallSettings& instalacao() const { return instalacao_; }
+    const std::string& contaServico() const { return contaServico_; }
     service::host::ServicoColaboradores& colaboradores() { return c_; }
     service::host::FimCiclo& fimCiclo() { return fimCiclo_; }
     // The steady clock the hourly steps measure elapsed time on; tests replace it.
@@ -77,6 +90,11 @@ class Aplicacao {
     // The main thread's queue: the scheduler hands it the cycles, the cloud client's workers
     // the completions of asynchronous calls.
     service::host::FilaThreadPrincipal& filaPrincipal() { return filaPrincipal_; }
+
+    // Why `modo` may not start on this installation, or nothing: the settings file refused,
+    // unreadable or without the database password keys; for a mode that runs the cycle, also
+    // the connection list refused (CarregarCaminhosDoServico).
+    std::optional<std::string> recusaDoInicio(service::host::ModoInicio modo) const;
 
     // The service mode's cloud address and mode, from the settings file IP.INI.
     void lerConfiguracaoServico();
@@ -95,6 +113,9 @@ class Aplicacao {
     // the client joins when it goes.
     service::host::FilaThreadPrincipal filaPrincipal_;
     service::Tdmp dmp_;
+    std::string contaServico_;
+    // Why the settings file was not read; set while instalacao_ is read.
+    std::optional<std::string> recusaInstalacao_;
     service::InstallSettings instalacao_;
     std::size_t limiteResposta_;
     service::TwsTalvery::Tdm_depara depara_;

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        talvery::app::Aplicacao app(linha.raiz);
+        talvery::app::Aplicacao app(linha.raiz, ProcessEnd(), linha.modo);
         return talvery::app::executarModo(app, linha);
     } catch (const ProcessEnded& fim) {
         return fim.exitCode;

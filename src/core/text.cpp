@@ -210,7 +210,9 @@ FixedDigits fixedDigits(double value, int decimals) {
         f.integer = digits.substr(0, integerDigits);
         f.fraction = digits.substr(integerDigits);
     } else {
-        f.integer = "0";
+        // A character, not "0": GCC 12 reports an overlapping copy in assigning a one-character
+        // literal to a string (-Wrestrict), which never happens.
+        f.integer = '0';
         f.fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     }
     const auto places = static_cast<std::size_t>(decimals);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/utf8.hpp"
+#include "service/arquivo_privado.hpp"
 #include "service/dm_principal.hpp"
 #include "service/error_class.hpp"
 #include "service/schema_scripts.hpp"
@@ -96,13 +97,16 @@ std::vector<char16_t> utf16Units(std::string_view s) {
     return units;
 }
 
-std::string fileText(const std::filesystem::path& file) {
+std::string fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Error("Não foi possível abrir o arquivo \"" + file.string() + "\"");
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) throw Error("Não foi possível ler o arquivo \"" + file.string() + "\"");
-    const std::string bytes = buffer.str();
+    return buffer.str();
+}
+
+std::string textOf(const std::string& bytes) {
     const std::string_view view(bytes);
     if (view.starts_with(kUtf8Bom)) return std::string(view.substr(kUtf8Bom.size()));
     if (view.starts_with(kUtf16LeBom)) return utf16ToUtf8(view.substr(kUtf16LeBom.size()), false);
@@ -143,8 +147,9 @@ std::filesystem::path connectionListFile(const Paths& paths) {
     return paths.conf() / kConnectionListFileName;
 }
 
-std::vector<std::string> CarregarCaminhos(const Paths& paths) {
-    const std::string text = fileText(connectionListFile(paths));
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -159,6 +164,22 @@ std::vector<std::string> CarregarCaminhos(const Paths& paths) {
         start = end + 1;
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> CarregarCaminhos(const Paths& paths) {
+    return linesOf(textOf(fileBytes(connectionListFile(paths))));
+}
+
+std::vector<std::string> CarregarCaminhosDoServico(const Paths& paths,
+                                                   std::string_view contaServico) {
+    const std::filesystem::path file = connectionListFile(paths);
+    try {
+        return linesOf(textOf(lerArquivoSegredo(file, contaServico)));
+    } catch (const ArquivoSegredoRecusado& e) {
+        throw ListaConexoesRecusada("Lista de conexões " + file.string() + ": " + e.what());
+    }
 }
 
 std::string GerarSenhaBanco(std::string_view texto, std::string_view chave) {

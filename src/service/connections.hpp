@@ -24,6 +24,12 @@ inline constexpr std::string_view kUsuarioPostgres = "postgres";
 // Host, port and database come first; the password of field 5 is optional.
 inline constexpr std::size_t kCamposObrigatorios = 4;
 
+// The connection list is not held as the service demands (see CarregarCaminhosDoServico).
+class ListaConexoesRecusada : public Error {
+  public:
+    using Error::Error;
+};
+
 // A connection-list line that cannot be connected (fewer than four fields).
 class LinhaConexaoInvalida : public Error {
   public:
@@ -59,8 +65,16 @@ std::filesystem::path connectionListFile(const Paths& paths);
 // The lines of the connection list, empty lines included (a final line break ends the last
 // line, it does not start another). The file is 8-bit text unless it starts with a byte-order
 // mark: a UTF-8 mark is dropped, UTF-16 text is converted, and 8-bit text that is not UTF-8 is
-// read as Latin-1. Throws talvery::Error when the file cannot be read.
+// read as Latin-1. Throws talvery::Error when the file cannot be read. The configurator reads
+// it so, as root, to show it and to write it back at the rule.
 std::vector<std::string> CarregarCaminhos(const Paths& paths);
+
+// The lines as CarregarCaminhos gives them, for the service: its fifth fields may hold the
+// password of the role postgres, so the file is read only when it is held as the installation
+// settings are (0600, or 0640 root:`contaServico`, no link). Anything looser throws
+// ListaConexoesRecusada, whose text names the file and what to change.
+std::vector<std::string> CarregarCaminhosDoServico(const Paths& paths,
+                                                   std::string_view contaServico = kContaServico);
 
 // For each character of `texto`: its low 8 bits exclusive-or those of the key's character at
 // the same position, the key repeated as needed, as two lowercase hexadecimal digits. With an

@@ -3,6 +3,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ std::optional<gid_t> idGrupo(std::string_view nome) {
         return std::nullopt;
     }
     return achada->gr_gid;
+}
+
+std::optional<gid_t> grupoLeitorDoServico(std::string_view conta) {
+    constexpr uid_t kRoot = 0;
+    const std::optional<IdsConta> usuario = idsUsuario(conta);
+    if (::geteuid() != kRoot || !usuario || usuario->uid == kRoot) return std::nullopt;
+    return idGrupo(conta);
 }
 
 }  // namespace talvery::service

@@ -22,4 +22,9 @@ std::optional<IdsConta> idsUsuario(std::string_view nome);
 // The group of that name; std::nullopt when there is none.
 std::optional<gid_t> idGrupo(std::string_view nome);
 
+// The group root gives read access to the files the service reads (the unit's Group=): the
+// group named after the account, when this process is root and the account is a user other
+// than root; std::nullopt otherwise (the file then stays for its owner alone).
+std::optional<gid_t> grupoLeitorDoServico(std::string_view conta);
+
 }  // namespace talvery::service

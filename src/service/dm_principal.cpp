@@ -100,10 +100,10 @@ int TerminarProcessosPorNome(std::string_view nome) noexcept {
     return terminated;
 }
 
-Tdmp::Tdmp(Paths paths, LocalClock clock, ProcessEnd processEnd)
+Tdmp::Tdmp(Paths paths, LocalClock clock, ProcessEnd processEnd, DonoLog dono)
     : JsonConnection1([this](std::string_view line) { logRetorno(line); }),
       paths_(std::move(paths)),
-      log_(paths_, std::move(clock)),
+      log_(paths_, std::move(clock), dono),
       processEnd_(std::move(processEnd)) {
     JsonConnection1.Servico = cloud::TServidor::servicoRemoto;
     JsonConnection1.Local = std::string(kEnderecoLocalPadrao);
@@ -143,8 +143,7 @@ void Tdmp::enviaRelatoErro(const std::string& msg) {
     pjDados.Rotina = std::string(kRotinaErro);
     pjDados.Funcao = std::string(kFuncaoErro);
     pjDados.Pacote = json::write(erro);
-    pjDados.Enviar(true);
-    logRetorno(pjDados.retorno);
+    logRetorno(pjDados.Enviar(true).texto);
 }
 
 void Tdmp::relataErroUmaVez(const std::string& chave, std::string_view txt) {

@@ -45,7 +45,9 @@ std::string NomeExecutavel();
 
 class Tdmp {
   public:
-    explicit Tdmp(Paths paths, LocalClock clock = localNow, ProcessEnd processEnd = ProcessEnd());
+    // `dono` says whose log it writes: the configurator, as root, keeps its own.
+    explicit Tdmp(Paths paths, LocalClock clock = localNow, ProcessEnd processEnd = ProcessEnd(),
+                  DonoLog dono = DonoLog::servico);
 
     Tdmp(const Tdmp&) = delete;
     Tdmp& operator=(const Tdmp&) = delete;

@@ -1,5 +1,6 @@
 // The installation's secrets (the database password seed and key, the fallback password, ...):
-// a key=value file only its owner may read, shared by the service and the configurator.
+// a key=value file of root's that only root and the service's group may read, shared by the
+// service and the configurator.
 #pragma once
 
 #include <filesystem>
@@ -39,9 +40,10 @@ class InstallSettings {
     // conf()/instalacao.conf.
     static std::filesystem::path defaultFile(const Paths& paths);
 
-    // Reads a regular file whose permissions give nothing to group or others (0600 or
-    // stricter) and that belongs to root, to the reading process's user or to the service's
-    // account; anything else is refused, like ssh does with a private key.
+    // Reads the file only when it is held as lerArquivoSegredo demands: root's, 0600, or 0640
+    // with the service's group (that of `contaServico`). Root runs programs whose folder
+    // it names (pg_bin_dir), so the account may neither own nor loosen it. Anything else is
+    // refused, like ssh does with a private key.
     static InstallSettings load(const std::filesystem::path& file,
                                 std::string_view contaServico = kContaServico);
 

@@ -128,8 +128,10 @@ fs::path dayFolder(const fs::path& root, LocalTime when) {
     return root / year.data() / twoDigits(c.month) / twoDigits(c.day);
 }
 
-Log::Log(Paths paths, LocalClock clock)
-    : paths_(std::move(paths)), clock_(std::move(clock)), raiz_(paths_.log() / kLogName) {}
+Log::Log(Paths paths, LocalClock clock, DonoLog dono)
+    : clock_(std::move(clock)),
+      pasta_(dono == DonoLog::configurador ? paths.logConfigurador() : paths.log()),
+      raiz_(pasta_ / kLogName) {}
 
 Log::~Log() { fecharHora(); }
 
@@ -252,7 +254,7 @@ bool Log::DentroPeriodoLog(const fs::path& path, std::string_view name) const {
     const auto today = floor<days>(clock_());
     for (int i = 0; i <= kKeptDaysBeforeToday; ++i) {
         const LocalTime day{today - days{i}};
-        if (candidate == comparable(dayFolder(paths_.log() / name, day))) return false;
+        if (candidate == comparable(dayFolder(pasta_ / name, day))) return false;
     }
     return true;
 }

@@ -30,9 +30,15 @@ std::string hourlyFileName(LocalTime when);
 // root/yyyy/mm/dd.
 std::filesystem::path dayFolder(const std::filesystem::path& root, LocalTime when);
 
+// Whose log a process writes.
+enum class DonoLog {
+    servico,       // the service's, below Paths::log(), which its account owns
+    configurador,  // the configurator's own, below Paths::logConfigurador(): it runs as root
+};
+
 class Log {
   public:
-    explicit Log(Paths paths, LocalClock clock = localNow);
+    explicit Log(Paths paths, LocalClock clock = localNow, DonoLog dono = DonoLog::servico);
 
     ~Log();
     Log(const Log&) = delete;
@@ -59,11 +65,12 @@ class Log {
     // Deletes every day folder except today's and the 30 before it under `folder`, files lying
     // above the day folders, and year and month folders left empty. Never raises.
     void LimparLogsAntigos(const std::filesystem::path& folder, std::string_view name) const;
-    // True when `path` is none of the day folders log()/name/yyyy/mm/dd of today and the
-    // 30 days before it.
+    // True when `path` is none of the day folders <log folder>/name/yyyy/mm/dd of today and
+    // the 30 days before it.
     bool DentroPeriodoLog(const std::filesystem::path& path, std::string_view name) const;
 
-    // The log root: log()/Vintora.
+    // The log root: <log folder>/Vintora, the log folder being Paths::log() for the service
+    // and Paths::logConfigurador() for the configurator.
     std::filesystem::path root() const;
     LocalTime now() const { return clock_(); }
 
@@ -76,8 +83,8 @@ class Log {
                   LocalTime when) noexcept;
     void fecharHora() noexcept;
 
-    Paths paths_;
     LocalClock clock_;
+    const std::filesystem::path pasta_;
     const std::filesystem::path raiz_;
     std::mutex mutex_;
     // The folder and file of the hour last written to: built once an hour, not once a line.

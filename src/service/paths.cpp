@@ -10,7 +10,8 @@ constexpr const char* kConfFolder = "etc/talvery";
 constexpr const char* kLogFolder = "var/log/talvery";
 constexpr const char* kStateFolder = "var/lib/talvery";
 constexpr const char* kTmpFolder = "var/lib/talvery/tmp";
-constexpr const char* kInstalaFolder = "var/lib/talvery/instala";
+constexpr const char* kInstalaFolder = "var/lib/talvery-instala";
+constexpr const char* kConfiguradorLogFolder = "var/log/talvery-configurador";
 constexpr const char* kProgramFolder = "opt/talvery";
 }  // namespace
 
@@ -27,6 +28,7 @@ std::filesystem::path Paths::estado() const { return below(kStateFolder); }
 std::filesystem::path Paths::tmp() const { return below(kTmpFolder); }
 std::filesystem::path Paths::instala() const { return below(kInstalaFolder); }
 std::filesystem::path Paths::web() const { return below(kProgramFolder); }
+std::filesystem::path Paths::logConfigurador() const { return below(kConfiguradorLogFolder); }
 
 std::vector<std::filesystem::path> Paths::pastasGravaveis() const {
     return {web(), estado(), log()};

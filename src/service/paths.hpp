@@ -18,15 +18,19 @@ class Paths {
     std::filesystem::path conf() const;
     // C:\TALVERY\LOG: the log folders.
     std::filesystem::path log() const;
-    // The service's own state: the last version list the cloud sent, below it tmp() and
-    // instala(). Only the service's user reads it.
+    // The service's own state: the last version list the cloud sent, below it tmp(). Only the
+    // service's user reads it.
     std::filesystem::path estado() const;
     // C:\TALVERY\TMP: downloads and temporary files.
     std::filesystem::path tmp() const;
-    // C:\Talvery\instala: the clean-database backup and its restore script.
+    // C:\Talvery\instala: the clean-database backup the configurator restores, as root. It
+    // belongs to root alone and lies outside every folder the service's account may write.
     std::filesystem::path instala() const;
     // C:\TALVERY\WEB: the program itself.
     std::filesystem::path web() const;
+    // The configurator's own log, beside the service's: the configurator runs as root and so
+    // never writes in the log folder the service's account owns.
+    std::filesystem::path logConfigurador() const;
 
     // The folders the running service writes to, and nothing else: its program folder (the
     // self-update replaces the executable there), its state and its logs.

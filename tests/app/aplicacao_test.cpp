@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using service::host::LinhaComando;
 using service::host::ModoInicio;
-using service::test::writeFile;
+using service::test::writeConnectionList;
 using standin::Reply;
 
 using sync::test::gravarInstalacao;
@@ -207,8 +207,7 @@ TEST_F(AplicacaoTest, EachDatabaseOfTheListFormatsToItsOwnCustomerCodeWidth) {
     }
     conn_.exec("alter table clientes alter column cli_cod_a type varchar(5)");
     const std::string linha = "POSTGRES:" + params_.host + ":" + params_.port + ":";
-    writeFile(service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
-              linha + dbname_ + "\n" + linha + outro + "\n");
+    writeConnectionList(service::Paths(raiz.path()), linha + dbname_ + "\n" + linha + outro + "\n");
     Aplicacao& a = criar();
     // The step after the width stands in for the price loaders that format "no customer".
     std::map<std::string, std::string> semCliente;

@@ -42,8 +42,7 @@ void DemoDataSetTest::SetUp() {
         const db::ConnectionParams& p = parametros_.at(nome);
         lista += "POSTGRES:" + p.host + ":" + p.port + ":" + p.dbname + "\n";
     }
-    service::test::writeFile(service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
-                             lista);
+    service::test::writeConnectionList(service::Paths(raiz.path()), lista);
 }
 
 void DemoDataSetTest::TearDown() {

@@ -118,8 +118,7 @@ class DemoRodadas : public DemoDataSetTest {
             if (nome == kSiteOperando) invalidarDigestos(conn);
             lista += "POSTGRES:" + p.host + ":" + p.port + ":" + p.dbname + "\n";
         }
-        service::test::writeFile(
-            service::Paths(raiz.path()).conf() / service::kConnectionListFileName, lista);
+        service::test::writeConnectionList(service::Paths(raiz.path()), lista);
 
         const std::filesystem::path pasta = raiz.path() / "conjunto" / std::to_string(n);
         std::filesystem::create_directories(pasta);

@@ -194,7 +194,7 @@ struct Caso {
     // A text the step converts (`convertidas`): the value is the conversion's, with the width
     // the site's first cycle shows for the record's own member `original`.
     bool convertido = false;
-    std::string original;
+    std::string original = {};
     int largura = -1;
 };
 

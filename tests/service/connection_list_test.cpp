@@ -48,6 +48,70 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConnectionList, AMissingFileIsAnError) {
     TempRoot root;
     EXPECT_THROW(CarregarCaminhos(Paths(root.path())), Error);
+    EXPECT_THROW(CarregarCaminhosDoServico(Paths(root.path())), ListaConexoesRecusada);
+}
+
+struct ServiceListCase {
+    const char* name;
+    std::filesystem::perms mode;
+    const char* refusal;  // nullptr: read
+};
+
+class ServiceListTest : public ::testing::TestWithParam<ServiceListCase> {};
+
+// The fifth fields may hold the password of the role postgres: the service reads only a list
+// no other user may read, as it does its settings.
+TEST_P(ServiceListTest, TheServiceReadsOnlyAListHeldAsItsSettings) {
+    TempRoot root;
+    const Paths paths(root.path());
+    writeFile(connectionListFile(paths), "POSTGRES:h:5432:db:segredo\r\n");
+    std::filesystem::permissions(connectionListFile(paths), GetParam().mode);
+    if (GetParam().refusal == nullptr) {
+        EXPECT_EQ(CarregarCaminhosDoServico(paths),
+                  std::vector<std::string>{"POSTGRES:h:5432:db:segredo"});
+        return;
+    }
+    try {
+        CarregarCaminhosDoServico(paths);
+        ADD_FAILURE() << "accepted";
+    } catch (const ListaConexoesRecusada& e) {
+        const std::string what = e.what();
+        EXPECT_TRUE(
+            what.starts_with("Lista de conexões " + connectionListFile(paths).string() + ": "))
+            << what;
+        EXPECT_NE(what.find(GetParam().refusal), std::string::npos) << what;
+        EXPECT_EQ(what.find("segredo"), std::string::npos) << what;
+    }
+}
+
+using std::filesystem::perms;
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ServiceListTest,
+    ::testing::Values(ServiceListCase{"OwnerOnly", perms::owner_read | perms::owner_write, nullptr},
+                      ServiceListCase{"OwnerReadOnly", perms::owner_read, nullptr},
+                      ServiceListCase{"EveryoneReads",
+                                      perms::owner_read | perms::owner_write | perms::group_read |
+                                          perms::others_read,
+                                      "permissões 0644 dão acesso a outros usuários"},
+                      ServiceListCase{"GroupWrites",
+                                      perms::owner_read | perms::owner_write | perms::group_read |
+                                          perms::group_write,
+                                      "permissões 0660"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConnectionList, TheServiceRefusesALinkToTheList) {
+    TempRoot root;
+    const Paths paths(root.path());
+    writeFile(root.path() / "outra", "POSTGRES:h:5432:db\r\n");
+    std::filesystem::permissions(root.path() / "outra", perms::owner_read | perms::owner_write);
+    std::filesystem::create_directories(paths.conf());
+    std::filesystem::create_symlink(root.path() / "outra", connectionListFile(paths));
+    try {
+        CarregarCaminhosDoServico(paths);
+        ADD_FAILURE() << "accepted";
+    } catch (const ListaConexoesRecusada& e) {
+        EXPECT_NE(std::string(e.what()).find("é um link"), std::string::npos) << e.what();
+    }
 }
 
 struct LogCase {

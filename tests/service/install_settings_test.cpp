@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "como_conta.hpp"
 #include "service_fixture.hpp"
 
 namespace talvery::service::test {
@@ -99,8 +100,9 @@ struct OwnerCase {
 class InstallSettingsOwnerTest : public InstallSettingsTest,
                                  public ::testing::WithParamInterface<OwnerCase> {};
 
-// Files of another user are made by giving them away, which only root can do.
-TEST_P(InstallSettingsOwnerTest, OnlyRootTheReaderOrTheServiceAccountMayOwnTheFile) {
+// Files of another user are made by giving them away, which only root can do. The service's
+// account may not own the file: root runs programs from a folder the file names.
+TEST_P(InstallSettingsOwnerTest, OnlyRootOrAReaderOtherThanTheServiceAccountMayOwnTheFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
     const OwnerCase& c = GetParam();
     const std::optional<IdsConta> owner = idsUsuario(c.owner);
@@ -123,13 +125,98 @@ TEST_P(InstallSettingsOwnerTest, OnlyRootTheReaderOrTheServiceAccountMayOwnTheFi
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Owners, InstallSettingsOwnerTest,
-                         ::testing::Values(OwnerCase{"Root", "root", "talvery", true},
-                                           OwnerCase{"TheServiceAccount", "nobody", "nobody", true},
-                                           OwnerCase{"AnotherUser", "nobody", "talvery", false},
-                                           OwnerCase{"AnotherUserWithoutAServiceAccount", "daemon",
-                                                     "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Owners, InstallSettingsOwnerTest,
+    ::testing::Values(OwnerCase{"Root", "root", "talvery", true},
+                      OwnerCase{"TheServiceAccount", "nobody", "nobody", false},
+                      OwnerCase{"AnotherUser", "nobody", "talvery", false},
+                      OwnerCase{"AnotherUserWithoutAServiceAccount", "daemon", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct GroupCase {
+    const char* name;
+    const char* group;  // the file's group; the file belongs to root
+    mode_t mode;
+    bool accepted;
+};
+
+class InstallSettingsGroupTest : public InstallSettingsTest,
+                                 public ::testing::WithParamInterface<GroupCase> {};
+
+// The service runs as its account (here daemon) and reads root's file through its group.
+TEST_P(InstallSettingsGroupTest, RootsFileMayBeReadByTheServicesGroupAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another group needs root";
+    const GroupCase& c = GetParam();
+    const std::optional<gid_t> group = idGrupo(c.group);
+    ASSERT_TRUE(group) << c.group;
+    writeWithMode(std::string("db_password_seed=") + kSecretValue + "\n", kOwnerRw);
+    ASSERT_EQ(::chown(file().c_str(), 0, *group), 0);
+    ASSERT_EQ(::chmod(file().c_str(), c.mode), 0);
+    if (c.accepted) {
+        EXPECT_EQ(InstallSettings::load(file(), "daemon").require(kDbPasswordSeedKey),
+                  kSecretValue);
+        return;
+    }
+    try {
+        InstallSettings::load(file(), "daemon");
+        ADD_FAILURE() << "accepted";
+    } catch (const InstallSettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("chmod 600"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("chown root:daemon"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(kSecretValue), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, InstallSettingsGroupTest,
+    ::testing::Values(GroupCase{"TheServicesGroupReads", "daemon", 0640, true},
+                      GroupCase{"TheServicesGroupOnlyReads", "daemon", 0440, true},
+                      GroupCase{"TheServicesGroupMayNotWrite", "daemon", 0660, false},
+                      GroupCase{"OthersMayNotRead", "daemon", 0644, false},
+                      GroupCase{"AnotherGroupMayNotRead", "root", 0640, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallSettingsTest, TheServicesAccountReadsRootsFileButNotOneOfItsOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+    const std::optional<IdsConta> daemon = idsUsuario("daemon");
+    ASSERT_TRUE(daemon);
+    const IdsConta conta{daemon->uid, *idGrupo("daemon")};
+    ASSERT_EQ(::chmod(root_.path().c_str(), 0755), 0);
+    writeWithMode(std::string("db_password_seed=") + kSecretValue + "\n", kOwnerRw);
+    const fs::path f = file();
+    const auto lerComoConta = [&] {
+        return comoConta(conta, [&] {
+            try {
+                return InstallSettings::load(f, "daemon").find(kDbPasswordSeedKey) == kSecretValue
+                           ? 0
+                           : 1;
+            } catch (const InstallSettingsError& e) {
+                return std::string(e.what()).find("pertence ao usuário") != std::string::npos ? 2
+                                                                                              : 3;
+            }
+        });
+    };
+    ASSERT_EQ(::chown(f.c_str(), 0, conta.gid), 0);
+    ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
+    EXPECT_EQ(lerComoConta(), 0);
+    ASSERT_EQ(::chown(f.c_str(), conta.uid, conta.gid), 0);
+    ASSERT_EQ(::chmod(f.c_str(), 0600), 0);
+    EXPECT_EQ(lerComoConta(), 2);
+}
+
+TEST_F(InstallSettingsTest, ALinkIsRefusedNotFollowed) {
+    const fs::path alvo = root_.path() / "alvo";
+    writeFile(alvo, "db_password_seed=x\n");
+    fs::permissions(alvo, kOwnerRw);
+    fs::create_directories(file().parent_path());
+    fs::create_symlink(alvo, file());
+    try {
+        InstallSettings::load(file());
+        ADD_FAILURE() << "accepted";
+    } catch (const InstallSettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("é um link"), std::string::npos) << e.what();
+    }
+}
 
 TEST_F(InstallSettingsTest, ReadsKeysCommentsAndValuesAsWritten) {
     writeWithMode(

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "service/arquivo_privado.hpp"
+#include "service/connections.hpp"
 #include "service/dm_principal.hpp"
 
 namespace talvery::service::test {
@@ -46,6 +48,12 @@ class TempRoot {
 inline void writeFile(const std::filesystem::path& file, std::string_view contents) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
+}
+
+// The connection list as the service demands it: its owner's alone (0600).
+inline void writeConnectionList(const Paths& paths, std::string_view contents) {
+    std::filesystem::create_directories(paths.conf());
+    gravarArquivoPrivado(connectionListFile(paths), contents);
 }
 
 // The main data module on database `params` (a PostgreSQL line), its cloud client on the local

@@ -97,8 +97,9 @@ TEST_F(ValoresCiclo, AWin1252SiteStoresWhatItCannotHoldAsQuestionMarksAndSaysSoP
     site.exec(std::string(talvery::schema::baseSiteSchema()));
     site.exec("insert into empresa (idt, cnpj) values (1, '12.345.678/0001-95')");
     EXPECT_EQ(site.exec("show server_encoding").getText(0, 0), "WIN1252");
-    service::test::writeFile(service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
-                             "POSTGRES:" + params_.host + ":" + params_.port + ":" + win + "\n");
+    service::test::writeConnectionList(
+        service::Paths(raiz.path()),
+        "POSTGRES:" + params_.host + ":" + params_.port + ":" + win + "\n");
     criar();
     pos(standin, R"("S")", "POS ✓ da pista");
     funcionario(standin, "Łucja Ção");

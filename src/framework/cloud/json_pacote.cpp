@@ -3,14 +3,16 @@
 
 namespace talvery::cloud {
 
-bool TPacoteJson::Enviar(bool /*CursorOcupado*/) {
+RetornoPacote TPacoteJson::enviar(bool tratado) {
     if (JsonConnection == nullptr) throw Error(std::string(kMsgSemJsonConnection) + Name);
-    return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno, false, &retornoLido);
+    RetornoPacote retorno;
+    retorno.sucesso = JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno.texto, tratado,
+                                                 &retorno.lido);
+    return retorno;
 }
 
-bool TPacoteJson::EnviarTratado() {
-    if (JsonConnection == nullptr) throw Error(std::string(kMsgSemJsonConnection) + Name);
-    return JsonConnection->Requisitar(Pacote, Rotina, Funcao, retorno, true, &retornoLido);
-}
+RetornoPacote TPacoteJson::Enviar(bool /*CursorOcupado*/) { return enviar(false); }
+
+RetornoPacote TPacoteJson::EnviarTratado() { return enviar(true); }
 
 }  // namespace talvery::cloud

@@ -31,7 +31,7 @@ void setFromJson(const Property& p, TGenericEntity& e, const json::Value& v, Rea
 struct JsonForm {
     enum class Kind : std::uint8_t { String, Integer, Real, Boolean, Literal };
     Kind kind = Kind::String;
-    std::string text;  // String, and Literal (a JSON number literal)
+    std::string text = {};  // String, and Literal (a JSON number literal)
     std::int64_t integer = 0;
     double real = 0;
     bool flag = false;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "service/arquivo_privado.hpp"
 #include "service/connections.hpp"
+#include "service/pasta_segura.hpp"
 #include "service/settings.hpp"
 #include "service/update/clean_database.hpp"
 #include "service/update/version.hpp"
@@ -35,11 +37,14 @@ constexpr std::string_view kSystemctl = "systemctl";
 constexpr std::string_view kShellSemLogin = "/usr/sbin/nologin";
 constexpr std::string_view kSemHome = "/nonexistent";
 // The service's folders: its state only for itself, its logs readable by its group too.
-constexpr fs::perms kPermissoesEstado = fs::perms::owner_all;
-constexpr fs::perms kPermissoesLog =
-    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
-constexpr fs::perms kPermissoesUnidade =
-    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+constexpr mode_t kModoEstado = 0700;
+constexpr mode_t kModoLog = 0750;
+// The program folder of a new installation; an existing one keeps its mode.
+constexpr mode_t kModoPrograma = 0755;
+constexpr mode_t kModoUnidade = 0644;
+// Secrets the service reads: root's, readable by the service's group when it has one.
+constexpr mode_t kModoSegredoGrupo = 0640;
+constexpr mode_t kModoSegredo = 0600;
 constexpr std::size_t kDigitosCnpj = 14;
 constexpr std::string_view kMascaraCnpj = "##.###.###/####-##";
 constexpr std::string_view kSecaoBanco = "BANCO DE DADOS";
@@ -73,29 +78,21 @@ std::string senhaDerivada(const DatabasePasswordSettings& s) {
     return GerarSenhaBanco(s.seed, s.key);
 }
 
-// Writes a file the service reads (it may hold passwords): owner-only, and owned by the
-// service's account once that exists, so the service can still read it after the rewrite.
+// Writes a file the service reads (it may hold passwords): root's, readable by the service's
+// group once that exists (0640), else by its owner alone. The account may read it, never change
+// or loosen it.
 void gravarArquivoDoServico(const fs::path& arquivo, const std::string& texto,
                             std::string_view conta) {
     fs::create_directories(arquivo.parent_path());
-    gravarArquivoPrivado(arquivo, texto);
-    const std::optional<IdsConta> ids = idsUsuario(conta);
-    if (ids && ::geteuid() == 0 && ::chown(arquivo.c_str(), ids->uid, ids->gid) != 0) {
-        throw Error("Não foi possível entregar " + arquivo.string() + " a " + std::string(conta));
-    }
+    const std::optional<gid_t> grupo = grupoLeitorDoServico(conta);
+    gravarArquivo(arquivo, texto, grupo ? kModoSegredoGrupo : kModoSegredo, grupo);
 }
 
-// `raiz` and everything below it owned by the account; links are changed, never followed.
-void entregarArvore(const fs::path& raiz, IdsConta ids) {
-    const auto entregar = [ids](const fs::path& p) {
-        if (::lchown(p.c_str(), ids.uid, ids.gid) != 0) {
-            throw fs::filesystem_error("lchown", p,
-                                       std::error_code(errno, std::generic_category()));
-        }
-    };
-    entregar(raiz);
-    if (!fs::is_directory(fs::symlink_status(raiz))) return;
-    for (const auto& e : fs::recursive_directory_iterator(raiz)) entregar(e.path());
+void definirModo(const FileDescriptor& pasta, mode_t modo, const fs::path& caminho) {
+    if (::fchmod(pasta.get(), modo) != 0) {
+        throw Error("Não foi possível preparar a pasta " + caminho.string() + ": " +
+                    std::strerror(errno));
+    }
 }
 
 std::string lerArquivo(const fs::path& arquivo) {
@@ -180,8 +177,11 @@ void ConfiguradorController::FormShow() {
         grid_.clear();
         CarregarConexoes();
     }
-    std::error_code ignored;
-    fs::create_directories(ambiente_.paths.instala(), ignored);
+    try {
+        abrirPastaPropria(ambiente_.paths.instala());
+    } catch (const std::exception&) {
+        // As the window did: a folder that cannot be made fails the restore that needs it.
+    }
 }
 
 void ConfiguradorController::AbrirServico() {
@@ -233,17 +233,26 @@ void ConfiguradorController::Instalar() {
         return;
     }
     try {
-        // The service writes only to its own folders, and reads its settings as their owner.
-        criarPastaPrivada(paths.estado());
-        criarPastaPrivada(paths.tmp());
-        fs::permissions(paths.estado(), kPermissoesEstado);
-        fs::permissions(paths.tmp(), kPermissoesEstado);
-        fs::create_directories(paths.log());
-        fs::permissions(paths.log(), kPermissoesLog);
-        for (const fs::path& pasta : paths.pastasGravaveis()) entregarArvore(pasta, *ids);
+        // The service writes only to its own folders. Root reaches what lies in them only
+        // through folder handles, so a link the account planted there leads nowhere else.
+        const FileDescriptor estado = abrirPasta(paths.estado(), kModoEstado);
+        definirModo(estado, kModoEstado, paths.estado());
+        {
+            const FileDescriptor tmp = abrirSubpasta(estado.get(), paths.estado(),
+                                                     paths.tmp().filename().string(), kModoEstado);
+            definirModo(tmp, kModoEstado, paths.tmp());
+        }
+        const FileDescriptor log = abrirPasta(paths.log(), kModoLog);
+        definirModo(log, kModoLog, paths.log());
+        const FileDescriptor web = abrirPasta(paths.web(), kModoPrograma);
+        entregarArvore(web.get(), paths.web(), *ids);
+        entregarArvore(estado.get(), paths.estado(), *ids);
+        entregarArvore(log.get(), paths.log(), *ids);
+        // The files it reads stay root's: the account reads them through its group and can
+        // neither change nor loosen them (the settings name programs root runs).
         for (const fs::path& arquivo : {connectionListFile(paths), settingsFile(paths),
                                         InstallSettings::defaultFile(paths)}) {
-            if (fs::exists(arquivo)) entregarArvore(arquivo, *ids);
+            if (fs::exists(fs::symlink_status(arquivo))) entregarLeituraAoGrupo(arquivo, ids->gid);
         }
     } catch (const std::exception& e) {
         mostrar(TipoMensagem::Erro, falhaConta + ": " + e.what() + "\nFavor fazer manualmente.");
@@ -252,12 +261,8 @@ void ConfiguradorController::Instalar() {
     // The unit carries the recovery settings, so writing it is also setting them.
     try {
         fs::create_directories(ambiente_.diretorioUnidades);
-        {
-            std::ofstream out(arquivoUnidade(), std::ios::binary | std::ios::trunc);
-            out << textoUnidadeSystemd(paths, ambiente_.contaServico);
-            if (!out.flush()) throw Error("unit");
-        }
-        fs::permissions(arquivoUnidade(), kPermissoesUnidade);
+        gravarArquivo(arquivoUnidade(), textoUnidadeSystemd(paths, ambiente_.contaServico),
+                      kModoUnidade);
     } catch (const std::exception&) {
         mostrar(TipoMensagem::Erro,
                 "não foi possivel colocar as configurações de Recuperação.\nFavor fazer "
@@ -454,11 +459,9 @@ void ConfiguradorController::RecarregarConexoes() {
 bool ConfiguradorController::TickLog() {
     if (pagina_ != Pagina::Servico || !atualizarLog_) return false;
     try {
-        const fs::path arquivo = log_.NomeArquivoLog();
-        if (!fs::exists(arquivo)) return false;
-        std::string texto = lerArquivo(arquivo);
-        if (texto == textoLog_) return false;
-        textoLog_ = std::move(texto);
+        std::optional<std::string> texto = lerArquivoComum(log_.NomeArquivoLog());
+        if (!texto || *texto == textoLog_) return false;
+        textoLog_ = std::move(*texto);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -557,13 +560,8 @@ ResultadoNovoBanco ConexaoController::NovoBanco(std::string_view nome) {
         mostrar(TipoMensagem::Erro, falha);
         return ResultadoNovoBanco::Falhou;
     }
-    try {
-        CriarBatRestauracao(ambiente_.paths, ambiente_.update);
-    } catch (const std::exception&) {
-        mostrar(TipoMensagem::Erro, falha);
-        return ResultadoNovoBanco::Falhou;
-    }
-    ultimaRestauracao = IniciarRestauracao(ambiente_.paths, ip, porta, nome, senhaConectada_);
+    ultimaRestauracao =
+        IniciarRestauracao(ambiente_.paths, ambiente_.update, ip, porta, nome, senhaConectada_);
     if (!ultimaRestauracao.iniciado()) {
         mostrar(TipoMensagem::Erro, falha);
         return ResultadoNovoBanco::Falhou;

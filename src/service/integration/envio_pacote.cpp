@@ -33,8 +33,9 @@ namespace {
 
 // The send of a packet in its text form; `tratado`: the clean-up has nothing to remove, so the
 // text goes out as it is instead of being read back and written again.
-bool EnviaTextoPor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
-                   std::string_view Funcao, std::string pacote, bool tratado, bool vlog) {
+cloud::RetornoPacote EnviaTextoPor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
+                                   std::string_view Funcao, std::string pacote, bool tratado,
+                                   bool vlog) {
     // The log masks every line by the one credential rule (MascararPacote's): packet and reply
     // go to it as they are, so that each is scanned once.
     if (vlog) {
@@ -45,15 +46,16 @@ bool EnviaTextoPor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
     pj.Rotina = std::string(rotina);
     pj.Funcao = std::string(Funcao);
     pj.Pacote = std::move(pacote);
-    const bool ok = tratado ? pj.EnviarTratado() : pj.Enviar(true);
-    if (vlog) dmp.logRetorno("Retorno" + std::string(kLinha) + pj.retorno);
-    return ok;
+    cloud::RetornoPacote retorno = tratado ? pj.EnviarTratado() : pj.Enviar(true);
+    if (vlog) dmp.logRetorno("Retorno" + std::string(kLinha) + retorno.texto);
+    return retorno;
 }
 
 }  // namespace
 
-bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
-                    std::string_view Funcao, json::Value& Dados, bool vFreeDados, bool vlog) {
+cloud::RetornoPacote EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
+                                    std::string_view Funcao, json::Value& Dados, bool vFreeDados,
+                                    bool vlog) {
     std::string pacote = json::write(Dados);
     const bool tratado = cloud::PacoteSemTextoVazio(Dados);
     if (vFreeDados) Dados = json::Value();
@@ -62,17 +64,18 @@ bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
 
 std::string EnviaPacote(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados, bool vlog) {
-    EnviaPacotePor(dmp, dmp.pjDados, rotina, Funcao, Dados, vFreeDados, vlog);
-    return dmp.pjDados.retorno;
+    return EnviaPacotePor(dmp, dmp.pjDados, rotina, Funcao, Dados, vFreeDados, vlog).texto;
 }
 
-bool EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
-                        json::Value& Dados, bool vFreeDados) {
+cloud::RetornoPacote EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina,
+                                        std::string_view Funcao, json::Value& Dados,
+                                        bool vFreeDados) {
     return EnviaPacotePor(dmp, dmp.pjDados, rotina, Funcao, Dados, vFreeDados, true);
 }
 
-bool EnviaTextoBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
-                       std::string pacote, bool semTextoVazio) {
+cloud::RetornoPacote EnviaTextoBoolean(Tdmp& dmp, std::string_view rotina,
+                                       std::string_view Funcao, std::string pacote,
+                                       bool semTextoVazio) {
     return EnviaTextoPor(dmp, dmp.pjDados, rotina, Funcao, std::move(pacote), semTextoVazio, true);
 }
 

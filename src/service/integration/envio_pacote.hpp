@@ -26,22 +26,30 @@ inline constexpr std::string_view kMsgRecursoNaoDefinido = "Recurso da requisiç
 // The mask that stands for a credential's value in a logged packet or reply.
 inline constexpr std::string_view kMascaraPacote = credentials::kMask;
 
+// Every send returns the reply of its own call; the packet component keeps none for a later
+// reader (cloud::RetornoPacote).
+
 // Renders `Dados`, releases it first when `vFreeDados` (it is null afterwards, whatever the
 // outcome), logs the packet and the reply when `vlog` (credential values masked), sends it
 // through dmp.pjDados and returns the reply text, also when the cloud reported an error.
 std::string EnviaPacote(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
                         json::Value& Dados, bool vFreeDados, bool vlog);
-// The same through another packet component than the main data module's (the watchdog's own,
-// while the cycle may be stalled inside the main one); the log is the main data module's.
-bool EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
-                    std::string_view Funcao, json::Value& Dados, bool vFreeDados, bool vlog);
-// The same with logging always on; returns the verdict of the send.
-bool EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
-                        json::Value& Dados, bool vFreeDados);
+// The same through a given packet component (dmp.pjDados, or the watchdog's own while the
+// cycle may be stalled inside the main one; the log is the main data module's), returning the
+// verdict with the reply.
+cloud::RetornoPacote EnviaPacotePor(Tdmp& dmp, cloud::TPacoteJson& pj, std::string_view rotina,
+                                    std::string_view Funcao, json::Value& Dados, bool vFreeDados,
+                                    bool vlog);
+// The same through dmp.pjDados with logging always on; the result converts to the verdict of
+// the send and carries its reply.
+cloud::RetornoPacote EnviaPacoteBoolean(Tdmp& dmp, std::string_view rotina,
+                                        std::string_view Funcao, json::Value& Dados,
+                                        bool vFreeDados);
 // The same for a packet already written as text (json::ObjectWriter): `semTextoVazio` says,
 // as PacoteSemTextoVazio of the value it stands for, that the clean-up has nothing to remove.
-bool EnviaTextoBoolean(Tdmp& dmp, std::string_view rotina, std::string_view Funcao,
-                       std::string pacote, bool semTextoVazio);
+cloud::RetornoPacote EnviaTextoBoolean(Tdmp& dmp, std::string_view rotina,
+                                       std::string_view Funcao, std::string pacote,
+                                       bool semTextoVazio);
 
 using RequestCallback = std::function<void(http::Request& Request)>;
 using ResponseCallback = std::function<void(const http::Response& Response)>;

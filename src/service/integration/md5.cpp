@@ -232,7 +232,7 @@ void ComparaMD5(Tdmp& dmp, const Steps& steps, TTabela tabela, TJsonClientDataSe
         pacote.add("REGISTROS", json::Value::number(static_cast<std::int64_t>(registros)));
         jcds.Pacote = json::write(pacote);
     }
-    jcds.Open(true, http::Method::Post);
+    const std::string retorno = jcds.Open(true, http::Method::Post);
 
     const std::vector<LinhaNuvem> nuvem = lerListaNuvem(jcds);
     if (nuvem.empty() && !fRemocao) return;
@@ -243,7 +243,7 @@ void ComparaMD5(Tdmp& dmp, const Steps& steps, TTabela tabela, TJsonClientDataSe
     for (const LinhaNuvem& l : nuvem) incluir(mapaNuvem, l.id, l.md5, "da nuvem");
 
     // Deletions trust only a reply that succeeded: a refused or broken one is no empty list.
-    if (cloud::RetornoSucesso(jcds.Retorno())) {
+    if (cloud::RetornoSucesso(retorno)) {
         for (const int id : local.ordem) {
             if (mapaNuvem.count(id)) continue;
             logDeleta(dmp, nome, id);

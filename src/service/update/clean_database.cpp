@@ -1,11 +1,11 @@
-// Clean-database backup download, restore script and its start.
+// Clean-database backup download and the restore's start.
 #include "service/update/clean_database.hpp"
 
-#include <fstream>
 #include <system_error>
 
 #include "core/text.hpp"
 #include "service/error_class.hpp"
+#include "service/pasta_segura.hpp"
 #include "service/update/download.hpp"
 #include "service/update/executable_check.hpp"
 
@@ -14,9 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr fs::perms kPermissoesScript = fs::perms::owner_all | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read |
-                                        fs::perms::others_exec;
+constexpr std::string_view kPgRestore = "pg_restore";
+constexpr std::string_view kUsuarioRestauracao = "postgres";
 
 // The downloaded backup is not the one the installation expects.
 class HashBancoLimpoError : public DownloadRefusedError {
@@ -24,15 +23,14 @@ class HashBancoLimpoError : public DownloadRefusedError {
     using DownloadRefusedError::DownloadRefusedError;
 };
 
-// A text in single quotes for the shell, inner quotes closed, escaped and reopened.
-std::string aspasShell(std::string_view s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
+// A libpq connection string naming only the database: the name in single quotes, its
+// backslashes and quotes escaped. pg_restore reads a --dbname holding "=" as a connection
+// string, so a plain name with one would restore elsewhere than the database just created.
+std::string conexaoDoBanco(std::string_view banco) {
+    std::string out = "dbname='";
+    for (char c : banco) {
+        if (c == '\\' || c == '\'') out += '\\';
+        out += c;
     }
     return out + "'";
 }
@@ -40,17 +38,17 @@ std::string aspasShell(std::string_view s) {
 }  // namespace
 
 fs::path arquivoBancoLimpo(const Paths& paths) { return paths.instala() / kNomeBancoLimpo; }
-fs::path scriptRestauracao(const Paths& paths) { return paths.instala() / kNomeScriptRestauracao; }
 
 bool BaixarBancoLimpo(const Paths& paths, const UpdateSettings& settings,
                       const ReportarErro& logErroRetorno) {
     const fs::path destino = arquivoBancoLimpo(paths);
     const fs::path parcial = destino.string() + std::string(kSufixoParcial);
     try {
-        fs::create_directories(paths.instala());
+        // pg_restore runs what lies here as the superuser: the folder is root's alone.
+        abrirPastaPropria(paths.instala());
         fs::remove(destino);
         baixarArquivo(settings.urlBancoLimpo, parcial, settings.download);
-        // pg_restore runs the file as the superuser: with a digest set, only that file.
+        // With a digest set, only that file.
         if (!settings.hashBancoLimpo.empty() &&
             digestArquivo(parcial) != text::lowerAscii(settings.hashBancoLimpo)) {
             throw HashBancoLimpoError("Falha ao baixar " + settings.urlBancoLimpo +
@@ -66,42 +64,21 @@ bool BaixarBancoLimpo(const Paths& paths, const UpdateSettings& settings,
     }
 }
 
-std::string textoScriptRestauracao(const Paths& paths, const UpdateSettings& settings) {
-    const std::string pgRestore = (settings.pgBinDir / "pg_restore").string();
-    std::string t;
-    t += "#!/bin/sh\n";
-    t += "# criabanco.sh <servidor> <porta> <banco>: restores the clean database; the password\n";
-    t += "# of the role postgres comes from PGPASSWORD in the environment.\n";
-    t += "echo \"**     INICIANDO O BANCO DE DADOS   **\"\n";
-    t += aspasShell(pgRestore) +
-         " --host \"$1\" --port \"$2\" --dbname \"$3\" --username postgres " +
-         aspasShell(arquivoBancoLimpo(paths).string()) + "\n";
-    t += "status=$?\n";
-    t += "echo \"***************************************\"\n";
-    t += "exit $status\n";
-    return t;
+std::vector<std::string> argumentosRestauracao(const Paths& paths, const UpdateSettings& settings,
+                                               std::string_view servidor, std::string_view porta,
+                                               std::string_view banco) {
+    return {(settings.pgBinDir / kPgRestore).string(),
+            "--host=" + std::string(servidor),
+            "--port=" + std::string(porta),
+            "--dbname=" + conexaoDoBanco(banco),
+            "--username=" + std::string(kUsuarioRestauracao),
+            arquivoBancoLimpo(paths).string()};
 }
 
-void CriarBatRestauracao(const Paths& paths, const UpdateSettings& settings) {
-    const fs::path script = scriptRestauracao(paths);
-    try {
-        fs::create_directories(paths.instala());
-        {
-            std::ofstream out(script, std::ios::binary | std::ios::trunc);
-            out << textoScriptRestauracao(paths, settings);
-            if (!out.flush()) throw Error("Não foi possível gravar " + script.string());
-        }
-        fs::permissions(script, kPermissoesScript);
-    } catch (const fs::filesystem_error& e) {
-        throw Error(e.what());
-    }
-}
-
-ProcessoFilho IniciarRestauracao(const Paths& paths, std::string_view servidor,
-                                 std::string_view porta, std::string_view banco,
-                                 std::string_view senha) {
-    return iniciarProcesso({scriptRestauracao(paths).string(), std::string(servidor),
-                            std::string(porta), std::string(banco)},
+ProcessoFilho IniciarRestauracao(const Paths& paths, const UpdateSettings& settings,
+                                 std::string_view servidor, std::string_view porta,
+                                 std::string_view banco, std::string_view senha) {
+    return iniciarProcesso(argumentosRestauracao(paths, settings, servidor, porta, banco),
                            {{std::string(kVariavelSenhaPg), std::string(senha)}}, true);
 }
 

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "core/text.hpp"
 #include "platform/http/curl_handle.hpp"
 #include "platform/http/errors.hpp"
+#include "service/arquivo_privado.hpp"
 
 namespace talvery::service {
 namespace {
@@ -29,11 +29,8 @@ constexpr long kPrimeiroStatusSucesso = 200;
 constexpr std::string_view kHttps = "https";
 constexpr std::string_view kHttp = "http";
 constexpr unsigned char kPrimeiroOctetoLoopback = 127;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// Only the downloading user reads a download; installing it sets the mode it needs.
+constexpr mode_t kModoArquivoBaixado = 0600;
 
 struct UrlCloser {
     void operator()(CURLU* u) const noexcept { curl_url_cleanup(u); }
@@ -41,10 +38,11 @@ struct UrlCloser {
 
 // Where the body goes, and how much of it may go there.
 struct Destino {
-    std::FILE* file = nullptr;
+    int fd = -1;
     std::uint64_t escritos = 0;
     std::uint64_t limite = 0;
     bool excedeu = false;
+    int erroGravacao = 0;  // errno of a write that failed
 };
 
 std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* user) {
@@ -55,7 +53,16 @@ std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* u
         destino->excedeu = true;
         return 0;
     }
-    const std::size_t gravados = std::fwrite(data, 1, bytes, destino->file);
+    std::size_t gravados = 0;
+    while (gravados < bytes) {
+        const ssize_t n = ::write(destino->fd, data + gravados, bytes - gravados);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            destino->erroGravacao = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        gravados += static_cast<std::size_t>(n);
+    }
     destino->escritos += gravados;
     return gravados;
 }
@@ -96,14 +103,24 @@ void removerSeExiste(const std::filesystem::path& p) {
     std::filesystem::remove(p, ignored);
 }
 
+// A file made for this download alone: what lay at `destino` (a file a broken download left,
+// a link) is removed first, and the open neither follows a link nor takes a file that appeared
+// in between.
+FileDescriptor criarDestino(const std::filesystem::path& destino) {
+    removerSeExiste(destino);
+    FileDescriptor fd(::open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             kModoArquivoBaixado));
+    if (fd.get() < 0) {
+        throw Error("Não foi possível criar " + destino.string() + ": " + std::strerror(errno));
+    }
+    return fd;
+}
+
 void baixar(const std::string& url, const std::filesystem::path& destino,
             const OpcoesDownload& opcoes) {
     const char* protocolos = protocolosPermitidos(url, opcoes);
-    File file(std::fopen(destino.c_str(), "wb"));
-    if (!file) {
-        throw Error("Não foi possível criar " + destino.string() + ": " + std::strerror(errno));
-    }
-    Destino saida{file.get(), 0, opcoes.limiteBytes, false};
+    FileDescriptor file = criarDestino(destino);
+    Destino saida{file.get(), 0, opcoes.limiteBytes, false, 0};
     http::CurlEasy easy;
     std::array<char, CURL_ERROR_SIZE> errorText{};
     easy.setOption(CURLOPT_URL, url.c_str());
@@ -132,6 +149,10 @@ void baixar(const std::string& url, const std::filesystem::path& destino,
         throw DownloadRefusedError("Falha ao baixar " + url +
                                    ": redirecionamento para um endereço que não é https");
     }
+    if (saida.erroGravacao != 0) {
+        throw Error("Não foi possível gravar " + destino.string() + ": " +
+                    std::strerror(saida.erroGravacao));
+    }
     if (code == CURLE_TOO_MANY_REDIRECTS) {
         throw DownloadRefusedError("Falha ao baixar " + url + ": redirecionamentos demais");
     }
@@ -147,11 +168,9 @@ void baixar(const std::string& url, const std::filesystem::path& destino,
         throw DownloadStatusError("Falha ao baixar " + url + ": HTTP " + std::to_string(status),
                                   status);
     }
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-        throw Error("Não foi possível gravar " + destino.string());
+    if (::fsync(file.get()) != 0 || !file.close()) {
+        throw Error("Não foi possível gravar " + destino.string() + ": " + std::strerror(errno));
     }
-    file.reset();
-    sincronizarArquivo(destino);
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ class DownloadStatusError : public DownloadRefusedError {
     long status_;
 };
 
-// GET `url` into `destino` (created or truncated), flushed to disk before returning. On any
+// GET `url` into `destino`, a new file of mode 0600 (whatever lay at that path, a link
+// included, is removed first, never followed), flushed to disk before returning. On any
 // failure `destino` is removed. Throws DownloadRefusedError (DownloadStatusError for an error
 // status) as above, talvery::http::TransportError when no reply came, talvery::Error when the
 // file cannot be written.

@@ -141,8 +141,9 @@ bool AtualizadorVersao::VerificarAtualizacao() {
         pjDados_.Rotina = std::string(kRotinaVersao);
         pjDados_.Funcao = std::string(kFuncaoVersao);
         pjDados_.Pacote = "{}";
-        if (!pjDados_.Enviar()) return false;
-        reply = json::parse(pjDados_.retorno);
+        const cloud::RetornoPacote retorno = pjDados_.Enviar();
+        if (!retorno) return false;
+        reply = json::parse(retorno.texto);
     } catch (const std::exception& e) {
         dmp_.logRetorno(NomeClasseErro(e) + " Erro: " + e.what());
         return false;

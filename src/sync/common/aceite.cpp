@@ -2,6 +2,7 @@
 #include "sync/common/aceite.hpp"
 
 #include <string>
+#include <utility>
 
 #include "framework/cloud/envelope.hpp"
 #include "platform/http/request.hpp"
@@ -13,14 +14,23 @@ bool RespostaAceita(bool sucesso, std::string_view retorno) {
     return cloud::RetornoAceito(sucesso, retorno);
 }
 
-bool EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                 json::Value pacote) {
-    const bool sucesso = service::TwsTalvery::EnviaPacoteBoolean(dmp, rotina, funcao, pacote, true);
-    return RespostaAceita(sucesso, dmp.pjDados.retorno);
+namespace {
+
+RespostaEnvio julgado(cloud::RetornoPacote enviado) {
+    const bool aceito = RespostaAceita(enviado.sucesso, enviado.texto);
+    return {aceito, RetornoNuvem(std::move(enviado.texto), std::move(enviado.lido))};
 }
 
-bool EnviaEntidadeAceita(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                         const persistence::TGenericEntity& entidade) {
+}  // namespace
+
+RespostaEnvio EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                          json::Value pacote) {
+    return julgado(service::TwsTalvery::EnviaPacoteBoolean(dmp, rotina, funcao, pacote, true));
+}
+
+RespostaEnvio EnviaEntidadeAceita(service::Tdmp& dmp, std::string_view rotina,
+                                  std::string_view funcao,
+                                  const persistence::TGenericEntity& entidade) {
     std::string pacote;
     // Room for a usual member each, so that the text is not re-grown member by member.
     constexpr std::size_t kBytesPorMembro = 32;
@@ -28,9 +38,8 @@ bool EnviaEntidadeAceita(service::Tdmp& dmp, std::string_view rotina, std::strin
     json::ObjectWriter escrito(pacote);
     entidade.writeJson(escrito, false, false);
     escrito.finish();
-    const bool sucesso = service::TwsTalvery::EnviaTextoBoolean(
-        dmp, rotina, funcao, std::move(pacote), !escrito.wroteEmptyText());
-    return RespostaAceita(sucesso, dmp.pjDados.retorno);
+    return julgado(service::TwsTalvery::EnviaTextoBoolean(dmp, rotina, funcao, std::move(pacote),
+                                                          !escrito.wroteEmptyText()));
 }
 
 bool EnviaRestAceito(service::Tdmp& dmp, std::string_view recurso, const json::Value& corpo) {

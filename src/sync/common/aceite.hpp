@@ -2,9 +2,11 @@
 // each pending row sent alone and confirmed only once accepted.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 #include "platform/database/result.hpp"
 #include "service/dm_principal.hpp"
 #include "sync/common/confirma_enviado.hpp"
+#include "sync/common/retorno_nuvem.hpp"
 
 namespace talvery::sync {
 
@@ -28,30 +31,60 @@ namespace talvery::sync {
 // body is not JSON (an error page of a proxy) leaves the cloud's answer unknown: not accepted.
 bool RespostaAceita(bool sucesso, std::string_view retorno);
 
+// One upload's send as its caller gets it back: the verdict of RespostaAceita and the reply of
+// that send, a refused one's too (its message is what a step logs).
+struct RespostaEnvio {
+    bool aceito = false;
+    RetornoNuvem retorno{std::string()};
+    // The cloud refused the packet (its envelope's RET above 0), with what it said: under the
+    // upload engine the rows it carried wait alone. A failure of the server or of the connection
+    // is no refusal: it has gone to the error log as any error does.
+    std::optional<std::string> recusa = {};
+
+    explicit operator bool() const noexcept { return aceito; }
+};
+
 // Sends the packet as one routine/function call, packet and reply logged with credentials
 // masked (EnviaPacoteBoolean), and judges the reply by RespostaAceita. Transport errors
 // propagate; an error reply has already gone to the client's error event.
-bool EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                 json::Value pacote);
+RespostaEnvio EnviaAceito(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
+                          json::Value pacote);
 
 // The same for one entity, its packet (AsJsonObject with upper-case names, zeros and empty
 // texts left out) written straight as text.
-bool EnviaEntidadeAceita(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                         const persistence::TGenericEntity& entidade);
+RespostaEnvio EnviaEntidadeAceita(service::Tdmp& dmp, std::string_view rotina,
+                                  std::string_view funcao,
+                                  const persistence::TGenericEntity& entidade);
 
 // Posts the JSON body to the REST resource through the main data module's EnviarPacote and
 // judges the reply by RespostaAceita, success being a status from 200 to 299. Transport errors
 // propagate; an error status has already gone to the client's error event.
 bool EnviaRestAceito(service::Tdmp& dmp, std::string_view recurso, const json::Value& corpo);
 
-// Every row of `linhas`, in order, sent by `envia(row)`; `confirma(row)` only for the rows it
-// reports accepted. Returns how many were.
+namespace detail {
+
+// `confirma(args...)`, or `confirma(args..., resposta)` for a confirmation that reads the reply.
+template <class Confirma, class... Args>
+void ConfirmaCom(Confirma& confirma, const RespostaEnvio& resposta, Args&&... args) {
+    if constexpr (std::invocable<Confirma&, Args..., const RespostaEnvio&>) {
+        confirma(std::forward<Args>(args)..., resposta);
+    } else {
+        confirma(std::forward<Args>(args)...);
+    }
+}
+
+}  // namespace detail
+
+// Every row of `linhas`, in order, sent by `envia(row)` (a RespostaEnvio); `confirma(row)` only
+// for the rows it reports accepted, or `confirma(row, resposta)` with the reply of that row's
+// own send. Returns how many were.
 template <class Linhas, class Envia, class Confirma>
 std::size_t ConfirmaAceitas(Linhas&& linhas, Envia&& envia, Confirma&& confirma) {
     std::size_t aceitas = 0;
     for (auto&& linha : linhas) {
-        if (!envia(linha)) continue;
-        confirma(linha);
+        const RespostaEnvio resposta = envia(linha);
+        if (!resposta) continue;
+        detail::ConfirmaCom(confirma, resposta, linha);
         ++aceitas;
     }
     return aceitas;
@@ -115,7 +148,7 @@ std::size_t EnviaEntidadesLidas(service::Tdmp& dmp, std::string_view rotina,
 }
 
 // The row upload of the rows of one selection: each row's qryToJson object is its packet;
-// `confirma(linhas, row)` confirms row `row`.
+// `confirma(linhas, row)` confirms row `row` (`confirma(linhas, row, resposta)` reads the reply).
 template <class Confirma>
 std::size_t EnviaLinhasQry(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
                            const db::Result& linhas, Confirma&& confirma) {
@@ -124,7 +157,9 @@ std::size_t EnviaLinhasQry(service::Tdmp& dmp, std::string_view rotina, std::str
         [&](int row) {
             return EnviaAceito(dmp, rotina, funcao, persistence::UtilsJson::qryToJson(linhas, row));
         },
-        [&](int row) { confirma(linhas, row); });
+        [&](int row, const RespostaEnvio& resposta) {
+            detail::ConfirmaCom(confirma, resposta, linhas, row);
+        });
 }
 
 // The row upload of the rows of one selection, each confirmed once accepted by `marca` (plain

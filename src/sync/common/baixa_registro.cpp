@@ -2,7 +2,6 @@
 #include "sync/common/baixa_registro.hpp"
 
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include "core/text.hpp"
@@ -90,8 +89,9 @@ RetornoNuvem BuscaPorIdLido(service::Tdmp& dmp, std::string_view rotina, std::st
                             std::string_view membro, int id, bool vlog) {
     json::Value pacote = json::Value::object();
     pacote.add(std::string(membro), json::Value::number(static_cast<std::int64_t>(id)));
-    std::string texto = service::TwsTalvery::EnviaPacote(dmp, rotina, funcao, pacote, true, vlog);
-    return RetornoNuvem(std::move(texto), std::exchange(dmp.pjDados.retornoLido, std::nullopt));
+    cloud::RetornoPacote retorno =
+        service::TwsTalvery::EnviaPacotePor(dmp, dmp.pjDados, rotina, funcao, pacote, true, vlog);
+    return RetornoNuvem(std::move(retorno.texto), std::move(retorno.lido));
 }
 
 std::string BuscaRest(service::Tdmp& dmp, std::string_view recurso,

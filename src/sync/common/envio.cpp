@@ -33,6 +33,9 @@ constexpr std::string_view kNaoEnviado = "Registro não enviado, fica pendente: 
 constexpr std::string_view kRecusado = "Registro recusado pela nuvem, fica pendente: ";
 constexpr std::string_view kQuebraLinha = "\r\n";
 constexpr std::string_view kSavepoint = "talvery_envio";
+// Every statement the engine marks with begins so, for whoever reads the server's log: a mark
+// of an upload made anywhere else is a fault.
+constexpr std::string_view kMarcaDoMotor = "/* envio */ ";
 constexpr int kStatusOkMinimo = 200;
 constexpr int kStatusOkMaximo = 299;
 // The codes of the cloud's envelope (RET) stand below the HTTP statuses the client reports
@@ -83,13 +86,9 @@ const db::Result& Linha::r() const noexcept { return leitura_->r(); }
 bool Linha::nulo(std::string_view coluna) const { return r().isNull(row_, r().column(coluna)); }
 std::string Linha::texto(std::string_view coluna) const { return r().getText(row_, coluna); }
 std::int32_t Linha::inteiro(std::string_view coluna) const { return r().getInt32(row_, coluna); }
-std::int64_t Linha::inteiro64(std::string_view coluna) const {
-    return r().getInt64(row_, coluna);
-}
+std::int64_t Linha::inteiro64(std::string_view coluna) const { return r().getInt64(row_, coluna); }
 double Linha::numero(std::string_view coluna) const { return r().getDouble(row_, coluna); }
-TDateTime Linha::dataHora(std::string_view coluna) const {
-    return r().getDateTime(row_, coluna);
-}
+TDateTime Linha::dataHora(std::string_view coluna) const { return r().getDateTime(row_, coluna); }
 
 json::Value Linha::json() const {
     json::Value objeto = persistence::UtilsJson::qryToJson(r(), row_);
@@ -155,8 +154,8 @@ struct EnvioEmCurso::Estado {
 
     // The selection with the engine's columns, its waits and, for `restritas` rows, their keys.
     std::string composta(std::size_t restritas) const {
-        std::string sql = "select q.*, (select t.xmin::text from " + std::string(envio.tabela) +
-                          " t where ";
+        std::string sql =
+            "select q.*, (select t.xmin::text from " + std::string(envio.tabela) + " t where ";
         for (std::size_t k = 0; k < envio.chave.size(); ++k) {
             if (k > 0) sql += " and ";
             sql += "t." + std::string(envio.chave[k].coluna) + " = q." +
@@ -165,11 +164,12 @@ struct EnvioEmCurso::Estado {
         sql += ") as " + std::string(kVersao) + ", '" + std::string(envio.tabela) +
                "'::regclass::oid as " + std::string(kTabela) + " from (" + selecao +
                ") q where true";
-        for (const Nomeia& n : envio.nomeia) sql += " and " + SemEsperaNomeado(*n.nomeado, n.ligacao);
+        for (const Nomeia& n : envio.nomeia)
+            sql += " and " + SemEsperaNomeado(*n.nomeado, n.ligacao);
         std::size_t p = envio.parametros.size();
         if (restritas > 0 && envio.chave.size() == 1) {
-            sql += " and q." + Selecao(envio.chave[0].coluna, envio.chave[0].selecao) +
-                   " = any($" + std::to_string(++p) + ")";
+            sql += " and q." + Selecao(envio.chave[0].coluna, envio.chave[0].selecao) + " = any($" +
+                   std::to_string(++p) + ")";
         } else if (restritas > 0) {
             sql += " and (";
             for (std::size_t r = 0; r < restritas; ++r) {
@@ -177,8 +177,8 @@ struct EnvioEmCurso::Estado {
                 sql += "(";
                 for (std::size_t k = 0; k < envio.chave.size(); ++k) {
                     if (k > 0) sql += " and ";
-                    sql += "q." + Selecao(envio.chave[k].coluna, envio.chave[k].selecao) +
-                           " = $" + std::to_string(++p);
+                    sql += "q." + Selecao(envio.chave[k].coluna, envio.chave[k].selecao) + " = $" +
+                           std::to_string(++p);
                 }
                 sql += ")";
             }
@@ -258,10 +258,9 @@ struct EnvioEmCurso::Estado {
                                                                 int row, std::int64_t id,
                                                                 bool comVersao) const {
         persistence::SqlParams params;
-        std::string sql = envio.marca.apaga
-                              ? "delete from " + std::string(envio.tabela)
-                              : "update " + std::string(envio.tabela) + " set " +
-                                    std::string(envio.marca.conjunto);
+        std::string sql = envio.marca.apaga ? "delete from " + std::string(envio.tabela)
+                                            : "update " + std::string(envio.tabela) + " set " +
+                                                  std::string(envio.marca.conjunto);
         if (envio.identificador) params.emplace_back(id);
         sql += " where ";
         for (std::size_t k = 0; k < envio.chave.size(); ++k) {
@@ -281,14 +280,15 @@ struct EnvioEmCurso::Estado {
         auto [sql, params] = marcaDaLinha(leitura, row, id, false);
         dmp.logRetorno(std::string(kAlterado) + persistence::renderForLog(sql, params));
         if (envio.identificador && !envio.marca.identifica.empty() && id > 0) {
-            std::string identifica = "update " + std::string(envio.tabela) + " set " +
+            std::string identifica = std::string(kMarcaDoMotor) + "update " +
+                                     std::string(envio.tabela) + " set " +
                                      std::string(envio.marca.identifica) + " where ";
             persistence::SqlParams valores{persistence::SqlParam(id)};
             for (std::size_t k = 0; k < envio.chave.size(); ++k) {
                 if (k > 0) identifica += " and ";
                 valores.push_back(ValorLido(leitura.r(), row, leitura.colunasChave_[k]));
-                identifica += std::string(envio.chave[k].coluna) + " = $" +
-                              std::to_string(valores.size());
+                identifica +=
+                    std::string(envio.chave[k].coluna) + " = $" + std::to_string(valores.size());
             }
             dmp.Conect.execPrepared(persistence::UtilsSQL::ConverteClasseToSQL(identifica, true),
                                     persistence::boundValues(valores));
@@ -297,7 +297,9 @@ struct EnvioEmCurso::Estado {
 
     bool marcaPorVersao(const LeituraDoEnvio& leitura, int row, std::int64_t id) const {
         auto [sql, params] = marcaDaLinha(leitura, row, id, true);
-        return dmp.Conect.execPrepared(sql, persistence::boundValues(params)).rowsAffected() > 0;
+        return dmp.Conect
+                   .execPrepared(std::string(kMarcaDoMotor) + sql, persistence::boundValues(params))
+                   .rowsAffected() > 0;
     }
 
     // The child rows of `row` marked as they were read again; false when one changed since.
@@ -310,8 +312,9 @@ struct EnvioEmCurso::Estado {
             const std::vector<int>* linhas = lidas.linhasDe(pai);
             if (!linhas) continue;
             const std::string sql = persistence::UtilsSQL::ConverteClasseToSQL(
-                "update " + std::string(filho.tabela) + " set " + std::string(filho.marca) +
-                    " where " + std::string(filho.chave) + " = $1 and xmin = $2::xid",
+                std::string(kMarcaDoMotor) + "update " + std::string(filho.tabela) + " set " +
+                    std::string(filho.marca) + " where " + std::string(filho.chave) +
+                    " = $1 and xmin = $2::xid",
                 true);
             for (const int l : *linhas) {
                 const auto params = persistence::boundValues(
@@ -323,10 +326,10 @@ struct EnvioEmCurso::Estado {
     }
 
     void umaVez(std::string_view aviso, std::string_view motivo, const std::string& chave) const {
-        const std::string linha = std::string(aviso) + std::string(motivo) + ". Tabela: " +
-                                  std::string(envio.tabela) + " chave: " + chave;
-        const std::string relato = "envio\n" + std::string(envio.tabela) + '\n' + chave + '\n' +
-                                   std::string(motivo);
+        const std::string linha = std::string(aviso) + std::string(motivo) +
+                                  ". Tabela: " + std::string(envio.tabela) + " chave: " + chave;
+        const std::string relato =
+            "envio\n" + std::string(envio.tabela) + '\n' + chave + '\n' + std::string(motivo);
         if (dmp.primeiraVez(relato)) dmp.relataErroUmaVez(relato, linha);
     }
 };
@@ -378,6 +381,7 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
         if (!evento) evento.emplace(mensagem, retorno);
     };
     RespostaEnvio resposta;
+    bool sucesso = false;
     try {
         if (!e_->envio.recurso.empty()) {
             http::Response r;
@@ -389,12 +393,13 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
                     req.setBody(pacote.texto, "application/json");
                 },
                 [&](const http::Response& lida) { r = lida; });
-            resposta.sucesso = r.status >= kStatusOkMinimo && r.status <= kStatusOkMaximo;
-            resposta.texto = r.content;
+            sucesso = r.status >= kStatusOkMinimo && r.status <= kStatusOkMaximo;
+            resposta.retorno = RetornoNuvem(std::move(r.content));
         } else {
-            resposta.sucesso = service::TwsTalvery::EnviaTextoBoolean(
+            cloud::RetornoPacote r = service::TwsTalvery::EnviaTextoBoolean(
                 dmp, e_->envio.rotina, e_->envio.funcao, pacote.texto, pacote.semTextoVazio);
-            resposta.texto = dmp.pjDados.retorno;
+            sucesso = r.sucesso;
+            resposta.retorno = RetornoNuvem(std::move(r.texto), std::move(r.lido));
         }
     } catch (...) {
         conexao.OnSetErro = std::move(anterior);
@@ -409,14 +414,13 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
             conexao.OnSetErro(mensagem, retorno);
         }
     }
-    resposta.aceita = !resposta.recusa && RespostaAceita(resposta.sucesso, resposta.texto);
-    if (!resposta.aceita && !resposta.recusa) {
+    resposta.aceito = !resposta.recusa && RespostaAceita(sucesso, resposta.retorno.texto);
+    if (!resposta.aceito && !resposta.recusa && resposta.retorno.valor &&
+        resposta.retorno.valor->isObject()) {
         // An envelope whose RET is above 0 with no message to report is a refusal all the same.
-        if (const auto lida = json::tryParse(resposta.texto); lida && lida->isObject()) {
-            if (const json::Value* ret = lida->find("RET"); ret && ret->isNumber()) {
-                if (const auto codigo = ret->asInt64(); codigo && *codigo > 0) {
-                    resposta.recusa = "Retorno: " + std::to_string(*codigo);
-                }
+        if (const json::Value* ret = resposta.retorno.valor->find("RET"); ret && ret->isNumber()) {
+            if (const auto codigo = ret->asInt64(); codigo && *codigo > 0) {
+                resposta.recusa = "Retorno: " + std::to_string(*codigo);
             }
         }
     }
@@ -510,7 +514,7 @@ std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio) {
             envios.recusada(i, *resposta.recusa);
             continue;
         }
-        if (!resposta.aceita) continue;
+        if (!resposta.aceito) continue;
         std::int64_t id = 0;
         if (envio.identificador) {
             id = envio.identificador(resposta, envios.linha(i));

@@ -20,6 +20,7 @@
 #include "json/json.hpp"
 #include "platform/database/result.hpp"
 #include "service/dm_principal.hpp"
+#include "sync/common/aceite.hpp"
 #include "sync/common/nomeado.hpp"
 
 namespace talvery::sync {
@@ -132,17 +133,6 @@ struct Marca {
 struct ColunaChave {
     std::string_view coluna = {};
     std::string_view selecao = {};
-};
-
-// The reply to one packet, as the client gave it.
-struct RespostaEnvio {
-    bool sucesso = false;  // the client reported success
-    std::string texto;     // the reply's body
-    bool aceita = false;   // RespostaAceita(sucesso, texto)
-    // The cloud refused the packet (its envelope's RET above 0), with its message: the rows it
-    // carried wait. A failure of the server or of the connection is no refusal: it has gone to
-    // the error log as any error does.
-    std::optional<std::string> recusa;
 };
 
 // One upload, declared once.

@@ -26,8 +26,9 @@ void PreencheVazia(service::Tdmp& dmp, std::string_view tabela, std::string_view
     if (TabelaTemLinhas(dmp, tabela)) return;
     BaixaEmTransacao(dmp, {std::string(tabela)}, [&] {
         // A refused reply is no empty list.
-        if (!EnviaAceito(dmp, rotina, funcao, json::Value::object())) return;
-        auto lista = persistence::TUtilsList<T>::loadFromJson(dmp.pjDados.retorno);
+        const RespostaEnvio resposta = EnviaAceito(dmp, rotina, funcao, json::Value::object());
+        if (!resposta) return;
+        auto lista = persistence::TUtilsList<T>::loadFromJson(resposta.retorno.texto);
         if (preparar) {
             for (auto& registro : lista) preparar(*registro);
         }

@@ -17,7 +17,7 @@ struct RegistroBaixado {
     // The local table; for a whole list, the table the list fills.
     std::string tabela;
     // The record's key as the cloud names it; empty for a whole list.
-    std::string chave;
+    std::string chave = {};
     // The digest the change-detection walk lists for it; nullopt outside a walk.
     std::optional<std::string> md5 = std::nullopt;
 };

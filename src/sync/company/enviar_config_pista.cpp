@@ -81,8 +81,8 @@ Step EnviarConfigPista(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Envia Config Pista");
         EnviaLinhasQry(dmp, kRotina, kIncluir, dmp.Conect.exec(kSqlNovas),
-                       [&dmp](const db::Result& linhas, int row) {
-                           const std::string& retorno = dmp.pjDados.retorno;
+                       [&dmp](const db::Result& linhas, int row, const RespostaEnvio& envio) {
+                           const std::string& retorno = envio.retorno.texto;
                            const std::int32_t local = controle(linhas, row);
                            model::TPdvConfiguracao resposta;
                            if (!retorno.empty()) resposta.loadJSONString(retorno);

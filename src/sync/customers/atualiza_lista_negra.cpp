@@ -23,10 +23,11 @@ Step AtualizaListaNegra(service::Tdmp& dmp) {
     return [&dmp] {
         BaixaEmTransacao(dmp, {model::TClienteListaNegra::staticClass().tableName()}, [&dmp] {
             // A refused reply is no list: the stored one stays until the cloud answers.
-            if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
+            const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, json::Value::object());
+            if (!resposta) return;
             // Read before anything is deleted: an unreadable reply leaves the old list.
             const auto nova = persistence::TUtilsList<model::TClienteListaNegra>::loadFromJson(
-                dmp.pjDados.retorno);
+                resposta.retorno.texto);
             // The table has no index on the tax number: one delete over the numbers read and
             // one list insert, instead of a scan per row.
             model::TClienteListaNegraDao::excluir(model::TClienteListaNegraDao::consultarTodos());

@@ -135,8 +135,10 @@ Step AtualizaMotorista(service::Tdmp& dmp) {
             // The cloud cannot place a driver it never numbered.
             if (idt <= 0) continue;
             const std::string cliente = q.asString("cliente");
-            if (!EnviaAceito(dmp, kRotina, kFuncao, pacoteDe(q, idt, cliente))) continue;
-            const std::string retorno = dmp.pjDados.retorno;
+            const RespostaEnvio resposta =
+                EnviaAceito(dmp, kRotina, kFuncao, pacoteDe(q, idt, cliente));
+            if (!resposta) continue;
+            const std::string& retorno = resposta.retorno.texto;
             EmTransacao(dmp, [&] {
                 if (guardaResposta(dmp, retorno, idt, cliente)) {
                     ConfirmaComoLido(dmp, kConfirma, {idt}, lidas, q.row());

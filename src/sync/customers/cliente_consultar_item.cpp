@@ -336,8 +336,9 @@ bool baixaCliente(service::Tdmp& dmp, service::Tdm_web& web, int id, Tmd5 Tipo) 
     jcds.Params.Clear();
     jcds.Params.Add(std::string(kParametro), dataset::FieldType::Integer, std::int64_t{id});
     // A failed or refused call has gone to the error log already; it writes nothing.
-    if (!jcds.AbrirComSucesso(false)) return false;
-    const std::string& retorno = jcds.Retorno();
+    const std::optional<std::string> resposta = jcds.AbrirComSucesso(false);
+    if (!resposta) return false;
+    const std::string& retorno = *resposta;
     dmp.logRetorno(retorno);
     if (jcds.IsEmpty() || jcds.FieldByName(kParametro).AsInteger() == 0) {
         LogSemRegistro(dmp, kTabelaClientes, id);

@@ -1,6 +1,8 @@
 // The list requests of the tax-table steps.
 #include "sync/fiscal/busca_lista.hpp"
 
+#include <utility>
+
 #include "framework/cloud/envelope.hpp"
 #include "json/json.hpp"
 #include "service/integration/envio_pacote.hpp"
@@ -10,10 +12,10 @@ namespace talvery::sync::fiscal {
 std::optional<std::string> BuscaListaPacote(service::Tdmp& dmp, std::string_view rotina,
                                             std::string_view funcao) {
     json::Value vazio = json::Value::object();
-    const bool enviado = service::TwsTalvery::EnviaPacoteBoolean(dmp, rotina, funcao, vazio, true);
-    std::string retorno = dmp.pjDados.retorno;
-    if (!enviado || ListaRecusada(retorno)) return std::nullopt;
-    return retorno;
+    cloud::RetornoPacote retorno =
+        service::TwsTalvery::EnviaPacoteBoolean(dmp, rotina, funcao, vazio, true);
+    if (!retorno || ListaRecusada(retorno.texto)) return std::nullopt;
+    return std::move(retorno.texto);
 }
 
 bool ListaRecusada(std::string_view retorno) {

@@ -167,11 +167,12 @@ Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
             const std::int32_t nota = notas.getInt32(row, 0);
             json::Value pacote = json::Value::object();
             pacote.add(std::string(kMembroNota), json::Value::number(std::int64_t{nota}));
-            const bool aceito = EnviaAceito(dmp, kRotina, kFuncaoStatusNota, std::move(pacote));
+            const RespostaEnvio resposta =
+                EnviaAceito(dmp, kRotina, kFuncaoStatusNota, std::move(pacote));
             // Read first: a reply that is not a JSON object is an error for the cycle's handler.
             const std::string status =
-                cloud::UtilsJson::getValueTag(dmp.pjDados.retorno, kMembroStatus);
-            if (aceito && status == kStatusAutorizada) {
+                cloud::UtilsJson::getValueTag(resposta.retorno.texto, kMembroStatus);
+            if (resposta && status == kStatusAutorizada) {
                 ConfirmaComoLido(dmp, kSqlPedidoFinalizado, {nota}, lidas, row);
             }
         }
@@ -185,8 +186,10 @@ bool ConfirmaPedidoFinalizado(service::Tdmp& dmp, int pVenCdNotaSaida) {
 
 void AtualizaNfcNaoEnviadas(service::Tdmp& dmp) {
     // A refused reply is no list.
-    if (!EnviaAceito(dmp, kRotina, kFuncaoCanceladasSemXml, json::Value::object())) return;
-    const std::string lista = cloud::UtilsJson::getValueTag(dmp.pjDados.retorno, kMembroLista);
+    const RespostaEnvio resposta =
+        EnviaAceito(dmp, kRotina, kFuncaoCanceladasSemXml, json::Value::object());
+    if (!resposta) return;
+    const std::string lista = cloud::UtilsJson::getValueTag(resposta.retorno.texto, kMembroLista);
     if (lista.empty()) return;
     // Each identifier a bound integer: a list that is anything else raises before it runs.
     const persistence::ListaCodigos vendas = persistence::lerListaCodigos(lista, "PEDIDO");

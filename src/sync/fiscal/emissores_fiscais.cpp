@@ -90,9 +90,10 @@ Step IncluirEcf(service::Tdmp& dmp) {
         for (; !q.eof(); q.next()) {
             const auto ecf = model::TEcfDao::desmontaObj(q);
             const model::TEcf::Integer chave = ecf->ecf_cd_referencia;
-            const bool aceito = EnviaAceito(dmp, kRotinaEcf, kFuncaoEcf, ecf->AsJsonObject());
-            if (aceito) ecf->loadJSONString(dmp.pjDados.retorno);
-            if (!aceito || ecf->ecf_cd_ecf <= 0) {
+            const RespostaEnvio resposta =
+                EnviaAceito(dmp, kRotinaEcf, kFuncaoEcf, ecf->AsJsonObject());
+            if (resposta) ecf->loadJSONString(resposta.retorno.texto);
+            if (!resposta || ecf->ecf_cd_ecf <= 0) {
                 throw Error("ECF não registrado pela nuvem - IDECF: " + std::to_string(chave));
             }
             // The reply is written over the row that was sent, whatever reference it echoes.
@@ -113,9 +114,10 @@ Step EnviarEquipamentoSat(service::Tdmp& dmp, cloud::TJsonClientDataSet& satEqui
         const db::Result novos = dmp.Conect.exec(kSqlSatNovos);
         for (int row = 0; row < novos.rows(); ++row) {
             const std::int32_t chave = novos.getInt32(row, 0);
-            const bool aceito = EnviaAceito(dmp, kRotina, kFuncaoIncluirSat,
-                                            persistence::UtilsJson::qryToJson(novos, row));
-            const int idt = aceito ? identificadorSat(satEquipamento, dmp.pjDados.retorno) : 0;
+            const RespostaEnvio resposta = EnviaAceito(
+                dmp, kRotina, kFuncaoIncluirSat, persistence::UtilsJson::qryToJson(novos, row));
+            const int idt =
+                resposta ? identificadorSat(satEquipamento, resposta.retorno.texto) : 0;
             if (idt <= 0) {
                 throw Error("Equipamento SAT não registrado pela nuvem - Código: " +
                             std::to_string(chave));

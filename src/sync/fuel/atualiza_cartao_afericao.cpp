@@ -29,9 +29,9 @@ Step AtualizaCartaoAfericao(service::Tdmp& dmp) {
         BaixaEmTransacao(dmp, {TCartaoAfericao::staticClass().tableName()}, [&] {
             json::Value pacote = json::Value::object();
             pacote.add(std::string(kMembroTipo), json::Value::string(std::string(kTipoAfericao)));
-            const bool enviado =
+            const cloud::RetornoPacote enviado =
                 service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao, pacote, true);
-            const std::string retorno = dmp.pjDados.retorno;
+            const std::string& retorno = enviado.texto;
             // A mirror: a refused or failed request is no empty list, and the cards stay.
             if (!enviado || !cloud::RetornoSucesso(retorno)) return;
             const auto cartoes = persistence::TUtilsList<TCartaoAfericao>::loadFromJson(retorno);

@@ -11,8 +11,9 @@ std::function<std::int64_t(const RespostaEnvio&, const Linha&)> IdentificadorDoE
     return [&dmp, &dataset, campo, aviso, colunaLocal](const RespostaEnvio& resposta,
                                                        const Linha& linha) -> std::int64_t {
         std::int64_t id = 0;
-        if (!resposta.texto.empty()) {
-            dataset.LoadFromJson(resposta.texto, true);
+        const std::string& retorno = resposta.retorno.texto;
+        if (!retorno.empty()) {
+            dataset.LoadFromJson(retorno, true);
             if (!dataset.IsEmpty()) id = dataset.FieldByName(campo).AsInteger();
         }
         if (id <= 0) dmp.logRetorno(std::string(aviso) + linha.texto(colunaLocal));

@@ -86,8 +86,8 @@ std::optional<std::vector<Programa>> buscarProgramas(service::Tdmp& dmp,
     TJsonClientDataSet& lista = depara.jcdsConsultaPrazoFidelidade;
     TJsonClientDataSet& dados = depara.jcdsDadosPrazoFidelidade;
     lista.Params.Clear();
-    const bool listaChegou = lista.AbrirComSucesso();
-    dmp.logRetorno(std::string(kLogLista) + lista.Retorno());
+    const std::optional<std::string> listaChegou = lista.AbrirComSucesso();
+    dmp.logRetorno(std::string(kLogLista) + listaChegou.value_or(std::string()));
     if (!listaChegou) {
         dmp.logRetorno(kLogListaRecusada);
         return std::nullopt;
@@ -100,15 +100,15 @@ std::optional<std::vector<Programa>> buscarProgramas(service::Tdmp& dmp,
         dados.Params.Clear();
         dados.Params.Add(std::string(kParametro), dataset::FieldType::Integer,
                          std::int64_t{lista.FieldByName(kParametro).AsInteger()});
-        const bool chegou = dados.AbrirComSucesso();
-        dmp.logRetorno(std::string(kLogItens) + dados.Retorno());
+        const std::optional<std::string> chegou = dados.AbrirComSucesso();
+        dmp.logRetorno(std::string(kLogItens) + chegou.value_or(std::string()));
         if (!chegou) {
             dmp.logRetorno(std::string(kLogItensRecusados) + descricao);
             return std::nullopt;
         }
         programas.push_back(Programa{lista.FieldByName("prf_cd_fidelidade").AsInteger(),
                                      lista.FieldByName("prf_cd_fidelidade_filial").AsInteger(),
-                                     lerItens(depara.jcdsPrazoFidelidadeItem, dados.Retorno())});
+                                     lerItens(depara.jcdsPrazoFidelidadeItem, *chegou)});
     }
     return programas;
 }

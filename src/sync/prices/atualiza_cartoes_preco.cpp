@@ -57,8 +57,9 @@ TCartaoPrecoDao::List buscaCartoes(service::Tdmp& dmp) {
     json::Value pacote = json::Value::object();
     pacote.add(std::string(kMembroRegistros),
                json::Value::number(static_cast<std::int64_t>(registros)));
-    if (!EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote))) return {};
-    return persistence::TUtilsList<TCartaoPreco>::loadFromJson(dmp.pjDados.retorno);
+    const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
+    if (!resposta) return {};
+    return persistence::TUtilsList<TCartaoPreco>::loadFromJson(resposta.retorno.texto);
 }
 
 void substituiCartoes(service::Tdmp& dmp, TCartaoPrecoDao::List& cartoes) {

@@ -109,8 +109,9 @@ void enviaGrupo(service::Tdmp& dmp, const db::Result& grupos, int row, double ag
     json::Value pacote = json::Value::array();
     pacote.push(cabecalho(grupos, row, agora));
     for (; !produtos.eof(); produtos.next()) pacote.push(produto(produtos));
-    if (!EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote))) return;
-    const model::TAlteraPreco resposta{std::string_view(dmp.pjDados.retorno)};
+    const RespostaEnvio envio = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
+    if (!envio) return;
+    const model::TAlteraPreco resposta{std::string_view(envio.retorno.texto)};
     if (resposta.alp_cd_altera_preco <= 0) {
         dmp.logRetorno(
             "Troca de preço sem identificador na resposta da nuvem; fica para o próximo envio.");

@@ -2,6 +2,7 @@
 #include "sync/prices/inlcuir_altera_preco.hpp"
 
 #include <exception>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -139,8 +140,8 @@ void removeRetiradas(const std::set<std::int32_t>& listadas) {
 }
 
 void baixaAlteracoes(service::Tdmp& dmp, cloud::TJsonClientDataSet& jcds) {
-    const bool aceito = jcds.AbrirComSucesso(false);
-    dmp.logRetorno("AlteraPreco: " + jcds.Retorno());
+    const std::optional<std::string> aceito = jcds.AbrirComSucesso(false);
+    dmp.logRetorno("AlteraPreco: " + aceito.value_or(std::string()));
     std::set<std::int32_t> listadas;
     for (jcds.First(); !jcds.Eof(); jcds.Next()) {
         const std::int32_t id = jcds.FieldByName("alp_cd_altera_preco").AsInteger();

@@ -1,6 +1,7 @@
 // The business unit's price tables: what the cloud no longer lists is removed locally.
 #include "sync/prices/verifica_tabela_preco_unidade_negocio.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -34,12 +35,11 @@ Step VerificaTabelaPrecoUnidadeNegocio(service::Tdmp& dmp,
         BaixaEmTransacao(dmp, {TProdutoTabela::staticClass().tableName()}, [&] {
             jcds.Funcao = kFuncao;
             jcds.Pacote = kPacote;
-            const bool aceito = jcds.AbrirComSucesso(true);
-            dmp.logRetorno(std::string(kLogRetorno) + jcds.Retorno());
+            const std::optional<std::string> aceito = jcds.AbrirComSucesso(true);
+            dmp.logRetorno(std::string(kLogRetorno) + aceito.value_or(std::string()));
             // A refused reply is no list: it must not empty the site's tables.
             if (!aceito) return;
-            const auto nuvem =
-                persistence::TUtilsList<TProdutoTabela>::loadFromJson(jcds.Retorno());
+            const auto nuvem = persistence::TUtilsList<TProdutoTabela>::loadFromJson(*aceito);
             if (nuvem.empty()) return;
             std::unordered_set<TProdutoTabela::Integer> listadas;
             for (const auto& t : nuvem) listadas.insert(t->prt_cd_produto_tabela);

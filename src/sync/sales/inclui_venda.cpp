@@ -255,13 +255,13 @@ void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
                 continue;
             }
             dmp.logRetorno("Pacote Envio:" + json::write(pacote));
-            const bool sucesso =
+            const cloud::RetornoPacote enviado =
                 service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao, pacote, true);
             ++passo;
-            const std::string retorno = dmp.pjDados.retorno;
+            const std::string& retorno = enviado.texto;
             if (retorno.find('{') == std::string::npos) {
                 logVendas(dmp, "-----> Retorno na venda: " + codigo + ": " + retorno);
-            } else if (RespostaAceita(sucesso, retorno)) {
+            } else if (RespostaAceita(enviado.sucesso, retorno)) {
                 ConfirmaResposta(dmp, retorno, lidas, documentos);
             }
             pacote = json::Value::array();

@@ -99,9 +99,9 @@ Step EspelhaVersoesSistemas(service::Tdmp& dmp, cloud::TJsonClientDataSet& verso
         dmp.logRetorno("AtualizaVersoesSistemas");
         json::Value pacote = json::Value::object();
         pacote.add("SIS_DS_REFERENCIA", json::Value::string(""));
-        const bool enviado =
+        const cloud::RetornoPacote enviado =
             service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao, pacote, true);
-        const std::string retorno = dmp.pjDados.retorno;
+        const std::string& retorno = enviado.texto;
         // A refused or unreadable reply is no list: read as one, it would delete every row.
         if (!enviado || !cloud::RetornoSucesso(retorno)) return;
         try {

@@ -33,8 +33,9 @@ Step AtualizaBanco(service::Tdmp& dmp) {
         if (versao == empresa->red_cd_vrs_banco_local) return;
         BaixaEmTransacao(dmp, {TBanco::staticClass().tableName()}, [&dmp, versao] {
             // A refused reply is no list: the version stays, and the next cycle asks again.
-            if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
-            auto lista = persistence::TUtilsList<TBanco>::loadFromJson(dmp.pjDados.retorno);
+            const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, json::Value::object());
+            if (!resposta) return;
+            auto lista = persistence::TUtilsList<TBanco>::loadFromJson(resposta.retorno.texto);
             // The stored codes read once; a code listed twice goes in as first listed.
             std::unordered_set<std::string> codigos;
             for (const auto& b : TBancoDao::readList(kSqlBancos)) {

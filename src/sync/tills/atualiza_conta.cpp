@@ -26,8 +26,10 @@ Step AtualizaConta(service::Tdmp& dmp) {
     return [&dmp] {
         BaixaEmTransacao(dmp, {TConta::staticClass().tableName()}, [&dmp] {
             // A refused reply is no empty list: nothing is deleted.
-            if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
-            const auto lista = persistence::TUtilsList<TConta>::loadFromJson(dmp.pjDados.retorno);
+            const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, json::Value::object());
+            if (!resposta) return;
+            const auto lista =
+                persistence::TUtilsList<TConta>::loadFromJson(resposta.retorno.texto);
             const std::string chaves = EspelhaLista<TConta, TContaDao>(
                 lista, &TConta::con_cd_conta, [](const TConta& local, const TConta& nuvem) {
                     return local.con_ds_md5 != nuvem.con_ds_md5;

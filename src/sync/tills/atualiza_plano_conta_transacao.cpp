@@ -31,9 +31,11 @@ bool mudou(const TPlanoContaTransacao& local, const TPlanoContaTransacao& nuvem)
 Step AtualizaPlanoContaTransacao(service::Tdmp& dmp) {
     return [&dmp] {
         BaixaEmTransacao(dmp, {TPlanoContaTransacao::staticClass().tableName()}, [&dmp] {
-            if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
+            const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, json::Value::object());
+            if (!resposta) return;
             EspelhaLista<TPlanoContaTransacao, TPlanoContaTransacaoDao>(
-                persistence::TUtilsList<TPlanoContaTransacao>::loadFromJson(dmp.pjDados.retorno),
+                persistence::TUtilsList<TPlanoContaTransacao>::loadFromJson(
+                    resposta.retorno.texto),
                 &TPlanoContaTransacao::pct_cd_plano_conta_transacao, mudou);
         });
     };

@@ -31,11 +31,12 @@ const std::string kSqlIncluiSerie = "insert into serie_nota (serie, numero) valu
 // The series' last numbers, loaded into `series`; false when the cloud did not accept the call
 // or its reply does not load.
 bool carregaSeries(service::Tdmp& dmp, cloud::TJsonClientDataSet& series) {
-    if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return false;
+    const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, json::Value::object());
+    if (!resposta) return false;
     series.CreateDataSet();
     if (!series.Active()) series.dataset::ClientDataSet::Open();
     try {
-        series.LoadFromJson(dmp.pjDados.retorno, true);
+        series.LoadFromJson(resposta.retorno.texto, true);
         return true;
     } catch (const Error& erro) {
         dmp.logRetorno(erro.what());

@@ -62,8 +62,9 @@ constexpr std::string_view kSqlNadaUsado = "select setval($1, 1, false)";
 
 // The tag of an accepted reply as a whole non-negative number; nothing for anything else.
 std::optional<std::int64_t> ultimoNumero(service::Tdmp& dmp, const Sequencia& s) {
-    if (!EnviaAceito(dmp, s.rotina, s.funcao, json::Value::object())) return std::nullopt;
-    const std::string& retorno = dmp.pjDados.retorno;
+    const RespostaEnvio resposta = EnviaAceito(dmp, s.rotina, s.funcao, json::Value::object());
+    if (!resposta) return std::nullopt;
+    const std::string& retorno = resposta.retorno.texto;
     if (retorno.empty()) return std::nullopt;
     return text::tryParseInteger(cloud::UtilsJson::getValueTag(retorno, s.tag), 0,
                                  std::numeric_limits<std::int64_t>::max());

@@ -32,9 +32,10 @@ Step AtualizarTabelaCaixa(service::Tdmp& dmp) {
         if (TabelaTemLinhas(dmp, kTabela)) return;
         BaixaEmTransacao(dmp, {std::string(kTabela)}, [&dmp] {
             // A refused reply is no empty list.
-            if (!EnviaAceito(dmp, kRotina, kFuncao, json::Value::object())) return;
+            const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, json::Value::object());
+            if (!resposta) return;
             for (const auto& caixa :
-                 persistence::TUtilsList<TCaixa>::loadFromJson(dmp.pjDados.retorno)) {
+                 persistence::TUtilsList<TCaixa>::loadFromJson(resposta.retorno.texto)) {
                 caixa->cai_ds_turno =
                     std::to_string(caixa->cai_cd_turno) + std::string(kSufixoTurno);
                 caixa->cai_fl_enviado = std::string(kNaoEnviado);

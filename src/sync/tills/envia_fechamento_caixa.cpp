@@ -2,6 +2,7 @@
 #include "sync/tills/envia_fechamento_caixa.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/text.hpp"
@@ -209,7 +210,8 @@ void enviarFechamento(service::Tdmp& dmp, const Query& caixa, const Relogio& ago
 
     // Refused, failed or unreadable: the till stays unsent and goes again next cycle, where the
     // cloud's CAIXA_FECHADO tells whether an earlier closing did arrive.
-    if (!EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote))) return;
+    const RespostaEnvio envio = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
+    if (!envio) return;
     // The row sent, as it was read; then the till's other rows of the same date, shift and
     // terminal, which are the same till.
     if (ConfirmaComoLido(dmp, kSqlConfirmaSeuCaixa, {caixa.asInteger("CAI_CD_CAIXA")},
@@ -219,7 +221,7 @@ void enviarFechamento(service::Tdmp& dmp, const Query& caixa, const Relogio& ago
     }
     // The cloud may say the till was closed already (an earlier closing did arrive); a reply
     // without an object says nothing. Either way the till stays marked sent.
-    const auto resposta = json::tryParse(dmp.pjDados.retorno);
+    const std::optional<json::Value>& resposta = envio.retorno.valor;
     if (!resposta || !resposta->isObject()) {
         dmp.logRetorno("Fechamento de caixa sem mensagem");
     } else if (const json::Value* fechado = resposta->find("CAIXA_FECHADO");

@@ -93,10 +93,11 @@ Step GetTurno(service::Tdmp& dmp) {
         for (const model::TCaixa* caixa : listagensParaRegistrar(caixas)) {
             // A reply the cloud did not accept registers nothing, nor does one without an
             // identifier: the till stays unregistered and is offered again next cycle.
-            const bool aceito = EnviaAceito(dmp, kRotina, kFuncao, pacoteRegistro(dmp, *caixa));
-            const std::string& retorno = dmp.pjDados.retorno;
+            const RespostaEnvio resposta =
+                EnviaAceito(dmp, kRotina, kFuncao, pacoteRegistro(dmp, *caixa));
+            const std::string& retorno = resposta.retorno.texto;
             const model::TCaixa::Integer idt =
-                aceito && !retorno.empty() ? model::TCaixa(retorno).cai_cd_caixa : 0;
+                resposta && !retorno.empty() ? model::TCaixa(retorno).cai_cd_caixa : 0;
             if (!model::TCaixaDao::ConfirmaCaixaRegistrado(caixa->cai_cd_caixa_referencia, idt,
                                                            funcionarioDaListagem(*caixa))) {
                 dmp.logRetorno("Caixa não registrado pela nuvem - Pdv: " + caixa->cai_ds_pdv +

@@ -187,8 +187,8 @@ std::size_t EnviaVales(service::Tdmp& dmp) {
     const LinhasLidas lidas(dmp, r, "creditoscliente", {}, SobreLinha(kValeNomeado.vai, "c"));
     std::size_t confirmados = 0;
     for (int row = 0; row < r.rows(); ++row) {
-        const bool aceito = EnviaAceito(dmp, kRotina, kFuncao, pacoteVale(dmp, r, row));
-        const auto idt = identificadorAceito(aceito, dmp.pjDados.retorno);
+        const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, pacoteVale(dmp, r, row));
+        const auto idt = identificadorAceito(resposta.aceito, resposta.retorno.texto);
         if (!idt) {
             dmp.logRetorno("Vale não confirmado pela nuvem - Número: " +
                            r.getText(row, "NUMERO_VALE"));

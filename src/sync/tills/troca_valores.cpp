@@ -145,16 +145,16 @@ Step EnviarTrocaValores(service::Tdmp& dmp) {
                     PacoteTrocaValores(dmp, *trocas[static_cast<std::size_t>(row)]);
                 dmp.logRetorno(std::string(kLogIncluir) +
                                service::TwsTalvery::MascararPacote(json::write(pacote)));
-                const bool aceita = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
+                RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
                 dmp.logRetorno(std::string(kLogRetorno) +
-                               service::TwsTalvery::MascararPacote(dmp.pjDados.retorno));
-                return aceita;
+                               service::TwsTalvery::MascararPacote(resposta.retorno.texto));
+                return resposta;
             },
             // The reply numbers the exchange: one changed on its way keeps the number and goes
             // again as it now stands.
-            [&](int row) {
+            [&](int row, const RespostaEnvio& resposta) {
                 const TTrocaValores& troca = *trocas[static_cast<std::size_t>(row)];
-                const std::string& retorno = dmp.pjDados.retorno;
+                const std::string& retorno = resposta.retorno.texto;
                 const TTrocaValores::Integer idt =
                     retorno.empty() ? 0 : TTrocaValores(retorno).trv_cd_troca_valores;
                 if (idt < 1) {

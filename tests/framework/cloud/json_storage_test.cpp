@@ -64,7 +64,9 @@ std::string deepest() {
     std::string close;
     for (std::size_t i = 1; i < kMaxDepth; ++i) {
         open += i % 2 ? "{\"d\":" : "[";
-        close.insert(0, i % 2 ? "}" : "]");
+        // Characters, not literals: GCC 12 reports an overlapping copy in inserting a literal at
+        // the front of a string (-Wrestrict), which never happens.
+        close.insert(close.begin(), i % 2 ? '}' : ']');
     }
     return open + "\"bottom\"" + close;
 }
@@ -108,7 +110,8 @@ TEST(JsonStorage, ListsGrownByStepsKeepTheirElements) {
     Value other = Value::object();
     for (int i = 0; i < 30000; ++i) {
         grown.push(Value::number(std::int64_t{i}));
-        if (i % 3 == 0) other.add("n" + std::to_string(i % 10), Value::array());
+        // Appended, for the false overlap GCC 12 reports in "n" + std::to_string(...).
+        if (i % 3 == 0) other.add(std::string("n").append(std::to_string(i % 10)), Value::array());
     }
     ASSERT_EQ(grown.size(), 30000u);
     for (int i = 0; i < 30000; i += 997) EXPECT_EQ(grown.at(static_cast<std::size_t>(i)).raw(), std::to_string(i));

@@ -86,7 +86,7 @@ class MainThread {
     struct Pedido {
         const std::function<void()>* tarefa;
         bool feito = false;
-        std::exception_ptr erro;
+        std::exception_ptr erro = nullptr;
     };
 
     void executarPrimeiro(std::unique_lock<std::mutex>& trava) {

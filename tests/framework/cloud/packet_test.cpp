@@ -17,19 +17,22 @@ TEST_F(Packet, WithoutConnectionFailsNamingTheComponent) {
     }
 }
 
-TEST_F(Packet, EmptyObjectGoesOutUnchangedAndTheReplyLandsInRetorno) {
+TEST_F(Packet, EmptyObjectGoesOutUnchangedAndTheCallReturnsItsReply) {
     standin.routine("TALVERY_PDV", "STATUS_TRUST", Reply::json(R"({"RET":0,"OBJ":{"A":1}})"));
     TPacoteJson pjDados("pjDados");
     pjDados.JsonConnection = &conn;
     pjDados.Rotina = "TALVERY_PDV";
     pjDados.Funcao = "STATUS_TRUST";
     pjDados.Pacote = "{}";
-    EXPECT_TRUE(pjDados.Enviar(false));
-    EXPECT_EQ(pjDados.retorno, R"({"RET":0,"OBJ":{"A":1}})");
+    const RetornoPacote retorno = pjDados.Enviar(false);
+    EXPECT_TRUE(retorno.sucesso);
+    EXPECT_EQ(retorno.texto, R"({"RET":0,"OBJ":{"A":1}})");
+    ASSERT_TRUE(retorno.lido.has_value());
+    EXPECT_EQ(json::write(*retorno.lido), R"({"RET":0,"OBJ":{"A":1}})");
     EXPECT_EQ(standin.received().at(0).body, "{}");
 }
 
-TEST_F(Packet, ReplyFailureGivesFalseAndAFailedCallKeepsThePreviousReply) {
+TEST_F(Packet, ReplyFailureGivesFalseWithItsReplyAndAFailedCallNoReply) {
     standin.routine("TALVERY_PDV", "ERRO_PDV_INCLUIR",
                     Reply::json(R"({"RET":3,"MEN":"recusado"})"));
     TPacoteJson pjDados("pjDados");
@@ -37,13 +40,14 @@ TEST_F(Packet, ReplyFailureGivesFalseAndAFailedCallKeepsThePreviousReply) {
     pjDados.Rotina = "TALVERY_PDV";
     pjDados.Funcao = "ERRO_PDV_INCLUIR";
     pjDados.Pacote = R"({"ERRO":"x","VAZIO":""})";
-    EXPECT_FALSE(pjDados.Enviar(true));
-    EXPECT_EQ(pjDados.retorno, R"({"RET":3,"MEN":"recusado"})");
+    const RetornoPacote recusado = pjDados.Enviar(true);
+    EXPECT_FALSE(recusado.sucesso);
+    EXPECT_EQ(recusado.texto, R"({"RET":3,"MEN":"recusado"})");
     EXPECT_EQ(standin.received().at(0).body, R"({"ERRO":"x"})");
 
+    // The component keeps nothing of a call: one that raises has no reply to read afterwards.
     conn.Local.clear();
     EXPECT_THROW(pjDados.Enviar(true), Error);
-    EXPECT_EQ(pjDados.retorno, R"({"RET":3,"MEN":"recusado"})");
 }
 
 }  // namespace

@@ -102,4 +102,26 @@ class ConfiguratorHarness {
     bool resposta = true;
 };
 
+// The name of the system account a test's install makes with the real account tools; the
+// account, when made, is removed with this object. Only root can make one.
+class ContaDescartavel {
+  public:
+    ContaDescartavel() : nome_("tlvteste" + std::to_string(::getpid())) {}
+    ~ContaDescartavel() {
+        ExecutorSistema sistema;
+        std::string saida;
+        if (idsUsuario(nome_)) sistema.executar({"userdel", nome_}, saida);
+        if (idGrupo(nome_)) sistema.executar({"groupdel", nome_}, saida);
+    }
+    ContaDescartavel(const ContaDescartavel&) = delete;
+    ContaDescartavel& operator=(const ContaDescartavel&) = delete;
+
+    const std::string& nome() const { return nome_; }
+    // The account's user and the group the unit runs it with.
+    IdsConta ids() const { return IdsConta{idsUsuario(nome_)->uid, *idGrupo(nome_)}; }
+
+  private:
+    std::string nome_;
+};
+
 }  // namespace talvery::service::test

@@ -154,12 +154,13 @@ TEST_F(ConnectionGrid, SavingWritesEveryLineBackAsItWasAndOnlyForItsOwner) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-// The installed service reads the list as its own account: a rewrite must leave it readable.
-TEST_F(ConnectionGrid, TheListWrittenBelongsToTheServicesAccount) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
-    h.ambiente.contaServico = "nobody";
-    const std::optional<IdsConta> nobody = idsUsuario("nobody");
-    ASSERT_TRUE(nobody);
+// The installed service reads the list through its group; the list holds the password of the
+// role postgres, so the account may read it, never change or loosen it.
+TEST_F(ConnectionGrid, TheListWrittenIsRootsAndReadableByTheServicesGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another group needs root";
+    h.ambiente.contaServico = "daemon";
+    const std::optional<gid_t> grupo = idGrupo("daemon");
+    ASSERT_TRUE(grupo);
     writeList({line(dbname_)});
     ConfiguradorController c(h.ambiente);
     c.CarregarConexoes();
@@ -170,10 +171,13 @@ TEST_F(ConnectionGrid, TheListWrittenBelongsToTheServicesAccount) {
     ASSERT_TRUE(cc.Salvar(dbname_));
     struct stat st {};
     ASSERT_EQ(::stat(connectionListFile(h.ambiente.paths).c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, nobody->uid);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, *grupo);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(readAll(connectionListFile(h.ambiente.paths)),
               line(dbname_) + "\r\n" + line(dbname_) + "\r\n");
+    EXPECT_EQ(CarregarCaminhosDoServico(h.ambiente.paths, "daemon"),
+              (std::vector<std::string>{line(dbname_), line(dbname_)}));
 }
 
 TEST_F(ConnectionGrid, DeletingAsksAndRemovesTheLineOnlyOnYes) {
@@ -263,6 +267,16 @@ TEST_F(ConnectionGrid, ANewDatabaseIsCreatedAndRestoredFromTheCleanBackup) {
     EXPECT_NE(std::find(cc.bancos().begin(), cc.bancos().end(), novo), cc.bancos().end());
     db::Connection restored(cluster().params(novo));
     EXPECT_EQ(restored.exec("SELECT combustivel FROM bico").getText(0, 0), "Etanol");
+    // The backup lies in a folder of this user's alone; no script was written to run it.
+    struct stat pasta {};
+    ASSERT_EQ(::lstat(h.ambiente.paths.instala().c_str(), &pasta), 0);
+    EXPECT_EQ(pasta.st_uid, ::geteuid());
+    EXPECT_EQ(pasta.st_mode & 07777, 0700u);
+    std::vector<std::string> arquivos;
+    for (const auto& e : fs::directory_iterator(h.ambiente.paths.instala())) {
+        arquivos.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(arquivos, std::vector<std::string>{"banco_limpo.backup"});
 }
 
 }  // namespace

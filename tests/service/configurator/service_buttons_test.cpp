@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "configurator_fixture.hpp"
+#include "service/como_conta.hpp"
 #include "service/connections.hpp"
 #include "service/settings.hpp"
 #include "service/update/self_update.hpp"
@@ -90,13 +91,9 @@ class ServiceAccount : public ::testing::Test {
         h.ambiente.contaServico = conta;
         h.runner.reais = {"groupadd", "useradd"};
     }
-    void TearDown() override {
-        std::string saida;
-        if (idsUsuario(conta)) h.runner.sistema.executar({"userdel", conta}, saida);
-        if (idGrupo(conta)) h.runner.sistema.executar({"groupdel", conta}, saida);
-    }
 
-    const std::string conta = "tlvteste" + std::to_string(::getpid());
+    ContaDescartavel descartavel;
+    const std::string conta = descartavel.nome();
     ConfiguratorHarness h;
 };
 
@@ -105,7 +102,10 @@ TEST_F(ServiceAccount, InstallCreatesTheAccountAndGivesItTheServicesFoldersAndSe
     writeFile(executavelInstalado(paths), "exe");
     writeFile(paths.log() / "Vintora" / "2026" / "LogVintoraWeb20264609.txt", "linha\r\n");
     writeFile(paths.instala() / "banco_limpo.backup", "PGDMP");
+    // A list written before, open to every user: the install brings it to the rule.
     writeFile(connectionListFile(paths), "POSTGRES:127.0.0.1:5432:posto\r\n");
+    fs::permissions(connectionListFile(paths), fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::others_read);
     writeFile(settingsFile(paths), "[SERVIDOR]\nURL=https://nuvem.example/\n");
     InstallSettings settings;
     settings.set(kDbPasswordSeedKey, "semente");
@@ -131,10 +131,16 @@ TEST_F(ServiceAccount, InstallCreatesTheAccountAndGivesItTheServicesFoldersAndSe
     const IdsConta ids{p->pw_uid, *idGrupo(conta)};
     EXPECT_EQ(p->pw_gid, ids.gid);
 
-    // Everything the service writes, and the files it reads, belong to it.
+    // Everything the service writes belongs to it; the files it reads stay root's, readable by
+    // its group; the clean backup root restores stays root's alone.
     const auto dono = [&](const fs::path& f) {
         struct stat st {};
         return ::lstat(f.c_str(), &st) == 0 && st.st_uid == ids.uid && st.st_gid == ids.gid;
+    };
+    const auto doRootParaOGrupo = [&](const fs::path& f) {
+        struct stat st {};
+        return ::lstat(f.c_str(), &st) == 0 && st.st_uid == 0 && st.st_gid == ids.gid &&
+               (st.st_mode & 07777) == 0640;
     };
     for (const fs::path& pasta : paths.pastasGravaveis()) {
         EXPECT_TRUE(dono(pasta)) << pasta;
@@ -146,18 +152,33 @@ TEST_F(ServiceAccount, InstallCreatesTheAccountAndGivesItTheServicesFoldersAndSe
     EXPECT_TRUE(dono(paths.tmp()));
     for (const fs::path& f :
          {connectionListFile(paths), settingsFile(paths), InstallSettings::defaultFile(paths)}) {
-        EXPECT_TRUE(dono(f)) << f;
+        EXPECT_TRUE(doRootParaOGrupo(f)) << f;
     }
+    struct stat instala {};
+    ASSERT_EQ(::lstat(paths.instala().c_str(), &instala), 0);
+    EXPECT_EQ(instala.st_uid, 0u);
+    EXPECT_EQ(retratar(paths.instala() / "banco_limpo.backup").dono, 0u);
     EXPECT_EQ(fs::status(paths.estado()).permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(paths.tmp()).permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(paths.log()).permissions(),
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    EXPECT_EQ(fs::status(InstallSettings::defaultFile(paths)).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write);
-    // The service, running as the account, reads its settings.
+    // The service, running as the account, reads its settings and its connection list.
+    ASSERT_EQ(::chmod(h.root.path().c_str(), 0755), 0);
+    const fs::path arquivo = InstallSettings::defaultFile(paths);
     EXPECT_EQ(
-        InstallSettings::load(InstallSettings::defaultFile(paths), conta).find(kDbPasswordSeedKey),
-        "semente");
+        comoConta(ids,
+                  [&] {
+                      try {
+                          const bool lidos =
+                              InstallSettings::load(arquivo, conta).find(kDbPasswordSeedKey) ==
+                                  "semente" &&
+                              CarregarCaminhosDoServico(paths, conta).size() == 1;
+                          return lidos ? 0 : 1;
+                      } catch (const std::exception&) {
+                          return 2;
+                      }
+                  }),
+        0);
 
     std::ifstream unit(h.root.path() / "systemd" / "srvVintoraWeb.service");
     const std::string text((std::istreambuf_iterator<char>(unit)), {});

@@ -141,11 +141,15 @@ struct VerdictCase {
 
 class EnvioPacoteBoolean : public EnvioPacote, public ::testing::WithParamInterface<VerdictCase> {};
 
-TEST_P(EnvioPacoteBoolean, ReturnsTheVerdictAndAlwaysLogs) {
+TEST_P(EnvioPacoteBoolean, ReturnsTheVerdictWithItsReplyAndAlwaysLogs) {
     standin_.routine("TALVERY_PDV", "STATUS_TRUST", standin::Reply::json(GetParam().reply));
     json::Value dados = json::parse(R"({"B":2})");
-    EXPECT_EQ(EnviaPacoteBoolean(h_.dmp, "TALVERY_PDV", "STATUS_TRUST", dados, false),
-              GetParam().verdict);
+    const cloud::RetornoPacote retorno =
+        EnviaPacoteBoolean(h_.dmp, "TALVERY_PDV", "STATUS_TRUST", dados, false);
+    EXPECT_EQ(static_cast<bool>(retorno), GetParam().verdict);
+    EXPECT_EQ(retorno.texto, GetParam().reply);
+    ASSERT_TRUE(retorno.lido.has_value());
+    EXPECT_EQ(json::write(*retorno.lido), GetParam().reply);
     EXPECT_EQ(h_.countStartingWith("Envia Pacote\r\nRotina:TALVERY_PDV\r\nFunção:STATUS_TRUST"),
               1u);
     EXPECT_EQ(h_.countStartingWith("Retorno\r\n"), 1u);

@@ -39,9 +39,9 @@ class RolesTest : public talvery::test::DatabaseTest {
             pacote.Funcao = funcao;
             pacote.Pacote = json::write(dados);
             if (vlog) logged.push_back("Pacote:" + pacote.Pacote);
-            pacote.Enviar(true);
-            if (vlog) logged.push_back("Retorno" + pacote.retorno);
-            return pacote.retorno;
+            std::string retorno = pacote.Enviar(true).texto;
+            if (vlog) logged.push_back("Retorno" + retorno);
+            return retorno;
         };
         porta.logRetorno = [this](const std::string& m) { logged.push_back(m); };
         porta.logErroRetorno = [this](const std::string& m) { errors.push_back(m); };

@@ -86,9 +86,8 @@ class CycleTest : public talvery::test::DatabaseTest {
         standin::installCloudRoutines(standin);
 
         const service::Paths paths(raiz.path());
-        service::test::writeFile(
-            paths.conf() / service::kConnectionListFileName,
-            "POSTGRES:" + params_.host + ":" + params_.port + ":" + dbname_ + "\n");
+        service::test::writeConnectionList(
+            paths, "POSTGRES:" + params_.host + ":" + params_.port + ":" + dbname_ + "\n");
         service::test::writeFile(paths.conf() / "IP.INI",
                                  "[SERVIDOR]\nURL=" + standin.baseUrl() + "\nSERVICO=LOCAL\n");
         gravarInstalacaoCiclo();

@@ -181,7 +181,9 @@ TEST_P(ReferenciaTest, ARemovalCompletesAndTheWalkGoesOn) {
         EXPECT_EQ(valor(sql), esperado) << sql << "\n" << h_.logText();
     }
     EXPECT_EQ(contaLog("Registro mantido"), caso.mantido ? 1U : 0U) << h_.logText();
-    if (caso.mantido) EXPECT_EQ(contaLog(caso.mantido), 1U) << h_.logText();
+    if (caso.mantido) {
+        EXPECT_EQ(contaLog(caso.mantido), 1U) << h_.logText();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pais, ReferenciaTest, ::testing::ValuesIn(casos()),

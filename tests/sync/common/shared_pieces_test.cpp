@@ -75,6 +75,42 @@ TEST_F(SharedPieces, RowUploadConfirmsOnlyAcceptedRowsAndSendsEveryRow) {
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
+// A send returns its own reply, a refused one's too, and each confirmation that reads the reply
+// gets the one of its own row.
+TEST_F(SharedPieces, EverySendReturnsItsOwnReplyToItsCaller) {
+    standin_.routine("TALVERY_PDV", "INCLUIR_TESTE",
+                     std::vector<Reply>{Reply::json(R"({"RET":0,"OBJ":{"ID":11}})"),
+                                        Reply::json(R"({"RET":2})"),
+                                        Reply::json("ok").failing(Fault::NotJson)});
+
+    const RespostaEnvio aceito = EnviaAceito(h_.dmp, "TALVERY_PDV", "INCLUIR_TESTE", pacoteDe(1));
+    const RespostaEnvio recusado =
+        EnviaAceito(h_.dmp, "TALVERY_PDV", "INCLUIR_TESTE", pacoteDe(2));
+    const RespostaEnvio ilegivel =
+        EnviaAceito(h_.dmp, "TALVERY_PDV", "INCLUIR_TESTE", pacoteDe(3));
+
+    EXPECT_TRUE(aceito.aceito);
+    EXPECT_EQ(aceito.retorno.texto, R"({"RET":0,"OBJ":{"ID":11}})");
+    EXPECT_EQ(aceito.retorno.objeto().find("OBJ")->find("ID")->text(), "11");
+    EXPECT_FALSE(recusado.aceito);
+    EXPECT_EQ(recusado.retorno.texto, R"({"RET":2})");
+    EXPECT_FALSE(ilegivel.aceito);
+    EXPECT_EQ(ilegivel.retorno.texto, standin::kNotJsonBody);
+    EXPECT_FALSE(ilegivel.retorno.valor.has_value());
+
+    standin_.routine("TALVERY_PDV", "INCLUIR_TESTE",
+                     std::vector<Reply>{Reply::json(R"({"RET":0,"OBJ":{"ID":21}})"),
+                                        Reply::json(R"({"RET":2})"),
+                                        Reply::json(R"({"RET":0,"OBJ":{"ID":23}})")});
+    std::vector<std::string> lidos;
+    EnviaLinhas(h_.dmp, "TALVERY_PDV", "INCLUIR_TESTE", std::vector<int>{1, 2, 3}, pacoteDe,
+                [&](int n, const RespostaEnvio& resposta) {
+                    lidos.push_back(std::to_string(n) + ":" + resposta.retorno.texto);
+                });
+    EXPECT_EQ(lidos, (std::vector<std::string>{R"(1:{"RET":0,"OBJ":{"ID":21}})",
+                                                R"(3:{"RET":0,"OBJ":{"ID":23}})"}));
+}
+
 // A failed call ends the upload there: the error log reports it and ends the process, or the
 // transport error reaches the caller. The failing reply repeats; the client repeats a server
 // error three times, and curl resends once when a kept-alive connection closes before any

@@ -50,9 +50,8 @@ TEST_F(ClienteCicloTest, EachDatabaseOfTheListStoresTheCustomerAtItsOwnCodeWidth
                 " (null, '00019', 'Sem identificador')");
     }
     const std::string linha = "POSTGRES:" + params_.host + ":" + params_.port + ":";
-    service::test::writeFile(
-        service::Paths(raiz.path()).conf() / service::kConnectionListFileName,
-        linha + dbname_ + "\n" + linha + outro + "\n");
+    service::test::writeConnectionList(service::Paths(raiz.path()),
+                                       linha + dbname_ + "\n" + linha + outro + "\n");
     criar();
     standin.route("POST", "CLIENTE/CONSULTAR/PDV",
                   Reply::json(R"({"ITENS":[{"cli_cd_cliente":10,"cli_ds_referencia":"012345",)"

@@ -210,7 +210,8 @@ void TJsonClientDataSet::prepararAbertura(bool exigirFuncao) {
     if (DetailSource && DetailSource->DataSet) DetailSource->DataSet->EmptyDataSet();
 }
 
-bool TJsonClientDataSet::abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso) {
+bool TJsonClientDataSet::abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso,
+                               std::string& resposta) {
     prepararAbertura(true);
 
     bool ok = false;
@@ -218,25 +219,33 @@ bool TJsonClientDataSet::abrir(bool UsaPacote, http::Method Metodo, bool exigirS
         http::Request req;
         montarRequisicaoRecurso(req, UsaPacote, Metodo);
         ok = JsonConnection->Requisitar(req);
-        if (ok) Retorno_ = req.response ? req.response->content : std::string();
+        if (ok) {
+            resposta = req.response ? req.response->content : std::string();
+            Retorno_ = resposta;
+        }
     } else {
         const std::string pacote = json::write(corpoPacote(UsaPacote));
-        ok = JsonConnection->Requisitar(pacote, Rotina, Funcao, Retorno_);
+        ok = JsonConnection->Requisitar(pacote, Rotina, Funcao, resposta);
+        Retorno_ = resposta;
     }
-    if (!ok || (exigirSucesso && !RetornoSucesso(Retorno_))) return false;
-    if (!Retorno_.empty()) CarregarPacoteTexto(Retorno_, true);
+    if (!ok || (exigirSucesso && !RetornoSucesso(resposta))) return false;
+    if (!resposta.empty()) CarregarPacoteTexto(resposta, true);
     return true;
 }
 
-void TJsonClientDataSet::Open(bool UsaPacote, http::Method Metodo) {
-    abrir(UsaPacote, Metodo, false);
+std::string TJsonClientDataSet::Open(bool UsaPacote, http::Method Metodo) {
+    std::string resposta;
+    abrir(UsaPacote, Metodo, false, resposta);
+    return resposta;
 }
 
-bool TJsonClientDataSet::AbrirComSucesso(bool UsaPacote, http::Method Metodo) {
+std::optional<std::string> TJsonClientDataSet::AbrirComSucesso(bool UsaPacote,
+                                                               http::Method Metodo) {
     Retorno_.clear();
-    if (abrir(UsaPacote, Metodo, true)) return true;
+    std::string resposta;
+    if (abrir(UsaPacote, Metodo, true, resposta)) return resposta;
     Retorno_.clear();
-    return false;
+    return std::nullopt;
 }
 
 // ---- Asynchronous requests ----

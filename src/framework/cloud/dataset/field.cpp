@@ -22,7 +22,11 @@ constexpr std::string_view kTrueText = "True";
 constexpr std::string_view kFalseText = "False";
 
 FieldConversionError conversionError(std::string_view text, std::string_view what) {
-    return FieldConversionError("'" + std::string(text) + "' is not a valid " + std::string(what));
+    // Appended rather than "'" + std::string(text): GCC 12 reports a copy that overlaps itself
+    // in inserting a literal before a string (-Wrestrict), which never happens.
+    std::string message = "'";
+    message.append(text).append("' is not a valid ").append(what);
+    return FieldConversionError(message);
 }
 
 std::string floatText(double v) {
@@ -172,14 +176,16 @@ std::string cellToText(FieldType type, const Cell& cell) {
     }
 }
 
+// Each cell is made inside the optional: moving a finished Cell into it makes GCC 12 report
+// that the alternatives it does not hold may be read uninitialised (-Wmaybe-uninitialized).
 std::optional<Cell> coerceCell(FieldType type, const Cell& value) {
-    if (isNull(value)) return Cell{};
+    if (isNull(value)) return std::make_optional<Cell>();
     if (isTextType(type)) {
         if (std::holds_alternative<std::string>(value)) return value;
         if (std::holds_alternative<double>(value)) {
-            return Cell{floatText(std::get<double>(value))};
+            return std::make_optional<Cell>(floatText(std::get<double>(value)));
         }
-        return Cell{cellToText(FieldType::LargeInt, value)};
+        return std::make_optional<Cell>(cellToText(FieldType::LargeInt, value));
     }
     if (const auto* s = std::get_if<std::string>(&value)) {
         try {
@@ -201,15 +207,17 @@ std::optional<Cell> coerceCell(FieldType type, const Cell& value) {
             return std::nullopt;
         }
         if (type == FieldType::Integer && !fitsInt32(v)) return std::nullopt;
-        return Cell{v};
+        return std::make_optional<Cell>(v);
     }
     if (type == FieldType::Boolean) {
-        if (const auto* b = std::get_if<bool>(&value)) return Cell{*b};
+        if (const auto* b = std::get_if<bool>(&value)) return std::make_optional<Cell>(*b);
         return std::nullopt;
     }
     // float and date types
-    if (const auto* d = std::get_if<double>(&value)) return Cell{*d};
-    if (const auto* i = std::get_if<std::int64_t>(&value)) return Cell{static_cast<double>(*i)};
+    if (const auto* d = std::get_if<double>(&value)) return std::make_optional<Cell>(*d);
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        return std::make_optional<Cell>(static_cast<double>(*i));
+    }
     return std::nullopt;
 }
 

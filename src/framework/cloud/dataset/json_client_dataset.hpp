@@ -84,7 +84,7 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     TOnDadosCarregados OnDadosCarregados;
     TOnAntesCarregarDados OnAntesCarregarDados;
 
-    // The text of the last reply.
+    // The text of the last reply; the opens also return their own.
     const std::string& Retorno() const { return Retorno_; }
     // Asynchronous opens sent and not yet completed.
     int RequisicoesEmAndamento() const { return RequisicoesEmAndamento_.load(); }
@@ -168,13 +168,16 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     // Asks the cloud for the rows and loads the reply. Packet form: POST "{rotina}/{funcao}" with
     // Pacote (UsaPacote) or Params. Resource form (RESTful or ChavePrimaria): `Metodo` on
     // "{rotina}", "{rotina}/{id}" or "{rotina}/{funcao}". A failed call leaves the dataset open
-    // and empty.
-    void Open(bool UsaPacote = false, http::Method Metodo = http::Method::Get);
+    // and empty. Returns the reply text of this call (empty when there is none; in the resource
+    // form only when the call succeeded).
+    std::string Open(bool UsaPacote = false, http::Method Metodo = http::Method::Get);
     // Open that says whether it worked: Retorno() is cleared first, and the call is a success
     // only when the client reported one and the reply is the cloud's JSON object with RET 0 or
-    // none (RetornoSucesso). On failure Retorno() stays empty and the dataset open and empty, so
-    // a refused reply is never taken for an empty list.
-    bool AbrirComSucesso(bool UsaPacote = false, http::Method Metodo = http::Method::Get);
+    // none (RetornoSucesso). Returns the reply text on success, nullopt otherwise; on failure
+    // Retorno() stays empty and the dataset open and empty, so a refused reply is never taken
+    // for an empty list.
+    std::optional<std::string> AbrirComSucesso(bool UsaPacote = false,
+                                               http::Method Metodo = http::Method::Get);
 
     // The current record as a JSON object: camel keys with `Converter`, upper-case without.
     void getDataJSON(json::Value& JSONObject, bool Converter);
@@ -228,9 +231,10 @@ class TJsonClientDataSet : public dataset::ClientDataSet {
     void inicializarCampos(bool inserindo);
     void preencherRegistro(const json::Value& objeto, TJsonClientDataSet& alvo);
     json::Value corpoPacote(bool UsaPacote) const;
-    // The request of Open; loads the reply when the client reported success and, with
-    // `exigirSucesso`, the reply passes RetornoSucesso. True when it loaded.
-    bool abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso);
+    // The request of Open; `resposta` gets the reply text of the call (as Open returns it), which
+    // is loaded when the client reported success and, with `exigirSucesso`, the reply passes
+    // RetornoSucesso. True when it loaded.
+    bool abrir(bool UsaPacote, http::Method Metodo, bool exigirSucesso, std::string& resposta);
     void montarRequisicaoRecurso(http::Request& req, bool UsaPacote, http::Method Metodo) const;
     // The query (GET) or the body (other methods) of a resource-form request.
     void preencherRecurso(http::Request& req, bool UsaPacote, http::Method Metodo) const;

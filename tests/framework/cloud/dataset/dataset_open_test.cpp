@@ -58,11 +58,12 @@ TEST_F(DatasetOpen, PacketFormPostsTheParamsAndLoadsTheReply) {
     ds.Params.Add("cli_cd_cliente", FieldType::Integer, std::int64_t{7});
     ds.Params.Add("nome", FieldType::String);  // no value: left out
 
-    ds.Open();
+    const std::string retorno = ds.Open();
 
     const auto got = standin.received("POST", "CLIENTE/CONSULTAR_PDV");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].body, R"({"CLI_CD_CLIENTE":7})");
+    EXPECT_EQ(retorno, kRowsReply);
     EXPECT_EQ(ds.Retorno(), kRowsReply);
     EXPECT_EQ(ds.FieldByName("nome").AsString(), "Ana");  // the cursor on the first record
     EXPECT_EQ(nomes(), (Nomes{"Ana", "Bia"}));
@@ -249,11 +250,13 @@ TEST_P(DatasetOpenSucesso, SucceedsOnlyForTheCloudsJsonWithoutAFailureCode) {
     }
     ASSERT_TRUE(ds.AbrirComSucesso());
 
-    const bool ok = ds.AbrirComSucesso();
+    const std::optional<std::string> retorno = ds.AbrirComSucesso();
+    const bool ok = retorno.has_value();
 
     EXPECT_EQ(ok, GetParam().sucesso);
     EXPECT_TRUE(ds.Active());
     if (ok) {
+        EXPECT_EQ(*retorno, GetParam().respostas.back().body);
         EXPECT_EQ(ds.Retorno(), GetParam().respostas.back().body);
         EXPECT_EQ(nomes(), (Nomes{"Ana", "Bia"}));
     } else {
