@@ -191,7 +191,6 @@ struct EnvioEmCurso::Estado {
             sql += ")";
         }
         if (!envio.ordem.empty()) sql += " order by " + std::string(envio.ordem);
-        if (restritas == 0 && envio.limite > 0) sql += " limit " + std::to_string(envio.limite);
         return sql;
     }
 
@@ -550,10 +549,13 @@ std::size_t EnviaPendentes(EnvioEmCurso& envios, const AoEnviar& ao) {
         return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
     };
     std::size_t marcadas = 0;
+    std::size_t enviados = 0;
     for (std::size_t i = 0; i < envios.linhas(); ++i) {
+        if (envio.limite > 0 && enviados == envio.limite) break;
         const std::optional<Pacote> pacote = envios.pacote(i);
         if (!pacote) continue;
         if (ao.antes) ao.antes(*pacote);
+        ++enviados;
         const RespostaEnvio resposta = envios.envia(*pacote);
         if (ao.respondida) ao.respondida(resposta);
         if (resposta.recusa) {

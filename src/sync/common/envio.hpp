@@ -162,8 +162,9 @@ struct Envio {
     persistence::SqlParams parametros = {};
     // "order by" over the selection's columns (by their names), when the order matters.
     std::string_view ordem = {};
-    // At most this many rows a run, the others left to later runs (0: no limit). A row read
-    // again for its mark is found whatever the limit.
+    // At most this many packets go up in one run of EnviaPendentes (a registration made one
+    // per run), in the selection's order; 0 for every pending row. A row whose packet does not
+    // build takes no turn, so it cannot hold back the rows after it.
     std::size_t limite = 0;
     // The selection goes to the log as the data access logs its queries (as declared, its
     // values rendered in), for a step whose selection always did.

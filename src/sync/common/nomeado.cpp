@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "framework/persistence/query.hpp"
+#include "model/tills/caixa_dao.hpp"
 #include "platform/database/result.hpp"
 
 namespace talvery::sync {
@@ -17,6 +18,13 @@ std::string SobreLinha(std::string_view condicao, std::string_view linha) {
         out += std::string(linha) + ".";
         de = em + kAlias.size();
     }
+}
+
+const Nomeado& CaixaNomeado() {
+    static const std::string vai = model::TCaixaDao::sqlCaixaNaoRegistrado(
+        "nomeado.DTMOV", "nomeado.TURNO", "nomeado.CODPDV");
+    static const Nomeado caixa{"FECHACAIXA", "nomeado.IDT > 0", vai};
+    return caixa;
 }
 
 std::string EsperaNomeado(const Nomeado& n, std::string_view ligacao) {

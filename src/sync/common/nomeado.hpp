@@ -53,8 +53,12 @@ inline constexpr Nomeado kValeNomeado{
 // one waits until it holds it.
 inline constexpr Nomeado kTerminalNomeado{"PDV", "nomeado.IDT <> 0", "true"};
 
-// A till: its registration brings its identifier; a row naming one waits until it holds it.
-inline constexpr Nomeado kCaixaNomeado{"FECHACAIXA", "nomeado.IDT <> 0", "true"};
+// A till of the site: its registration (GetTurno) gives its identifier. The registration takes
+// it while it is open (its first listed activity may still come) or while its listing names it,
+// as the till data's own rule says (`model::TCaixaDao::sqlCaixaNaoRegistrado`); a closed till
+// the listing never names lets its rows go without it. Built on first use, once the till
+// classes the listing names are registered.
+const Nomeado& CaixaNomeado();
 
 // One of those conditions over the alias `linha` instead of `nomeado`: for the row's own
 // selection.

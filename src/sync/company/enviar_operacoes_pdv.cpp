@@ -76,7 +76,7 @@ constexpr std::string_view kChavesLocais[] = {"caixa_movimento", "caixa_turno", 
 // none yet waits for it; one on a sale still to go up (waiting for its NFC-e, say) waits for
 // it too: sent first it would be accepted with no sale, and the link lost for good.
 std::vector<Nomeia> nomeados() {
-    return {{&kCaixaNomeado,
+    return {{&CaixaNomeado(),
              "nomeado.dtmov = q.caixa_movimento and nomeado.turno = q.caixa_turno"
              " and nomeado.codpdv = q.caixa_pdv"},
             {&kVendaNomeada, "nomeado.codi = q.venda_codi and nomeado.pdv = q.caixa_pdv"}};
