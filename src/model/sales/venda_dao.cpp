@@ -114,16 +114,20 @@ constexpr std::size_t kTamanhoUuid = 16;  // from this length on a reference is 
 TVendaDao::List TVendaDao::ConsultarVendasPendentes() {
     // An empty EMPRESA reads as a record whose contingency flag is false.
     const bool ctg = service::TEmpresaDao::Read(0)->unn_bl_ctg;
-    static const std::string sql = pendentesSql();
-    List vendas = readList(sql, {ctg});
+    List vendas = readList(sqlPendentes(), {ctg});
     persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(vendas.size()));
     return vendas;
 }
 
+const std::string& TVendaDao::sqlPendentes() {
+    static const std::string sql = pendentesSql();
+    return sql;
+}
+
 persistence::Query TVendaDao::linhasPendentes() {
     const bool ctg = service::TEmpresaDao::Read(0)->unn_bl_ctg;
-    static const std::string sql = pendentesSql();
-    persistence::Query linhas = persistence::GenericDaoEngine::executaSqlRegistrado(sql, {ctg});
+    persistence::Query linhas =
+        persistence::GenericDaoEngine::executaSqlRegistrado(sqlPendentes(), {ctg});
     persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(linhas.recordCount()));
     return linhas;
 }

@@ -25,6 +25,9 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // The same sales as one selection kept whole, logged alike: for an upload whose marks hold
     // to what it read of each row. A union: its columns come back without their table.
     static persistence::Query linhasPendentes();
+    // The statement both read, its $1 the company's contingency flag (unn_bl_ctg): for an
+    // upload that adds what it looks up to each sale.
+    static const std::string& sqlPendentes();
     // The mark of an accepted sale up to its key, the cloud's identifier as $1 and the sale's
     // code (or, with porUuid, its uuid as text) as $2, on the row the reply's cancelled flag
     // stands for (see ConfirmaVendaEnviada). `identifica` the same setting the identifier alone.

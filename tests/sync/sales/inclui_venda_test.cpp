@@ -14,6 +14,7 @@
 #include "json/json.hpp"
 
 #include "service/process_end.hpp"
+#include "sync/fiscal/documentos_fiscais.hpp"
 #include "standin/cloud_standin.hpp"
 #include "vendas_fixture.hpp"
 
@@ -601,6 +602,172 @@ TEST_F(VendasTest, InTheSalesOnlyRunASaleWhoseDocumentFailsStaysPendingWhileTheO
               "00000001S,00000002N,00000003S");
     EXPECT_NE(logVendas().find("-----> Falha na venda: 00000002"), std::string::npos);
     EXPECT_FALSE(h_.endedWith.has_value());
+}
+
+// ---- On the upload engine ------------------------------------------------------------
+
+// Sale 1 has an item, a cash form, a customer and a product the site looks up; sale 2 none.
+// The case's source row is changed while the cloud holds the first packet's answer: the sale
+// keeps the cloud's number, stays pending, and the next call sends it with the new value, once.
+struct MembroEmVoo {
+    const char* nome;
+    const char* mudanca;  // SQL through the test's own session
+    const char* novo;     // what the second call's packet carries
+};
+
+const MembroEmVoo kMembrosEmVoo[] = {
+    {"ItemQuantity", "update itemped set quant = 3 where pedido = '00000001'",
+     R"("VEI_VL_QUANTIDADE":3)"},
+    {"CustomerIdentifier", "update clientes set idt = 599 where cli_cod_a = '00012'",
+     R"("VEN_CD_CLIENTE":599)"},
+    {"ProductIdentifier", "update produtos set idt = 444 where codpro = '00001'",
+     R"("VEI_CD_PRODUTO":444)"},
+    {"CashForm", "update formaspagrecebida set valor = 7 where pedido = '00000001'",
+     R"("VEP_VL_VENDA_PRAZO":7)"},
+    {"OwnColumn", "update pedido set placa = 'NOVA' where codi = '00000001'",
+     R"("VEN_DS_PLACA":"NOVA")"},
+};
+
+void PrintTo(const MembroEmVoo& m, std::ostream* os) { *os << m.nome; }
+
+class SaleMemberInFlight : public VendasTest,
+                           public ::testing::WithParamInterface<MembroEmVoo> {
+  protected:
+    void SetUp() override {
+        VendasTest::SetUp();
+        vendas(1, 2);
+        conn_.exec(
+            "insert into clientes (cli_cod_a, idt, cgccpf) values ('00012', 512, '11111111111');"
+            "insert into produtos (codpro, idt) values ('00001', 401);"
+            "insert into prazos (codpra, idt, tpprazo) values ('001', 901, 'DINHEIRO');"
+            "update pedido set clie = '00012', valortotal = 9 where codi = '00000001';"
+            "insert into itemped (vei_cd_itemped, pedido, codpec, quant, preco, valitem) values"
+            " (1, '00000001', '00001', 2, 4.5, 9);"
+            "insert into formaspagrecebida (pedido, nomeforma, valor, codpra) values"
+            " ('00000001', 'DINHEIRO', 9, '001')");
+    }
+};
+
+TEST_P(SaleMemberInFlight, KeepsTheCloudsNumberStaysPendingAndGoesNextWithTheNewValueOnce) {
+    const MembroEmVoo& c = GetParam();
+    int pacotesVistos = 0;
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (r.path == kRotaVendas && pacotesVistos++ == 0) conn_.exec(c.mudanca);
+    });
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(valor("select string_agg(codi || ':' || integracaoweb || ':' ||"
+                    " coalesce(ven_cd_venda::text, '-'), ',' order by codi) from pedido"),
+              "00000001:N:1,00000002:S:2");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+    const auto primeiros = standin_.received("POST", kRotaVendas);
+    ASSERT_EQ(primeiros.size(), 2u);
+    EXPECT_EQ(primeiros[0].body.find(c.novo), std::string::npos) << primeiros[0].body;
+
+    standin_.clearReceived();
+    IncluiVenda(h_.dmp)(10);
+    IncluiVenda(h_.dmp)(10);
+
+    const auto segundos = standin_.received("POST", kRotaVendas);
+    ASSERT_EQ(segundos.size(), 1u);
+    EXPECT_NE(segundos[0].body.find(c.novo), std::string::npos) << segundos[0].body;
+    EXPECT_EQ(json::parse(segundos[0].body).size(), 1u);
+    EXPECT_EQ(pendentes(), "0");
+    EXPECT_EQ(relatosDeErro(), 0u);
+    EXPECT_FALSE(h_.endedWith.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Membros, SaleMemberInFlight, ::testing::ValuesIn(kMembrosEmVoo),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Outside the sales-only run, a sale whose document cannot be built (the cloud cannot answer
+// on its fueling order) waits alone with one line and one report: the process goes on, the
+// other sales go, the last one with the packet it opened.
+TEST_F(VendasTest, ASaleWhoseDocumentDoesNotBuildWaitsAloneWhileTheOthersGo) {
+    vendas(1, 3);
+    conn_.exec("update pedido set voa_cd_ordem_abastecimento = 'ORD-9' where codi = '00000002'");
+    standin_.route("GET", "ORDEM_ABASTECIMENTO/{id}/PDV", Reply::text("falhou", 503));
+
+    IncluiVenda(h_.dmp)(10);
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_FALSE(h_.endedWith.has_value());
+    EXPECT_EQ(valor("select string_agg(codi || integracaoweb, ',' order by codi) from pedido"),
+              "00000001S,00000002N,00000003S");
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1, 1}));
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: IncluiVenda - ORDEM_ABASTECIMENTO:"
+                       " ORD-9 sem resposta do banco web (status 503). Tabela: PEDIDO chave:"
+                       " 00000002"),
+              1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+// A packet the cloud refuses (its envelope's RET above 0) leaves its sales waiting, each logged
+// and reported once; the next packet goes, and the next call sends the refused ones.
+TEST_F(VendasTest, ARefusedPacketLeavesItsSalesWaitingLoggedOnce) {
+    vendas(1, 3);
+    int pacote = 0;
+    const standin::Handler aceita = [](const standin::ReceivedRequest& r) {
+        std::string lista;
+        const json::Value vendas = json::parse(r.body);
+        for (const json::Value& v : vendas.items()) {
+            const std::string codigo = v.find("VEN_DS_REFERENCIA")->text();
+            lista += std::string(lista.empty() ? "" : ",") + R"({"VEN_DS_REFERENCIA":")" +
+                     codigo + R"(","VEN_CD_VENDA":)" + std::to_string(std::stoi(codigo) + 900) +
+                     "}";
+        }
+        return Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}");
+    };
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
+                     [&](const standin::ReceivedRequest& r) {
+                         return ++pacote == 2 ? Reply::json(R"({"RET":1,"DET":"recusada"})")
+                                              : aceita(r);
+                     });
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_FALSE(h_.endedWith.has_value());
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(valor("select string_agg(codi || integracaoweb, ',' order by codi) from pedido"),
+              "00000001S,00000002N,00000003N");
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 2u);
+    EXPECT_EQ(contaLog("chave: 00000002"), 1u);
+    EXPECT_EQ(contaLog("chave: 00000003"), 1u);
+    EXPECT_EQ(relatosDeErro(), 2u);
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(pendentes(), "0");
+    EXPECT_EQ(relatosDeErro(), 2u);
+}
+
+// The NFC-e of an accepted sale changed while the cloud holds its answer stays pending, its
+// sale marked; the NFC-e upload then sends it as it now stands, once.
+TEST_F(VendasTest, AnNfceChangedOnItsWayStaysPendingAndTheNfceUploadSendsItOnce) {
+    vendas(1, 1, "65");
+    nfce("00000001");
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (r.path == "TALVERY_PDV/INCLUIR_NFCE" &&
+            standin_.count("POST", "TALVERY_PDV/INCLUIR_NFCE") == 1) {
+            conn_.exec("update nfce set nfc_ds_protocolo = 'NOVO'");
+        }
+    });
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(enviadas(), "1");
+    EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "N");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+
+    EnviarNfce(h_.dmp)();
+    EnviarNfce(h_.dmp)();
+
+    const auto nfces = standin_.received("POST", "TALVERY_PDV/INCLUIR_NFCE");
+    ASSERT_EQ(nfces.size(), 2u);
+    EXPECT_NE(nfces[1].body.find(R"("NFC_DS_PROTOCOLO":"NOVO")"), std::string::npos);
+    EXPECT_NE(nfces[1].body.find(R"("NFC_CD_VENDA":1)"), std::string::npos) << nfces[1].body;
+    EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "S");
 }
 
 struct Exportado {
