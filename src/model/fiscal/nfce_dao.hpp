@@ -25,6 +25,10 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
     // The same as one selection kept whole, logged alike: for an upload whose marks hold to
     // what it read of each document.
     static persistence::Query linhasPendentesSalvo(std::string_view espera);
+    // The rows of that selection without its limit, each with its sale's cloud identifier
+    // (vnd_cd_venda, 0 for none), in class words: for an upload that takes the limit after its
+    // own waits.
+    static std::string sqlPendentesComVenda(std::string_view espera);
     // The pending document of the sale of that code, by the same rule and without a limit; an
     // object whose nfc_ds_pedido is empty when there is none.
     static std::unique_ptr<TNfce> ConsultarNfcePendente(std::string_view codigoPedido);
@@ -36,6 +40,8 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
     // identifier set, whatever the sale's own sent mark (a change the till made to it on the
     // way waits to go up), and of status "I".
     static persistence::Query linhasPendentes(const std::vector<std::string>& codigosPedido);
+    // That statement, the codes its $1.
+    static const std::string& sqlPendentesDasVendas();
     // Sets the sent flag of the document of pNfce's sale; logged before it runs. A row that has
     // gone meanwhile changes nothing.
     static void ConfirmaNfceEnviada(const TNfce& pNfce);

@@ -83,14 +83,15 @@ std::string pendentesSql() {
     // The cancelled sales: their document cancelled (or of no electronic model), and not the
     // last code of an open till unless the terminal is a mobile one or the sale was finished.
     sql += kColunasVenda;
-    sql += " inner join pdv on pdv.codpdv = PEDIDO.pdv"
-           " where PEDIDO.INTEGRACAOWEB in ('N', 'P')"
-           " and PEDIDO.SITU is not null"
-           " and (PEDIDO.VEN_DS_MODELO is null or PEDIDO.VEN_DS_MODELO not in ('65', '59')"
-           " or NFCE.nfc_fl_status in ('C', 'D', 'I')"
-           " or SAT.sat_fl_status in ('C', 'D'))"
-           " and (pdv.tipo = 'M' or PEDIDO.ven_fl_pedido_finalizado = 'S'"
-           " or PEDIDO.CODI not in";
+    sql +=
+        " inner join pdv on pdv.codpdv = PEDIDO.pdv"
+        " where PEDIDO.INTEGRACAOWEB in ('N', 'P')"
+        " and PEDIDO.SITU is not null"
+        " and (PEDIDO.VEN_DS_MODELO is null or PEDIDO.VEN_DS_MODELO not in ('65', '59')"
+        " or NFCE.nfc_fl_status in ('C', 'D', 'I')"
+        " or SAT.sat_fl_status in ('C', 'D'))"
+        " and (pdv.tipo = 'M' or PEDIDO.ven_fl_pedido_finalizado = 'S'"
+        " or PEDIDO.CODI not in";
     sql += kUltimoCodigoCaixaAberto;
     sql += ")";
     sql += caixaRegistrado();
@@ -114,16 +115,20 @@ constexpr std::size_t kTamanhoUuid = 16;  // from this length on a reference is 
 TVendaDao::List TVendaDao::ConsultarVendasPendentes() {
     // An empty EMPRESA reads as a record whose contingency flag is false.
     const bool ctg = service::TEmpresaDao::Read(0)->unn_bl_ctg;
-    static const std::string sql = pendentesSql();
-    List vendas = readList(sql, {ctg});
+    List vendas = readList(sqlPendentes(), {ctg});
     persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(vendas.size()));
     return vendas;
 }
 
+const std::string& TVendaDao::sqlPendentes() {
+    static const std::string sql = pendentesSql();
+    return sql;
+}
+
 persistence::Query TVendaDao::linhasPendentes() {
     const bool ctg = service::TEmpresaDao::Read(0)->unn_bl_ctg;
-    static const std::string sql = pendentesSql();
-    persistence::Query linhas = persistence::GenericDaoEngine::executaSqlRegistrado(sql, {ctg});
+    persistence::Query linhas =
+        persistence::GenericDaoEngine::executaSqlRegistrado(sqlPendentes(), {ctg});
     persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(linhas.recordCount()));
     return linhas;
 }

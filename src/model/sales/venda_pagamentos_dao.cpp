@@ -200,6 +200,33 @@ TVendaPagamentosDao::DoPacote TVendaPagamentosDao::LerPacote(
     return p;
 }
 
+const std::vector<TVendaPagamentosDao::LeituraDasVendas>& TVendaPagamentosDao::LeiturasDasVendas() {
+    static const std::vector<LeituraDasVendas> leituras = [] {
+        const auto das = [](std::string (*sql)(const Filtro&), std::string_view chave) {
+            return sql(Filtro{"in (select unnest($1::text[]))", std::string(chave) + ", "});
+        };
+        // A letter keeps the sale code as a number: only a code of digits that fits one finds
+        // its letters, as in cds_Carta.
+        const std::string cartas =
+            "select k.vnd_venda, c.*, coalesce(cl.IDT, 0) as CD_CLIENTE"
+            " from (select x as vnd_venda from unnest($1::text[]) x"
+            " where btrim(x) ~ '^[0-9]{1,9}$') k"
+            " join carta c on c.docu = cast(btrim(k.vnd_venda) as integer)"
+            " left join CLIENTES cl on cl.cli_cod_a = c.clie order by k.vnd_venda, c.codi";
+        return std::vector<LeituraDasVendas>{
+            {"notas", das(sqlNotas, "f.DOCU"), "docu"},
+            {"cartoes", das(sqlCartoes, "c.DOCU"), "docu"},
+            {"cheques", das(sqlCheques, "DOCU"), "docu"},
+            {"cartas", cartas, "vnd_venda"},
+            {"vales", das(sqlVales, "PEDIDOUSADO"), "pedidousado"},
+            {"prePagos", das(sqlPrePagos, "f.pedido"), "pedido"},
+            {"chequesTroco", das(sqlChequesTroco, "docu"), "docu"},
+            {"transferencias", das(sqlTransferencias, "ven_ds_referencia"), "ven_ds_referencia"},
+        };
+    }();
+    return leituras;
+}
+
 bool TVendaPagamentosDao::PrazoPrePago(std::string_view codPra) {
     static const std::string sql =
         "select cast(count(*) as integer) as valor from prazos"

@@ -60,6 +60,16 @@ class TVendaPagamentosDao {
         persistence::Query transferencias;  // ven_ds_referencia
     };
     static DoPacote LerPacote(const std::vector<std::string>& docus);
+    // The eight readings of DoPacote for the sales whose codes are in $1 (an array of texts),
+    // in that order, as statements for an upload that reads them with its pending sales: each
+    // sale's rows together, by the column `venda` (the sale's code), in the order of its own
+    // reading. The letters come with the code they were found by.
+    struct LeituraDasVendas {
+        std::string_view nome;
+        std::string sql;
+        std::string_view venda;
+    };
+    static const std::vector<LeituraDasVendas>& LeiturasDasVendas();
     // The number a freight letter keeps of the sale code; none for a code that is no number.
     static std::optional<std::int32_t> DocuDaCarta(std::string_view docu);
 

@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ namespace {
 // The columns the engine adds to a selection: the marked row's version, and its table.
 constexpr std::string_view kVersao = "talvery_versao";
 constexpr std::string_view kTabela = "talvery_tabela";
+// A child row's digest, and the alias of the child selection the engine wraps.
+constexpr std::string_view kResumo = "talvery_resumo";
+constexpr std::string_view kFilho = "talvery_filho";
 constexpr std::string_view kAlterado = "Registro alterado durante o envio; fica pendente: ";
 constexpr std::string_view kNaoEnviado = "Registro não enviado, fica pendente: ";
 constexpr std::string_view kRecusado = "Registro recusado pela nuvem, fica pendente: ";
@@ -49,6 +53,29 @@ bool FalhaDaLinha(const std::exception& erro) {
         return banco->connectionUsable() && db::refusesValues(banco->sqlState());
     }
     return dynamic_cast<const http::TransportError*>(&erro) == nullptr;
+}
+
+// The name of a key column's type, as an array parameter of the marks of many rows casts its
+// values; empty for a type the engine does not name.
+std::string_view TipoDaChave(Oid tipo) {
+    switch (tipo) {
+        case 20:
+            return "int8";
+        case 21:
+            return "int2";
+        case 23:
+            return "int4";
+        case 25:
+            return "text";
+        case 1042:
+            return "bpchar";
+        case 1043:
+            return "varchar";
+        case 1700:
+            return "numeric";
+        default:
+            return {};
+    }
 }
 
 std::string Selecao(std::string_view coluna, std::string_view selecao) {
@@ -106,21 +133,24 @@ std::unique_ptr<persistence::TGenericEntity> Linha::entidadeDe(
 }
 
 Filhas Linha::filhas(std::string_view nome) const {
-    for (const auto& f : leitura_->filhos_) {
-        if (f.nome != nome) continue;
-        const std::vector<int>* linhas = f.linhasDe(chave());
-        return linhas ? Filhas(f.linhas, *linhas) : Filhas(f.linhas, {});
+    const LeituraDoEnvio::LidasAte* lidas = leitura_->lidasDe(row_);
+    if (lidas) {
+        for (const auto& f : lidas->filhos) {
+            if (f.nome != nome) continue;
+            const std::vector<int>* linhas = f.linhasDe(chave());
+            return linhas ? Filhas(f.q, *linhas) : Filhas(f.q, {});
+        }
     }
     throw Error("Filhos não declarados no envio: " + std::string(nome));
 }
 
-std::string Linha::chave() const { return leitura_->chave(row_); }
-
 std::unique_ptr<persistence::TGenericEntity> Filhas::entidadeDe(const persistence::EntityClass& cls,
-                                                                std::size_t i) const {
-    lidas_->seek(linhas_[i]);
-    return persistence::GenericDaoEngine::desmontaObj(cls, *lidas_);
+                                                                std::size_t k) const {
+    q_->seek(linhas_[k]);
+    return persistence::GenericDaoEngine::desmontaObj(cls, *q_);
 }
+
+std::string Linha::chave() const { return leitura_->chave(row_); }
 
 std::string LeituraDoEnvio::chave(int row) const {
     std::string chave;
@@ -134,6 +164,13 @@ std::string LeituraDoEnvio::chave(int row) const {
 const std::vector<int>* LeituraDoEnvio::LidasDoFilho::linhasDe(const std::string& pai) const {
     const auto i = porPai.find(pai);
     return i == porPai.end() ? nullptr : &i->second;
+}
+
+const LeituraDoEnvio::LidasAte* LeituraDoEnvio::lidasDe(int row) const {
+    for (const LidasAte& l : lidas_) {
+        if (row >= l.de && row < l.ate) return &l;
+    }
+    return nullptr;
 }
 
 struct EnvioEmCurso::Estado {
@@ -194,8 +231,9 @@ struct EnvioEmCurso::Estado {
         return sql;
     }
 
-    // Reads the selection (all its pending rows, or those of `chaves`) with its child rows.
-    LeituraDoEnvio ler(const std::vector<std::vector<std::string>>& chaves) const {
+    // Reads the selection (all its pending rows, or those of `chaves`), with the child rows of
+    // all of them when `comFilhos`.
+    LeituraDoEnvio ler(const std::vector<std::vector<std::string>>& chaves, bool comFilhos) const {
         persistence::SqlParams params = envio.parametros;
         if (!chaves.empty() && envio.chave.size() == 1) {
             std::vector<std::string> uma;
@@ -214,35 +252,126 @@ struct EnvioEmCurso::Estado {
         for (const ColunaChave& k : envio.chave) {
             leitura.colunasChave_.push_back(r.column(Selecao(k.coluna, k.selecao)));
         }
-        if (r.rows() > 0) lerFilhos(leitura);
+        if (comFilhos && r.rows() > 0) lerFilhos(leitura, 0, r.rows(), chaves.empty());
         return leitura;
     }
 
-    void lerFilhos(LeituraDoEnvio& leitura) const {
-        std::vector<std::string> pais;
-        for (int row = 0; row < leitura.rows(); ++row) pais.push_back(leitura.chave(row));
-        for (const Filho& f : envio.filhos) {
-            std::string sql = persistence::UtilsSQL::ConverteClasseToSQL(f.sql, false);
-            if (!f.marca.empty()) {
-                sql = "select c.*, (select t.xmin::text from " + std::string(f.tabela) +
-                      " t where t." + std::string(f.chave) + " = c." + std::string(f.chave) +
-                      ") as " + std::string(kVersao) + " from (" + sql + ") c";
+    // The child rows of the rows from `de` to before `ate`, one statement per child selection,
+    // each row with its digest (and its version, when it is marked with its parent).
+    void lerFilhos(LeituraDoEnvio& leitura, int de, int ate, bool primeira) const {
+        LeituraDoEnvio::LidasAte lidas{de, ate, {}};
+        if (!envio.filhos.empty()) {
+            std::vector<std::string> pais;
+            for (int row = de; row < ate; ++row) pais.push_back(leitura.chave(row));
+            for (const Filho& f : envio.filhos) {
+                const bool marcado = !f.marca.empty() || f.apaga;
+                const std::string c(kFilho);
+                std::string sql =
+                    "select " + c + ".*, md5(" + c + "::text) as " + std::string(kResumo);
+                if (marcado) {
+                    sql += ", (select t.xmin::text from " + std::string(f.tabela) + " t where t." +
+                           std::string(f.chave) + " = " + c + "." + std::string(f.chave) + ") as " +
+                           std::string(kVersao);
+                }
+                const std::string declarada =
+                    persistence::UtilsSQL::ConverteClasseToSQL(f.sql, false);
+                sql += " from (" + declarada + ") " + c;
+                const persistence::SqlParams valores{persistence::SqlParam::array(pais)};
+                if (primeira && f.registra && persistence::LocalContext::logging()) {
+                    persistence::LocalContext::log(persistence::renderForLog(declarada, valores) +
+                                                   std::string(kQuebraLinha));
+                }
+                LeituraDoEnvio::LidasDoFilho filhas;
+                filhas.nome = f.nome;
+                filhas.q = persistence::Query(
+                    dmp.Conect.execReused(sql, persistence::boundValues(valores)));
+                const db::Result& r = filhas.q.result();
+                const int pai = r.column(f.pai);
+                filhas.resumo = r.column(kResumo);
+                if (marcado) {
+                    filhas.chave = r.column(f.chave);
+                    filhas.versao = r.column(kVersao);
+                }
+                for (int row = 0; row < r.rows(); ++row) {
+                    filhas.porPai[TextoDaColuna(r, row, pai)].push_back(row);
+                }
+                lidas.filhos.push_back(std::move(filhas));
             }
-            LeituraDoEnvio::LidasDoFilho lidas;
-            lidas.nome = f.nome;
-            lidas.linhas = persistence::Query(dmp.Conect.execReused(
-                sql, persistence::boundValues({persistence::SqlParam::array(pais)})));
-            const db::Result& r = lidas.r();
-            const int pai = r.column(f.pai);
-            if (!f.marca.empty()) {
-                lidas.chave = r.column(f.chave);
-                lidas.versao = r.column(kVersao);
-            }
-            for (int row = 0; row < r.rows(); ++row) {
-                lidas.porPai[TextoDaColuna(r, row, pai)].push_back(row);
-            }
-            leitura.filhos_.push_back(std::move(lidas));
         }
+        leitura.lidas_.push_back(std::move(lidas));
+    }
+
+    // Row i's child rows, read with those of the rows after it that have none read yet.
+    void filhosDe(int i) {
+        if (lida.lidasDe(i)) return;
+        const int total = lida.rows();
+        int ate = envio.filhosPorLeitura == 0
+                      ? total
+                      : std::min(total, i + static_cast<int>(envio.filhosPorLeitura));
+        for (const auto& l : lida.lidas_) {
+            if (l.de > i) ate = std::min(ate, l.de);
+        }
+        lerFilhos(lida, i, ate, true);
+    }
+
+    // The digests of the child rows of the parents `pais`, of every child selection in one
+    // statement: by child selection and parent, the digests of its rows in their order joined
+    // by commas (a parent without rows has none).
+    std::unordered_map<std::string, std::string> resumosDosFilhos(
+        const std::vector<std::string>& pais) const {
+        std::string sql;
+        for (std::size_t f = 0; f < envio.filhos.size(); ++f) {
+            const Filho& filho = envio.filhos[f];
+            const std::string c(kFilho);
+            if (!sql.empty()) sql += " union all ";
+            sql += "select " + std::to_string(f) +
+                   " as f, z.pai, string_agg(z.resumo, ',' order by z.n) as resumos from (select " +
+                   c + "." + std::string(filho.pai) + "::text as pai, md5(" + c +
+                   "::text) as resumo, row_number() over () as n from (" +
+                   persistence::UtilsSQL::ConverteClasseToSQL(filho.sql, false) + ") " + c +
+                   ") z group by z.pai";
+        }
+        const db::Result r = dmp.Conect.execReused(
+            sql, persistence::boundValues({persistence::SqlParam::array(pais)}));
+        std::unordered_map<std::string, std::string> resumos;
+        for (int row = 0; row < r.rows(); ++row) {
+            resumos.emplace(TextoDaColuna(r, row, 0) + '\n' + TextoDaColuna(r, row, 1),
+                            TextoDaColuna(r, row, 2));
+        }
+        return resumos;
+    }
+
+    // Whether the child rows of `row` (of the first read) are those the digests now give.
+    bool mesmosFilhos(const LeituraDoEnvio& leitura, int row,
+                      const std::unordered_map<std::string, std::string>& resumos) const {
+        const LeituraDoEnvio::LidasAte* lidas = leitura.lidasDe(row);
+        if (!lidas) return false;
+        const std::string pai = leitura.chave(row);
+        for (std::size_t f = 0; f < lidas->filhos.size(); ++f) {
+            const auto& filhas = lidas->filhos[f];
+            std::string lido;
+            if (const std::vector<int>* linhas = filhas.linhasDe(pai)) {
+                for (const int l : *linhas) {
+                    if (!lido.empty()) lido += ',';
+                    lido += TextoDaColuna(filhas.q.result(), l, filhas.resumo);
+                }
+            }
+            const auto agora = resumos.find(std::to_string(f) + '\n' + pai);
+            if ((agora == resumos.end() ? std::string() : agora->second) != lido) return false;
+        }
+        return true;
+    }
+
+    // Whether row `row` of `agora` holds every value row `lido` of the first read held.
+    bool mesmosValores(int lidoRow, const LeituraDoEnvio& agora, int row) const {
+        const db::Result& antes = lida.r();
+        const db::Result& depois = agora.r();
+        if (antes.columns() != depois.columns()) return false;
+        for (int c = 0; c < antes.columns(); ++c) {
+            if (antes.isNull(lidoRow, c) != depois.isNull(row, c)) return false;
+            if (antes.getView(lidoRow, c) != depois.getView(row, c)) return false;
+        }
+        return true;
     }
 
     // Whether every column the selection gives (but the engine's own) is one of the marked
@@ -324,23 +453,123 @@ struct EnvioEmCurso::Estado {
         return semMarcaPropria() ? r.rows() > 0 : r.rowsAffected() > 0;
     }
 
-    // The child rows of `row` marked as they were read again; false when one changed since.
-    bool marcaFilhas(const LeituraDoEnvio& leitura, int row) const {
+    // The marks of rows `rows` of `leitura` (their identifiers `ids`) by their versions, in one
+    // statement when there are several and the key is one column of a type the engine names;
+    // per row, whether it was marked.
+    std::vector<bool> marcaPorVersoes(const LeituraDoEnvio& leitura, const std::vector<int>& rows,
+                                      const std::vector<std::int64_t>& ids) const {
+        std::vector<bool> marcadas(rows.size(), false);
+        const std::string_view tipo =
+            envio.chave.size() == 1 && rows.size() > 1 && !semMarcaPropria() &&
+                    envio.marca.valores.empty()
+                ? TipoDaChave(PQftype(leitura.r().get(), leitura.colunasChave_[0]))
+                : std::string_view();
+        std::vector<std::size_t> doLote;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool lida = !leitura.r().isNull(rows[i], leitura.colunasChave_[0]) &&
+                              !leitura.r().isNull(rows[i], leitura.versao_);
+            if (!tipo.empty() && lida) {
+                doLote.push_back(i);
+            } else {
+                marcadas[i] = marcaPorVersao(leitura, rows[i], ids[i]);
+            }
+        }
+        if (doLote.size() == 1) {
+            marcadas[doLote[0]] = marcaPorVersao(leitura, rows[doLote[0]], ids[doLote[0]]);
+            return marcadas;
+        }
+        if (doLote.empty()) return marcadas;
+        std::vector<std::string> identificadores;
+        std::vector<std::string> chaves;
+        std::vector<std::string> versoes;
+        for (const std::size_t i : doLote) {
+            identificadores.push_back(std::to_string(ids[i]));
+            chaves.push_back(TextoDaColuna(leitura.r(), rows[i], leitura.colunasChave_[0]));
+            versoes.push_back(TextoDaColuna(leitura.r(), rows[i], leitura.versao_));
+        }
+        const db::Result r = dmp.Conect.execPrepared(
+            marcaDoLote(tipo),
+            persistence::boundValues({persistence::SqlParam::array(identificadores),
+                                      persistence::SqlParam::array(chaves),
+                                      persistence::SqlParam::array(versoes)}));
+        for (int row = 0; row < r.rows(); ++row) {
+            const auto n = r.getInt64(row, 0);
+            if (n >= 1 && static_cast<std::size_t>(n) <= doLote.size()) {
+                marcadas[doLote[static_cast<std::size_t>(n) - 1]] = true;
+            }
+        }
+        return marcadas;
+    }
+
+    // The mark of many rows in one statement: $1 their identifiers, $2 their keys (as `tipo`),
+    // $3 their versions; it gives the place (from 1) of each row it marked.
+    std::string marcaDoLote(std::string_view tipo) const {
+        const std::string t(envio.tabela);
+        const std::string m = "talvery_m";
+        std::string sql;
+        if (envio.marca.apaga) {
+            sql = "delete from " + t + " using ";
+        } else {
+            // In a registration the identifier ($1 of the row's own mark) is the row's.
+            std::string conjunto(envio.marca.conjunto);
+            for (std::size_t p = conjunto.find("$1"); p != std::string::npos;
+                 p = conjunto.find("$1", p)) {
+                const std::size_t fim = p + 2;
+                if (fim < conjunto.size() &&
+                    std::isdigit(static_cast<unsigned char>(conjunto[fim]))) {
+                    p = fim;
+                    continue;
+                }
+                const std::string id = m + ".talvery_id";
+                conjunto.replace(p, 2, id);
+                p += id.size();
+            }
+            sql = "update " + t + " set " + conjunto + " from ";
+        }
+        sql += "unnest($1::bigint[], $2::" + std::string(tipo) +
+               "[], $3::xid[]) with ordinality as " + m +
+               "(talvery_id, talvery_k, talvery_x, talvery_n) where " + t + "." +
+               std::string(envio.chave[0].coluna) + " = " + m + ".talvery_k and " + t +
+               ".xmin = " + m + ".talvery_x returning " + m + ".talvery_n";
+        return persistence::UtilsSQL::ConverteClasseToSQL(std::string(kMarcaDoMotor) + sql, true);
+    }
+
+    // Whether `row` has child rows that are marked (or deleted) with it.
+    bool temFilhasMarcadas(const LeituraDoEnvio& leitura, int row) const {
+        const LeituraDoEnvio::LidasAte* lidas = leitura.lidasDe(row);
+        if (!lidas) return false;
         const std::string pai = leitura.chave(row);
         for (std::size_t f = 0; f < envio.filhos.size(); ++f) {
             const Filho& filho = envio.filhos[f];
-            if (filho.marca.empty()) continue;
-            const auto& lidas = leitura.filhos_[f];
-            const std::vector<int>* linhas = lidas.linhasDe(pai);
+            if ((filho.marca.empty() && !filho.apaga) || !lidas->filhos[f].linhasDe(pai)) continue;
+            return true;
+        }
+        return false;
+    }
+
+    // The child rows of `row` marked (or deleted) as `leitura` read them; false when one changed
+    // since.
+    bool marcaFilhas(const LeituraDoEnvio& leitura, int row) const {
+        const LeituraDoEnvio::LidasAte* lidas = leitura.lidasDe(row);
+        if (!lidas) return true;
+        const std::string pai = leitura.chave(row);
+        for (std::size_t f = 0; f < envio.filhos.size(); ++f) {
+            const Filho& filho = envio.filhos[f];
+            if (filho.marca.empty() && !filho.apaga) continue;
+            const auto& filhas = lidas->filhos[f];
+            const std::vector<int>* linhas = filhas.linhasDe(pai);
             if (!linhas) continue;
+            const std::string acao = filho.apaga ? "delete from " + std::string(filho.tabela)
+                                                 : "update " + std::string(filho.tabela) + " set " +
+                                                       std::string(filho.marca);
             const std::string sql = persistence::UtilsSQL::ConverteClasseToSQL(
-                std::string(kMarcaDoMotor) + "update " + std::string(filho.tabela) + " set " +
-                    std::string(filho.marca) + " where " + std::string(filho.chave) +
+                std::string(kMarcaDoMotor) + acao + " where " + std::string(filho.chave) +
                     " = $1 and xmin = $2::xid",
                 true);
+            const db::Result& r = filhas.q.result();
             for (const int l : *linhas) {
                 const auto params = persistence::boundValues(
-                    {ValorLido(lidas.r(), l, lidas.chave), ValorLido(lidas.r(), l, lidas.versao)});
+                    {ValorLido(r, l, filhas.chave), ValorLido(r, l, filhas.versao)});
                 if (dmp.Conect.execPrepared(sql, params).rowsAffected() == 0) return false;
             }
         }
@@ -366,7 +595,7 @@ EnvioEmCurso::EnvioEmCurso(service::Tdmp& dmp, const Envio& envio)
                                       : persistence::renderForLog(e_->selecao, envio.parametros)) +
             std::string(kQuebraLinha));
     }
-    e_->lida = e_->ler({});
+    e_->lida = e_->ler({}, envio.filhosPorLeitura == 0);
     if (!envio.registraContagem.empty()) {
         persistence::LocalContext::log(std::string(envio.registraContagem) +
                                        std::to_string(e_->lida.rows()));
@@ -386,6 +615,7 @@ std::size_t EnvioEmCurso::linhas() const noexcept {
 Linha EnvioEmCurso::linha(std::size_t i) const { return Linha(e_->lida, static_cast<int>(i)); }
 
 std::optional<Pacote> EnvioEmCurso::pacote(std::size_t i) {
+    e_->filhosDe(static_cast<int>(i));
     const std::uint64_t antes = e_->statements();
     try {
         Pacote p = e_->envio.pacote(linha(i));
@@ -472,10 +702,15 @@ std::vector<bool> EnvioEmCurso::marca(std::span<const Enviada> aceitas) {
     if (porVersao) {
         // The packets hold nothing but the rows' own columns: an unchanged version is an
         // unchanged packet.
+        std::vector<int> rows;
+        std::vector<std::int64_t> ids;
+        for (const Enviada& a : aceitas) {
+            rows.push_back(static_cast<int>(a.linha));
+            ids.push_back(a.id);
+        }
+        marcadas = e.marcaPorVersoes(e.lida, rows, ids);
         for (std::size_t i = 0; i < aceitas.size(); ++i) {
-            const int row = static_cast<int>(aceitas[i].linha);
-            marcadas[i] = e.marcaPorVersao(e.lida, row, aceitas[i].id);
-            if (!marcadas[i]) e.alterada(e.lida, row, aceitas[i].id);
+            if (!marcadas[i]) e.alterada(e.lida, rows[i], aceitas[i].id);
         }
         return marcadas;
     }
@@ -488,22 +723,45 @@ std::vector<bool> EnvioEmCurso::marca(std::span<const Enviada> aceitas) {
         }
         chaves.push_back(std::move(chave));
     }
+    // A row whose packet was built from what the engine read of it alone needs no build
+    // again: the same values and the same child rows make the same packet. Any other row is
+    // built again from what it now holds.
+    bool reconstroi = false;
+    bool compara = false;
+    for (const Enviada& a : aceitas) (e.semLeitura[a.linha] ? compara : reconstroi) = true;
     db::Connection& conexao = e.dmp.Conect;
     const bool propria = !conexao.inTransaction();
-    const bool comPassos =
-        e.envio.marcada || std::any_of(e.envio.filhos.begin(), e.envio.filhos.end(),
-                                       [](const Filho& f) { return !f.marca.empty(); });
-    if (propria) conexao.begin();
+    if (propria) {
+        conexao.begin();
+        // The mark's statements are the same each time but for the keys they are given: the
+        // server plans each once for every mark, not again for each.
+        conexao.exec("set local plan_cache_mode = force_generic_plan");
+    }
     try {
-        const LeituraDoEnvio agora = e.ler(chaves);
+        const LeituraDoEnvio agora = e.ler(chaves, reconstroi);
+        std::unordered_map<std::string, std::string> resumos;
+        if (compara && !e.envio.filhos.empty()) {
+            std::vector<std::string> pais;
+            for (const Enviada& a : aceitas)
+                pais.push_back(e.lida.chave(static_cast<int>(a.linha)));
+            resumos = e.resumosDosFilhos(pais);
+        }
         std::unordered_map<std::string, int> porChave;
         for (int row = 0; row < agora.rows(); ++row) porChave.emplace(agora.chave(row), row);
+        // The rows with nothing more to write than their own marks, marked together at the end.
+        std::vector<std::size_t> doLote;
+        std::vector<int> rowsDoLote;
+        std::vector<std::int64_t> idsDoLote;
         for (std::size_t i = 0; i < aceitas.size(); ++i) {
             const Enviada& a = aceitas[i];
             const int lida = static_cast<int>(a.linha);
+            const bool semLeitura = e.semLeitura[a.linha];
             const auto achada = porChave.find(e.lida.chave(lida));
             bool igual = false;
-            if (achada != porChave.end()) {
+            if (achada != porChave.end() && semLeitura) {
+                igual = e.mesmosValores(lida, agora, achada->second) &&
+                        (e.envio.filhos.empty() || e.mesmosFilhos(e.lida, lida, resumos));
+            } else if (achada != porChave.end()) {
                 try {
                     igual = e.envio.pacote(Linha(agora, achada->second)).texto == a.pacote->texto;
                 } catch (const std::exception& erro) {
@@ -512,16 +770,30 @@ std::vector<bool> EnvioEmCurso::marca(std::span<const Enviada> aceitas) {
             }
             if (igual) {
                 const int row = achada->second;
-                if (comPassos) conexao.exec("savepoint " + std::string(kSavepoint));
-                bool feito = e.marcaPorVersao(agora, row, a.id) && e.marcaFilhas(agora, row) &&
-                             (!e.envio.marcada || e.envio.marcada(Linha(agora, row), a.id));
-                if (comPassos) {
-                    conexao.exec((feito ? "release savepoint " : "rollback to savepoint ") +
-                                 std::string(kSavepoint));
+                // The child rows marked are those the packet was built from.
+                const LeituraDoEnvio& filhas = semLeitura ? e.lida : agora;
+                const int daFilha = semLeitura ? lida : row;
+                // Only a row with more to write than its own mark needs a way back.
+                const bool comPassos = e.envio.marcada || e.temFilhasMarcadas(filhas, daFilha);
+                if (!comPassos) {
+                    doLote.push_back(i);
+                    rowsDoLote.push_back(row);
+                    idsDoLote.push_back(a.id);
+                    continue;
                 }
+                conexao.exec("savepoint " + std::string(kSavepoint));
+                const bool feito = e.marcaPorVersao(agora, row, a.id) &&
+                                   e.marcaFilhas(filhas, daFilha) &&
+                                   (!e.envio.marcada || e.envio.marcada(Linha(agora, row), a.id));
+                conexao.exec((feito ? "release savepoint " : "rollback to savepoint ") +
+                             std::string(kSavepoint));
                 marcadas[i] = feito;
             }
-            if (!marcadas[i]) e.alterada(e.lida, lida, a.id);
+        }
+        const std::vector<bool> doLoteMarcadas = e.marcaPorVersoes(agora, rowsDoLote, idsDoLote);
+        for (std::size_t k = 0; k < doLote.size(); ++k) marcadas[doLote[k]] = doLoteMarcadas[k];
+        for (std::size_t i = 0; i < aceitas.size(); ++i) {
+            if (!marcadas[i]) e.alterada(e.lida, static_cast<int>(aceitas[i].linha), aceitas[i].id);
         }
         if (propria) conexao.commit();
     } catch (...) {

@@ -42,23 +42,25 @@ class LeituraDoEnvio;
 // The child rows of one parent row, in the order their selection gave them.
 class Filhas {
   public:
-    Filhas(persistence::Query& lidas, std::span<const int> linhas)
-        : lidas_(&lidas), linhas_(linhas) {}
-    const db::Result& r() const noexcept { return lidas_->result(); }
+    Filhas(persistence::Query& q, std::span<const int> linhas) : q_(&q), linhas_(linhas) {}
+    const db::Result& r() const noexcept { return q_->result(); }
     std::span<const int> linhas() const noexcept { return linhas_; }
     std::size_t size() const noexcept { return linhas_.size(); }
     bool empty() const noexcept { return linhas_.empty(); }
-    // The entity of class T that child row i holds, as the data access reads a row whole.
+    // The child selection as a query, for reading its rows by column name: seek a row of
+    // linhas() first.
+    persistence::Query& consulta() const noexcept { return *q_; }
+    // The entity of class T that child row k holds, as the data access reads a row whole.
     template <class T>
-    std::unique_ptr<T> entidade(std::size_t i) const {
-        return std::unique_ptr<T>(static_cast<T*>(entidadeDe(T::staticClass(), i).release()));
+    std::unique_ptr<T> entidade(std::size_t k) const {
+        return std::unique_ptr<T>(static_cast<T*>(entidadeDe(T::staticClass(), k).release()));
     }
 
   private:
     std::unique_ptr<persistence::TGenericEntity> entidadeDe(const persistence::EntityClass& cls,
-                                                            std::size_t i) const;
+                                                            std::size_t k) const;
 
-    persistence::Query* lidas_;
+    persistence::Query* q_;
     std::span<const int> linhas_;
 };
 
@@ -113,6 +115,12 @@ struct Filho {
     std::string_view tabela = {};
     std::string_view chave = {};
     std::string_view marca = {};
+    // Or they are deleted: what they recorded goes with the parent once the cloud has it.
+    bool apaga = false;
+    // Each read of the child selection goes to the log as the data access logs its queries (as
+    // declared, the parents' keys rendered in), for a step whose child rows always were read
+    // through the data access; a read again for a mark is not logged.
+    bool registra = false;
 };
 
 // A row of the site whose cloud identifier the packet carries: the selection's row waits while
@@ -174,6 +182,10 @@ struct Envio {
     std::string_view registraContagem = {};
     // Child rows the packet carries.
     std::vector<Filho> filhos = {};
+    // How many rows' child rows one read takes, from the first row whose packet is asked for
+    // and not read yet: a step that leaves after a few hundred rows of a long list reads the
+    // child rows of those only. 0: every row's at once.
+    std::size_t filhosPorLeitura = 0;
     // Site rows the packet names by their cloud identifiers.
     std::vector<Nomeia> nomeia = {};
 
@@ -230,15 +242,24 @@ class LeituraDoEnvio {
     std::vector<int> colunasChave_;  // the key columns, in the declaration's order
     struct LidasDoFilho {
         std::string_view nome;
-        mutable persistence::Query linhas;
-        const db::Result& r() const noexcept { return linhas.result(); }
+        mutable persistence::Query q;
         // The rows of each parent, by the parent's key as text.
         std::unordered_map<std::string, std::vector<int>> porPai;
         int chave = -1;   // the child's key column, when its rows are marked with the parent
         int versao = -1;  // the child row's version
+        int resumo = -1;  // the digest of the child row as the child selection gives it
         const std::vector<int>* linhasDe(const std::string& pai) const;
     };
-    std::vector<LidasDoFilho> filhos_;
+    // The child rows of the rows from `de` to before `ate`, read together: one entry per child
+    // selection, in the declaration's order.
+    struct LidasAte {
+        int de = 0;
+        int ate = 0;
+        std::vector<LidasDoFilho> filhos;
+    };
+    std::vector<LidasAte> lidas_;
+    // The child rows of row `row`'s read; null when they are not read yet.
+    const LidasAte* lidasDe(int row) const;
 };
 
 // One run of an upload: its selection read, then the rows' packets built, sent and marked by
@@ -261,11 +282,13 @@ class EnvioEmCurso {
     // Sends one packet (a row's, or several rows' joined by the caller).
     RespostaEnvio envia(const Pacote& pacote);
     // Marks the rows the cloud accepted. A row is marked only while it would still send what
-    // went up: read again as it now stands (unless the engine knows its packet holds nothing
-    // but the row's own columns, when its version is compared instead), its packet built again
-    // and compared with the one sent. A row that changed on its way is logged and stays pending
-    // (a registration keeps the identifier). One transaction for the whole call. Returns, per
-    // element of `aceitas`, whether that row was marked.
+    // went up: read again as it now stands, its packet built again and compared with the one
+    // sent; a row whose packet was built from what the engine read of it alone (no statement
+    // ran) is compared instead by its values and the digests of its child rows as they now
+    // stand, and one whose packet holds nothing but the row's own columns by its version. A
+    // row that changed on its way is logged and stays pending (a registration keeps the
+    // identifier). One transaction for the whole call; the marks of its rows that write nothing
+    // else go in one statement. Returns, per element of `aceitas`, whether that row was marked.
     std::vector<bool> marca(std::span<const Enviada> aceitas);
     // The cloud refused row i's packet: the row waits, logged and reported once.
     void recusada(std::size_t i, std::string_view motivo);
