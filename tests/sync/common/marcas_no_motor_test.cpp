@@ -92,11 +92,12 @@ Fonte separa(std::string caminho, const std::string& texto) {
     return f;
 }
 
-// The program's sources: the steps and the composition root.
+// The program's sources: the steps, the service around them (the login among them) and the
+// composition root.
 const std::vector<Fonte>& fontes() {
     static const std::vector<Fonte> todas = [] {
         std::vector<Fonte> v;
-        for (const char* pasta : {"sync", "app"}) {
+        for (const char* pasta : {"sync", "service", "app"}) {
             for (const auto& e : fs::recursive_directory_iterator(kFontes / pasta)) {
                 const std::string ext = e.path().extension().string();
                 if (!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
@@ -172,7 +173,7 @@ std::set<std::string> colunasDeMarca() {
 
 bool ehColunaDeMarca(const std::set<std::string>& declaradas, const std::string& coluna) {
     static const std::regex kPorNome(
-        R"(^(integracaoweb|\w*_integracao(_?web)?|\w*_fl_enviad[oa]|\w*vintoraweb|\w*_fl_integrado|idt|\w+_cd_idt|ven_cd_venda)$)");
+        R"(^(\w*integracaoweb|\w*_(fl|bl|ds)_integracao(_?web)?|\w*_fl_enviad[oa]|\w*vintoraweb|\w*_fl_integrado|idt|\w+_cd_idt|ven_cd_venda)$)");
     return declaradas.contains(coluna) || std::regex_match(coluna, kPorNome);
 }
 
@@ -221,6 +222,8 @@ const std::vector<Permitido>& permitidos() {
         {{"sync/tills/concilia_vales.cpp", "creditoscliente", "val_cd_vale"},
          "download: the voucher reconciliation stores the cloud's identifier of a voucher the"
          " cloud's list names"},
+        {{"service/configurator/configurator_controller.cpp", "public.empresa", "idt"},
+         "the configurator stores the company's identifiers the installer enters"},
         {{"sync/company/enviar_config_pista.cpp", "configpista", "integracaoweb"},
          "sets the row pending ('N'): the site's change goes up, nothing is marked sent"},
         {{"sync/company/enviar_sistema_dispositivo.cpp", "sistema_dispositivo",
