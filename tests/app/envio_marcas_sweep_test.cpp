@@ -145,30 +145,54 @@ TEST_F(EnvioMarcas, EveryStatementThatMarksARowSentAfterAnUploadIsTheEnginesOwn)
         std::cout << "\n";
     }
 
-    // The net's frames: a transaction the download frame opens, in which no engine statement
-    // ran, with the tables it wrote rows of before each statement.
+    // The net's frames: the transaction a download opens for one record, in which no engine
+    // statement runs, and the tables it wrote before each statement. Inside the engine's own
+    // transaction, the savepoint of one row: after its versioned mark, the statements of the
+    // upload's declared after-mark step (`marcada`), which the engine runs and undoes with it.
     std::vector<int> quadro(ciclo.instrucoes.size(), -1);
+    std::vector<bool> depoisDaMarca(ciclo.instrucoes.size(), false);
+    std::vector<std::set<std::string>> escritasAntes(ciclo.instrucoes.size());
     std::vector<bool> doMotor;
     {
         int aberto = -1;
+        bool marcada = false;
+        std::set<std::string> escritas;
         for (std::size_t k = 0; k < ciclo.instrucoes.size(); ++k) {
             const std::string& t = ciclo.instrucoes[k].texto;
             if (t.rfind(kInicioDoQuadro, 0) == 0) {
                 aberto = static_cast<int>(doMotor.size());
                 doMotor.push_back(false);
+                escritas.clear();
                 continue;
             }
             if (t == "commit" || t == "rollback") {
                 aberto = -1;
                 continue;
             }
+            if (t.rfind("savepoint talvery_envio", 0) == 0 ||
+                t.find("savepoint talvery_envio") != std::string::npos) {
+                marcada = false;
+                continue;
+            }
             quadro[k] = aberto;
-            if (aberto >= 0 && t.rfind(kDoMotor, 0) == 0) doMotor[aberto] = true;
+            depoisDaMarca[k] = marcada;
+            escritasAntes[k] = escritas;
+            if (aberto >= 0 && t.rfind(kDoMotor, 0) == 0) {
+                doMotor[aberto] = true;
+                marcada = true;
+            }
+            if (const auto e = sync::test::escritaDe(t)) escritas.insert(e->tabela);
         }
     }
 
+    // The values the cloud's replies carried, by the step that asked.
+    std::map<std::string, Valores> respostas;
+    for (const auto& [passo, pedido] : ciclo.pacotes) {
+        if (pedido.reply) juntarTexto(pedido.reply->body, respostas[passo], true);
+    }
+
     std::size_t vistas = 0;
-    std::size_t daRede = 0;
+    std::map<std::string, std::size_t> porRazao;
     for (std::size_t k = 0; k < ciclo.instrucoes.size(); ++k) {
         const sync::test::Instrucao& i = ciclo.instrucoes[k];
         // Between steps only the connect's schema update runs: no upload has gone yet.
@@ -179,20 +203,33 @@ TEST_F(EnvioMarcas, EveryStatementThatMarksARowSentAfterAnUploadIsTheEnginesOwn)
         for (const std::string& c : e->colunas) {
             const auto m = todas.find({e->tabela, c});
             if (m == todas.end()) continue;
-            const std::optional<std::string> v = valorDe(i, valorNoSet(i.texto, c));
+            const std::string expressao = valorNoSet(i.texto, c);
+            const std::optional<std::string> v = valorDe(i, expressao);
             // Setting the column back to "not sent" (another constant, a null, a zero) makes the
             // row pending: no mark.
             const bool zero = v && (*v == "'0'" || *v == "0" || *v == "''");
-            const bool marca = v && (m->second.constantes.contains(*v) || (m->second.ligada && !zero));
+            const bool marca =
+                v && (m->second.constantes.contains(*v) || (m->second.ligada && !zero));
             if (!marca) continue;
             ++vistas;
             const int q = quadro[k];
-            // A download writes the cloud's values through the net, one record per frame: bound
-            // values (the record's), in a frame that sent nothing.
-            const bool rede = q >= 0 && !doMotor[static_cast<std::size_t>(q)] &&
-                              valorNoSet(i.texto, c).find('$') != std::string::npos;
-            if (rede) {
-                ++daRede;
+            const bool daRede = q >= 0 && !doMotor[static_cast<std::size_t>(q)];
+            std::string razao;
+            if (q >= 0 && doMotor[static_cast<std::size_t>(q)] && depoisDaMarca[k]) {
+                razao = "the upload's after-mark step, run by the engine in the row's savepoint"
+                        " after its versioned mark";
+            } else if (daRede && expressao.find('$') != std::string::npos &&
+                       respostas[i.passo].textos.contains(
+                           comparavel(v->size() >= 2 && v->front() == '\''
+                                          ? v->substr(1, v->size() - 2)
+                                          : *v))) {
+                razao = "a download: the cloud's values of the record, in its frame";
+            } else if (daRede && escritasAntes[k].contains(e->tabela)) {
+                razao = "a download: the row its frame has just written from the cloud's record";
+            }
+            if (!razao.empty()) {
+                ++porRazao[razao];
+                std::cout << i.passo << " sets " << e->tabela << "." << c << ": " << razao << "\n";
                 continue;
             }
             ADD_FAILURE() << i.passo << " marks " << e->tabela << "." << c << " = " << *v
@@ -200,8 +237,8 @@ TEST_F(EnvioMarcas, EveryStatementThatMarksARowSentAfterAnUploadIsTheEnginesOwn)
                           << "): " << i.texto.substr(0, 400);
         }
     }
-    std::cout << vistas << " writes of a mark's column outside the engine, " << daRede
-              << " of them downloads' writes of the cloud's values\n";
+    for (const auto& [razao, n] : porRazao) std::cout << n << " x " << razao << "\n";
+    std::cout << vistas << " writes of a mark's column without the engine's prefix\n";
 }
 
 }  // namespace
