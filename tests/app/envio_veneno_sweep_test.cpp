@@ -251,6 +251,8 @@ class EnvioVeneno : public DemoRodadas, public ::testing::WithParamInterface<int
         std::vector<sync::test::Instrucao> instrucoes;
         // Per selection, the most poisonable columns its rows had as its step began.
         std::map<std::size_t, std::size_t> colunas;
+        // Per selection, its poisonable columns, whether it had rows or not.
+        std::map<std::size_t, std::size_t> venenosas;
         std::deque<Caso> casos;  // in place: the rows below point at them
         // Every pending row that holds a poisoned value, by selection, site and key.
         std::map<std::tuple<std::size_t, std::string, std::string>, std::set<const Caso*>>
@@ -311,6 +313,8 @@ class EnvioVeneno : public DemoRodadas, public ::testing::WithParamInterface<int
             if (sel.passo != passo) continue;
             const db::Result lidas = conn.exec(sel.texto, sel.valores);
             const auto colunas = colunasVenenosas(conn, lidas, sel);
+            // The server describes the columns of an empty result too.
+            e.venenosas[s] = std::max(e.venenosas[s], colunas.size());
             if (lidas.rows() > 0) e.colunas[s] = std::max(e.colunas[s], colunas.size());
             // One case per selection and run, on the first site that has a row for it.
             bool temCaso = false;
@@ -414,6 +418,12 @@ TEST_P(EnvioVeneno, ARowWithAValueItsPacketCannotCarryWaitsAloneAndEverythingEls
             if (const auto r = semLinhaNoInicio().find(selecoes[s].nome());
                 r != semLinhaNoInicio().end()) {
                 std::cout << "no case: " << r->first << ": " << r->second << "\n";
+                continue;
+            }
+            if (quieta.venenosas[s] == 0) {
+                std::cout << "no case: " << selecoes[s].nome()
+                          << ": it reads no column of a type that holds what a packet cannot"
+                          << " carry\n";
                 continue;
             }
             EXPECT_TRUE(quieta.colunas.contains(s))

@@ -8,5 +8,3 @@ UPDATE pdv SET pdv_cd_sat_equipamento = 1, pdv_bl_alterado = true WHERE codpdv =
 -- The nozzle's multiplier changed at the pump's console.
 UPDATE bombas SET multiplicador = 2, bic_fl_multiplicador_atualizado = 'S'
  WHERE codbom = '01';
--- The till's last send to the scanning partner, which the cloud's settings do not hold yet.
-UPDATE empresa SET scn_ts_ultimo_envio = '2026-04-06 07:30:00';
