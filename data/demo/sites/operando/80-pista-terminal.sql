@@ -71,7 +71,9 @@ INSERT INTO preco_programado (codpro, preco_previsto, data_prevista, hora_previs
 INSERT INTO cliente_motorista (idt, nome, cpf, codigo_cliente, clm_ds_senha, clm_ds_integracaoweb)
   VALUES (501, 'Bruno Motorista', '12345678909', '000010', 'demo-segredo-motorista', 'N');
 
--- The SAT device of terminal 001, not yet registered.
+-- The SAT device of terminal 001, not yet registered, and a spare one the cloud knows whose
+-- address changed at the site.
 INSERT INTO sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,
-                             sae_fl_integracaoweb)
-  VALUES (1, 'SAT 1', 0, 'N');
+                             sae_ds_tcp_ip, sae_fl_integracaoweb)
+  VALUES (1, 'SAT 1', 0, null, 'N'),
+         (2, 'SAT reserva', 72, '192.168.0.72', 'N');
