@@ -1,12 +1,12 @@
-// A value the packet cannot carry, in every column every upload of the cycle reads. A quiet cycle
-// of the demo's data set logs the engine's selections; run again over fresh copies of the sites,
-// each gives its pending rows and, from the server's description of the result, the table column
-// behind each of its columns, whose type in the catalogue says which value it may hold that a
-// packet cannot carry (a text where a number or a date is read, a number past 32 bits). Each run
-// gives one pending row of every upload such a value in its next column. A row that then cannot
-// be built stays pending with one line and one report; every other row, and every later step,
-// goes up in that cycle as in the quiet one. A column whose value never reached its row fails
-// by name.
+// A value the packet cannot carry, in every column every upload of the cycle reads. A first cycle
+// of the demo's data set logs the engine's selections; in later cycles over fresh copies of the
+// sites, as each upload's step begins, its selection gives its pending rows and, from the
+// server's description of the result, the table column behind each of its columns, whose type
+// in the catalogue says which value it may hold that a packet cannot carry (a text where a
+// number or a date is read, a number past 32 bits). Each run gives one pending row of every
+// upload such a value in its next column. A row that then cannot be built stays pending with
+// one line and one report; every other row, and every later step, goes up in that cycle as in a
+// quiet one. A column whose value never reached its row fails by name.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
