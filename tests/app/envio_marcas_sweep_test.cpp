@@ -185,10 +185,13 @@ TEST_F(EnvioMarcas, EveryStatementThatMarksARowSentAfterAnUploadIsTheEnginesOwn)
         }
     }
 
-    // The values the cloud's replies carried, by the step that asked.
+    // The values the cloud's replies to queries carried (a request that names a record and
+    // gets it), by the step that asked; an upload's reply (an identifier given back) is none.
     std::map<std::string, Valores> respostas;
     for (const auto& [passo, pedido] : ciclo.pacotes) {
-        if (pedido.reply) juntarTexto(pedido.reply->body, respostas[passo], true);
+        if (pedido.reply && !aceiteDe(pedido)) {
+            juntarTexto(pedido.reply->body, respostas[passo], true);
+        }
     }
 
     std::size_t vistas = 0;
