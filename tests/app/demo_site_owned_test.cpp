@@ -272,8 +272,8 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
         // A table with a rule of what the site owns holds the row by that rule.
         if (sync::RegraDoSite(f.tabela) != nullptr) {
             EXPECT_EQ(operando
-                          .exec("select bool_and(" + sync::NoSite(f.tabela) + ")::text from " +
-                                f.tabela + " where " + f.linha)
+                          .exec("select bool_and(" + sync::Condicao(*sync::RegraDoSite(f.tabela)) +
+                                ")::text from " + f.tabela + " where " + f.linha)
                           .getText(0, 0),
                       "true");
         }

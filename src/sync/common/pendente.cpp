@@ -38,8 +38,4 @@ std::string SelecaoComPendencia(const persistence::EntityClass& cls, std::string
     return SelecaoMarcada(cls, "*", coluna, condicao);
 }
 
-std::string ForaDaPendencia(std::string_view condicao) {
-    return "not coalesce((" + std::string(condicao) + "), false)";
-}
-
 }  // namespace talvery::sync::detalhe

@@ -54,7 +54,7 @@ const std::string kSqlPdvsAlterados =
     " from PDV p"
     " join SAT_EQUIPAMENTO s on s.SAE_CD_SAT_EQUIPAMENTO = p.pdv_cd_sat_equipamento"
     " where p.pdv_cd_sat_equipamento is not null and p." +
-    std::string(kPdvDoSite);
+    std::string(kPdvDoSite.condicao);
 const std::string kDispositivoDoPdv =
     "nomeado.SAE_CD_SAT_EQUIPAMENTO = q." + std::string(kDispositivoLocal);
 
