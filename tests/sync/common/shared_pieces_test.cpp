@@ -97,7 +97,8 @@ TEST_F(SharedPieces, RowUploadConfirmsOnlyAcceptedRowsAndSendsEveryRow) {
     const auto recebidos = standin_.received("POST", "TALVERY_PDV/INCLUIR_TESTE");
     ASSERT_EQ(recebidos.size(), 5u);
     EXPECT_EQ(recebidos[1].body, R"({"N":2})");
-    EXPECT_EQ(relatosDeErro(), 0u);
+    // The refused row waits alone, reported once; an unreadable reply is no refusal.
+    EXPECT_EQ(relatosDeErro(), 1u);
 }
 
 // A send returns its own reply, a refused one's too, and each step that reads the replies of
