@@ -212,7 +212,8 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
     for (std::size_t k = 0; k < primeiro.instrucoes.size(); ++k) {
         const sync::test::Instrucao& i = primeiro.instrucoes[k];
         const auto e = sync::test::escritaDe(i.texto);
-        if (i.passo.empty() || !e || e->tipo == 'I' || i.texto.find("/* envio */") == std::string::npos) {
+        if (i.passo.empty() || !e || e->tipo == 'I' ||
+            i.texto.find("/* envio */") == std::string::npos) {
             continue;
         }
         ++confirmadas;

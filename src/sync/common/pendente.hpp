@@ -17,10 +17,12 @@
 
 namespace talvery::sync {
 
-// Each function takes the rule of T's rows that hold a pending change, as declared (not negated),
-// over the row's bare columns ("fun_ds_integracaoweb = 'N'").
+// Each function takes the rule of T's rows that hold a pending change, over the row's bare
+// columns ("fun_ds_integracaoweb = 'N'").
 
 namespace detalhe {
+// The rule's condition as declared, or its Condicao when negated.
+std::string CondicaoPendente(const Regra& regra);
 // "select <colunas> from <tabela> where <coluna> = $1 and (<condicao>)".
 std::string SelecaoPendente(const persistence::EntityClass& cls, std::string_view colunas,
                             std::string_view coluna, std::string_view condicao);
@@ -42,7 +44,8 @@ persistence::Query ValoresPendentes(const Regra& regra, const persistence::SqlPa
                                     std::string_view colunas) {
     const auto& cls = T::staticClass();
     return persistence::GenericDaoEngine::executaSql(
-        detalhe::SelecaoPendente(cls, colunas, detalhe::ChaveDaClasse(cls), regra.condicao),
+        detalhe::SelecaoPendente(cls, colunas, detalhe::ChaveDaClasse(cls),
+                                 detalhe::CondicaoPendente(regra)),
         {chave});
 }
 
@@ -55,7 +58,8 @@ persistence::Query ValoresBloqueados(const Regra& regra, const persistence::SqlP
                                      std::string_view colunas) {
     const auto& cls = T::staticClass();
     return persistence::GenericDaoEngine::executaSql(
-        detalhe::SelecaoBloqueada(cls, colunas, detalhe::ChaveDaClasse(cls), regra.condicao),
+        detalhe::SelecaoBloqueada(cls, colunas, detalhe::ChaveDaClasse(cls),
+                                  detalhe::CondicaoPendente(regra)),
         {chave});
 }
 
@@ -90,7 +94,7 @@ typename persistence::TGenericDAO<T>::List LinhasComPendentes(
     const std::string& chave = detalhe::ChaveDaClasse(cls);
     typename persistence::TGenericDAO<T>::List linhas;
     for (persistence::Query q = persistence::GenericDaoEngine::executaSqlRegistrado(
-             detalhe::SelecaoComPendencia(cls, coluna, regra.condicao), {valor});
+             detalhe::SelecaoComPendencia(cls, coluna, detalhe::CondicaoPendente(regra)), {valor});
          !q.eof(); q.next()) {
         linhas.push_back(persistence::TGenericDAO<T>::desmontaObj(q));
         const int pendente = q.result().columns() - 1;

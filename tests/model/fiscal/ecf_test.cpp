@@ -66,7 +66,9 @@ class EcfTest : public FiscalDatabaseTest {
 
 TEST_F(EcfTest, IssuersWithoutACloudIdentifierAreTheOnesToRegister) {
     std::vector<int> chaves;
-    for (const auto& e : TEcfDao::readList(TEcfDao::kSqlParaIncluirWeb)) chaves.push_back(e->ecf_cd_referencia);
+    for (const auto& e : TEcfDao::readList(TEcfDao::kSqlParaIncluirWeb)) {
+        chaves.push_back(e->ecf_cd_referencia);
+    }
     std::sort(chaves.begin(), chaves.end());
     EXPECT_EQ(chaves, (std::vector<int>{2, 3}));
 }
