@@ -150,9 +150,9 @@ void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp) {
                          .marca = {.conjunto = "sae_fl_integracaoweb = 'S'"}});
 }
 
-bool ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt) {
+void ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt) {
     const Aceita aceita{std::to_string(sae_cd_sat_equipamento), sae_cd_idt};
-    return MarcaAceitas(dmp, registroSat(), {&aceita, 1}) == 1;
+    MarcaAceitas(dmp, registroSat(), {&aceita, 1});
 }
 
 Step EnviarPdvCodigoSatEquipamento(service::Tdmp& dmp) {

@@ -30,9 +30,8 @@ Step EnviarEquipamentoSat(service::Tdmp& dmp, cloud::TJsonClientDataSet& satEqui
 void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp);
 
 // Stores the cloud identifier of the device of that local key through the registration's own
-// mark: only while the device is still unregistered, as its packet now stands. True when it
-// was stored.
-bool ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt);
+// mark: only while the device is still unregistered, as its packet now stands.
+void ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt);
 
 // Logs "Enviar Código Sat Equipamento"; each changed till whose device is registered in the
 // cloud goes up with the device's identifier, and its flag is cleared once accepted, unless the

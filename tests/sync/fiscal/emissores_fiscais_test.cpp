@@ -220,11 +220,11 @@ TEST_F(RegistroTest, ConfirmingADeviceStoresItsIdentifierOnlyWhileItIsStillToReg
         "select string_agg(sae_cd_sat_equipamento || ':' || coalesce(sae_cd_idt::text, '-'), ','"
         " order by sae_cd_sat_equipamento) from sat_equipamento";
 
-    EXPECT_TRUE(ConfirmaSatEquipamento(h_.dmp, 1, 701));
+    ConfirmaSatEquipamento(h_.dmp, 1, 701);
     EXPECT_EQ(valor(idts), "1:701,2:705");
-    EXPECT_FALSE(ConfirmaSatEquipamento(h_.dmp, 1, 702));
-    EXPECT_FALSE(ConfirmaSatEquipamento(h_.dmp, 2, 709));
-    EXPECT_FALSE(ConfirmaSatEquipamento(h_.dmp, 9, 709));
+    ConfirmaSatEquipamento(h_.dmp, 1, 702);
+    ConfirmaSatEquipamento(h_.dmp, 2, 709);
+    ConfirmaSatEquipamento(h_.dmp, 9, 709);
     EXPECT_EQ(valor(idts), "1:701,2:705");
     EXPECT_EQ(standin_.count("POST", "TALVERY_PDV/INCLUIR_SAT_EQUIPAMENTO"), 0u);
 }
