@@ -212,12 +212,13 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
     for (std::size_t k = 0; k < primeiro.instrucoes.size(); ++k) {
         const sync::test::Instrucao& i = primeiro.instrucoes[k];
         const auto e = sync::test::escritaDe(i.texto);
-        if (i.passo.empty() || !e || e->tipo == 'I' || !i.texto.starts_with("/* envio */")) {
+        if (i.passo.empty() || !e || e->tipo == 'I' ||
+            i.texto.find("/* envio */") == std::string::npos) {
             continue;
         }
         ++confirmadas;
         EXPECT_EQ(d.papeis[k], Papel::Marca)
-            << i.passo << " marked " << e->tabela << " as read, derived as no mark: " << i.texto;
+            << i.passo << " marked " << e->tabela << " as sent, derived as no mark: " << i.texto;
     }
     EXPECT_GT(confirmadas, 20u) << "the cycle made few marks through the upload engine";
 
@@ -271,8 +272,8 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
         // A table with a rule of what the site owns holds the row by that rule.
         if (sync::RegraDoSite(f.tabela) != nullptr) {
             EXPECT_EQ(operando
-                          .exec("select bool_and(" + sync::NoSite(f.tabela) + ")::text from " +
-                                f.tabela + " where " + f.linha)
+                          .exec("select bool_and(" + sync::Condicao(*sync::RegraDoSite(f.tabela)) +
+                                ")::text from " + f.tabela + " where " + f.linha)
                           .getText(0, 0),
                       "true");
         }
@@ -336,3 +337,4 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
 
 }  // namespace
 }  // namespace talvery::app::test
+

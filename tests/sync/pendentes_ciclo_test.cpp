@@ -33,8 +33,6 @@ struct CasoPendente {
     const char* pendente;  // after the refused cycle
     const char* enviado;   // after the accepted one
     const char* noPacote;  // what each packet of the upload carries
-    // The upload runs on the upload engine, which reports the cloud's refusal of a row once.
-    bool noMotor = false;
 };
 
 // The terminal walk lists terminal 11 changed; its record names the cloud's older SAT device
@@ -86,8 +84,7 @@ const CasoPendente kCasos[] = {
      "select pdv_cd_sat_equipamento || ':' || pdv_bl_alterado from pdv where idt = 11",
      "2:true",
      "2:false",
-     R"({"PDV_CD_PDV":11,"PDV_CD_SAT_EQUIPAMENTO":502})",
-     true},
+     R"({"PDV_CD_PDV":11,"PDV_CD_SAT_EQUIPAMENTO":502})"},
     {"ChaveDeConfiguracao",
      "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,"
      " sae_fl_integracaoweb) values (1, 'Velho', 501, 'S');"
@@ -163,13 +160,12 @@ TEST_P(PendentesCiclo, ARefusedChangeOutlivesTheDownloadAndGoesUpWithTheSiteValu
     EXPECT_NE(envios[1].body.find(c.noPacote), std::string::npos) << envios[1].body;
 
     EXPECT_FALSE(fim.has_value());
-    // The upload engine reports the cloud's refusal of a row once, with its line; nothing else
-    // is reported.
-    const std::size_t recusas =
-        ocorrencias(logText(), "Registro recusado pela nuvem, fica pendente: ");
-    EXPECT_LE(recusas, 1u);
+    // The upload engine reports the cloud's refusal of the row once, with its line; nothing
+    // else is reported.
+    EXPECT_EQ(ocorrencias(logText(), "Registro recusado pela nuvem, fica pendente: "), 1u)
+        << logText();
     const auto relatos = standin.received("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR");
-    EXPECT_EQ(relatos.size(), recusas) << logText();
+    EXPECT_EQ(relatos.size(), 1u) << logText();
     for (const auto& r : relatos) {
         EXPECT_NE(r.body.find("Registro recusado pela nuvem"), std::string::npos) << r.body;
     }

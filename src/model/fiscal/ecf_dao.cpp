@@ -30,10 +30,6 @@ std::string_view serieModelo(TModeloVenda pTipo) {
     return {};
 }
 
-TEcfDao::List TEcfDao::getEcfParaIncluirWeb() { return readList(kSqlParaIncluirWeb); }
-
-persistence::Query TEcfDao::linhasParaIncluirWeb() { return executaSql(kSqlParaIncluirWeb); }
-
 void TEcfDao::incluirEcf(TModeloVenda pTipo) {
     const std::string_view serie = serieModelo(pTipo);
     // A row without a series would be an issuer no read by model ever finds again.

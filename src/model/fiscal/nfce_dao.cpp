@@ -39,13 +39,6 @@ TNfceDao::List TNfceDao::ConsultarNfcePendentesSalvo(std::string_view espera) {
     return lista;
 }
 
-persistence::Query TNfceDao::linhasPendentesSalvo(std::string_view espera) {
-    persistence::Query linhas =
-        persistence::GenericDaoEngine::executaSqlRegistrado(pendentesSalvo(espera), {});
-    persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(linhas.recordCount()));
-    return linhas;
-}
-
 std::string TNfceDao::sqlPendentesComVenda(std::string_view espera) {
     std::string sql = "select TNfce.* , coalesce( TVenda.ven_cd_venda , 0) as vnd_cd_venda" +
                       std::string(kPendentes.substr(kColunas.size()));
@@ -63,11 +56,6 @@ const std::string& TNfceDao::sqlPendentesDasVendas() {
         " and ( ( TNfce.nfc_fl_status = 'A' and TVenda.ven_cd_venda is not null )"
         " or TNfce.nfc_fl_status = 'I' ) and TVenda.ven_ds_referencia = any($1)";
     return sql;
-}
-
-persistence::Query TNfceDao::linhasPendentes(const std::vector<std::string>& codigosPedido) {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(
-        sqlPendentesDasVendas(), {persistence::SqlParam::array(codigosPedido)});
 }
 
 std::unique_ptr<TNfce> TNfceDao::ConsultarNfcePendente(std::string_view codigoPedido) {
@@ -94,13 +82,6 @@ TNfceDao::List TNfceDao::ConsultarNfcePendentes(const std::vector<std::string>& 
 
 void TNfceDao::ConfirmaNfceEnviada(const TNfce& pNfce) {
     executaUpdateInsert(kSqlConfirmaEnviada, {pNfce.nfc_ds_pedido});
-}
-
-TNfceDao::List TNfceDao::ReadPedidos(const std::vector<std::string>& codigosPedido) {
-    return readList(
-        "select * from TNfce where TNfce.nfc_ds_pedido = any($1)"
-        " order by TNfce.nfc_ds_pedido, ctid",
-        {persistence::SqlParam::array(codigosPedido)});
 }
 
 bool TNfceDao::existeNfce(std::string_view pVenDsReferencia) {

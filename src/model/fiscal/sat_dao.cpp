@@ -34,13 +34,6 @@ TSatDao::List TSatDao::ConsultarSatPendentes() {
     return lista;
 }
 
-persistence::Query TSatDao::linhasPendentes() {
-    persistence::Query linhas =
-        persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentes, {});
-    persistence::LocalContext::log("Sat Pendentes:" + std::to_string(linhas.recordCount()));
-    return linhas;
-}
-
 void TSatDao::ConfirmaSatEnviada(const TSat& pSat) {
     executaUpdateInsert(kSqlConfirmaEnviada, {pSat.sat_ds_pedido});
 }

@@ -14,8 +14,6 @@ class TSatDao : public persistence::TGenericDAO<TSat> {
     // Unsent receipts of status "A" whose sale the cloud accepted; at most 30. Logs
     // "Sat Pendentes:" + the count.
     static List ConsultarSatPendentes();
-    // The same selection as an open query, kept whole for the marks made from what it read.
-    static persistence::Query linhasPendentes();
     // The rows of that selection without its limit, each with its sale's cloud identifier
     // (vnd_cd_venda, 0 for none) and cancellation reason (vnd_motivo), in class words: for an
     // upload that takes the limit after its own waits.

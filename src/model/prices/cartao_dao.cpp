@@ -33,10 +33,6 @@ persistence::Query TCartaoDao::linhasDaVenda(std::string_view pVenDsReferencia) 
 
 TCartaoDao::List TCartaoDao::ConsultaAvulsos() { return readList(sqlAvulsos()); }
 
-persistence::Query TCartaoDao::linhasAvulsas() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlAvulsos(), {});
-}
-
 TCartaoDao::List TCartaoDao::ConsultaCartoesPorVale(std::string_view pVenDsReferencia) {
     return readList(
         "select TCartao.* from  TCartao where TCartao.car_cd_numero_vale = $1 and "

@@ -22,12 +22,4 @@ std::string TPrePagoDao::sqlPendentes() {
 
 TPrePagoDao::List TPrePagoDao::getItens() { return readList(sqlPendentes()); }
 
-persistence::Query TPrePagoDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlPendentes(), {});
-}
-
-void TPrePagoDao::ConfirmaPrePagoEnviado(TPrePago::Integer pPreCdPrePago) {
-    executaUpdateInsert(kSqlConfirmaEnviado, {pPreCdPrePago});
-}
-
 }  // namespace talvery::model

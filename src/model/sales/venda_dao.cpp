@@ -125,14 +125,6 @@ const std::string& TVendaDao::sqlPendentes() {
     return sql;
 }
 
-persistence::Query TVendaDao::linhasPendentes() {
-    const bool ctg = service::TEmpresaDao::Read(0)->unn_bl_ctg;
-    persistence::Query linhas =
-        persistence::GenericDaoEngine::executaSqlRegistrado(sqlPendentes(), {ctg});
-    persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(linhas.recordCount()));
-    return linhas;
-}
-
 std::string TVendaDao::sqlConfirmaEnviada(bool cancelada, bool porUuid, bool identifica) {
     // A uuid column compared as its text: a long reference that is no UUID matches nothing
     // instead of failing the cast.
@@ -172,12 +164,6 @@ void TVendaDao::ConfirmaVendaEnviada(const TVenda& pVenda) {
 
 bool TVendaDao::ReferenciaUuid(std::string_view pReferencia) {
     return caracteres(pReferencia) >= kTamanhoUuid;
-}
-
-std::unique_ptr<TVenda> TVendaDao::ReadUuid(std::string_view pVenDsUuid) {
-    // Compared as text, as the confirmation does: a reference that is no UUID finds nothing.
-    return ReadObject("select PEDIDO.* from PEDIDO where PEDIDO.ven_ds_uuid::text = $1",
-                      {std::string(pVenDsUuid)});
 }
 
 TVendaDao::List TVendaDao::ConsultarVendasComCartoesPendentes() {

@@ -128,12 +128,6 @@ std::string sqlTransferencias(const Filtro& f) {
            "trb_cd_transferencia_bancaria";
 }
 
-Query doPacote(std::string (*sql)(const Filtro&), std::string_view chave,
-               const std::vector<std::string>& docus) {
-    const std::string chaveNaOrdem = std::string(chave) + ", ";
-    return abrir(sql(Filtro{"= any($1)", chaveNaOrdem}), {persistence::SqlParam::array(docus)});
-}
-
 }  // namespace
 
 Query TVendaPagamentosDao::Cds_notasGrupo(std::string_view docu) {
@@ -180,24 +174,6 @@ Query TVendaPagamentosDao::ChequesTroco(std::string_view docu) {
 Query TVendaPagamentosDao::Transferencias(std::string_view docu) {
     static const std::string sql = sqlTransferencias(kDaVenda);
     return abrir(sql, {docu});
-}
-
-TVendaPagamentosDao::DoPacote TVendaPagamentosDao::LerPacote(
-    const std::vector<std::string>& docus) {
-    std::vector<std::string> cartas;
-    for (const std::string& docu : docus) {
-        if (const auto numero = DocuDaCarta(docu)) cartas.push_back(std::to_string(*numero));
-    }
-    DoPacote p;
-    p.notas = doPacote(sqlNotas, "f.DOCU", docus);
-    p.cartoes = doPacote(sqlCartoes, "c.DOCU", docus);
-    p.cheques = doPacote(sqlCheques, "DOCU", docus);
-    if (!cartas.empty()) p.cartas = doPacote(sqlCartas, "c.docu", cartas);
-    p.vales = doPacote(sqlVales, "PEDIDOUSADO", docus);
-    p.prePagos = doPacote(sqlPrePagos, "f.pedido", docus);
-    p.chequesTroco = doPacote(sqlChequesTroco, "docu", docus);
-    p.transferencias = doPacote(sqlTransferencias, "ven_ds_referencia", docus);
-    return p;
 }
 
 const std::vector<TVendaPagamentosDao::LeituraDasVendas>& TVendaPagamentosDao::LeiturasDasVendas() {

@@ -27,10 +27,6 @@ TChequeTrocoCaixaDao::List TChequeTrocoCaixaDao::ConsultarPendentes() {
 
 std::string_view TChequeTrocoCaixaDao::sqlPendentes() { return kSqlPendentesCheque; }
 
-persistence::Query TChequeTrocoCaixaDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesCheque, {});
-}
-
 void TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(Integer pCtvCdChequeTrocoCaixa) {
     executaUpdateInsert(kSqlConfirmaEnviado, {pCtvCdChequeTrocoCaixa});
 }

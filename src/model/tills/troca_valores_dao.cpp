@@ -18,10 +18,6 @@ TTrocaValoresDao::List TTrocaValoresDao::ConsultaTrocasPendentes() {
 
 std::string_view TTrocaValoresDao::sqlPendentes() { return kSqlPendentes; }
 
-persistence::Query TTrocaValoresDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentes, {});
-}
-
 std::unique_ptr<TTrocaValores> TTrocaValoresDao::ReadDocumento(std::string_view pOrdDsDocumento) {
     return ReadObject(
         "select TTrocaValores.* from TTrocaValores where TTrocaValores.trv_ds_documento = $1",

@@ -208,7 +208,7 @@ struct EnvioEmCurso::Estado {
                "'::regclass::oid as " + std::string(kTabela) + " from (" + selecao +
                ") q where true";
         for (const Nomeia& n : envio.nomeia)
-            sql += " and " + SemEsperaNomeado(*n.nomeado, n.ligacao);
+            sql += " and not " + EsperaNomeado(*n.nomeado, n.ligacao);
         std::size_t p = envio.parametros.size();
         if (restritas > 0 && envio.chave.size() == 1) {
             sql += " and q." + Selecao(envio.chave[0].coluna, envio.chave[0].selecao) + " = any($" +

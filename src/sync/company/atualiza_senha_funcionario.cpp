@@ -21,7 +21,7 @@ constexpr std::string_view kSelecao =
 constexpr std::string_view kAtivos =
     " and f.inativo is not null and f.inativo <> 'S' and f.idt is not null";
 // The employee download keeps a password by the same rule while it waits here.
-constexpr std::string_view kSqlPendentes = Junta<kSelecao, kSenhaDoSite, kAtivos>::texto;
+constexpr std::string_view kSqlPendentes = Junta<kSelecao, kSenhaDoSite.condicao, kAtivos>::texto;
 
 Pacote pacoteSenha(const Linha& funcionario) { return funcionario.json(); }
 

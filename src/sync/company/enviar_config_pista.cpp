@@ -30,11 +30,12 @@ constexpr std::string_view kJuncao = " from configpista c join pdv p on p.codpdv
 
 // The terminal download leaves the keys of these selections alone by the same rules.
 const std::string kSqlNovas = std::string(kColunas) + "c.pdc_fl_situacao_chave" +
-                              std::string(kJuncao) + "c." + std::string(kConfiguracaoNovaDoSite);
+                              std::string(kJuncao) + "c." +
+                              std::string(kConfiguracaoNovaDoSite.condicao);
 const std::string kSqlAlteradas =
     std::string(kColunas) + "c.pdc_cd_pdv_configuracao, c.pdc_fl_situacao_chave" +
     std::string(kJuncao) + "c.pdc_cd_pdv_configuracao is not null and c." +
-    std::string(kConfiguracaoAlteradaDoSite);
+    std::string(kConfiguracaoAlteradaDoSite.condicao);
 // A flagged key is gone once the cloud has it; any other is marked sent.
 const std::string kSqlInvalidas = kSqlAlteradas + " and c.pdc_fl_situacao_chave = 'E'";
 const std::string kSqlValidas = kSqlAlteradas + " and c.pdc_fl_situacao_chave is distinct from 'E'";

@@ -42,7 +42,7 @@ constexpr std::string_view kSelecaoPendentes =
     "where clm.idt > 0 and ";
 // The drivers the site owns: the customer download leaves them alone by the same rule. The
 // cloud cannot place a driver it never numbered.
-constexpr std::string_view kPendentes = Junta<kSelecaoPendentes, kMotoristaDoSite>::texto;
+constexpr std::string_view kPendentes = Junta<kSelecaoPendentes, kMotoristaDoSite.condicao>::texto;
 
 template <class Lista>
 json::Value comoArray(const Lista& lista) {

@@ -10,6 +10,7 @@
 #include "json/json.hpp"
 #include "model/fiscal/ecf_dao.hpp"
 #include "sync/common/envio.hpp"
+#include "sync/common/marca_aceitas.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/company/do_site.hpp"
 
@@ -54,7 +55,7 @@ const std::string kSqlPdvsAlterados =
     " from PDV p"
     " join SAT_EQUIPAMENTO s on s.SAE_CD_SAT_EQUIPAMENTO = p.pdv_cd_sat_equipamento"
     " where p.pdv_cd_sat_equipamento is not null and p." +
-    std::string(kPdvDoSite);
+    std::string(kPdvDoSite.condicao);
 const std::string kDispositivoDoPdv =
     "nomeado.SAE_CD_SAT_EQUIPAMENTO = q." + std::string(kDispositivoLocal);
 
@@ -106,25 +107,34 @@ Step IncluirEcf(service::Tdmp& dmp) {
     };
 }
 
+namespace {
+
+// The devices still to register, and the mark that stores the cloud's identifier of one.
+Envio registroSat() {
+    return {.tabela = "SAT_EQUIPAMENTO",
+            .chave = {{"SAE_CD_SAT_EQUIPAMENTO", kChaveSat}},
+            .selecao = kSqlSatNovos,
+            .rotina = kRotina,
+            .funcao = kFuncaoIncluirSat,
+            .pacote = pacoteDaLinha,
+            .marca = kRegistroSat};
+}
+
+}  // namespace
+
 Step EnviarEquipamentoSat(service::Tdmp& dmp, cloud::TJsonClientDataSet& satEquipamento) {
     return [&dmp, &satEquipamento] {
         dmp.logRetorno("Envia Equipamento SAT");
-        EnviaPendentes(
-            dmp, {.tabela = "SAT_EQUIPAMENTO",
-                  .chave = {{"SAE_CD_SAT_EQUIPAMENTO", kChaveSat}},
-                  .selecao = kSqlSatNovos,
-                  .rotina = kRotina,
-                  .funcao = kFuncaoIncluirSat,
-                  .pacote = pacoteDaLinha,
-                  .marca = kRegistroSat,
-                  .identificador = [&](const RespostaEnvio& resposta, const Linha& linha) {
-                      const int idt = identificadorSat(satEquipamento, resposta.retorno.texto);
-                      if (idt <= 0) {
-                          dmp.logRetorno("Equipamento SAT não registrado pela nuvem - Código: " +
-                                         linha.chave());
-                      }
-                      return std::int64_t{idt};
-                  }});
+        Envio registro = registroSat();
+        registro.identificador = [&](const RespostaEnvio& resposta, const Linha& linha) {
+            const int idt = identificadorSat(satEquipamento, resposta.retorno.texto);
+            if (idt <= 0) {
+                dmp.logRetorno("Equipamento SAT não registrado pela nuvem - Código: " +
+                               linha.chave());
+            }
+            return std::int64_t{idt};
+        };
+        EnviaPendentes(dmp, registro);
         EnviarEquipamentoSatAlteracao(dmp);
     };
 }
@@ -141,8 +151,8 @@ void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp) {
 }
 
 void ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt) {
-    dmp.Conect.exec("update SAT_EQUIPAMENTO set SAE_CD_IDT = $1 where SAE_CD_SAT_EQUIPAMENTO = $2",
-                    persistence::boundValues({sae_cd_idt, sae_cd_sat_equipamento}));
+    const Aceita aceita{std::to_string(sae_cd_sat_equipamento), sae_cd_idt};
+    MarcaAceitas(dmp, registroSat(), {&aceita, 1});
 }
 
 Step EnviarPdvCodigoSatEquipamento(service::Tdmp& dmp) {

@@ -29,7 +29,8 @@ Step EnviarEquipamentoSat(service::Tdmp& dmp, cloud::TJsonClientDataSet& satEqui
 // sae_fl_integracaoweb is "N" goes up as a change and is flagged "S" once the cloud accepted it.
 void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp);
 
-// Stores the cloud identifier of the device of that local key.
+// Stores the cloud identifier of the device of that local key through the registration's own
+// mark: only while the device is still unregistered, as its packet now stands.
 void ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt);
 
 // Logs "Enviar Código Sat Equipamento"; each changed till whose device is registered in the

@@ -17,7 +17,7 @@ constexpr std::string_view kFuncao = "ALTERAR_BICO";
 const std::string kSqlBicos =
     "select codbom as bic_ds_referencia, bic_cd_concentrador, idt as bic_cd_bico from bombas"
     " where " +
-    std::string(kBicoAlteradoDoSite);
+    std::string(kBicoAlteradoDoSite.condicao);
 
 }  // namespace
 

@@ -17,7 +17,7 @@ constexpr std::string_view kFuncao = "CONFIGURAR_BANDEIRA_TEF";
 
 // The administrator download leaves a brand alone by the same rule while it waits here.
 const std::string kSqlConfiguradas =
-    "select * from ADMINISTRADORA where " + std::string(kBandeiraTefDoSite);
+    "select * from ADMINISTRADORA where " + std::string(kBandeiraTefDoSite.condicao);
 
 Pacote pacoteAdministradora(const Linha& administradora) {
     return Pacote::DaEntidade(*administradora.entidade<model::TAdministradora>());

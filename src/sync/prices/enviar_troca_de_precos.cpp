@@ -42,7 +42,7 @@ const std::string kSqlPendentes =
     " pp.app_vl_preco_venda_c, pp.app_vl_preco_venda_anterior_c, pp.controle,"
     " pp.data_prevista, pp.hora_prevista, pp.tipo_previsao, pp.situ, pp.turno"
     " from (select * from preco_programado where " +
-    std::string(kTrocaNovaDoSite) +
+    std::string(kTrocaNovaDoSite.condicao) +
     ") pp inner join produtos p on p.codpro = pp.codpro"
     " where pp.data_prevista is not null and pp.hora_prevista is not null"
     " and pp.tipo_previsao is not null and pp.situ is not null"

@@ -38,13 +38,13 @@ constexpr std::string_view kNao = "N";
 
 // The rows of the changes carried out here and not yet confirmed; the packet names each change
 // once.
-const std::string kSqlAConfirmar =
-    "select controle, idt from preco_programado where " + std::string(kTrocaRealizadaDoSite);
+const std::string kSqlAConfirmar = "select controle, idt from preco_programado where " +
+                                   std::string(kTrocaRealizadaDoSite.condicao);
 const std::string kSqlPendentes =
     "select distinct idt from preco_programado where situ = 'N' and idt > 0 order by idt";
 // A change carried out here under the same identifier keeps its rows until it is confirmed.
-const std::string kSqlExcluiAlteracao = "delete from preco_programado where idt = $1 and " +
-                                        std::string(ForaDe<kTrocaDoSite>::condicao);
+const std::string kSqlExcluiAlteracao =
+    "delete from preco_programado where idt = $1 and " + Condicao(Nao(kTrocaDoSite));
 const std::string kSqlHaPendenteSemConfirmar =
     "select exists (select 1 from preco_programado where situ = 'N' and idt > 0"
     " and vintoraweb = 'N') as ha";
@@ -53,7 +53,7 @@ const std::string kSqlSemProduto =
 // A change carried out here whose confirmation did not go up stays for the next one.
 const std::string kSqlExcluiSemConfirmar =
     "delete from preco_programado where idt > 0 and vintoraweb = 'N' and " +
-    std::string(ForaDe<kTrocaDoSite>::condicao);
+    Condicao(Nao(kTrocaDoSite));
 
 // The cloud's kind of schedule as the site writes it; empty for a kind the site has no code for.
 std::string tipoLocal(std::string_view nuvem) {

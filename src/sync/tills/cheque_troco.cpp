@@ -32,7 +32,7 @@ const std::string kSqlLocaliza = "select docu from chequesd where controle = $1"
 const std::string kSqlAtualiza =
     "update chequesd set cheque = $1, chp_cd_pdv = $2, bompar = $3, valor = $4, movto = $5,"
     " chp_cd_funcionario_troco = $6 where controle = $7 and " +
-    std::string(ForaDe<kChequeTrocoDoSite>::condicao);
+    Condicao(Nao(kChequeTrocoDoSite));
 const std::string kSqlInclui =
     "insert into chequesd (chp_cd_pdv, controle, cheque, bompar, valor, movto,"
     " chp_cd_funcionario_troco, tpcheque) values ($1, $2, $3, $4, $5, $6, $7, 'CHQ TROCO')";

@@ -44,7 +44,7 @@ std::string sqlPendentes() {
            " as fun_cd_funcionario"
            " from CREDITOSCLIENTE c left join PEDIDO p on p.CODI = c.PEDIDO"
            " where " +
-           SobreLinha(kValeNomeado.vai, "c") + " and not " +
+           Sobre(kValeNomeado.vai, "c") + " and not " +
            model::TCaixaDao::sqlCaixaNaoRegistrado("c.movtogerado", "c.turnogerado", "c.pdvgerado");
 }
 

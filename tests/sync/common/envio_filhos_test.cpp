@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kAlterado = "Registro alterado durante o envio; fica pendente: ";
 
 // An owner a parent names: it has gone up once it holds its cloud identifier.
-constexpr Nomeado kDonoNomeado{"teste_dono", "nomeado.idt > 0", "true"};
+constexpr Nomeado kDonoNomeado = NomeadoEm("teste_dono", "nomeado.idt > 0", "true");
 
 class EnvioFilhosTest : public StepTest {
   protected:

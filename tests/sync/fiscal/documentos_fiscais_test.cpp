@@ -104,17 +104,16 @@ struct AlvoUpload {
     const char* pendente;
     bool comGuarda;  // the send is inside the per-document guard, which hands errors to the error
                      // log
-    bool noMotor;    // run by the upload engine: the cloud's refusal leaves the row waiting
 };
 
 constexpr AlvoUpload kAlvos[] = {
-    {"Nfce", Alvo::Nfce, "INCLUIR_NFCE", "select nfc_fl_vintoraweb from nfce", "N", true, true},
+    {"Nfce", Alvo::Nfce, "INCLUIR_NFCE", "select nfc_fl_vintoraweb from nfce", "N", true},
     // The batch goes after the loop, outside the guards of the receipts.
-    {"SatLote", Alvo::Sat, "INCLUIR_SAT", "select sat_fl_vintoraweb from sat", "N", false, true},
+    {"SatLote", Alvo::Sat, "INCLUIR_SAT", "select sat_fl_vintoraweb from sat", "N", false},
     {"SatAlteracao", Alvo::SatAlteracao, "ALTERAR_SAT_EQUIPAMENTO",
-     "select sae_fl_integracaoweb from sat_equipamento", "N", false, true},
+     "select sae_fl_integracaoweb from sat_equipamento", "N", false},
     {"Pdv", Alvo::Pdv, "ALTERAR_PDV_COM_SAT_EQUIPAMENTO", "select pdv_bl_alterado::text from pdv",
-     "true", false, true},
+     "true", false},
 };
 
 // Espera: the row waits alone, reported once, and the step goes on.
@@ -125,11 +124,10 @@ struct Falha {
     Reply resposta;
     bool transporte;  // the send raises; otherwise the reply is evaluated
     Desfecho avaliado;
-    bool recusa = false;  // the cloud's refusal of the row
 };
 
 const Falha kFalhas[] = {
-    {"Recusa", kRecusa, false, Desfecho::FimProcesso, true},
+    {"Recusa", kRecusa, false, Desfecho::Espera},
     {"ConexaoFechada", Reply::json("").failing(Fault::CloseWithoutReply), true, Desfecho::Erro},
     {"Indisponivel", Reply::text("Service Unavailable", 503), false, Desfecho::FimProcesso},
     {"NaoJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false, Desfecho::Nada},
@@ -183,10 +181,9 @@ TEST_P(UploadFailure, MarksNothingDeletesNothingAndARefusalEndsTheProcessOnce) {
     // A transport error reaches the error log where the step guards its documents, and the
     // cycle's handler otherwise.
     // The engine leaves a refused row waiting, reported once, and goes on.
-    const Desfecho esperado = falha.recusa && alvo.noMotor ? Desfecho::Espera
-                              : !falha.transporte          ? falha.avaliado
-                              : alvo.comGuarda             ? Desfecho::FimProcesso
-                                                           : Desfecho::Erro;
+    const Desfecho esperado = !falha.transporte ? falha.avaliado
+                              : alvo.comGuarda  ? Desfecho::FimProcesso
+                                                : Desfecho::Erro;
 
     switch (esperado) {
         case Desfecho::FimProcesso:

@@ -211,6 +211,24 @@ INSTANTIATE_TEST_SUITE_P(
                        "701:S:SAT novo"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The confirmation by key goes through the registration's own mark: it stores the identifier of
+// a device still to register, and nothing for a registered or an unknown one.
+TEST_F(RegistroTest, ConfirmingADeviceStoresItsIdentifierOnlyWhileItIsStillToRegister) {
+    equipamento(1, "null", "'S'");
+    equipamento(2, "705", "'S'");
+    const std::string idts =
+        "select string_agg(sae_cd_sat_equipamento || ':' || coalesce(sae_cd_idt::text, '-'), ','"
+        " order by sae_cd_sat_equipamento) from sat_equipamento";
+
+    ConfirmaSatEquipamento(h_.dmp, 1, 701);
+    EXPECT_EQ(valor(idts), "1:701,2:705");
+    ConfirmaSatEquipamento(h_.dmp, 1, 702);
+    ConfirmaSatEquipamento(h_.dmp, 2, 709);
+    ConfirmaSatEquipamento(h_.dmp, 9, 709);
+    EXPECT_EQ(valor(idts), "1:701,2:705");
+    EXPECT_EQ(standin_.count("POST", "TALVERY_PDV/INCLUIR_SAT_EQUIPAMENTO"), 0u);
+}
+
 TEST_F(RegistroTest, ADeviceRegisteredInTheStepIsSentAsAChangeWithItsNewIdentifier) {
     equipamento(1, "0", "'N'");     // new and changed
     equipamento(2, "null", "'S'");  // new
