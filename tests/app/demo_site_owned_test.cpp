@@ -127,7 +127,7 @@ const Fabricante kFabricantes[] = {
      "med_ds_ip = '10.0.0.39'", "TALVERY_PDV/INCLUIR_MEDIDOR_TANQUE", "10.0.0.39"},
     {"sat_equipamento", "SAT device installed at the site, no cloud identifier",
      "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,"
-     " sae_fl_integracaoweb) values (2, 'SAT DO SITE', 0, 'N')",
+     " sae_fl_integracaoweb) values (9, 'SAT DO SITE', 0, 'N')",
      "sae_ds_sat_equipamento = 'SAT DO SITE'", "TALVERY_PDV/INCLUIR_SAT_EQUIPAMENTO",
      "SAT DO SITE"},
     {"fechacaixa", "till opened at the site, no cloud identifier",

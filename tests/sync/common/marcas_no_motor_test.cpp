@@ -241,9 +241,6 @@ const std::vector<Permitido>& permitidos() {
         {{"sync/fiscal/documentos_fiscais.cpp", "pedido", "ven_fl_pedido_finalizado"},
          "a confirmation by note the design names",
          "ConfirmaPedidoFinalizado"},
-        {{"sync/fiscal/emissores_fiscais.cpp", "sat_equipamento", "sae_cd_idt"},
-         "a confirmation by key the design names",
-         "ConfirmaSatEquipamento"},
     };
     return v;
 }
