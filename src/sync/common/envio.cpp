@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <deque>
 #include <exception>
 #include <string>
 #include <utility>
@@ -184,14 +183,6 @@ struct EnvioEmCurso::Estado {
     bool umaFonte = false;
     // Per row: its packet was built without a statement.
     std::vector<bool> semLeitura;
-    // Rows the usual loop sent and the cloud accepted whose marks wait to go in one statement,
-    // with the packets that carried them, and how many of the marks made so far took.
-    std::vector<Enviada> adiadas;
-    std::deque<Pacote> pacotesAdiados;
-    std::size_t marcadasAdiadas = 0;
-
-    // Whether row i's mark goes by its version alone: it can wait for the marks after it.
-    bool marcaPorVersaoSo(std::size_t i) const { return umaFonte && !envio.marcada && semLeitura[i]; }
 
     Estado(service::Tdmp& d, const Envio& e) : dmp(d), envio(e) {}
 
@@ -681,9 +672,6 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
         if (retorno > 0 && retorno < kPrimeiroStatusHttp) {
             resposta.recusa = mensagem + ", Retorno: " + std::to_string(retorno);
         } else if (conexao.OnSetErro) {
-            // The handler may end the process: the rows the cloud already accepted are
-            // marked first, or they would go up again.
-            marcaAdiadas();
             conexao.OnSetErro(mensagem, retorno);
         }
     }
@@ -698,15 +686,6 @@ RespostaEnvio EnvioEmCurso::envia(const Pacote& pacote) {
         }
     }
     return resposta;
-}
-
-void EnvioEmCurso::marcaAdiadas() {
-    Estado& e = *e_;
-    if (e.adiadas.empty()) return;
-    const std::vector<Enviada> adiadas = std::exchange(e.adiadas, {});
-    const std::vector<bool> marcadas = marca(adiadas);
-    e.pacotesAdiados.clear();
-    e.marcadasAdiadas += static_cast<std::size_t>(std::count(marcadas.begin(), marcadas.end(), true));
 }
 
 void EnvioEmCurso::recusada(std::size_t i, std::string_view motivo) {
@@ -841,54 +820,29 @@ std::size_t EnviaPendentes(EnvioEmCurso& envios, const AoEnviar& ao) {
         const std::int64_t id = envio.identificador(resposta, linha);
         return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
     };
-    // Without hooks around the sends, the marks of rows marked by their versions alone wait
-    // for a few more and go in one statement: a round trip for each row is most of what a
-    // mark costs. They wait for no more than this many rows, and never past the loop.
-    constexpr std::size_t kMarcasPorLote = 64;
-    const bool adia = !ao.antes && !ao.respondida && !ao.aceita && !ao.depois;
-    EnvioEmCurso::Estado& e = *envios.e_;
     std::size_t marcadas = 0;
     std::size_t enviados = 0;
-    try {
-        for (std::size_t i = 0; i < envios.linhas(); ++i) {
-            if (envio.limite > 0 && enviados == envio.limite) break;
-            std::optional<Pacote> pacote = envios.pacote(i);
-            if (!pacote) continue;
-            if (ao.antes) ao.antes(*pacote);
-            ++enviados;
-            const RespostaEnvio resposta = envios.envia(*pacote);
-            if (ao.respondida) ao.respondida(resposta);
-            if (resposta.recusa) {
-                envios.recusada(i, *resposta.recusa);
-                continue;
-            }
-            const std::optional<std::int64_t> id =
-                ao.aceita ? ao.aceita(resposta, envios.linha(i))
-                          : aceitaPorPadrao(resposta, envios.linha(i));
-            if (!id) continue;
-            if (adia && e.marcaPorVersaoSo(i)) {
-                e.pacotesAdiados.push_back(std::move(*pacote));
-                e.adiadas.push_back({i, &e.pacotesAdiados.back(), *id});
-                if (e.adiadas.size() == kMarcasPorLote) envios.marcaAdiadas();
-                continue;
-            }
-            // The marks put off go first, in the order the rows went up.
-            envios.marcaAdiadas();
-            const Enviada enviada{i, &*pacote, *id};
-            if (envios.marca({&enviada, 1})[0]) ++marcadas;
-            if (ao.depois) ao.depois(resposta);
+    for (std::size_t i = 0; i < envios.linhas(); ++i) {
+        if (envio.limite > 0 && enviados == envio.limite) break;
+        const std::optional<Pacote> pacote = envios.pacote(i);
+        if (!pacote) continue;
+        if (ao.antes) ao.antes(*pacote);
+        ++enviados;
+        const RespostaEnvio resposta = envios.envia(*pacote);
+        if (ao.respondida) ao.respondida(resposta);
+        if (resposta.recusa) {
+            envios.recusada(i, *resposta.recusa);
+            continue;
         }
-        envios.marcaAdiadas();
-    } catch (...) {
-        // What the cloud accepted before the failure is marked all the same, when the
-        // connection still takes it; the failure is the step's either way.
-        try {
-            envios.marcaAdiadas();
-        } catch (...) {
-        }
-        throw;
+        const std::optional<std::int64_t> id = ao.aceita
+                                                   ? ao.aceita(resposta, envios.linha(i))
+                                                   : aceitaPorPadrao(resposta, envios.linha(i));
+        if (!id) continue;
+        const Enviada enviada{i, &*pacote, *id};
+        if (envios.marca({&enviada, 1})[0]) ++marcadas;
+        if (ao.depois) ao.depois(resposta);
     }
-    return marcadas + std::exchange(e.marcadasAdiadas, 0);
+    return marcadas;
 }
 
 }  // namespace talvery::sync

@@ -219,7 +219,6 @@ struct Enviada {
 };
 
 class EnvioEmCurso;
-struct AoEnviar;
 
 // The reads of one selection (its rows and their child rows), the same for the first read and
 // for a read again by key.
@@ -295,10 +294,6 @@ class EnvioEmCurso {
     void recusada(std::size_t i, std::string_view motivo);
 
   private:
-    friend std::size_t EnviaPendentes(EnvioEmCurso& envios, const AoEnviar& ao);
-    // The marks the usual loop put off, made together.
-    void marcaAdiadas();
-
     struct Estado;
     std::unique_ptr<Estado> e_;
 };

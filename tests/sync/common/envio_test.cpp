@@ -19,13 +19,6 @@ using standin::Reply;
 
 constexpr std::string_view kRota = "TALVERY_PDV/TESTE_ENVIO";
 
-// The bodies the stand-in received on the test's routine, in order.
-std::vector<std::string> corposRecebidos(const standin::CloudStandin& standin) {
-    std::vector<std::string> c;
-    for (const auto& r : standin.received("POST", std::string(kRota))) c.push_back(r.body);
-    return c;
-}
-
 // Orders (pedidos_teste) with their items (itens_teste): an order goes up with how many items
 // it has, and its mark stores that count; a registered one stores the cloud's identifier.
 class EnvioTest : public StepTest {
@@ -69,7 +62,11 @@ class EnvioTest : public StepTest {
             "select string_agg(codi || ':' || enviado || coalesce(itens_enviados::text, '-') ||"
             " ':' || coalesce(idt::text, '-'), ',' order by codi) from pedidos_teste");
     }
-    std::vector<std::string> corpos() { return corposRecebidos(standin_); }
+    std::vector<std::string> corpos() {
+        std::vector<std::string> c;
+        for (const auto& r : standin_.received("POST", std::string(kRota))) c.push_back(r.body);
+        return c;
+    }
 };
 
 TEST_F(EnvioTest, ARunAlreadyReadTellsWhatItFoundBeforeItsRowsGo) {
@@ -160,98 +157,6 @@ TEST_F(EnvioTest, AStepSaysWhatEachReplyGivesAndDoesSomethingAroundEachPacket) {
                          "aceita 4",
                      }));
     EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
-}
-
-// Rows whose packets hold their own columns alone (abast_teste): the usual loop marks them by
-// their versions, several in one statement.
-class MarcasAdiadasTest : public StepTest {
-  protected:
-    static constexpr int kLinhas = 100;
-
-    void SetUp() override {
-        StepTest::SetUp();
-        conn_.exec(
-            "create table abast_teste (controle int primary key, litros int not null,"
-            " enviado char(1) not null default 'N');"
-            "insert into abast_teste (controle, litros) select i, i * 10"
-            " from generate_series(1, " +
-            std::to_string(kLinhas) + ") i");
-        standin_.routine("TALVERY_PDV", "TESTE_ENVIO", Reply::json(R"({"RET":0})"));
-    }
-
-    static Envio envio() {
-        return {.tabela = "abast_teste",
-                .chave = {{"controle"}},
-                .selecao = "select controle, litros from abast_teste where enviado = 'N'",
-                .ordem = "controle",
-                .rotina = "TALVERY_PDV",
-                .funcao = "TESTE_ENVIO",
-                .pacote = [](const Linha& l) -> Pacote { return l.json(); },
-                .marca = {.conjunto = "enviado = 'S'"}};
-    }
-
-    // The rows still pending, as "controle:litros".
-    std::string pendentes() {
-        return valor(
-            "select coalesce(string_agg(controle || ':' || litros, ',' order by controle), '')"
-            " from abast_teste where enviado <> 'S'");
-    }
-    std::vector<std::string> corpos() { return corposRecebidos(standin_); }
-};
-
-// A row changed before its reply, and one changed after its reply while its mark still
-// waited for the rows after it: neither is marked, and the next pass sends each as it now
-// stands, once. The others' marks took two statements for the hundred rows.
-TEST_F(MarcasAdiadasTest, TheLoopMarksItsRowsTogetherAndOnlyAsTheyWentUp) {
-    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
-        db::Connection outra(params_);
-        if (r.body.find(R"("CONTROLE":5,)") != std::string::npos) {
-            outra.exec("update abast_teste set litros = 55 where controle = 5");
-        }
-        if (r.body.find(R"("CONTROLE":71,)") != std::string::npos) {
-            outra.exec("update abast_teste set litros = 77 where controle = 70");
-        }
-    });
-    const std::uint64_t antes = h_.dmp.Conect.statementsRun();
-
-    EXPECT_EQ(EnviaPendentes(h_.dmp, envio()), std::size_t{kLinhas - 2});
-
-    const std::uint64_t primeira = h_.dmp.Conect.statementsRun() - antes;
-    ASSERT_EQ(corpos().size(), std::size_t{kLinhas});
-    EXPECT_EQ(corpos()[4], R"({"CONTROLE":5,"LITROS":50})");
-    EXPECT_EQ(pendentes(), "5:55,70:77");
-    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 2u);
-
-    standin_.beforeReply({});
-    standin_.clearReceived();
-    const std::uint64_t antes2 = h_.dmp.Conect.statementsRun();
-    EXPECT_EQ(EnviaPendentes(h_.dmp, envio()), 2u);
-    // The same run's statements but for one mark: the first pass marked rows 1..64 in one
-    // statement and the rest in another, the second its two rows in one.
-    EXPECT_EQ(primeira, h_.dmp.Conect.statementsRun() - antes2 + 1);
-    EXPECT_EQ(corpos(), (std::vector<std::string>{R"({"CONTROLE":5,"LITROS":55})",
-                                                  R"({"CONTROLE":70,"LITROS":77})"}));
-    EXPECT_EQ(pendentes(), "");
-}
-
-// A failed call ends the step: the rows the cloud accepted before it are marked all the same,
-// the failed one and those after it stay pending.
-TEST_F(MarcasAdiadasTest, TheRowsAcceptedBeforeAFailedCallAreMarked) {
-    standin_.routine("TALVERY_PDV", "TESTE_ENVIO", [](const standin::ReceivedRequest& r) {
-        return r.body.find(R"("CONTROLE":4,)") != std::string::npos ? Reply::text("falhou", 500)
-                                                                     : Reply::json(R"({"RET":0})");
-    });
-
-    interrompido([&] { EnviaPendentes(h_.dmp, envio()); });
-
-    const std::string resto = valor(
-        "select string_agg(controle::text, ',' order by controle) from abast_teste"
-        " where enviado = 'S'");
-    EXPECT_EQ(resto, "1,2,3");
-    // The client tries the failed call again; nothing after it went.
-    for (const std::string& corpo : corpos()) {
-        EXPECT_EQ(corpo.find(R"("CONTROLE":5,)"), std::string::npos);
-    }
 }
 
 }  // namespace
