@@ -316,7 +316,9 @@ struct EnvioEmCurso::Estado {
 
     // The digests of the child rows of the parents `pais`, of every child selection in one
     // statement: by child selection and parent, the digests of its rows in their order joined
-    // by commas (a parent without rows has none).
+    // by commas (a parent without rows has none). The server gives each row's digest as the
+    // child selection orders its rows, and they are joined here: an aggregate per child
+    // selection would cost the server a sort and a grouping for each of them at every mark.
     std::unordered_map<std::string, std::string> resumosDosFilhos(
         const std::vector<std::string>& pais) const {
         std::string sql;
@@ -324,19 +326,17 @@ struct EnvioEmCurso::Estado {
             const Filho& filho = envio.filhos[f];
             const std::string c(kFilho);
             if (!sql.empty()) sql += " union all ";
-            sql += "select " + std::to_string(f) +
-                   " as f, z.pai, string_agg(z.resumo, ',' order by z.n) as resumos from (select " +
-                   c + "." + std::string(filho.pai) + "::text as pai, md5(" + c +
-                   "::text) as resumo, row_number() over () as n from (" +
-                   persistence::UtilsSQL::ConverteClasseToSQL(filho.sql, false) + ") " + c +
-                   ") z group by z.pai";
+            sql += "(select " + std::to_string(f) + " as f, " + c + "." + std::string(filho.pai) +
+                   "::text as pai, md5(" + c + "::text) as resumo from (" +
+                   persistence::UtilsSQL::ConverteClasseToSQL(filho.sql, false) + ") " + c + ")";
         }
         const db::Result r = dmp.Conect.execReused(
             sql, persistence::boundValues({persistence::SqlParam::array(pais)}));
         std::unordered_map<std::string, std::string> resumos;
         for (int row = 0; row < r.rows(); ++row) {
-            resumos.emplace(TextoDaColuna(r, row, 0) + '\n' + TextoDaColuna(r, row, 1),
-                            TextoDaColuna(r, row, 2));
+            std::string& lidos = resumos[TextoDaColuna(r, row, 0) + '\n' + TextoDaColuna(r, row, 1)];
+            if (!lidos.empty()) lidos += ',';
+            lidos += TextoDaColuna(r, row, 2);
         }
         return resumos;
     }
