@@ -41,6 +41,7 @@
 #include "sync/company/consultar_impressora_disparo.hpp"
 #include "sync/company/do_site.hpp"
 #include "sync/company/consultar_item_simples.hpp"
+#include "sync/company/envia_dados_representante.hpp"
 #include "sync/company/enviar_config_pista.hpp"
 #include "sync/company/enviar_operacoes_pdv.hpp"
 #include "sync/company/enviar_sistema_dispositivo.hpp"
@@ -385,15 +386,16 @@ void Aplicacao::ligarColaboradores() {
     };
     c_.agora = localNowDays;
     c_.BuscaToken = [this](double& inicio) {
-        const TwsTalvery::PassosLogin parceiros{
+        const TwsTalvery::PassosLogin passosLogin{
             c_.passos.AtualizaDadosScanntech, c_.passos.AtualizarCodigoTickeLog,
+            sync::EnviaDadosRepresentante(dmp_),
             [this](std::string_view tabela, std::string_view chave,
                    const std::function<void()>& grava) {
                 return sync::BaixaEmTransacao(dmp_, {std::string(tabela), std::string(chave)},
                                               grava);
             }};
         TDateTime data(inicio);
-        const bool ok = TwsTalvery::BuscaToken(dmp_, data, parceiros);
+        const bool ok = TwsTalvery::BuscaToken(dmp_, data, passosLogin);
         inicio = data.days();
         copiaCliente_.publicar(dmp_.JsonConnection1);
         return ok;

@@ -58,8 +58,8 @@ struct RegistroEntidades {
 // Every domain's list, in the order start-up calls them; a new domain adds its line here.
 std::span<const RegistroEntidades> registrosEntidades();
 void registrarEntidades(persistence::EntityRegistry& registro);
-// Every domain's rules of the rows the site still owns (sync::DoSite), which the downloads leave
-// alone; start-up registers them before any cycle, and so does a test running steps.
+// Every domain's rules of the rows the site still owns (sync::RegistraDoSite), which the downloads
+// leave alone; start-up registers them before any cycle, and so does a test running steps.
 void registrarRegrasDoSite();
 
 class Aplicacao {

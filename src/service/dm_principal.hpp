@@ -100,6 +100,9 @@ class Tdmp {
     // the cloud ("ERRO_PDV_INCLUIR") the first time `chave` is given in the life of the process.
     // A report that did not reach the cloud is tried again by the next call with that key.
     void relataErroUmaVez(const std::string& chave, std::string_view txt);
+    // True the first time `chave` is given in the life of the process: what a caller logs once
+    // only (a row an upload cannot send, for as long as it holds the same value).
+    bool primeiraVez(const std::string& chave) { return anotados_.insert(chave).second; }
     // The cloud client's error event. Code 0 means the cloud took the call and sent a message:
     // that is only logged; every other code goes to the error log.
     void JsonConnection1SetErro(const std::string& Mensagem, int Retorno);
@@ -144,6 +147,8 @@ class Tdmp {
     std::atomic<bool> enviandoErro_{false};
     // The keys relataErroUmaVez has reported.
     std::unordered_set<std::string> relatados_;
+    // The keys primeiraVez has seen.
+    std::unordered_set<std::string> anotados_;
 
     // Sends the error report of `msg` and logs the reply; errors of the send propagate.
     void enviaRelatoErro(const std::string& msg);

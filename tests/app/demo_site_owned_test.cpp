@@ -127,7 +127,7 @@ const Fabricante kFabricantes[] = {
      "med_ds_ip = '10.0.0.39'", "TALVERY_PDV/INCLUIR_MEDIDOR_TANQUE", "10.0.0.39"},
     {"sat_equipamento", "SAT device installed at the site, no cloud identifier",
      "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,"
-     " sae_fl_integracaoweb) values (2, 'SAT DO SITE', 0, 'N')",
+     " sae_fl_integracaoweb) values (9, 'SAT DO SITE', 0, 'N')",
      "sae_ds_sat_equipamento = 'SAT DO SITE'", "TALVERY_PDV/INCLUIR_SAT_EQUIPAMENTO",
      "SAT DO SITE"},
     {"fechacaixa", "till opened at the site, no cloud identifier",
@@ -215,21 +215,21 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
     }
     EXPECT_FALSE(ambos.empty()) << "no step derived as both an upload and a download";
     for (const std::string& p : ambos) std::cout << "upload and download together: " << p << "\n";
-    // A mark the shared confirmation made (held to what the selection read) is an upload's, and
-    // the derivation, which knows nothing of its shape, finds it so.
+    // A mark the upload engine made (it names its marks) is an upload's, and the derivation,
+    // which knows nothing of its shape, finds it so.
     std::size_t confirmadas = 0;
     for (std::size_t k = 0; k < primeiro.instrucoes.size(); ++k) {
         const sync::test::Instrucao& i = primeiro.instrucoes[k];
         const auto e = sync::test::escritaDe(i.texto);
         if (i.passo.empty() || !e || e->tipo == 'I' ||
-            e->condicao.find(" is not distinct from $") == std::string::npos) {
+            i.texto.find("/* envio */") == std::string::npos) {
             continue;
         }
         ++confirmadas;
         EXPECT_EQ(d.papeis[k], Papel::Marca)
-            << i.passo << " marked " << e->tabela << " as read, derived as no mark: " << i.texto;
+            << i.passo << " marked " << e->tabela << " as sent, derived as no mark: " << i.texto;
     }
-    EXPECT_GT(confirmadas, 20u) << "the cycle made few marks through the shared confirmation";
+    EXPECT_GT(confirmadas, 20u) << "the cycle made few marks through the upload engine";
 
     std::map<std::string, std::vector<const Fabricante*>> porTabela;
     for (const Fabricante& f : kFabricantes) porTabela[f.tabela].push_back(&f);
@@ -281,8 +281,8 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
         // A table with a rule of what the site owns holds the row by that rule.
         if (sync::RegraDoSite(f.tabela) != nullptr) {
             EXPECT_EQ(operando
-                          .exec("select bool_and(" + sync::NoSite(f.tabela) + ")::text from " +
-                                f.tabela + " where " + f.linha)
+                          .exec("select bool_and(" + sync::Condicao(*sync::RegraDoSite(f.tabela)) +
+                                ")::text from " + f.tabela + " where " + f.linha)
                           .getText(0, 0),
                       "true");
         }

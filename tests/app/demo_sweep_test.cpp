@@ -106,8 +106,7 @@ enum class Onde { Envelope, Conteudo, Registro };
 // Repeats the first element of every list nested in a record (a child list; the reply's own
 // list is the walk's or a mirror's) whose first element carries every column of the
 // constraint.
-std::size_t repetir(json::Value& v, const std::vector<std::set<std::string>>& colunas,
-                    Onde onde) {
+std::size_t repetir(json::Value& v, const std::vector<std::set<std::string>>& colunas, Onde onde) {
     std::size_t n = 0;
     switch (onde) {
         case Onde::Envelope:
@@ -124,9 +123,9 @@ std::size_t repetir(json::Value& v, const std::vector<std::set<std::string>>& co
             if (v.isObject() && v.findIgnoreCase("OBJ") != nullptr) {
                 // Beside the record, a reply carries its child lists (VEICULO, MOTORISTA).
                 for (json::Member& m : v.members()) {
-                    n += repetir(m.value, colunas,
-                                 text::equalsIgnoreCase(m.name, "OBJ") ? Onde::Conteudo
-                                                                       : Onde::Registro);
+                    n += repetir(
+                        m.value, colunas,
+                        text::equalsIgnoreCase(m.name, "OBJ") ? Onde::Conteudo : Onde::Registro);
                 }
                 return n;
             }
@@ -192,10 +191,9 @@ void objetos(json::Value& v, Onde onde, std::vector<Objeto>& saida) {
 
 // How many of the columns the object has a member of.
 std::size_t quantas(const json::Value& objeto, const std::vector<std::set<std::string>>& colunas) {
-    return static_cast<std::size_t>(
-        std::count_if(colunas.begin(), colunas.end(), [&](const std::set<std::string>& nomes) {
-            return temTodos(objeto, {nomes});
-        }));
+    return static_cast<std::size_t>(std::count_if(
+        colunas.begin(), colunas.end(),
+        [&](const std::set<std::string>& nomes) { return temTodos(objeto, {nomes}); }));
 }
 
 // Serves the column's member empty where the table's row comes from. A table whose row is an
@@ -311,10 +309,9 @@ class DemoSweep : public DemoRodadas {
     void confereRodada(Rodada& r, Rodada& base, const std::string& tabela, bool deixadas) {
         EXPECT_FALSE(r.terminou);
         EXPECT_EQ(sync::test::ocorrencias(r.log, kReinicia), 0u)
-            << r.log.substr(r.log.rfind(kReinicia) == std::string::npos
-                                ? 0
-                                : r.log.rfind(kReinicia) > 3000 ? r.log.rfind(kReinicia) - 3000
-                                                                : 0,
+            << r.log.substr(r.log.rfind(kReinicia) == std::string::npos ? 0
+                            : r.log.rfind(kReinicia) > 3000 ? r.log.rfind(kReinicia) - 3000
+                                                            : 0,
                             3200);
         EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
         if (deixadas) {
@@ -338,8 +335,8 @@ class DemoSweep : public DemoRodadas {
         out << "| step (request) | table.column | constraint | what the step now does |\n"
             << "|---|---|---|---|\n";
         for (const Linha& l : tabela) {
-            out << "| " << l.rota << " | " << l.coluna << " | " << l.restricao << " | "
-                << l.agora << " |\n";
+            out << "| " << l.rota << " | " << l.coluna << " | " << l.restricao << " | " << l.agora
+                << " |\n";
         }
         std::cout << out.str();
     }
@@ -412,11 +409,12 @@ std::optional<json::Value> valorAusente(db::Connection& conn, const std::string&
     const std::string t = conn.escapeIdentifier(alvo);
     const std::string c = conn.escapeIdentifier(alvoColuna);
     auto tipo = [&](const std::string& tab, const std::string& col) {
-        return conn.exec("select t.typcategory::text, a.atttypmod::text"
-                         " from pg_catalog.pg_attribute a"
-                         " join pg_catalog.pg_type t on t.oid = a.atttypid"
-                         " where a.attrelid = to_regclass($1) and a.attname = $2",
-                         {tab, col});
+        return conn.exec(
+            "select t.typcategory::text, a.atttypmod::text"
+            " from pg_catalog.pg_attribute a"
+            " join pg_catalog.pg_type t on t.oid = a.atttypid"
+            " where a.attrelid = to_regclass($1) and a.attname = $2",
+            {tab, col});
     };
     const db::Result alvoTipo = tipo(alvo, alvoColuna);
     if (alvoTipo.rows() == 0) return std::nullopt;
@@ -462,10 +460,12 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
         std::vector<Caso> todos;
         for (const std::string& tabela : tabelasBaixadas(base)) {
             const std::string regclass = service::literalSql(tabela);
-            const std::vector<std::string> todasAsColunas = coluna0(catalogo.exec(
-                "select a.attname from pg_catalog.pg_attribute a"
-                " where a.attrelid = to_regclass(" + regclass + ") and a.attnum > 0"
-                " and not a.attisdropped order by a.attnum"));
+            const std::vector<std::string> todasAsColunas =
+                coluna0(catalogo.exec("select a.attname from pg_catalog.pg_attribute a"
+                                      " where a.attrelid = to_regclass(" +
+                                      regclass +
+                                      ") and a.attnum > 0"
+                                      " and not a.attisdropped order by a.attnum"));
             // The members of the table's columns other than `coluna`.
             const auto outrasQue = [&](const std::string& coluna) {
                 std::vector<std::set<std::string>> outras;
@@ -474,12 +474,14 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                 }
                 return outras;
             };
-            for (const std::string& coluna : coluna0(catalogo.exec(
-                     "select a.attname from pg_catalog.pg_attribute a"
-                     " where a.attrelid = to_regclass(" + regclass + ") and a.attnum > 0"
-                     " and not a.attisdropped and a.attnotnull and not a.atthasdef"
-                     " and a.atttypid in ('text'::regtype, 'varchar'::regtype,"
-                     " 'bpchar'::regtype) order by a.attnum"))) {
+            for (const std::string& coluna : coluna0(
+                     catalogo.exec("select a.attname from pg_catalog.pg_attribute a"
+                                   " where a.attrelid = to_regclass(" +
+                                   regclass +
+                                   ") and a.attnum > 0"
+                                   " and not a.attisdropped and a.attnotnull and not a.atthasdef"
+                                   " and a.atttypid in ('text'::regtype, 'varchar'::regtype,"
+                                   " 'bpchar'::regtype) order by a.attnum"))) {
                 const std::set<std::string> membros = nomesDe(nomes, tabela, coluna);
                 // The name the records read it by: the mapped property, else the column.
                 const auto mapeada = nomes.find(tabela + "." + coluna);
@@ -493,8 +495,8 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                     Rota trocada = rota;
                     if (!esvaziarNaLinha(trocada.conteudo, membros, membro, outras)) continue;
                     coberta = true;
-                    todos.push_back({tabela, tabela + "." + coluna, "NOT NULL, no default",
-                                     coluna, std::move(trocada)});
+                    todos.push_back({tabela, tabela + "." + coluna, "NOT NULL, no default", coluna,
+                                     std::move(trocada)});
                 }
                 if (!coberta && !preenchidasPeloPasso().contains(tabela + "." + coluna)) {
                     semRota.push_back(tabela + "." + coluna);
@@ -506,7 +508,9 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                 " cross join lateral unnest(i.indkey) with ordinality k(attnum, n)"
                 " join pg_catalog.pg_attribute a on a.attrelid = i.indrelid"
                 " and a.attnum = k.attnum"
-                " where i.indrelid = to_regclass(" + regclass + ") and i.indisunique"
+                " where i.indrelid = to_regclass(" +
+                regclass +
+                ") and i.indisunique"
                 " and i.indpred is null and i.indexprs is null group by c.relname order by 1");
             for (int i = 0; i < indices.rows(); ++i) {
                 const std::string lista = indices.getText(i, 1);
@@ -519,8 +523,8 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                 for (const Rota& rota : rotas) {
                     Rota trocada = rota;
                     if (repetir(trocada.conteudo, colunas, Onde::Envelope) == 0) continue;
-                    todos.push_back({tabela, tabela + "(" + lista + ")", indices.getText(i, 0),
-                                     "", std::move(trocada)});
+                    todos.push_back({tabela, tabela + "(" + lista + ")", indices.getText(i, 0), "",
+                                     std::move(trocada)});
                 }
             }
             const db::Result chaves = catalogo.exec(
@@ -531,7 +535,9 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                 " cross join lateral unnest(c.conkey, c.confkey) with ordinality k(de, para, n)"
                 " join pg_catalog.pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.de"
                 " join pg_catalog.pg_attribute b on b.attrelid = c.confrelid and b.attnum = k.para"
-                " where c.conrelid = to_regclass(" + regclass + ") and c.contype = 'f'"
+                " where c.conrelid = to_regclass(" +
+                regclass +
+                ") and c.contype = 'f'"
                 " order by c.conname, k.n");
             std::set<std::string> vistas;
             for (int i = 0; i < chaves.rows(); ++i) {
@@ -554,10 +560,10 @@ class DemoSweepShard : public DemoSweep, public ::testing::WithParamInterface<in
                     if (!novo) continue;
                     *apontado.valor = std::move(*novo);
                     vistas.insert(nome);
-                    todos.push_back({tabela, tabela + "." + coluna + " -> " + chaves.getText(i, 2) +
-                                                 "." + chaves.getText(i, 3),
-                                     nome, coluna, std::move(trocada), true,
-                                     chaves.getBool(i, 4)});
+                    todos.push_back({tabela,
+                                     tabela + "." + coluna + " -> " + chaves.getText(i, 2) + "." +
+                                         chaves.getText(i, 3),
+                                     nome, coluna, std::move(trocada), true, chaves.getBool(i, 4)});
                 }
                 if (ultima && !vistas.contains(nome) && !chavesSemRota().contains(nome)) {
                     semRota.push_back(nome + " (" + tabela + "." + coluna + ")");
@@ -587,7 +593,8 @@ TEST_P(DemoSweepShard, EveryNotNullTextUniqueConstraintAndForeignKeyOfTheDownloa
     std::vector<Linha> relatorio;
     if (fragmento == 0) {
         for (const auto& [coluna, quem] : preenchidasPeloPasso()) {
-            relatorio.push_back({"-", coluna, "NOT NULL, no default", "filled by the step: " + quem});
+            relatorio.push_back(
+                {"-", coluna, "NOT NULL, no default", "filled by the step: " + quem});
         }
         for (const auto& [chave, quem] : chavesSemRota()) {
             relatorio.push_back({"-", "-", chave, "filled by the step: " + quem});
@@ -606,9 +613,9 @@ TEST_P(DemoSweepShard, EveryNotNullTextUniqueConstraintAndForeignKeyOfTheDownloa
         Rodada r = rodar({caso.trocada});
         // A reference that refuses null leaves its row out where the step takes it from the
         // member; a nullable one keeps the row.
-        const bool deixadas = deixadasDeFora().contains(nome) ||
-                              (caso.ausente && caso.naoNula &&
-                               linhas(r, caso.tabela) != linhas(base, caso.tabela));
+        const bool deixadas =
+            deixadasDeFora().contains(nome) ||
+            (caso.ausente && caso.naoNula && linhas(r, caso.tabela) != linhas(base, caso.tabela));
         confereRodada(r, base, caso.tabela, deixadas);
         std::string agora = "an element listed twice is written once";
         if (caso.ausente) {
@@ -649,14 +656,12 @@ TEST_P(DemoSweepShard, EveryNotNullTextUniqueConstraintAndForeignKeyOfTheDownloa
         } else if (!caso.coluna.empty()) {
             std::string guardado;
             for (auto& [site, conn] : r.conexoes) {
-                const std::string n =
-                    contar(conn, "select count(*) from " + caso.tabela + " where trim(" +
-                                     caso.coluna + ") = ''");
+                const std::string n = contar(conn, "select count(*) from " + caso.tabela +
+                                                       " where trim(" + caso.coluna + ") = ''");
                 if (n != "0") guardado = site + ": " + n + " row(s) with the empty text";
             }
-            agora = guardado.empty()
-                        ? "record stored; the step fills the column, not the member"
-                        : "writes the empty text (" + guardado + ")";
+            agora = guardado.empty() ? "record stored; the step fills the column, not the member"
+                                     : "writes the empty text (" + guardado + ")";
         }
         relatorio.push_back({rota, caso.alvo, caso.restricao, agora});
         descartar(r);
@@ -701,7 +706,6 @@ TEST_F(DemoSweep, AWildcardCardsDriverLinkTakesThePlateTheVehicleIsStoredWith) {
     }
     descartar(r);
 }
-
 
 // A change the site made and has not sent lives in the columns its upload selects it by and sets
 // once the cloud accepted it. Read from what one cycle over both demo sites ran (every record
@@ -751,6 +755,10 @@ const RegraPendente kRegrasPendentes[] = {
     {"documentos_assinados.doa_bl_integrado", "IncluiVenda", false,
      "marks the signed document a sale's packet carried, as it carried it, with its sale; the"
      " pre-paid upload marks its own"},
+    {"administradora.bandeira_tef_configurada", "administradora_consultar_item", true,
+     "a brand configured here and not yet sent keeps its value and its flag, and its row is not"
+     " deleted (OperacaoAdministradora/UpdateReplacesBothListsAndKeepsAWaitingBrand,"
+     " DeleteWaitsForAWaitingBrand)"},
     {"preco_programado.idt", "InlcuirAlteraPreco", false,
      "writes only rows under the cloud identifier it lists; a pending price change has none"},
     {"preco_programado.vintoraweb", "InlcuirAlteraPreco", true,
@@ -763,11 +771,15 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
     const fs::path arquivo = cluster().baseDir() / "server.log";
     std::optional<sync::test::PassosMarcados> passos;
     std::uintmax_t desde = 0;
-    Rodada r = rodar({}, [&](Aplicacao& a, Rodada& rodada) {
-        for (const auto& [_, p] : rodada.params) sync::test::registrarInstrucoes(conn_, p.dbname);
-        passos.emplace(a, standin);
-        desde = fs::file_size(arquivo);
-    }, 3);
+    Rodada r = rodar(
+        {},
+        [&](Aplicacao& a, Rodada& rodada) {
+            for (const auto& [_, p] : rodada.params)
+                sync::test::registrarInstrucoes(conn_, p.dbname);
+            passos.emplace(a, standin);
+            desde = fs::file_size(arquivo);
+        },
+        3);
     EXPECT_FALSE(r.terminou);
     const auto pedidos = passos->pacotes();
     passos.reset();
@@ -815,9 +827,9 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
             }
             Sobreposicao& s = sobreposicoes[{tabela + "." + coluna, passo}];
             s.upload = upload;
-            s.escreveAColuna = s.escreveAColuna || e->tipo == 'D' ||
-                               std::find(e->colunas.begin(), e->colunas.end(), coluna) !=
-                                   e->colunas.end();
+            s.escreveAColuna =
+                s.escreveAColuna || e->tipo == 'D' ||
+                std::find(e->colunas.begin(), e->colunas.end(), coluna) != e->colunas.end();
             s.naSql = naSql(passo, tabela, coluna);
             for (const std::string& c : e->colunas) {
                 s.soAPropria = s.soAPropria && e->tipo == 'U' && propria(passo, tabela, c);
@@ -837,12 +849,11 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
             if (pendente == k.pendente && passo == k.download) regra = &k;
         }
         tabela << "| " << pendente << " | " << s.upload << " | " << passo << " | "
-               << (s.escreveAColuna ? "yes" : "no") << " | " << (s.naSql ? "yes" : "no")
-               << " | "
-               << (regra ? regra->regra
-                   : !s.soAPropria     ? "**NO RULE**"
-                   : s.escreveAColuna  ? "another upload sharing the flag, marking the rows it sent"
-                                       : "another upload, marking only its own pending state")
+               << (s.escreveAColuna ? "yes" : "no") << " | " << (s.naSql ? "yes" : "no") << " | "
+               << (regra              ? regra->regra
+                   : !s.soAPropria    ? "**NO RULE**"
+                   : s.escreveAColuna ? "another upload sharing the flag, marking the rows it sent"
+                                      : "another upload, marking only its own pending state")
                << " |\n";
         EXPECT_TRUE(regra != nullptr || s.soAPropria)
             << "an overlap nobody listed: " << pendente << " (upload " << s.upload
@@ -928,11 +939,12 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
     // downloads find rows by.
     auto estado = [](db::Connection& conn, const std::string& tabela, const Vigiado& v) {
         std::string chave = contar(
-            conn, "select (select string_agg(format('%I', a.attname), ', ' order by a.attnum)"
-                  " from pg_attribute a where a.attrelid = i.indrelid and a.attnum = any(i.indkey))"
-                  " from pg_index i where i.indisunique and i.indrelid = " +
-                      service::literalSql(tabela) +
-                      "::regclass order by i.indisprimary desc, i.indexrelid limit 1");
+            conn,
+            "select (select string_agg(format('%I', a.attname), ', ' order by a.attnum)"
+            " from pg_attribute a where a.attrelid = i.indrelid and a.attnum = any(i.indkey))"
+            " from pg_index i where i.indisunique and i.indrelid = " +
+                service::literalSql(tabela) +
+                "::regclass order by i.indisprimary desc, i.indexrelid limit 1");
         if (chave == "<null>") chave = "idt";
         std::map<std::string, std::string> linhas;
         const std::string t = conn.escapeIdentifier(tabela);
@@ -940,10 +952,9 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
         for (const std::string& c : v.enviadas) {
             colunas += (colunas.empty() ? "" : ", ") + conn.escapeIdentifier(c);
         }
-        const db::Result q = conn.exec("select (" + chave + ")::text, row(" + colunas +
-                                       ")::text from " + t + " x where " +
-                                       conn.escapeIdentifier(v.enviadas.front()) +
-                                       " is distinct from " + v.marcado);
+        const db::Result q = conn.exec(
+            "select (" + chave + ")::text, row(" + colunas + ")::text from " + t + " x where " +
+            conn.escapeIdentifier(v.enviadas.front()) + " is distinct from " + v.marcado);
         for (int i = 0; i < q.rows(); ++i) linhas[q.getText(i, 0)] = q.getText(i, 1);
         return linhas;
     };
@@ -958,8 +969,8 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
     });
     for (const auto& [v, vigiado] : vigiados) {
         SCOPED_TRACE(v.first + "." + v.second);
-        const auto depois = estado(recusado.conexoes.at(std::string(kSiteOperando)), v.first,
-                                   vigiado);
+        const auto depois =
+            estado(recusado.conexoes.at(std::string(kSiteOperando)), v.first, vigiado);
         for (const auto& [chave, valor] : antes[v]) {
             const auto it = depois.find(chave);
             EXPECT_TRUE(it != depois.end() && it->second == valor)
@@ -967,14 +978,14 @@ TEST_F(DemoSweep, EveryPendingColumnADownloadWritesIsKeptByAKnownRule) {
                 << (it == depois.end() ? "gone" : it->second);
         }
         std::string enviadas;
-        for (const std::string& c : vigiado.enviadas) enviadas += (enviadas.empty() ? "" : ", ") + c;
-        std::cout << "upload refused, " << v.first << "." << v.second << " not "
-                  << vigiado.marcado << ": " << antes[v].size() << " pending rows keep (" << enviadas
+        for (const std::string& c : vigiado.enviadas)
+            enviadas += (enviadas.empty() ? "" : ", ") + c;
+        std::cout << "upload refused, " << v.first << "." << v.second << " not " << vigiado.marcado
+                  << ": " << antes[v].size() << " pending rows keep (" << enviadas
                   << ") through the downloads\n";
     }
     descartar(recusado);
 }
-
 
 // Rows the running site records besides the data set's, so that every upload that names another
 // row of the site has one to send: a cancelled item of a sale of this morning (logged), a cashback
@@ -1205,7 +1216,8 @@ TEST_F(DemoSweep, EveryUploadThatNamesAnotherRowOfTheSiteWaitsForItAndThenNamesI
         }
         for (const auto& [membro, cols] : nomeiam) {
             bool doPasso = false;
-            for (const std::string& col : cols) doPasso = doPasso || escritoresDaColuna[col].contains(passo);
+            for (const std::string& col : cols)
+                doPasso = doPasso || escritoresDaColuna[col].contains(passo);
             if (!doPasso) continue;
             const Contagem naBase = contar(base, membro, numerosDoPasso, 0, 2);
             if (naBase.nomeando > 0) exercidos.insert(membro);
@@ -1230,7 +1242,8 @@ TEST_F(DemoSweep, EveryUploadThatNamesAnotherRowOfTheSiteWaitsForItAndThenNamesI
         // cycle and kept is marked once the held-back rows went.
         const std::set<std::string> base1 = enviados(base.fotos.at(0));
         for (const std::string& f : enviados(retida.fotos.at(0))) {
-            EXPECT_TRUE(base1.contains(f)) << f << " marked sent while " << passo << " was held back";
+            EXPECT_TRUE(base1.contains(f))
+                << f << " marked sent while " << passo << " was held back";
         }
         const std::set<std::string> depois = enviados(retida.fotos.at(2));
         const std::set<std::string> base3 = enviados(base.fotos.at(2));
@@ -1298,9 +1311,8 @@ TEST_F(DemoSweep, AnUnregisteredTillsRowsWaitForItsRegistrationAndThenAllGoUpUnd
     const Ids aceito = sync::test::identificadoresPorPasso(*passos);
     passos.reset();
     app.reset();
-    conn_.exec("ALTER ROLE postgres PASSWORD " +
-               service::literalSql(
-                   conn_.encryptPassword(cluster().superuserPassword(), "postgres")));
+    conn_.exec("ALTER ROLE postgres PASSWORD " + service::literalSql(conn_.encryptPassword(
+                                                     cluster().superuserPassword(), "postgres")));
 
     std::set<std::string> vistos;
     for (const Ids* v : {&direto, &recusado, &aceito}) {
@@ -1321,14 +1333,17 @@ TEST_F(DemoSweep, AnUnregisteredTillsRowsWaitForItsRegistrationAndThenAllGoUpUnd
                 membros.insert(m);
                 deCaixa = deCaixa || sync::test::membroDeCaixa(m);
                 if (!(k && k->registro)) {
-                    EXPECT_FALSE(sync::test::identificadorVazio(valor)) << m << " sent as " << valor;
+                    EXPECT_FALSE(sync::test::identificadorVazio(valor))
+                        << m << " sent as " << valor;
                 }
             }
         }
         std::string carregados;
         for (const std::string& m : membros) carregados += (carregados.empty() ? "" : ", ") + m;
         tabela << "| " << passo << " | " << carregados << " | "
-               << (k ? k->comportamento : deCaixa ? "**UNCLASSIFIED**" : "terminal only: has it")
+               << (k         ? k->comportamento
+                   : deCaixa ? "**UNCLASSIFIED**"
+                             : "terminal only: has it")
                << " | " << vezes(direto, passo) << " / " << vezes(recusado, passo) << " / "
                << vezes(aceito, passo) << " |\n";
         EXPECT_TRUE(ciclo.contains(passo)) << "a packet naming a till sent outside the steps";
@@ -1337,14 +1352,14 @@ TEST_F(DemoSweep, AnUnregisteredTillsRowsWaitForItsRegistrationAndThenAllGoUpUnd
         }
         if (k && k->daLinha) continue;
         EXPECT_EQ(vezes(recusado, passo), 0u);
-        EXPECT_EQ(vezes(aceito, passo), vezes(direto, passo)) << "not every row of the till arrived";
+        EXPECT_EQ(vezes(aceito, passo), vezes(direto, passo))
+            << "not every row of the till arrived";
         nomeados += vezes(direto, passo);
     }
     std::cout << tabela.str();
     EXPECT_GT(nomeados, 0u) << "no packet named the till: the sweep read nothing";
     descartar(r);
 }
-
 
 // A mark the running program made through the shared confirmation, read from the server's log
 // with the values bound to it: the step, the table, the column and value that found the row,
@@ -1385,14 +1400,15 @@ std::vector<MarcaLida> marcasLidas(const fs::path& arquivo, std::uintmax_t desde
         }
         if (e.rfind("DETAIL:  parameters: ", 0) != 0 || texto.empty() || passo.empty()) continue;
         const std::optional<sync::test::Escrita> w = sync::test::escritaDe(texto);
-        if (!w || w->tipo == 'I' || w->condicao.find(" is not distinct from $") ==
-                                         std::string::npos) {
+        if (!w || w->tipo == 'I' ||
+            w->condicao.find(" is not distinct from $") == std::string::npos) {
             continue;
         }
         std::map<int, std::string> valores;
         for (std::sregex_iterator it(e.begin(), e.end(), parametro), fim; it != fim; ++it) {
             std::string v = (*it)[2].str();
-            if (v != "NULL") v = std::regex_replace(v.substr(1, v.size() - 2), std::regex("''"), "'");
+            if (v != "NULL")
+                v = std::regex_replace(v.substr(1, v.size() - 2), std::regex("''"), "'");
             valores[std::stoi((*it)[1].str())] = v;
         }
         MarcaLida k{passo, w->tabela, {}, {}, {}, {}};
@@ -1400,8 +1416,8 @@ std::vector<MarcaLida> marcasLidas(const fs::path& arquivo, std::uintmax_t desde
             k.chave = m[1].str();
             k.valor = valores[std::stoi(m[2].str())];
         }
-        for (std::sregex_iterator it(w->condicao.begin(), w->condicao.end(), lida), fim;
-             it != fim; ++it) {
+        for (std::sregex_iterator it(w->condicao.begin(), w->condicao.end(), lida), fim; it != fim;
+             ++it) {
             // A computed value held ("case ... end is not distinct from $n") names no column.
             if ((*it)[1].str() == "end") continue;
             k.colunas.push_back((*it)[1].str());
@@ -1412,8 +1428,8 @@ std::vector<MarcaLida> marcasLidas(const fs::path& arquivo, std::uintmax_t desde
         }
         const std::size_t set = sync::test::registro_sql::noTopo(texto, "set");
         if (w->tipo == 'U' && set != std::string::npos) {
-            const std::string lista = texto.substr(
-                set + 3, sync::test::registro_sql::fimDoSet(texto, set + 3) - set - 3);
+            const std::string lista =
+                texto.substr(set + 3, sync::test::registro_sql::fimDoSet(texto, set + 3) - set - 3);
             for (const std::string& p : sync::test::registro_sql::partes(lista)) {
                 if (std::regex_search(p, m, constante)) k.define.emplace_back(m[1], m[2]);
             }
@@ -1486,10 +1502,9 @@ bool mudarNoEnvio(db::Connection& conn, const MarcaLida& k, const std::string& c
         ainda += " and " + conn.escapeIdentifier(col) + " is distinct from " + valor;
     }
     try {
-        return conn
-                   .exec("update " + conn.escapeIdentifier(k.tabela) + " set " + c + " = " +
-                             novo + " where " + conn.escapeIdentifier(k.chave) +
-                             "::text = $1 and " + ainda,
+        return conn.exec("update " + conn.escapeIdentifier(k.tabela) + " set " + c + " = " + novo +
+                             " where " + conn.escapeIdentifier(k.chave) + "::text = $1 and " +
+                             ainda,
                          {k.valor})
                    .rowsAffected() > 0;
     } catch (const std::exception&) {
@@ -1576,8 +1591,8 @@ TEST_P(DemoEmVoo, ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoesUpNextOn
     const fs::path arquivo = cluster().baseDir() / "server.log";
     const std::string pendente = "Registro alterado durante o envio; fica pendente: ";
     struct Execucao {
-        std::vector<std::map<std::string, std::size_t>> pacotes;  // per cycle, by step
-        std::vector<std::vector<std::string>> corpos;             // per cycle, every body by step
+        std::vector<std::map<std::string, std::size_t>> pacotes;    // per cycle, by step
+        std::vector<std::vector<std::string>> corpos;               // per cycle, every body by step
         std::vector<std::map<std::string, std::size_t>> pendentes;  // per cycle, by table
         std::vector<MarcaLida> marcas;                              // of the first cycle
         std::vector<sync::test::Instrucao> instrucoes;              // of the first cycle
@@ -1814,8 +1829,8 @@ TEST_P(DemoEmVoo, ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoesUpNextOn
                     continue;
                 }
                 bool levou = false;
-                for (const std::string& b : corpos == e.bodies.end() ? std::vector<std::string>{}
-                                                                     : corpos->second) {
+                for (const std::string& b :
+                     corpos == e.bodies.end() ? std::vector<std::string>{} : corpos->second) {
                     levou = levou ||
                             b.find(json::write(json::Value::string(v.second))) != std::string::npos;
                 }
@@ -1829,8 +1844,7 @@ TEST_P(DemoEmVoo, ARowTheTillChangesWhileItIsOnItsWayStaysPendingAndGoesUpNextOn
     }
     if (GetParam() == 0) {
         for (const auto& [chave, c] : casos) {
-            if (!c.colunas.empty() &&
-                !foraDoGancho().contains(chave.first + " " + chave.second)) {
+            if (!c.colunas.empty() && !foraDoGancho().contains(chave.first + " " + chave.second)) {
                 EXPECT_TRUE(mudouAlgum.contains(chave))
                     << chave.first << ": no row of " << chave.second << " could be changed";
             }

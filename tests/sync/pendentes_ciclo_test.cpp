@@ -22,10 +22,10 @@ using standin::Reply;
 
 struct CasoPendente {
     const char* nome;
-    const char* antes;  // the site's rows, its change pending
+    const char* antes;   // the site's rows, its change pending
     const char* rotina;  // the upload that carries the change
     const char* funcao;
-    const char* aceite;  // the reply that accepts it
+    const char* aceite;                        // the reply that accepts it
     std::function<void(CloudStandin&)> nuvem;  // the download of the cloud's older record
     // What the cloud lists once it took the change, where the same step reads it back.
     std::function<void(CloudStandin&)> aceita;
@@ -62,11 +62,12 @@ void cliente(CloudStandin& s) {
 // The cloud's list of unused vouchers holds voucher 57 with the value it knows.
 template <int valor>
 void vales(CloudStandin& s) {
-    s.routine("VALE", "CONSULTAR_GERADO",
-              Reply::json(R"({"RET":0,"OBJ":[{"val_cd_vale":57,"val_vl_vale":)" +
-                          std::to_string(valor) + R"(,)"
-                          R"("val_fl_tipo":"P","val_cd_unidade_negocio":1,"val_cd_sequencia":3,)"
-                          R"("numero":101,"val_cd_cliente":0}]})"));
+    s.routine(
+        "VALE", "CONSULTAR_GERADO",
+        Reply::json(R"({"RET":0,"OBJ":[{"val_cd_vale":57,"val_vl_vale":)" + std::to_string(valor) +
+                    R"(,)"
+                    R"("val_fl_tipo":"P","val_cd_unidade_negocio":1,"val_cd_sequencia":3,)"
+                    R"("numero":101,"val_cd_cliente":0}]})"));
 }
 
 const CasoPendente kCasos[] = {
@@ -75,9 +76,15 @@ const CasoPendente kCasos[] = {
      " sae_fl_integracaoweb) values (1, 'Velho', 501, 'S'), (2, 'Novo', 502, 'S');"
      "insert into pdv (idt, codpdv, pdv, tipo, pdv_cd_sat_equipamento, pdv_bl_alterado,"
      " pdv_ds_md5) values (11, '001', 'Caixa 1', 'P', 2, true, 'velho');",
-     "TALVERY_PDV", "ALTERAR_PDV_COM_SAT_EQUIPAMENTO", R"({"RET":0})", terminal, {},
-     "select pdv_cd_sat_equipamento || ':' || pdv_bl_alterado from pdv where idt = 11", "2:true",
-     "2:false", R"({"PDV_CD_PDV":11,"PDV_CD_SAT_EQUIPAMENTO":502})"},
+     "TALVERY_PDV",
+     "ALTERAR_PDV_COM_SAT_EQUIPAMENTO",
+     R"({"RET":0})",
+     terminal,
+     {},
+     "select pdv_cd_sat_equipamento || ':' || pdv_bl_alterado from pdv where idt = 11",
+     "2:true",
+     "2:false",
+     R"({"PDV_CD_PDV":11,"PDV_CD_SAT_EQUIPAMENTO":502})"},
     {"ChaveDeConfiguracao",
      "insert into sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,"
      " sae_fl_integracaoweb) values (1, 'Velho', 501, 'S');"
@@ -86,9 +93,15 @@ const CasoPendente kCasos[] = {
      "insert into configpista (controle, codpdv, chave_configuracao, valor_configuracao,"
      " valor_padrao, pdc_cd_pdv_configuracao, integracaoweb) values"
      " (1, '001', 'TEMPO_ESPERA', '30', '10', 7, 'N')",
-     "TALVERY_PDV", "ALTERAR_PDV_CONFIGURACAO", R"({"RET":0})", terminal, {},
+     "TALVERY_PDV",
+     "ALTERAR_PDV_CONFIGURACAO",
+     R"({"RET":0})",
+     terminal,
+     {},
      "select valor_configuracao || ':' || integracaoweb from configpista where controle = 1",
-     "30:N", "30:S", R"("PDC_DS_VALOR":"30","PDC_DS_VALOR_PADRAO":"10")"},
+     "30:N",
+     "30:S",
+     R"("PDC_DS_VALOR":"30","PDC_DS_VALOR_PADRAO":"10")"},
     {"MotoristaDoCliente",
      "insert into clientes (idt, cli_cod_a, cli_nome_a, cli_ds_md5) values"
      " (10, '012345', 'Posto Amigo', 'velho');"
@@ -96,12 +109,16 @@ const CasoPendente kCasos[] = {
      " clm_ds_integracaoweb) values (701, 'Joana Site', '98765432100', '012345', 's', 'N');"
      "insert into biometria (bio_cd_biometria, bio_ds_digital, bio_cd_dedo, bio_cd_tipo,"
      " bio_cd_registro) values (801, 'BBBB', 2, 1, 701)",
-     "TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", R"({"RET":0,"VEICULO":[],"VEICULO_MOTORISTA":[]})",
-     cliente, {},
+     "TALVERY_PDV",
+     "ATUALIZA_CPF_MOTORISTA",
+     R"({"RET":0,"VEICULO":[],"VEICULO_MOTORISTA":[]})",
+     cliente,
+     {},
      "select m.nome || ':' || m.cpf || ':' || m.clm_ds_integracaoweb || ':' ||"
      " (select string_agg(b.bio_ds_digital, ',') from biometria b where b.bio_cd_registro = 701)"
      " from cliente_motorista m where m.idt = 701",
-     "Joana Site:98765432100:N:BBBB", "Joana Site:98765432100:S:BBBB",
+     "Joana Site:98765432100:N:BBBB",
+     "Joana Site:98765432100:S:BBBB",
      R"("CLM_DS_CPF":"98765432100","CLM_CD_CLIENTE":10,"CLM_DS_CLIENTE_MOTORISTA":"Joana Site")"},
     {"ValeDoSite",
      "insert into funcionarios (idt, matr, nome) values (7, '700', 'Ana');"
@@ -143,7 +160,15 @@ TEST_P(PendentesCiclo, ARefusedChangeOutlivesTheDownloadAndGoesUpWithTheSiteValu
     EXPECT_NE(envios[1].body.find(c.noPacote), std::string::npos) << envios[1].body;
 
     EXPECT_FALSE(fim.has_value());
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << logText();
+    // The upload engine reports the cloud's refusal of the row once, with its line; nothing
+    // else is reported.
+    EXPECT_EQ(ocorrencias(logText(), "Registro recusado pela nuvem, fica pendente: "), 1u)
+        << logText();
+    const auto relatos = standin.received("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR");
+    EXPECT_EQ(relatos.size(), 1u) << logText();
+    for (const auto& r : relatos) {
+        EXPECT_NE(r.body.find("Registro recusado pela nuvem"), std::string::npos) << r.body;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PendentesCiclo, ::testing::ValuesIn(kCasos),
@@ -192,8 +217,10 @@ class RemovidoCiclo : public CycleTest, public ::testing::WithParamInterface<Cas
   protected:
     std::string linha() {
         const CasoRemovido& c = GetParam();
-        return scalar("select (to_jsonb(x) - array['bic_ds_md5', 'fun_ds_md5', 'adm_ds_md5'])"
-                      "::text from " + std::string(c.tabela) + " x where " + c.linha);
+        return scalar(
+            "select (to_jsonb(x) - array['bic_ds_md5', 'fun_ds_md5', 'adm_ds_md5'])"
+            "::text from " +
+            std::string(c.tabela) + " x where " + c.linha);
     }
 };
 

@@ -39,6 +39,8 @@ class Query {
     }
     // The current row's index, from 0.
     int row() const noexcept { return row_; }
+    // The cursor on row `row` (past the end when there is none).
+    void seek(int row) noexcept { row_ = row < 0 ? 0 : row; }
 
     const db::Result& result() const noexcept { return result_; }
 

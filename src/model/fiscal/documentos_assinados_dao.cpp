@@ -48,11 +48,6 @@ std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoDocumento
     return ReadObject(sqlTipoDocumento(), {ordinal(pTipo), pDocumento});
 }
 
-persistence::Query TDocumentosAssinadosDao::linhaTipoDocumento(TTipoDoc pTipo, Integer pDocumento) {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlTipoDocumento(),
-                                                               {ordinal(pTipo), pDocumento});
-}
-
 std::string_view TDocumentosAssinadosDao::sqlConfirmaEnvioDocumento() {
     static const std::string sql =
         std::string(kConfirmacao) + " TDocumentosAssinados.doa_cd_documento = $2";
@@ -69,13 +64,6 @@ std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoVenda(
     TTipoDoc pTipo, std::string_view pReferencia) {
     if (pReferencia.empty()) return CreateInstance();
     return ReadObject(sqlTipoVenda(), {ordinal(pTipo), pReferencia});
-}
-
-persistence::Query TDocumentosAssinadosDao::linhaTipoVenda(TTipoDoc pTipo,
-                                                           std::string_view pReferencia) {
-    // The empty uuid is bound to a kind no document has, so the query comes back empty.
-    const std::int32_t tipo = pReferencia.empty() ? -1 : ordinal(pTipo);
-    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlTipoVenda(), {tipo, pReferencia});
 }
 
 std::string_view TDocumentosAssinadosDao::sqlConfirmaEnvioVenda() {

@@ -27,9 +27,6 @@ class TDocumentosAssinadosDao : public persistence::TGenericDAO<TDocumentosAssin
     // doa_cd_tipo_documento is above 0.
     static std::unique_ptr<TDocumentosAssinados> ReadTipoDocumento(TTipoDoc pTipo,
                                                                    Integer pDocumento);
-    // ReadTipoDocumento's selection as an open query, kept whole for the marks made from what
-    // it read.
-    static persistence::Query linhaTipoDocumento(TTipoDoc pTipo, Integer pDocumento);
     // Marks every row of that kind and number as uploaded.
     static void ConfirmaEnvioDocumento(TTipoDoc pTipo, Integer pDocumento);
     // That mark up to its key condition (kind $1, number $2), in class words.
@@ -38,9 +35,6 @@ class TDocumentosAssinadosDao : public persistence::TGenericDAO<TDocumentosAssin
     // sale of that uuid, a CODI that is no number, or an empty uuid finds nothing.
     static std::unique_ptr<TDocumentosAssinados> ReadTipoVenda(TTipoDoc pTipo,
                                                                std::string_view pReferencia);
-    // ReadTipoVenda's selection as an open query, kept whole for the marks made from what it
-    // read; an empty uuid reads no row.
-    static persistence::Query linhaTipoVenda(TTipoDoc pTipo, std::string_view pReferencia);
     // As ConfirmaEnvioDocumento for the sale whose uuid is pReferencia; an empty uuid marks
     // nothing and runs no statement.
     static void ConfirmaEnvioVenda(TTipoDoc pTipo, std::string_view pReferencia);

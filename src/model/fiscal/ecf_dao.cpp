@@ -11,9 +11,6 @@ namespace {
 
 constexpr int kLarguraOrdem = 3;
 
-constexpr std::string_view kParaIncluirWeb =
-    "select * from TEcf where TEcf.ecf_cd_ecf is null or TEcf.ecf_cd_ecf = 0";
-
 }  // namespace
 
 std::string_view serieModelo(TModeloVenda pTipo) {
@@ -32,10 +29,6 @@ std::string_view serieModelo(TModeloVenda pTipo) {
     }
     return {};
 }
-
-TEcfDao::List TEcfDao::getEcfParaIncluirWeb() { return readList(kParaIncluirWeb); }
-
-persistence::Query TEcfDao::linhasParaIncluirWeb() { return executaSql(kParaIncluirWeb); }
 
 void TEcfDao::incluirEcf(TModeloVenda pTipo) {
     const std::string_view serie = serieModelo(pTipo);

@@ -26,11 +26,10 @@ class TEcfDao : public persistence::TGenericDAO<TEcf> {
   public:
     using Integer = TEcf::Integer;
 
-    // The issuers whose IDT is null or 0.
-    static List getEcfParaIncluirWeb();
-    // The same issuers as their rows, every column as stored, the query on its first row: what
-    // a registration sent, for a confirmation that holds only while the row still says so.
-    static persistence::Query linhasParaIncluirWeb();
+    // The issuers whose IDT is null or 0, whole, in class words: those the registration sends.
+    static constexpr std::string_view kSqlParaIncluirWeb =
+        "select * from TEcf where TEcf.ecf_cd_ecf is null or TEcf.ecf_cd_ecf = 0";
+
     // Inserts the pseudo-series row of the model: series, make and model its name, order the
     // name's first three characters left-padded with "0"; key from the sequence, IDT unset.
     // A model without a series name is refused (ModeloSemSerieError), nothing inserted.

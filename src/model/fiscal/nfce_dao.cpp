@@ -23,6 +23,8 @@ constexpr std::string_view kPendentes =
 // statement's parameter limit, one statement per this many codes.
 constexpr std::size_t kCodigosPorConsulta = 1000;
 
+constexpr std::string_view kColunas = "select TNfce.*";
+
 std::string pendentesSalvo(std::string_view espera) {
     std::string sql(kPendentes);
     if (!espera.empty()) sql += " and " + std::string(espera);
@@ -37,14 +39,14 @@ TNfceDao::List TNfceDao::ConsultarNfcePendentesSalvo(std::string_view espera) {
     return lista;
 }
 
-persistence::Query TNfceDao::linhasPendentesSalvo(std::string_view espera) {
-    persistence::Query linhas =
-        persistence::GenericDaoEngine::executaSqlRegistrado(pendentesSalvo(espera), {});
-    persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(linhas.recordCount()));
-    return linhas;
+std::string TNfceDao::sqlPendentesComVenda(std::string_view espera) {
+    std::string sql = "select TNfce.* , coalesce( TVenda.ven_cd_venda , 0) as vnd_cd_venda" +
+                      std::string(kPendentes.substr(kColunas.size()));
+    if (!espera.empty()) sql += " and " + std::string(espera);
+    return sql;
 }
 
-persistence::Query TNfceDao::linhasPendentes(const std::vector<std::string>& codigosPedido) {
+const std::string& TNfceDao::sqlPendentesDasVendas() {
     // The sales upload names only sales the cloud has just numbered: the document goes with that
     // number, also while a change the till made to its sale on the way waits to go up.
     static const std::string sql =
@@ -53,8 +55,7 @@ persistence::Query TNfceDao::linhasPendentes(const std::vector<std::string>& cod
         " where TNfce.nfc_fl_vintoraweb = 'N'"
         " and ( ( TNfce.nfc_fl_status = 'A' and TVenda.ven_cd_venda is not null )"
         " or TNfce.nfc_fl_status = 'I' ) and TVenda.ven_ds_referencia = any($1)";
-    return persistence::GenericDaoEngine::executaSqlRegistrado(
-        sql, {persistence::SqlParam::array(codigosPedido)});
+    return sql;
 }
 
 std::unique_ptr<TNfce> TNfceDao::ConsultarNfcePendente(std::string_view codigoPedido) {
@@ -81,13 +82,6 @@ TNfceDao::List TNfceDao::ConsultarNfcePendentes(const std::vector<std::string>& 
 
 void TNfceDao::ConfirmaNfceEnviada(const TNfce& pNfce) {
     executaUpdateInsert(kSqlConfirmaEnviada, {pNfce.nfc_ds_pedido});
-}
-
-TNfceDao::List TNfceDao::ReadPedidos(const std::vector<std::string>& codigosPedido) {
-    return readList(
-        "select * from TNfce where TNfce.nfc_ds_pedido = any($1)"
-        " order by TNfce.nfc_ds_pedido, ctid",
-        {persistence::SqlParam::array(codigosPedido)});
 }
 
 bool TNfceDao::existeNfce(std::string_view pVenDsReferencia) {

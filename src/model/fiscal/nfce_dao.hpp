@@ -22,20 +22,18 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
     // statement's rows in its class words (TNfce, TVenda), applied before the limit is taken;
     // none when empty.
     static List ConsultarNfcePendentesSalvo(std::string_view espera);
-    // The same as one selection kept whole, logged alike: for an upload whose marks hold to
-    // what it read of each document.
-    static persistence::Query linhasPendentesSalvo(std::string_view espera);
+    // The rows of that selection without its limit, each with its sale's cloud identifier
+    // (vnd_cd_venda, 0 for none), in class words: for an upload that takes the limit after its
+    // own waits.
+    static std::string sqlPendentesComVenda(std::string_view espera);
     // The pending document of the sale of that code, by the same rule and without a limit; an
     // object whose nfc_ds_pedido is empty when there is none.
     static std::unique_ptr<TNfce> ConsultarNfcePendente(std::string_view codigoPedido);
     // The pending documents of the sales of those codes, by the same rule, in one statement
     // (none for an empty list); in no particular order.
     static List ConsultarNfcePendentes(const std::vector<std::string>& codigosPedido);
-    // The unsent documents of the sales of those codes, which the cloud has just numbered, as
-    // one selection kept whole (the codes bound as one array): of status "A" with the sale's
-    // identifier set, whatever the sale's own sent mark (a change the till made to it on the
-    // way waits to go up), and of status "I".
-    static persistence::Query linhasPendentes(const std::vector<std::string>& codigosPedido);
+    // That statement, the codes its $1.
+    static const std::string& sqlPendentesDasVendas();
     // Sets the sent flag of the document of pNfce's sale; logged before it runs. A row that has
     // gone meanwhile changes nothing.
     static void ConfirmaNfceEnviada(const TNfce& pNfce);
@@ -44,9 +42,6 @@ class TNfceDao : public persistence::TGenericDAO<TNfce> {
         "update TNfce set TNfce.nfc_fl_vintoraweb = 'S' where TNfce.nfc_ds_pedido = $1";
     // True when the sale of that code has a document, whatever its status and sent flag.
     static bool existeNfce(std::string_view pVenDsReferencia);
-    // The NFC-e rows of several sales in one statement, by order code, each sale's in the
-    // table's order: a sale's first is the one Read returns.
-    static List ReadPedidos(const std::vector<std::string>& codigosPedido);
 };
 
 }  // namespace talvery::model

@@ -14,8 +14,10 @@ class TSatDao : public persistence::TGenericDAO<TSat> {
     // Unsent receipts of status "A" whose sale the cloud accepted; at most 30. Logs
     // "Sat Pendentes:" + the count.
     static List ConsultarSatPendentes();
-    // The same selection as an open query, kept whole for the marks made from what it read.
-    static persistence::Query linhasPendentes();
+    // The rows of that selection without its limit, each with its sale's cloud identifier
+    // (vnd_cd_venda, 0 for none) and cancellation reason (vnd_motivo), in class words: for an
+    // upload that takes the limit after its own waits.
+    static const std::string& sqlPendentesComVenda();
     // Sets the sent flag of the receipt of pSat's sale; logged before it runs.
     static void ConfirmaSatEnviada(const TSat& pSat);
     // That mark up to its key condition (the sale's code $1).

@@ -20,15 +20,8 @@ std::string salIntegridade() {
     return fonte ? fonte() : std::string();
 }
 
-constexpr std::string_view kSqlPendentesDeRemocao =
-    "select *   from TAbastecimento  where ( TAbastecimento.abt_fl_imprimiu = $1 )   "
-    " and ( TAbastecimento.abt_fl_enviado = $1 ) ";
-constexpr std::string_view kSqlPendentes =
-    "select *   from TAbastecimento  where TAbastecimento.abt_fl_imprimiu is null   and "
-    "( TAbastecimento.abt_fl_enviado is null or TAbastecimento.abt_fl_enviado = 'N') ";
-
 TAbastecimentoDao::List pendentesDeRemocao(std::string_view letra) {
-    return TAbastecimentoDao::readList(kSqlPendentesDeRemocao, {letra});
+    return TAbastecimentoDao::readList(TAbastecimentoDao::kSqlPendentesDeRemocao, {letra});
 }
 
 }  // namespace
@@ -46,14 +39,6 @@ bool TAbastecimentoDao::existeComEssaStringFull(std::string_view pStringFull) {
 
 TAbastecimentoDao::List TAbastecimentoDao::getAbastecimentosPendentes() {
     return readList(kSqlPendentes);
-}
-
-persistence::Query TAbastecimentoDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentes, {});
-}
-
-persistence::Query TAbastecimentoDao::linhasPendentesDeRemocao(std::string_view letra) {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesDeRemocao, {letra});
 }
 
 TAbastecimentoDao::List TAbastecimentoDao::getAbastecimentosPendentesFracionados() {

@@ -21,7 +21,7 @@ class TAbastecimentoDao : public persistence::TGenericDAO<TAbastecimento> {
     // Marks the fueling sent ("S") by its code; the state code stays. A code no row has
     // changes nothing.
     static void ConfirmaAbastecimentoEnviado(const TAbastecimento& pAbastecimento);
-    // The same mark in class words, its code as $1: the upload conditions it on what it read.
+    // The same mark in class words, its code as $1.
     static constexpr std::string_view kSqlConfirmaEnviado =
         "update TAbastecimento set vintoraweb = 'S' where controle = $1";
     // True when some row holds exactly that record text.
@@ -33,9 +33,14 @@ class TAbastecimentoDao : public persistence::TGenericDAO<TAbastecimento> {
     static List getAbastecimentosPendentesFracionados();
     static List getAbastecimentosPendentesUnificados();
     static List getAbastecimentosPendentesExcluidos();
-    // The same four selections, read as rows (logged), for the upload.
-    static persistence::Query linhasPendentes();
-    static persistence::Query linhasPendentesDeRemocao(std::string_view letra);
+    // The same selections, in class words, for the uploads: the open fuelings, and the
+    // removals whose letter is $1.
+    static constexpr std::string_view kSqlPendentes =
+        "select *   from TAbastecimento  where TAbastecimento.abt_fl_imprimiu is null   and "
+        "( TAbastecimento.abt_fl_enviado is null or TAbastecimento.abt_fl_enviado = 'N') ";
+    static constexpr std::string_view kSqlPendentesDeRemocao =
+        "select *   from TAbastecimento  where ( TAbastecimento.abt_fl_imprimiu = $1 )   "
+        " and ( TAbastecimento.abt_fl_enviado = $1 ) ";
     // True only when `cripto` holds a digest for the fueling and it differs from the MD5 of
     // the row's JSON (nulls left out) followed by the salt. No digest row, no fueling row or a
     // null digest read as false. Without a salt the test is not made and reads false: no

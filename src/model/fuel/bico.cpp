@@ -8,14 +8,6 @@
 
 namespace talvery::model {
 
-namespace {
-
-constexpr std::string_view kSqlMultiplicadorAlterado =
-    "select *   from TBico  where TBico.bic_fl_multiplicador_atualizado = 'S'   and "
-    "TBico.bic_cd_multiplicador is not null ";
-
-}  // namespace
-
 void TBico::setBipFlTipoCartao(String value) {
     if (value.empty()) return;
     static constexpr char kLetras[] = {'T', 'C', 'D', 'V', 'L', 'P'};
@@ -64,10 +56,6 @@ TALVERY_END_DESCRIBE
 
 TBicoDao::List TBicoDao::getBicoMultiplicadorAlterado() {
     return readList(kSqlMultiplicadorAlterado);
-}
-
-persistence::Query TBicoDao::linhasMultiplicadorAlterado() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlMultiplicadorAlterado, {});
 }
 
 std::unique_ptr<TBico> TBicoDao::ReadCodCb(std::string_view pCodCb) {

@@ -59,9 +59,10 @@ class TBicoDao : public persistence::TGenericDAO<TBico> {
   public:
     // Nozzles whose multiplier changed locally and has a value: flag "S", multiplier not null.
     static List getBicoMultiplicadorAlterado();
-    // The same selection read as rows (logged), for the upload that conditions its mark on
-    // what it read.
-    static persistence::Query linhasMultiplicadorAlterado();
+    // The same selection in class words, for the multiplier upload.
+    static constexpr std::string_view kSqlMultiplicadorAlterado =
+        "select *   from TBico  where TBico.bic_fl_multiplicador_atualizado = 'S'   and "
+        "TBico.bic_cd_multiplicador is not null ";
     // The nozzle with that concentrator code (CODCB), or a new object (bic_cd_bico 0).
     static std::unique_ptr<TBico> ReadCodCb(std::string_view pCodCb);
     // The nozzle with that local code (CODBOM), or a new object (bic_cd_bico 0).

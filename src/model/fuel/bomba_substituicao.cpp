@@ -8,14 +8,6 @@
 
 namespace talvery::model {
 
-namespace {
-
-constexpr std::string_view kSqlPendentesSubstituicao =
-    "select *   from TBombaSubstituicao  where TBombaSubstituicao.enviado is null   or "
-    "TBombaSubstituicao.enviado = 'N' ";
-
-}  // namespace
-
 void TBombaSubstituicao::setBibDsBico(String value) {
     bib_ds_bico = std::move(value);
     const auto bico = TBicoDao::ReadReferencia(bib_ds_bico);
@@ -58,11 +50,7 @@ TALVERY_DESCRIBE(TBombaSubstituicao, TableName("bombas_substituicao"),
 TALVERY_END_DESCRIBE
 
 TBombaSubstituicaoDao::List TBombaSubstituicaoDao::getSubstituicoesPendentes() {
-    return readList(kSqlPendentesSubstituicao);
-}
-
-persistence::Query TBombaSubstituicaoDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesSubstituicao, {});
+    return readList(kSqlPendentes);
 }
 
 void TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(const TBombaSubstituicao& pSubstituicao) {

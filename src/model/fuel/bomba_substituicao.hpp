@@ -42,9 +42,10 @@ class TBombaSubstituicaoDao : public persistence::TGenericDAO<TBombaSubstituicao
     static List getSubstituicoesPendentes();
     // Marks the substitution sent ("S") by its key; a key no row has changes nothing.
     static void ConfirmaSubstituicaoEnviada(const TBombaSubstituicao& pSubstituicao);
-    // The same selection read as rows (logged), and the mark in class words (key $1), for the
-    // upload that conditions the mark on what it read.
-    static persistence::Query linhasPendentes();
+    // The same selection in class words, for the upload, and the mark (key $1).
+    static constexpr std::string_view kSqlPendentes =
+        "select *   from TBombaSubstituicao  where TBombaSubstituicao.enviado is null   or "
+        "TBombaSubstituicao.enviado = 'N' ";
     static constexpr std::string_view kSqlConfirmaEnviada =
         "update TBombaSubstituicao set enviado = 'S' where id_bombas_substituicao = $1";
 };

@@ -1,20 +1,10 @@
 // Mapping of TCaixaTanqueMedida onto CAIXA_TANQUE_MEDIDA, its key from the table's sequence,
-// and its pending list, read together with the tills (TCaixa, whose words the registry resolves).
+// and its pending list, read together with the tills' and the tanks' cloud identifiers.
 #include "model/fuel/caixa_tanque_medida.hpp"
 
 #include "framework/persistence/describe.hpp"
 
 namespace talvery::model {
-
-namespace {
-
-constexpr std::string_view kSqlPendentesMedida =
-    "select *   from TCaixaTanqueMedida  inner join TCaixa  on "
-    "TCaixa.cai_cd_caixa_referencia = TCaixaTanqueMedida.ctm_cd_caixa_referencia  where "
-    "( TCaixaTanqueMedida.ctm_fl_enviado is null   or "
-    "TCaixaTanqueMedida.ctm_fl_enviado = 'N' )   and TCaixa.cai_cd_caixa > 0 ";
-
-}  // namespace
 
 TALVERY_DESCRIBE(TCaixaTanqueMedida, TableName("CAIXA_TANQUE_MEDIDA"),
                  KeyField("ctm_cd_caixa_tanque_medida"),
@@ -31,11 +21,7 @@ TALVERY_DESCRIBE(TCaixaTanqueMedida, TableName("CAIXA_TANQUE_MEDIDA"),
 TALVERY_END_DESCRIBE
 
 TCaixaTanqueMedidaDao::List TCaixaTanqueMedidaDao::getCaixaTanqueMedidaPendentes() {
-    return readList(kSqlPendentesMedida);
-}
-
-persistence::Query TCaixaTanqueMedidaDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesMedida, {});
+    return readList(kSqlPendentes);
 }
 
 void TCaixaTanqueMedidaDao::ConfirmaCaixaTanqueMedidaEnviada(

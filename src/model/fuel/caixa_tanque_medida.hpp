@@ -33,9 +33,17 @@ class TCaixaTanqueMedidaDao : public persistence::TGenericDAO<TCaixaTanqueMedida
     // Marks the measure sent ("S") by its key; a key no row has changes nothing.
     static void ConfirmaCaixaTanqueMedidaEnviada(
         const TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada);
-    // The same selection read as rows (logged), and the mark in class words (key $1), for the
-    // upload that conditions the mark on what it read.
-    static persistence::Query linhasPendentes();
+    // The same selection, for the upload, with the cloud identifiers its packet carries beside
+    // each measure: the till's, and the tank's by its local code (null when no tank has it).
+    // And the mark in class words (key $1).
+    static constexpr std::string_view kSqlPendentes =
+        "select * , TCaixa.cai_cd_caixa as ctm_cd_caixa_nuvem , ( select TTanque.tan_cd_tanque "
+        "from TTanque where TTanque.tan_ds_referencia = "
+        "TCaixaTanqueMedida.ctm_ds_tanque_referencia limit 1 ) as ctm_cd_tanque_nuvem   "
+        "from TCaixaTanqueMedida  inner join TCaixa  on "
+        "TCaixa.cai_cd_caixa_referencia = TCaixaTanqueMedida.ctm_cd_caixa_referencia  where "
+        "( TCaixaTanqueMedida.ctm_fl_enviado is null   or "
+        "TCaixaTanqueMedida.ctm_fl_enviado = 'N' )   and TCaixa.cai_cd_caixa > 0 ";
     static constexpr std::string_view kSqlConfirmaEnviada =
         "update TCaixaTanqueMedida set ctm_fl_enviado = 'S' where ctm_cd_caixa_tanque_medida = $1";
 };

@@ -6,15 +6,6 @@
 
 namespace talvery::model {
 
-namespace {
-
-constexpr std::string_view kSqlPendentesDescontinuidade =
-    "select *   from TDescontinuidadeEncerrante  where "
-    "TDescontinuidadeEncerrante.dee_fl_enviado is null   or "
-    "TDescontinuidadeEncerrante.dee_fl_enviado = 'N' ";
-
-}  // namespace
-
 TALVERY_DESCRIBE(TDescontinuidadeEncerrante, TableName("descontinuidade_encerrante"),
                  KeyField("id_descontinuidade"))
     TALVERY_PROP(dee_cd_referencia, FieldName("id_descontinuidade"))
@@ -33,11 +24,7 @@ TALVERY_DESCRIBE(TDescontinuidadeEncerrante, TableName("descontinuidade_encerran
 TALVERY_END_DESCRIBE
 
 TDescontinuidadeEncerranteDao::List TDescontinuidadeEncerranteDao::getDescontinuidadesPendentes() {
-    return readList(kSqlPendentesDescontinuidade);
-}
-
-persistence::Query TDescontinuidadeEncerranteDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesDescontinuidade, {});
+    return readList(kSqlPendentes);
 }
 
 void TDescontinuidadeEncerranteDao::ConfirmaDescontinuidadeEnviada(

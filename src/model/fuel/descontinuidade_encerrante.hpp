@@ -33,9 +33,11 @@ class TDescontinuidadeEncerranteDao
     static List getDescontinuidadesPendentes();
     // Marks the discontinuity sent ("S") by its key; a key no row has changes nothing.
     static void ConfirmaDescontinuidadeEnviada(const TDescontinuidadeEncerrante& pDescontinuidade);
-    // The same selection read as rows (logged), and the mark in class words (key $1), for the
-    // upload that conditions the mark on what it read.
-    static persistence::Query linhasPendentes();
+    // The same selection in class words, for the upload, and the mark (key $1).
+    static constexpr std::string_view kSqlPendentes =
+        "select *   from TDescontinuidadeEncerrante  where "
+        "TDescontinuidadeEncerrante.dee_fl_enviado is null   or "
+        "TDescontinuidadeEncerrante.dee_fl_enviado = 'N' ";
     static constexpr std::string_view kSqlConfirmaEnviada =
         "update TDescontinuidadeEncerrante set dee_fl_enviado = 'S' where id_descontinuidade = $1";
 };

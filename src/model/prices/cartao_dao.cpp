@@ -12,15 +12,15 @@ namespace {
 constexpr std::string_view kSqlDaVenda =
     "select TCartao.* from  TCartao where TCartao.ven_ds_referencia = $1";
 
-std::string sqlAvulsos() {
+}  // namespace
+
+std::string TCartaoDao::sqlAvulsos() {
     // A receipt goes up with its till's cloud identifier: it waits while its till waits for the
     // registration, or it would be accepted without its till and the link lost for good.
     return "select TCartao.* from  TCartao where car_bl_lancamento_avulso = true   and coalesce( "
            "TCartao.car_fl_enviado, 'N' ) = 'N' and not " +
            TCaixaDao::sqlCaixaNaoRegistrado("CARTES.movto", "CARTES.turno", "CARTES.pdv");
 }
-
-}  // namespace
 
 TCartaoDao::List TCartaoDao::ConsultaCartoes(std::string_view pVenDsReferencia) {
     return readList(kSqlDaVenda, {std::string(pVenDsReferencia)});
@@ -32,10 +32,6 @@ persistence::Query TCartaoDao::linhasDaVenda(std::string_view pVenDsReferencia) 
 }
 
 TCartaoDao::List TCartaoDao::ConsultaAvulsos() { return readList(sqlAvulsos()); }
-
-persistence::Query TCartaoDao::linhasAvulsas() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlAvulsos(), {});
-}
 
 TCartaoDao::List TCartaoDao::ConsultaCartoesPorVale(std::string_view pVenDsReferencia) {
     return readList(

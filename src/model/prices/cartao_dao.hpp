@@ -15,8 +15,8 @@ class TCartaoDao : public persistence::TGenericDAO<TCartao> {
     // The stand-alone card entries not yet sent; a null flag counts as not sent. One whose till
     // waits for its registration (TCaixaDao::sqlCaixaNaoRegistrado) waits with it.
     static List ConsultaAvulsos();
-    // The same selection as an open query, kept whole for the marks made from what it read.
-    static persistence::Query linhasAvulsas();
+    // That selection, in class words.
+    static std::string sqlAvulsos();
     // ConsultaCartoes as an open query.
     static persistence::Query linhasDaVenda(std::string_view pVenDsReferencia);
     // The cards that paid voucher number `pVenDsReferencia`.

@@ -8,11 +8,6 @@
 
 namespace talvery::model {
 
-TSaldoEstoqueDao::List TSaldoEstoqueDao::getPorProduto(Integer pProduto) {
-    return readList("select *   from TSaldoEstoque  where TSaldoEstoque.sle_cd_produto = $1",
-                    {pProduto});
-}
-
 void TSaldoEstoqueDao::excluirListaPorProduto(Integer pProduto) {
     // The rows the read would find, in one statement rather than a read and a delete by key
     // per balance.

@@ -13,8 +13,6 @@ class TSaldoEstoqueDao : public persistence::TGenericDAO<TSaldoEstoque> {
   public:
     using Integer = TSaldoEstoque::Integer;
 
-    // The balances of product `pProduto` (cloud identifier), in the database's order.
-    static List getPorProduto(Integer pProduto);
     // Deletes them, in one statement.
     static void excluirListaPorProduto(Integer pProduto);
     // Inserts the list in one statement. When `pdQuantidade` (the product's unsent quantity

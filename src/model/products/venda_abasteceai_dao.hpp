@@ -12,15 +12,6 @@ namespace talvery::model {
 
 class TVendaAbasteceaiDao : public persistence::TGenericDAO<TVendaAbasteceai> {
   public:
-    // The rows of several sales in one statement, by sale reference, each sale's in the table's
-    // order: a sale's first is the one Read returns.
-    static List ReadVendas(const std::vector<std::string>& vendas) {
-        return readList(
-            "select * from TVendaAbasteceai"
-            " where TVendaAbasteceai.vab_ds_venda_referencia = any($1)"
-            " order by TVendaAbasteceai.vab_ds_venda_referencia, ctid",
-            {persistence::SqlParam::array(vendas)});
-    }
 };
 
 }  // namespace talvery::model

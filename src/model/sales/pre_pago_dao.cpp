@@ -8,9 +8,7 @@
 
 namespace talvery::model {
 
-namespace {
-
-std::string sqlPendentes() {
+std::string TPrePagoDao::sqlPendentes() {
     // A fixed text: nothing from outside enters it. A movement of a till not yet registered waits
     // for it: sent without its till, it would be accepted and the link lost for good.
     return "select Pre_Pago.*, ven_cd_venda as pre_cd_venda    from Pre_Pago "
@@ -22,16 +20,6 @@ std::string sqlPendentes() {
                                             "Pre_Pago.pre_ds_pdv");
 }
 
-}  // namespace
-
 TPrePagoDao::List TPrePagoDao::getItens() { return readList(sqlPendentes()); }
-
-persistence::Query TPrePagoDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(sqlPendentes(), {});
-}
-
-void TPrePagoDao::ConfirmaPrePagoEnviado(TPrePago::Integer pPreCdPrePago) {
-    executaUpdateInsert(kSqlConfirmaEnviado, {pPreCdPrePago});
-}
 
 }  // namespace talvery::model

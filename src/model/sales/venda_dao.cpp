@@ -83,14 +83,15 @@ std::string pendentesSql() {
     // The cancelled sales: their document cancelled (or of no electronic model), and not the
     // last code of an open till unless the terminal is a mobile one or the sale was finished.
     sql += kColunasVenda;
-    sql += " inner join pdv on pdv.codpdv = PEDIDO.pdv"
-           " where PEDIDO.INTEGRACAOWEB in ('N', 'P')"
-           " and PEDIDO.SITU is not null"
-           " and (PEDIDO.VEN_DS_MODELO is null or PEDIDO.VEN_DS_MODELO not in ('65', '59')"
-           " or NFCE.nfc_fl_status in ('C', 'D', 'I')"
-           " or SAT.sat_fl_status in ('C', 'D'))"
-           " and (pdv.tipo = 'M' or PEDIDO.ven_fl_pedido_finalizado = 'S'"
-           " or PEDIDO.CODI not in";
+    sql +=
+        " inner join pdv on pdv.codpdv = PEDIDO.pdv"
+        " where PEDIDO.INTEGRACAOWEB in ('N', 'P')"
+        " and PEDIDO.SITU is not null"
+        " and (PEDIDO.VEN_DS_MODELO is null or PEDIDO.VEN_DS_MODELO not in ('65', '59')"
+        " or NFCE.nfc_fl_status in ('C', 'D', 'I')"
+        " or SAT.sat_fl_status in ('C', 'D'))"
+        " and (pdv.tipo = 'M' or PEDIDO.ven_fl_pedido_finalizado = 'S'"
+        " or PEDIDO.CODI not in";
     sql += kUltimoCodigoCaixaAberto;
     sql += ")";
     sql += caixaRegistrado();
@@ -114,18 +115,14 @@ constexpr std::size_t kTamanhoUuid = 16;  // from this length on a reference is 
 TVendaDao::List TVendaDao::ConsultarVendasPendentes() {
     // An empty EMPRESA reads as a record whose contingency flag is false.
     const bool ctg = service::TEmpresaDao::Read(0)->unn_bl_ctg;
-    static const std::string sql = pendentesSql();
-    List vendas = readList(sql, {ctg});
+    List vendas = readList(sqlPendentes(), {ctg});
     persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(vendas.size()));
     return vendas;
 }
 
-persistence::Query TVendaDao::linhasPendentes() {
-    const bool ctg = service::TEmpresaDao::Read(0)->unn_bl_ctg;
+const std::string& TVendaDao::sqlPendentes() {
     static const std::string sql = pendentesSql();
-    persistence::Query linhas = persistence::GenericDaoEngine::executaSqlRegistrado(sql, {ctg});
-    persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(linhas.recordCount()));
-    return linhas;
+    return sql;
 }
 
 std::string TVendaDao::sqlConfirmaEnviada(bool cancelada, bool porUuid, bool identifica) {
@@ -167,12 +164,6 @@ void TVendaDao::ConfirmaVendaEnviada(const TVenda& pVenda) {
 
 bool TVendaDao::ReferenciaUuid(std::string_view pReferencia) {
     return caracteres(pReferencia) >= kTamanhoUuid;
-}
-
-std::unique_ptr<TVenda> TVendaDao::ReadUuid(std::string_view pVenDsUuid) {
-    // Compared as text, as the confirmation does: a reference that is no UUID finds nothing.
-    return ReadObject("select PEDIDO.* from PEDIDO where PEDIDO.ven_ds_uuid::text = $1",
-                      {std::string(pVenDsUuid)});
 }
 
 TVendaDao::List TVendaDao::ConsultarVendasComCartoesPendentes() {

@@ -22,9 +22,9 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // whose document and customer credit allow it, and the cancelled ones whose document allows
     // it and that are not the last code of an open till. Logs "Vendas Pendentes:" + the count.
     static List ConsultarVendasPendentes();
-    // The same sales as one selection kept whole, logged alike: for an upload whose marks hold
-    // to what it read of each row. A union: its columns come back without their table.
-    static persistence::Query linhasPendentes();
+    // The statement both read, its $1 the company's contingency flag (unn_bl_ctg): for an
+    // upload that adds what it looks up to each sale.
+    static const std::string& sqlPendentes();
     // The mark of an accepted sale up to its key, the cloud's identifier as $1 and the sale's
     // code (or, with porUuid, its uuid as text) as $2, on the row the reply's cancelled flag
     // stands for (see ConfirmaVendaEnviada). `identifica` the same setting the identifier alone.
@@ -32,14 +32,12 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // Marks the local row of a sale the cloud's reply returned as accepted: INTEGRACAOWEB "S"
     // and VEN_CD_VENDA the cloud's identifier. A reference of 16 characters or more is the
     // sale's UUID, a shorter one its code; the row's SITU must match the reply's cancelled
-    // flag by the entity's rule (flag "S": SITU "X" or "S"; "N": any other SITU or none). A reply sale without a local row, or whose identifier is below 1, changes nothing
-    // and is logged.
+    // flag by the entity's rule (flag "S": SITU "X" or "S"; "N": any other SITU or none). A reply
+    // sale without a local row, or whose identifier is below 1, changes nothing and is logged.
     static void ConfirmaVendaEnviada(const TVenda& pVenda);
     // True when a sale reference returned by the cloud is a uuid (16 characters or more) rather
     // than the sale's code.
     static bool ReferenciaUuid(std::string_view pReferencia);
-    // The sale whose ven_ds_uuid, as text, is pVenDsUuid; an empty sale (no code) when none.
-    static std::unique_ptr<TVenda> ReadUuid(std::string_view pVenDsUuid);
     // The sent sales that still have unsent card rows of some value, by VEN_CD_VENDA. Logs
     // "Vendas Para atualizar cartões:" + the count.
     static List ConsultarVendasComCartoesPendentes();

@@ -8,8 +8,9 @@ namespace talvery::model {
 
 namespace {
 
-std::string enderecos(std::string_view filtro) {
-    return "select TVendaEndereco.* from TVendaEndereco "
+std::string enderecos(std::string_view filtro, std::string_view colunas = "") {
+    return "select TVendaEndereco.*" + std::string(colunas) +
+           " from TVendaEndereco "
            " inner join TVenda on TVenda.ven_ds_referencia = TVendaEndereco.pee_ds_pedido "
            " inner join TCliente on TVenda.cli_ds_referencia = TCliente.cli_ds_referencia "
            " where TVendaEndereco.pee_ds_pedido " +
@@ -29,6 +30,12 @@ TVendaEnderecoDao::List TVendaEnderecoDao::readPorPedidos(const std::vector<std:
     return readList(
         enderecos("= any($1)") + " order by TVendaEndereco.pee_ds_pedido, TVendaEndereco.ctid",
         {persistence::SqlParam::array(pedidos)});
+}
+
+std::string TVendaEnderecoDao::sqlDasVendas() {
+    return enderecos("in (select unnest($1::text[]))",
+                     ", TVendaEndereco.pee_ds_pedido as vnd_venda") +
+           " order by TVendaEndereco.pee_ds_pedido, TVendaEndereco.ctid";
 }
 
 }  // namespace talvery::model

@@ -20,6 +20,9 @@ class TVendaEnderecoDao : public persistence::TGenericDAO<TVendaEndereco> {
     // The addresses of several sales that pass the same test, in one statement, sale by sale in
     // the order of the one-sale read (the table's): a sale's first is the one that read returns.
     static List readPorPedidos(const std::vector<std::string>& pedidos);
+    // That statement for the sales whose codes are in $1 (an array of texts), in class words,
+    // each address with its sale's code as vnd_venda.
+    static std::string sqlDasVendas();
 };
 
 }  // namespace talvery::model

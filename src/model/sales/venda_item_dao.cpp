@@ -5,17 +5,6 @@
 
 namespace talvery::model {
 
-namespace {
-
-// The eight ICMS, PIS and COFINS values of one ITEMPED row, all not null.
-constexpr std::string_view kImpostosPreenchidos =
-    "vei_vl_base_calc_icms is not null and vei_vl_icms is not null"
-    " and vei_vl_base_calc_pis is not null and vei_vl_pr_pis is not null"
-    " and vei_vl_pis is not null and vei_vl_base_calc_cofins is not null"
-    " and vei_vl_pr_cofins is not null and vei_vl_cofins is not null";
-
-}  // namespace
-
 TVendaItemDao::List TVendaItemDao::getItens(std::string_view pVenDsReferencia) {
     return readList("select *   from TVendaItem  where TVendaItem.ven_ds_referencia = $1",
                     {std::string(pVenDsReferencia)});
@@ -29,7 +18,7 @@ TVendaItemDao::List TVendaItemDao::getItens(const std::vector<std::string>& pedi
 }
 
 bool TVendaItemDao::valoresImpostosPreenchidos(std::int32_t pControle) {
-    const auto qry = executaSql("select (" + std::string(kImpostosPreenchidos) +
+    const auto qry = executaSql("select (" + std::string(TVendaItemDao::kImpostosPreenchidos) +
                                     ") as preenchidos  from itemped where vei_cd_itemped = $1",
                                 {pControle});
     return !qry.eof() && qry.asBoolean("preenchidos");
@@ -44,8 +33,8 @@ std::unordered_set<std::int32_t> preenchidos(const std::string& itens,
     // rows counts only when all of them are filled.
     auto qry = TVendaItemDao::executaSql(
         "select i.vei_cd_itemped from itemped i where i.vei_cd_itemped in (" + itens +
-            ") group by i.vei_cd_itemped having bool_and(" + std::string(kImpostosPreenchidos) +
-            ")",
+            ") group by i.vei_cd_itemped having bool_and(" +
+            std::string(TVendaItemDao::kImpostosPreenchidos) + ")",
         params);
     std::unordered_set<std::int32_t> chaves;
     for (; !qry.eof(); qry.next()) chaves.insert(qry.asInteger("vei_cd_itemped"));

@@ -15,6 +15,13 @@ namespace talvery::model {
 
 class TVendaItemDao : public persistence::TGenericDAO<TVendaItem> {
   public:
+    // The eight ICMS, PIS and COFINS values of one ITEMPED row, all not null (unqualified
+    // columns).
+    static constexpr std::string_view kImpostosPreenchidos =
+        "vei_vl_base_calc_icms is not null and vei_vl_icms is not null"
+        " and vei_vl_base_calc_pis is not null and vei_vl_pr_pis is not null"
+        " and vei_vl_pis is not null and vei_vl_base_calc_cofins is not null"
+        " and vei_vl_pr_cofins is not null and vei_vl_cofins is not null";
     // Every item of the sale, in the database's order; empty when it has none.
     static List getItens(std::string_view pVenDsReferencia);
     // The items of several sales in one statement, sale by sale, each sale's in the order its

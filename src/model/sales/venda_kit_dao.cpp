@@ -37,12 +37,15 @@ TVendaKitDao::List TVendaKitDao::getItens(std::string_view pVenDsReferencia) {
 std::map<std::string, TVendaKitDao::List, std::less<>> TVendaKitDao::getItens(
     const std::vector<std::string>& pedidos) {
     std::map<std::string, List, std::less<>> porVenda;
-    for (persistence::Query q = executaSql(somasDosKits("pedido, ", "= any($1)"),
-                                           {persistence::SqlParam::array(pedidos)});
+    for (persistence::Query q = executaSql(sqlDasVendas(), {persistence::SqlParam::array(pedidos)});
          !q.eof(); q.next()) {
         porVenda[q.asString("pedido")].push_back(desmontaObj(q));
     }
     return porVenda;
+}
+
+std::string TVendaKitDao::sqlDasVendas() {
+    return somasDosKits("pedido, ", "in (select unnest($1::text[]))");
 }
 
 }  // namespace talvery::model

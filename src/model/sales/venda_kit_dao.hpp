@@ -22,6 +22,9 @@ class TVendaKitDao : public persistence::TGenericDAO<TVendaKit> {
     // entry.
     static std::map<std::string, List, std::less<>> getItens(
         const std::vector<std::string>& pedidos);
+    // That statement for the sales whose codes are in $1 (an array of texts), in class words,
+    // each kit with its sale's code as `pedido`.
+    static std::string sqlDasVendas();
 };
 
 }  // namespace talvery::model

@@ -128,12 +128,6 @@ std::string sqlTransferencias(const Filtro& f) {
            "trb_cd_transferencia_bancaria";
 }
 
-Query doPacote(std::string (*sql)(const Filtro&), std::string_view chave,
-               const std::vector<std::string>& docus) {
-    const std::string chaveNaOrdem = std::string(chave) + ", ";
-    return abrir(sql(Filtro{"= any($1)", chaveNaOrdem}), {persistence::SqlParam::array(docus)});
-}
-
 }  // namespace
 
 Query TVendaPagamentosDao::Cds_notasGrupo(std::string_view docu) {
@@ -182,22 +176,31 @@ Query TVendaPagamentosDao::Transferencias(std::string_view docu) {
     return abrir(sql, {docu});
 }
 
-TVendaPagamentosDao::DoPacote TVendaPagamentosDao::LerPacote(
-    const std::vector<std::string>& docus) {
-    std::vector<std::string> cartas;
-    for (const std::string& docu : docus) {
-        if (const auto numero = DocuDaCarta(docu)) cartas.push_back(std::to_string(*numero));
-    }
-    DoPacote p;
-    p.notas = doPacote(sqlNotas, "f.DOCU", docus);
-    p.cartoes = doPacote(sqlCartoes, "c.DOCU", docus);
-    p.cheques = doPacote(sqlCheques, "DOCU", docus);
-    if (!cartas.empty()) p.cartas = doPacote(sqlCartas, "c.docu", cartas);
-    p.vales = doPacote(sqlVales, "PEDIDOUSADO", docus);
-    p.prePagos = doPacote(sqlPrePagos, "f.pedido", docus);
-    p.chequesTroco = doPacote(sqlChequesTroco, "docu", docus);
-    p.transferencias = doPacote(sqlTransferencias, "ven_ds_referencia", docus);
-    return p;
+const std::vector<TVendaPagamentosDao::LeituraDasVendas>& TVendaPagamentosDao::LeiturasDasVendas() {
+    static const std::vector<LeituraDasVendas> leituras = [] {
+        const auto das = [](std::string (*sql)(const Filtro&), std::string_view chave) {
+            return sql(Filtro{"in (select unnest($1::text[]))", std::string(chave) + ", "});
+        };
+        // A letter keeps the sale code as a number: only a code of digits that fits one finds
+        // its letters, as in cds_Carta.
+        const std::string cartas =
+            "select k.vnd_venda, c.*, coalesce(cl.IDT, 0) as CD_CLIENTE"
+            " from (select x as vnd_venda from unnest($1::text[]) x"
+            " where btrim(x) ~ '^[0-9]{1,9}$') k"
+            " join carta c on c.docu = cast(btrim(k.vnd_venda) as integer)"
+            " left join CLIENTES cl on cl.cli_cod_a = c.clie order by k.vnd_venda, c.codi";
+        return std::vector<LeituraDasVendas>{
+            {"notas", das(sqlNotas, "f.DOCU"), "docu"},
+            {"cartoes", das(sqlCartoes, "c.DOCU"), "docu"},
+            {"cheques", das(sqlCheques, "DOCU"), "docu"},
+            {"cartas", cartas, "vnd_venda"},
+            {"vales", das(sqlVales, "PEDIDOUSADO"), "pedidousado"},
+            {"prePagos", das(sqlPrePagos, "f.pedido"), "pedido"},
+            {"chequesTroco", das(sqlChequesTroco, "docu"), "docu"},
+            {"transferencias", das(sqlTransferencias, "ven_ds_referencia"), "ven_ds_referencia"},
+        };
+    }();
+    return leituras;
 }
 
 bool TVendaPagamentosDao::PrazoPrePago(std::string_view codPra) {

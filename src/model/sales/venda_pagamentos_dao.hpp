@@ -46,20 +46,16 @@ class TVendaPagamentosDao {
     // The sale's bank transfers (transferencia_bancaria.ven_ds_referencia).
     static persistence::Query Transferencias(std::string_view docu);
 
-    // The eight readings above for the sales of a packet, one statement each: each query holds
-    // the rows of every sale, sale by sale (by the column named beside it), each sale's rows in
-    // the order of its own reading. The letters are keyed by the sale code as a number.
-    struct DoPacote {
-        persistence::Query notas;           // DOCU
-        persistence::Query cartoes;         // DOCU
-        persistence::Query cheques;         // DOCU
-        persistence::Query cartas;          // docu, the number of DocuDaCarta
-        persistence::Query vales;           // PEDIDOUSADO
-        persistence::Query prePagos;        // pedido
-        persistence::Query chequesTroco;    // docu
-        persistence::Query transferencias;  // ven_ds_referencia
+    // The eight readings above for the sales whose codes are in $1 (an array of texts),
+    // in that order, as statements for an upload that reads them with its pending sales: each
+    // sale's rows together, by the column `venda` (the sale's code), in the order of its own
+    // reading. The letters come with the code they were found by.
+    struct LeituraDasVendas {
+        std::string_view nome;
+        std::string sql;
+        std::string_view venda;
     };
-    static DoPacote LerPacote(const std::vector<std::string>& docus);
+    static const std::vector<LeituraDasVendas>& LeiturasDasVendas();
     // The number a freight letter keeps of the sale code; none for a code that is no number.
     static std::optional<std::int32_t> DocuDaCarta(std::string_view docu);
 

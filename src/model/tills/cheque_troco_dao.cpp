@@ -25,9 +25,7 @@ TChequeTrocoCaixaDao::List TChequeTrocoCaixaDao::ConsultarPendentes() {
     return readList(kSqlPendentesCheque);
 }
 
-persistence::Query TChequeTrocoCaixaDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentesCheque, {});
-}
+std::string_view TChequeTrocoCaixaDao::sqlPendentes() { return kSqlPendentesCheque; }
 
 void TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(Integer pCtvCdChequeTrocoCaixa) {
     executaUpdateInsert(kSqlConfirmaEnviado, {pCtvCdChequeTrocoCaixa});

@@ -26,9 +26,8 @@ class TChequeTrocoCaixaDao : public persistence::TGenericDAO<TChequeTrocoCaixa> 
     // and event time stay exactly as the till program recorded them. An unknown key changes
     // nothing.
     static void ConfirmaChequeTrocoEnviado(Integer pCtvCdChequeTrocoCaixa);
-    // The same selection read as rows (logged), and the mark in class words (key $1), for the
-    // upload that conditions the mark on what it read.
-    static persistence::Query linhasPendentes();
+    // That selection, in class words.
+    static std::string_view sqlPendentes();
     static constexpr std::string_view kSqlConfirmaEnviado =
         "update TChequeTrocoCaixa set TChequeTrocoCaixa.ctv_fl_integracao_web = 'S'"
         " where TChequeTrocoCaixa.ctv_cd_cheque_troco_caixa = $1";

@@ -25,12 +25,7 @@ TNotaDao::List TNotaDao::ConsultarEmprestimosPendentes() {
     return list;
 }
 
-persistence::Query TNotaDao::linhasEmprestimosPendentes() {
-    persistence::Query q =
-        persistence::GenericDaoEngine::executaSqlRegistrado(kSqlEmprestimosPendentes, {});
-    persistence::LocalContext::log("Emprestimo Pendentes:" + std::to_string(q.recordCount()));
-    return q;
-}
+std::string_view TNotaDao::sqlEmprestimosPendentes() { return kSqlEmprestimosPendentes; }
 
 void TNotaDao::ConfirmaEmprestimoEnviado(Integer pNotCdReferencia) {
     executaUpdateInsert(kSqlConfirmaEmprestimo, {pNotCdReferencia});

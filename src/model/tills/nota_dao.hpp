@@ -21,9 +21,8 @@ class TNotaDao : public persistence::TGenericDAO<TNota> {
     // Marks the loan of that local code as sent, and writes nothing else of the row, which the
     // till program may have changed since the listing.
     static void ConfirmaEmprestimoEnviado(Integer pNotCdReferencia);
-    // The same loans read as rows (logged, and their number), and the mark in class words
-    // (code $1), for the upload that conditions the mark on what it read.
-    static persistence::Query linhasEmprestimosPendentes();
+    // The selection of those loans, in class words.
+    static std::string_view sqlEmprestimosPendentes();
     static constexpr std::string_view kSqlConfirmaEmprestimo =
         "update TNota set TNota.not_fl_enviado = 'S' where TNota.not_cd_referencia = $1";
 

@@ -16,9 +16,7 @@ TTrocaValoresDao::List TTrocaValoresDao::ConsultaTrocasPendentes() {
     return readList(kSqlPendentes);
 }
 
-persistence::Query TTrocaValoresDao::linhasPendentes() {
-    return persistence::GenericDaoEngine::executaSqlRegistrado(kSqlPendentes, {});
-}
+std::string_view TTrocaValoresDao::sqlPendentes() { return kSqlPendentes; }
 
 std::unique_ptr<TTrocaValores> TTrocaValoresDao::ReadDocumento(std::string_view pOrdDsDocumento) {
     return ReadObject(

@@ -16,8 +16,8 @@ class TTrocaValoresDao : public persistence::TGenericDAO<TTrocaValores> {
 
     // Every exchange whose sent flag is "N", whole, in the order the server returns them.
     static List ConsultaTrocasPendentes();
-    // The same selection as its rows, for marks made from what was read.
-    static persistence::Query linhasPendentes();
+    // That selection, in class words.
+    static std::string_view sqlPendentes();
     // The exchange of that document number; an exchange with every property at its default
     // (an empty sent flag) when no exchange has it.
     static std::unique_ptr<TTrocaValores> ReadDocumento(std::string_view pOrdDsDocumento);

@@ -160,6 +160,7 @@ bool Connection::sessionSettingsHold() const {
 
 PGconn* Connection::session(std::string_view statement) {
     PGconn* conn = require(statement);
+    ++statementsRun_;
     // Inside a failed transaction nothing runs; the statement's own error will say so.
     if (!sessionSettingsHold() && PQtransactionStatus(conn) != PQTRANS_INERROR) {
         applySessionSettings();

@@ -121,6 +121,9 @@ class Connection {
     // values it fitted itself, since it connected: a frame tells by the difference whether its
     // work lost any.
     Fitted charactersFitted() const noexcept { return fitted_; }
+    // How many statements this session has run since it connected: a caller tells by the
+    // difference whether a piece of work read the database at all.
+    std::uint64_t statementsRun() const noexcept { return statementsRun_; }
 
   private:
     // A statement prepared in this session: its name, and the shape its results carry.
@@ -162,6 +165,7 @@ class Connection {
     ConnHandle conn_;
     const Charset* charset_ = nullptr;
     mutable Fitted fitted_;
+    std::uint64_t statementsRun_ = 0;
     // Statement text and parameter types -> its prepared statement in this session.
     std::unordered_map<std::string, Prepared> prepared_;
     std::size_t preparedSerial_ = 0;  // names are never reused within a session

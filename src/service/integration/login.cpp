@@ -118,7 +118,8 @@ bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
     const std::string cnpjLocal = vEmpresa->unn_ds_cnpj;
     const std::string nomeRepresentante = vEmpresa->rep_ds_nome;
     const std::string telefoneRepresentante = vEmpresa->rep_ds_telefone;
-    const bool representanteIntegrado = vEmpresa->rep_fl_integrado == kSim;
+    const std::string integradoLocal = vEmpresa->rep_fl_integrado;
+    const bool representanteIntegrado = integradoLocal == kSim;
 
     json::Value login = json::Value::object();
     login.add("UNN_CD_UNIDADE_NEGOCIO",
@@ -209,6 +210,8 @@ bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
     vEmpresa->rep_ds_contato_suporte = tok->Tok_ds_contato_suporte;
     vEmpresa->unn_bl_integra_por_pdv = tok->TOK_BL_BANCO_INDIVIDUAL;
 
+    const bool enviaRepresentante =
+        !representanteIntegrado && (!nomeRepresentante.empty() || !telefoneRepresentante.empty());
     if (representanteIntegrado) {
         if (!vEmpresa->unn_ds_representante_nome.empty()) {
             vEmpresa->rep_ds_nome = vEmpresa->unn_ds_representante_nome;
@@ -216,20 +219,13 @@ bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
         if (!vEmpresa->unn_ds_representante_telefone.empty()) {
             vEmpresa->rep_ds_telefone = vEmpresa->unn_ds_representante_telefone;
         }
-    } else if (!nomeRepresentante.empty() || !telefoneRepresentante.empty()) {
-        dmp.logRetorno("envio dados representante");
+    } else if (enviaRepresentante) {
         vEmpresa->rep_ds_nome = nomeRepresentante;
         vEmpresa->rep_ds_telefone = telefoneRepresentante;
-        json::Value representante = json::Value::object();
-        representante.add("UNN_DS_REPRESENTANTE_NOME", json::Value::string(nomeRepresentante));
-        representante.add("UNN_DS_REPRESENTANTE_TELEFONE",
-                          json::Value::string(telefoneRepresentante));
         // Marked integrated only once the cloud took the data, so a refused upload is
-        // repeated at the next login.
-        if (EnviaPacoteBoolean(dmp, kRotinaPdv, kFuncaoDadosRepresentante, representante, true)) {
-            vEmpresa->rep_fl_integrado = std::string(kSim);
-        }
-        dmp.logRetorno("dados representante atualizados");
+        // repeated at the next login: the record keeps the flag as the site left it, and the
+        // upload after the record's write marks it.
+        vEmpresa->rep_fl_integrado = integradoLocal;
     } else {
         vEmpresa->rep_fl_integrado = std::string(kSim);
     }
@@ -245,6 +241,11 @@ bool BuscaToken(Tdmp& dmp, TDateTime& DataServidor, const PassosLogin& passos) {
         }
     };
     grava([&] { TEmpresaDao::alterar(*vEmpresa, false); });
+    if (enviaRepresentante) {
+        dmp.logRetorno("envio dados representante");
+        if (passos.EnviaDadosRepresentante) passos.EnviaDadosRepresentante();
+        dmp.logRetorno("dados representante atualizados");
+    }
 
     roles::SincronizarUsuariosBanco(dmp.Conect, PortaRoles(dmp), tok->tok_ds_senha_dia);
     tok.reset();

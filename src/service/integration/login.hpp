@@ -34,12 +34,14 @@ inline constexpr std::string_view kFuncaoDadosRepresentante = "ATUALIZAR_DADOS_R
 using GravaRegistro = std::function<bool(std::string_view tabela, std::string_view chave,
                                          const std::function<void()>& grava)>;
 
-// The two partner steps the login calls with the business-unit reply; an empty entry does
-// nothing (they are built with the partner integrations). `rede` frames the login's writes of
-// the company row; without it they run as they are.
+// The two partner steps the login calls with the business-unit reply, and the upload of the
+// representative data it runs once the company record is written; an empty entry does nothing
+// (they are built above the integration layer). `rede` frames the login's writes of the company
+// row; without it they run as they are.
 struct PassosLogin {
     sync::LoginStep AtualizaDadosScanntech;
     sync::LoginStep AtualizarCodigoTickeLog;
+    sync::Step EnviaDadosRepresentante;
     GravaRegistro rede = {};
 };
 

@@ -110,10 +110,10 @@ struct Baixa {
 // build T from the reply (as the client parsed it), and (unless it holds no record: logged, nothing
 // written; or it is `inativo`: its row deleted, unless `liberar` keeps it) run `preparar`, insert
 // or update by key with zeros written as zeros, then `filhos`. A row the site still owns (see
-// DoSite) is deleted by neither: it stays, logged, and the walk offers the removal again once the
-// site's upload went through. The result is whether the transaction committed; the walk does not
-// read it. A record the site refuses is left out (BaixaEmTransacao) under the walk's digest: its
-// stored digest stays, so a later walk offers it again.
+// RegraDoSite) is deleted by neither: it stays, logged, and the walk offers the removal again once
+// the site's upload went through. The result is whether the transaction committed; the walk does
+// not read it. A record the site refuses is left out (BaixaEmTransacao) under the walk's digest:
+// its stored digest stays, so a later walk offers it again.
 template <class T, class Dao = persistence::TGenericDAO<T>>
 bool BaixaRegistro(service::Tdmp& dmp, int id, Tmd5 Tipo, const Baixa<T>& baixa) {
     return BaixaEmTransacao(dmp, RegistroDaCaminhada(dmp, baixa.tabela, id), [&] {

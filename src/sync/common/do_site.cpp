@@ -12,51 +12,43 @@ namespace talvery::sync {
 
 namespace {
 
-struct Regra {
+struct Registrada {
     std::string tabela;  // lower case
     std::string condicao;
-    DoSite visao;
+    Regra visao;
 };
 
 // Written once at start-up by the composition root, on the main thread, before any cycle.
-std::vector<Regra>& regras() {
-    static std::vector<Regra> r;
+std::vector<Registrada>& regras() {
+    static std::vector<Registrada> r;
     return r;
 }
 
 std::string condicaoDe(const persistence::EntityClass& cls) {
-    const DoSite* regra = RegraDoSite(cls.tableName());
+    const Regra* regra = RegraDoSite(cls.tableName());
     return regra == nullptr ? std::string() : std::string(regra->condicao);
 }
 
 }  // namespace
 
-void RegistraDoSite(std::span<const DoSite> novas) {
-    std::vector<Regra>& r = regras();
-    for (const DoSite& d : novas) {
+void RegistraDoSite(std::span<const Regra> novas) {
+    std::vector<Registrada>& r = regras();
+    for (const Regra& d : novas) {
         std::string tabela = text::lowerAscii(NomeSimples(d.tabela));
-        std::erase_if(r, [&](const Regra& x) { return x.tabela == tabela; });
-        r.push_back(Regra{std::move(tabela), std::string(d.condicao), {}});
+        std::erase_if(r, [&](const Registrada& x) { return x.tabela == tabela; });
+        r.push_back(Registrada{std::move(tabela), std::string(d.condicao), {}});
     }
     // The views point into the strings, which no longer move.
-    for (Regra& x : r) x.visao = DoSite{x.tabela, x.condicao};
+    for (Registrada& x : r) x.visao = Regra{x.tabela, x.condicao};
 }
 
-const DoSite* RegraDoSite(std::string_view tabela) {
+const Regra* RegraDoSite(std::string_view tabela) {
     const std::string nome = text::lowerAscii(tabela);
-    for (const Regra& x : regras()) {
+    for (const Registrada& x : regras()) {
         if (x.tabela == nome) return &x.visao;
     }
     return nullptr;
 }
-
-std::string NoSite(std::string_view tabela) {
-    const DoSite* regra = RegraDoSite(tabela);
-    if (regra == nullptr) return "false";
-    return "coalesce((" + std::string(regra->condicao) + "), false)";
-}
-
-std::string ForaDoSite(std::string_view tabela) { return "not " + NoSite(tabela); }
 
 void LogDoSite(service::Tdmp& dmp, std::string_view tabela, std::string_view chave) {
     dmp.logRetorno("Registro do site mantido: ainda não aceito pela nuvem. Tabela: " +
@@ -111,9 +103,10 @@ std::string ChaveDe(const persistence::EntityClass& cls, const persistence::TGen
 
 void ApagaForaDoSite(const persistence::EntityClass& cls, std::string_view coluna,
                      const persistence::SqlParam& valor) {
+    const Regra* regra = RegraDoSite(cls.tableName());
     persistence::GenericDaoEngine::executaUpdateInsert(
         "delete from " + cls.tableName() + " where " + NomeSimples(coluna) + " = $1 and " +
-            ForaDoSite(cls.tableName()),
+            (regra == nullptr ? std::string("true") : Condicao(Nao(*regra))),
         {valor});
 }
 

@@ -4,8 +4,6 @@
 // it; the cloud's own copy takes the site's row over once it arrives.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,59 +15,17 @@
 #include "framework/persistence/query.hpp"
 #include "framework/persistence/utils_list.hpp"
 #include "service/dm_principal.hpp"
+#include "sync/common/regra.hpp"
 
 namespace talvery::sync {
 
-// One table's rule: plain SQL over the row's own columns (subqueries on other tables allowed),
-// written once beside the table's upload, which selects by it. `tabela` is the plain name.
-struct DoSite {
-    std::string_view tabela;
-    std::string_view condicao;
-};
-
-// The composition root registers every domain's rules at start-up; a later rule of the same
+// The composition root registers every domain's rules (each over the row's bare columns, written
+// once beside the table's upload, which selects by it) at start-up; a later rule of the same
 // table replaces the earlier one. Only plain names are taken.
-void RegistraDoSite(std::span<const DoSite> regras);
-// The rule of `tabela` (letter case ignored); null when the site owns none of its rows.
-const DoSite* RegraDoSite(std::string_view tabela);
-
-// "not coalesce((<condicao>), false)": the condition a download's own statement over `tabela`
-// adds to leave the site's rows alone; "true" for a table without a rule.
-std::string ForaDoSite(std::string_view tabela);
-// "coalesce((<condicao>), false)": the rows of `tabela` the site owns; "false" without a rule.
-std::string NoSite(std::string_view tabela);
-
-// Constant texts joined at compile time, for a statement or a reference's filter that must be
-// a constant and holds a rule: `Junta<kSelecao, kRegra>::texto`.
-template <const std::string_view&... Partes>
-struct Junta {
-  private:
-    static constexpr std::size_t kTamanho = (Partes.size() + ... + 0);
-    // One more for the closing null, so `texto.data()` also reads as a C string.
-    static constexpr std::array<char, kTamanho + 1> kTexto = [] {
-        std::array<char, kTamanho + 1> t{};
-        std::size_t i = 0;
-        for (const std::string_view parte : {Partes...}) {
-            for (const char c : parte) t[i++] = c;
-        }
-        return t;
-    }();
-
-  public:
-    static constexpr std::string_view texto{kTexto.data(), kTamanho};
-};
-
-namespace detalhe {
-inline constexpr std::string_view kNaoCoalesce = "not coalesce((";
-inline constexpr std::string_view kFalso = "), false)";
-}  // namespace detalhe
-
-// ForaDoSite at compile time: `ForaDe<kRegra>::condicao`.
-template <const std::string_view& Condicao>
-struct ForaDe {
-    static constexpr std::string_view condicao =
-        Junta<detalhe::kNaoCoalesce, Condicao, detalhe::kFalso>::texto;
-};
+void RegistraDoSite(std::span<const Regra> regras);
+// The rule of `tabela` (letter case ignored); null when the site owns none of its rows. A
+// download's own statement over `tabela` leaves the site's rows alone by Nao of it.
+const Regra* RegraDoSite(std::string_view tabela);
 
 namespace detalhe {
 bool LinhaDoSite(const persistence::EntityClass& cls, const persistence::SqlParam& chave);

@@ -21,7 +21,8 @@ using MudouRegistro = std::function<bool(const T& local, const T& nuvem)>;
 // inserted (all of them in one statement, in list order), an existing row is updated when
 // `mudou` says so (every one when `mudou` is empty), zeros written as zeros. The local rows are
 // read once, not one query per record. A key listed twice ends as its last record, as one
-// write after the other would leave it. A stored row the site owns (DoSite) is not written over.
+// write after the other would leave it. A stored row the site owns (RegraDoSite) is not
+// written over.
 // An empty list reads nothing. Returns the keys in list order joined by commas ("" for an empty
 // list), the pruning list of the data-access classes.
 template <class T, class Dao = persistence::TGenericDAO<T>>

@@ -4,6 +4,10 @@
 
 namespace talvery::sync::detalhe {
 
+std::string CondicaoPendente(const Regra& regra) {
+    return regra.negada ? Condicao(regra) : std::string(regra.condicao);
+}
+
 std::string SelecaoPendente(const persistence::EntityClass& cls, std::string_view colunas,
                             std::string_view coluna, std::string_view condicao) {
     return "select " + std::string(colunas) + " from " + cls.tableName() + " where " +
@@ -36,10 +40,6 @@ std::string SelecaoBloqueada(const persistence::EntityClass& cls, std::string_vi
 std::string SelecaoComPendencia(const persistence::EntityClass& cls, std::string_view coluna,
                                 std::string_view condicao) {
     return SelecaoMarcada(cls, "*", coluna, condicao);
-}
-
-std::string ForaDaPendencia(std::string_view condicao) {
-    return "not coalesce((" + std::string(condicao) + "), false)";
 }
 
 }  // namespace talvery::sync::detalhe

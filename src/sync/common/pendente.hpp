@@ -13,23 +13,21 @@
 
 #include "framework/persistence/generic_dao.hpp"
 #include "framework/persistence/query.hpp"
+#include "sync/common/regra.hpp"
 
 namespace talvery::sync {
 
-// When a row of entity class T holds a pending change: a condition over the row's own columns,
-// plain SQL written in the step's code ("fun_ds_integracaoweb = 'N'").
-template <class T>
-struct Pendente {
-    std::string_view condicao;
-};
+// Each function takes the rule of T's rows that hold a pending change, over the row's bare
+// columns ("fun_ds_integracaoweb = 'N'").
 
 namespace detalhe {
+// The rule's condition as declared, or its Condicao when negated.
+std::string CondicaoPendente(const Regra& regra);
 // "select <colunas> from <tabela> where <coluna> = $1 and (<condicao>)".
 std::string SelecaoPendente(const persistence::EntityClass& cls, std::string_view colunas,
                             std::string_view coluna, std::string_view condicao);
 // The class's first key column.
 const std::string& ChaveDaClasse(const persistence::EntityClass& cls);
-std::string ForaDaPendencia(std::string_view condicao);
 // "select <colunas>, coalesce((<condicao>), false) from <tabela> where <coluna> = $1 for update".
 std::string SelecaoBloqueada(const persistence::EntityClass& cls, std::string_view colunas,
                              std::string_view coluna, std::string_view condicao);
@@ -38,22 +36,16 @@ std::string SelecaoComPendencia(const persistence::EntityClass& cls, std::string
                                 std::string_view condicao);
 }  // namespace detalhe
 
-// The condition a download's own statement adds so that it leaves pending rows alone:
-// "not coalesce((<condicao>), false)".
-template <class T>
-std::string ForaDaPendencia(const Pendente<T>& regra) {
-    return detalhe::ForaDaPendencia(regra.condicao);
-}
-
 // The stored `colunas` of the row of T under the key `chave`, exactly as the table holds them,
 // when it holds a pending change; no row otherwise. For a value a property's setter would change
 // on the way in (the employee's password, cut to the tills' length).
 template <class T>
-persistence::Query ValoresPendentes(const Pendente<T>& regra, const persistence::SqlParam& chave,
+persistence::Query ValoresPendentes(const Regra& regra, const persistence::SqlParam& chave,
                                     std::string_view colunas) {
     const auto& cls = T::staticClass();
     return persistence::GenericDaoEngine::executaSql(
-        detalhe::SelecaoPendente(cls, colunas, detalhe::ChaveDaClasse(cls), regra.condicao),
+        detalhe::SelecaoPendente(cls, colunas, detalhe::ChaveDaClasse(cls),
+                                 detalhe::CondicaoPendente(regra)),
         {chave});
 }
 
@@ -62,18 +54,19 @@ persistence::Query ValoresPendentes(const Pendente<T>& regra, const persistence:
 // the transaction ends whatever its state: a change the site makes meanwhile waits for the
 // download's write instead of landing between the read and the write.
 template <class T>
-persistence::Query ValoresBloqueados(const Pendente<T>& regra, const persistence::SqlParam& chave,
+persistence::Query ValoresBloqueados(const Regra& regra, const persistence::SqlParam& chave,
                                      std::string_view colunas) {
     const auto& cls = T::staticClass();
     return persistence::GenericDaoEngine::executaSql(
-        detalhe::SelecaoBloqueada(cls, colunas, detalhe::ChaveDaClasse(cls), regra.condicao),
+        detalhe::SelecaoBloqueada(cls, colunas, detalhe::ChaveDaClasse(cls),
+                                  detalhe::CondicaoPendente(regra)),
         {chave});
 }
 
 // The stored row of T under the key `chave` when it holds a pending change; null otherwise.
 template <class T>
-std::unique_ptr<T> LinhaPendente(const Pendente<T>& regra, const persistence::SqlParam& chave) {
-    const persistence::Query q = ValoresPendentes(regra, chave, "*");
+std::unique_ptr<T> LinhaPendente(const Regra& regra, const persistence::SqlParam& chave) {
+    const persistence::Query q = ValoresPendentes<T>(regra, chave, "*");
     if (q.eof()) return nullptr;
     return persistence::TGenericDAO<T>::desmontaObj(q);
 }
@@ -81,44 +74,27 @@ std::unique_ptr<T> LinhaPendente(const Pendente<T>& regra, const persistence::Sq
 // The download's record `novo` keeps the stored values of `membros` while its row (key
 // `chave`) holds a pending change. True when they were kept.
 template <class T, class... M>
-bool MantemPendente(const Pendente<T>& regra, const persistence::SqlParam& chave, T& novo,
+bool MantemPendente(const Regra& regra, const persistence::SqlParam& chave, T& novo,
                     M T::*... membros) {
-    const std::unique_ptr<T> armazenado = LinhaPendente(regra, chave);
+    const std::unique_ptr<T> armazenado = LinhaPendente<T>(regra, chave);
     if (!armazenado) return false;
     ((novo.*membros = (*armazenado).*membros), ...);
     return true;
 }
 
-// The keys of the pending rows among those whose `coluna` is `valor`: a parent's rows in a child
-// list the download replaces, which it neither deletes nor writes over.
-template <class T>
-std::unordered_set<std::int32_t> ChavesPendentes(const Pendente<T>& regra, std::string_view coluna,
-                                                 const persistence::SqlParam& valor) {
-    const auto& cls = T::staticClass();
-    const std::string& chave = detalhe::ChaveDaClasse(cls);
-    std::unordered_set<std::int32_t> chaves;
-    for (persistence::Query q = persistence::GenericDaoEngine::executaSql(
-             detalhe::SelecaoPendente(cls, chave, coluna, regra.condicao), {valor});
-         !q.eof(); q.next()) {
-        // A row without its key has never been numbered by the cloud: nothing of the reply is it.
-        if (!q.isNull(chave)) chaves.insert(q.asInteger(chave));
-    }
-    return chaves;
-}
-
 // Every row of T whose `coluna` is `valor`, read and logged as a list read of the data access
-// reads it, and from the same statement the keys of those holding a pending change (what
-// ChavesPendentes gives) into `pendentes`: a child list that the download replaces, read once
+// reads it, and from the same statement the keys of those holding a pending change into
+// `pendentes`: a child list that the download replaces, read once
 // for what it deletes and what it keeps.
 template <class T>
 typename persistence::TGenericDAO<T>::List LinhasComPendentes(
-    const Pendente<T>& regra, std::string_view coluna, const persistence::SqlParam& valor,
+    const Regra& regra, std::string_view coluna, const persistence::SqlParam& valor,
     std::unordered_set<std::int32_t>& pendentes) {
     const auto& cls = T::staticClass();
     const std::string& chave = detalhe::ChaveDaClasse(cls);
     typename persistence::TGenericDAO<T>::List linhas;
     for (persistence::Query q = persistence::GenericDaoEngine::executaSqlRegistrado(
-             detalhe::SelecaoComPendencia(cls, coluna, regra.condicao), {valor});
+             detalhe::SelecaoComPendencia(cls, coluna, detalhe::CondicaoPendente(regra)), {valor});
          !q.eof(); q.next()) {
         linhas.push_back(persistence::TGenericDAO<T>::desmontaObj(q));
         const int pendente = q.result().columns() - 1;

@@ -40,8 +40,9 @@ bool TabelaTemLinhas(service::Tdmp& dmp, std::string_view tabela) {
 void LimpaTabela(service::Tdmp& dmp, std::string_view tabela) {
     const std::string nome = NomeSimples(tabela);
     // Rows the site still owns are not the cloud's to take away.
+    const Regra* regra = RegraDoSite(nome);
     dmp.Conect.exec("DELETE FROM " + nome +
-                    (RegraDoSite(nome) == nullptr ? "" : " WHERE " + ForaDoSite(nome)));
+                    (regra == nullptr ? "" : " WHERE " + Condicao(Nao(*regra))));
 }
 
 }  // namespace talvery::sync

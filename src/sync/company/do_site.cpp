@@ -5,12 +5,10 @@ namespace talvery::sync {
 
 namespace {
 
-constexpr DoSite kRegras[] = {{"configpista", kConfiguracaoDoSite},
-                              {"funcionarios", kSenhaDoSite},
-                              {"pdv", kPdvDoSite}};
+constexpr Regra kRegras[] = {kConfiguracaoDoSite, kSenhaDoSite, kPdvDoSite};
 
 }  // namespace
 
-std::span<const DoSite> DoSiteEmpresa() { return kRegras; }
+std::span<const Regra> DoSiteEmpresa() { return kRegras; }
 
 }  // namespace talvery::sync

@@ -1,14 +1,13 @@
-// The configuration-key upload: two selections, each row through the shared row upload.
+// The configuration-key upload: the new keys registered, then the changed ones, a key with an
+// invalid name flagged, sent once more and removed.
 #include "sync/company/enviar_config_pista.hpp"
 
 #include <string>
 #include <string_view>
 
-#include "framework/persistence/query.hpp"
 #include "model/company/pdv_configuracao.hpp"
-#include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
-#include "sync/common/confirma_enviado.hpp"
+#include "sync/common/envio.hpp"
+#include "sync/common/nomeado.hpp"
 #include "sync/company/do_site.hpp"
 
 namespace talvery::sync {
@@ -18,9 +17,8 @@ namespace {
 constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kIncluir = "INCLUIR_PDV_CONFIGURACAO";
 constexpr std::string_view kAlterar = "ALTERAR_PDV_CONFIGURACAO";
+constexpr std::string_view kTabela = "configpista";
 constexpr std::string_view kColunaControle = "pdc_cd_controle";
-constexpr std::string_view kColunaSituacao = "pdc_fl_situacao_chave";
-constexpr std::string_view kChaveInvalida = "E";
 
 // The key's packet up to its local number, as both selections send it.
 constexpr std::string_view kColunas =
@@ -28,75 +26,73 @@ constexpr std::string_view kColunas =
     "c.valor_configuracao as pdc_ds_valor, c.valor_padrao as pdc_ds_valor_padrao, "
     "c.descricao as pdc_ds_descricao, c.tipo as pdc_fl_grupo, c.grupo as pdc_ds_grupo, "
     "c.controle as pdc_cd_controle, ";
-constexpr std::string_view kJuncao =
-    " from configpista c join pdv p on p.codpdv = c.codpdv where p.idt is not null and ";
+constexpr std::string_view kJuncao = " from configpista c join pdv p on p.codpdv = c.codpdv where ";
 
-// The terminal download leaves the keys of both selections alone by the same rules.
+// The terminal download leaves the keys of these selections alone by the same rules.
 const std::string kSqlNovas = std::string(kColunas) + "c.pdc_fl_situacao_chave" +
-                              std::string(kJuncao) + "c." + std::string(kConfiguracaoNovaDoSite);
+                              std::string(kJuncao) + "c." +
+                              std::string(kConfiguracaoNovaDoSite.condicao);
 const std::string kSqlAlteradas =
     std::string(kColunas) + "c.pdc_cd_pdv_configuracao, c.pdc_fl_situacao_chave" +
     std::string(kJuncao) + "c.pdc_cd_pdv_configuracao is not null and c." +
-    std::string(kConfiguracaoAlteradaDoSite);
+    std::string(kConfiguracaoAlteradaDoSite.condicao);
+// A flagged key is gone once the cloud has it; any other is marked sent.
+const std::string kSqlInvalidas = kSqlAlteradas + " and c.pdc_fl_situacao_chave = 'E'";
+const std::string kSqlValidas = kSqlAlteradas + " and c.pdc_fl_situacao_chave is distinct from 'E'";
 
 constexpr const char* kSqlMarcaInvalidas =
     "update configpista set pdc_fl_situacao_chave = 'E', integracaoweb = 'N' where "
     "chave_configuracao similar to '%[^0-9a-zA-Z_]%'";
-constexpr const char* kSqlConfirma =
-    "UPDATE CONFIGPISTA SET PDC_CD_PDV_CONFIGURACAO = $1 WHERE CONFIGPISTA.CONTROLE = $2 ";
-constexpr const char* kSqlEnviada =
-    "update configpista set integracaoweb = 'S' where controle = $1";
-constexpr const char* kSqlExclui = "delete from configpista where controle = $1";
 
-std::int32_t controle(const db::Result& linhas, int row) {
-    return linhas.getInt32(row, linhas.column(kColunaControle));
+// The packet names the key's terminal by the cloud's number (the terminal's key): a key waits
+// while its terminal has none.
+Nomeia terminal() { return {&kTerminalNomeado, "nomeado.IDT = q.pdc_cd_pdv"}; }
+
+Pacote pacoteDaChave(const Linha& chave) { return chave.json(); }
+
+// The keys of `selecao`, each as its own packet to `funcao`.
+Envio chaves(const std::string& selecao, std::string_view funcao, Marca marca) {
+    return {.tabela = kTabela,
+            .chave = {{"controle", kColunaControle}},
+            .selecao = selecao,
+            .nomeia = {terminal()},
+            .rotina = kRotina,
+            .funcao = funcao,
+            .pacote = pacoteDaChave,
+            .marca = marca};
 }
 
 }  // namespace
 
-void ConfirmaConfigPista(service::Tdmp& dmp, std::int32_t pdc_cd_controle,
-                         std::int32_t pdc_cd_pdv_configuracao) {
-    dmp.Conect.exec(kSqlConfirma,
-                    persistence::boundValues({pdc_cd_pdv_configuracao, pdc_cd_controle}));
-}
-
 void EnviarConfigPista_Alteracao(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Config Pista - alteracao");
     dmp.Conect.exec(kSqlMarcaInvalidas);
-    // A key changed again while this change was on its way stays pending, and is not deleted.
-    const db::Result alteradas = dmp.Conect.exec(kSqlAlteradas);
-    const LinhasLidas lidas(dmp, alteradas, "configpista", {},
-                            "pdc_cd_pdv_configuracao is not null and " +
-                                std::string(kConfiguracaoAlteradaDoSite));
-    EnviaLinhasQry(dmp, kRotina, kAlterar, alteradas,
-                   [&dmp, &lidas](const db::Result& linhas, int row) {
-                       const bool invalida =
-                           linhas.getText(row, linhas.column(kColunaSituacao)) == kChaveInvalida;
-                       ConfirmaComoLido(dmp, invalida ? kSqlExclui : kSqlEnviada,
-                                        {controle(linhas, row)}, lidas, row);
-                   });
+    EnviaPendentes(dmp, chaves(kSqlValidas, kAlterar, {.conjunto = "integracaoweb = 'S'"}));
+    EnviaPendentes(dmp, chaves(kSqlInvalidas, kAlterar, {.apaga = true}));
 }
 
 Step EnviarConfigPista(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Envia Config Pista");
-        EnviaLinhasQry(dmp, kRotina, kIncluir, dmp.Conect.exec(kSqlNovas),
-                       [&dmp](const db::Result& linhas, int row, const RespostaEnvio& envio) {
-                           const std::string& retorno = envio.retorno.texto;
-                           const std::int32_t local = controle(linhas, row);
-                           model::TPdvConfiguracao resposta;
-                           if (!retorno.empty()) resposta.loadJSONString(retorno);
-                           // Stored as 0 the key would count as known and go up later as a
-                           // change of key 0.
-                           if (resposta.pdc_cd_pdv_configuracao <= 0) {
-                               dmp.logRetorno(
-                                   "Configuração do PDV sem identificador na resposta da nuvem; "
-                                   "fica para o próximo envio. Controle: " +
-                                   std::to_string(local));
-                               return;
-                           }
-                           ConfirmaConfigPista(dmp, local, resposta.pdc_cd_pdv_configuracao);
-                       });
+        // Stored as 0 the key would count as known and go up later as a change of key 0. A key
+        // changed on its way keeps the number the cloud gave it and goes up next as a change.
+        const auto identificador = [&dmp](const RespostaEnvio& resposta, const Linha& chave) {
+            model::TPdvConfiguracao lida;
+            if (!resposta.retorno.texto.empty()) lida.loadJSONString(resposta.retorno.texto);
+            if (lida.pdc_cd_pdv_configuracao > 0) {
+                return std::int64_t{lida.pdc_cd_pdv_configuracao};
+            }
+            dmp.logRetorno(
+                "Configuração do PDV sem identificador na resposta da nuvem; fica para o "
+                "próximo envio. Controle: " +
+                chave.texto(kColunaControle));
+            return std::int64_t{0};
+        };
+        Envio novas = chaves(kSqlNovas, kIncluir,
+                             {.conjunto = "pdc_cd_pdv_configuracao = $1",
+                              .identifica = "pdc_cd_pdv_configuracao = $1, integracaoweb = 'N'"});
+        novas.identificador = identificador;
+        EnviaPendentes(dmp, novas);
         EnviarConfigPista_Alteracao(dmp);
     };
 }

@@ -2,15 +2,13 @@
 // changed ones, a key with an invalid name flagged, sent once more and removed.
 #pragma once
 
-#include <cstdint>
-
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
 
 namespace talvery::sync {
 
-// The cycle's step over `dmp`, which must outlive it: every key of a registered terminal (its
-// PDV row's IDT not null) that has no pdc_cd_pdv_configuracao goes to "TALVERY_PDV" /
+// The cycle's step over `dmp`, which must outlive it: every key without pdc_cd_pdv_configuracao
+// of a terminal the cloud numbered (its PDV row's IDT not 0) goes to "TALVERY_PDV" /
 // "INCLUIR_PDV_CONFIGURACAO"; an accepted reply naming an identifier above 0 stores it, any
 // other leaves the key new for the next cycle. Then EnviarConfigPista_Alteracao.
 Step EnviarConfigPista(service::Tdmp& dmp);
@@ -19,9 +17,5 @@ Step EnviarConfigPista(service::Tdmp& dmp);
 // ("E", pending), then sends each pending known key to "ALTERAR_PDV_CONFIGURACAO": once
 // accepted, a flagged key is deleted and any other marked sent.
 void EnviarConfigPista_Alteracao(service::Tdmp& dmp);
-
-// Stores the cloud identifier of the key whose CONTROLE is `pdc_cd_controle`.
-void ConfirmaConfigPista(service::Tdmp& dmp, std::int32_t pdc_cd_controle,
-                         std::int32_t pdc_cd_pdv_configuracao);
 
 }  // namespace talvery::sync

@@ -1,17 +1,17 @@
-// The operation-log upload: the normalisation, one selection with the description rules, each
-// row through the shared row upload.
+// The operation-log upload: the normalisation, then one selection with the description rules,
+// each operation as its own packet.
 #include "sync/company/enviar_operacoes_pdv.hpp"
 
-#include <ranges>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/datetime.hpp"
 #include "core/text.hpp"
 #include "framework/persistence/query.hpp"
-#include "framework/persistence/query_json.hpp"
-#include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
+#include "json/json.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/nomeado.hpp"
 
 namespace talvery::sync {
@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "INCLUIR_OPERACOES";
-constexpr std::string_view kColunaControle = "controle";
 
 constexpr const char* kCorrecoes[] = {
     "update operacoes o set operacao = 'FECHA_TURNO' where trim(operacao) = 'FECHA TURNO' and "
@@ -32,9 +31,8 @@ constexpr const char* kCorrecoes[] = {
 };
 
 // $1 is the time now, for an operation without a stamp. A stamp of exactly midnight goes up as
-// 00:01:01. The description is the first rule that matches; `v.valor` is the value's text. An
-// operation on a sale still to go up (waiting for its NFC-e, say) waits for it: sent first it
-// would be accepted with no sale, and the link lost for good.
+// 00:01:01. The description is the first rule that matches; `v.valor` is the value's text. The
+// till and the sale the operation names are read last, by their local keys, for the waits.
 const std::string kSqlPendentes =
     "select case when substr(o.operacao, 1, 4) = 'CANC' then 'CANC' else o.operacao end as "
     "opr_fl_tipo, "
@@ -62,18 +60,33 @@ const std::string kSqlPendentes =
     "when o.operacao = 'A_CANCELAMENTO_MESA' then 'Cancelamento de Mesa' "
     "else 'Não Informado' end as opr_tx_obs, "
     "c.idt as opr_cd_caixa, o.controle, p.ven_cd_venda as opr_cd_venda, "
-    "o.opr_cd_usuario_autorizador, o.xmin::text as versao_lida "
+    "o.opr_cd_usuario_autorizador, "
+    "o.movimento as caixa_movimento, o.turno as caixa_turno, o.usuario as caixa_pdv, "
+    "o.documento as venda_codi "
     "from operacoes o "
     "join fechacaixa c on c.dtmov = o.movimento and c.turno = o.turno and c.codpdv = o.usuario "
     "left join pedido p on p.codi = o.documento and p.pdv = o.usuario "
     "cross join lateral (select 'Valor: R$ ' || formatnumeric(o.valor, 2) as valor) v "
-    "where c.idt is not null and c.idt <> 0 and o.integracaoweb = 'N' and " +
-    SemEsperaNomeado(kVendaNomeada, "nomeado.codi = o.documento and nomeado.pdv = o.usuario");
-constexpr const char* kSqlConfirma = "update operacoes set integracaoweb = 'S' where controle = $1";
-// The packet is computed from most of the row's columns: the row's version as the selection read
-// it stands for all of them (any write of a till gives the row a new one). It leaves the packet.
-constexpr std::string_view kVersaoLida = "versao_lida";
-const ColunaEnviada kVersao[] = {{"xmin::text", kVersaoLida}};
+    "where o.integracaoweb = 'N'";
+// The local keys of the named rows: no part of the packet.
+constexpr std::string_view kChavesLocais[] = {"caixa_movimento", "caixa_turno", "caixa_pdv",
+                                              "venda_codi"};
+
+// An operation goes up naming its till and its sale by the cloud's numbers. One whose till has
+// none yet waits for it; one on a sale still to go up (waiting for its NFC-e, say) waits for
+// it too: sent first it would be accepted with no sale, and the link lost for good.
+std::vector<Nomeia> nomeados() {
+    return {{&CaixaNomeado(),
+             "nomeado.dtmov = q.caixa_movimento and nomeado.turno = q.caixa_turno"
+             " and nomeado.codpdv = q.caixa_pdv"},
+            {&kVendaNomeada, "nomeado.codi = q.venda_codi and nomeado.pdv = q.caixa_pdv"}};
+}
+
+Pacote pacoteOperacao(const Linha& operacao) {
+    json::Value pacote = operacao.json();
+    for (const std::string_view coluna : kChavesLocais) pacote.remove(text::upperAscii(coluna));
+    return pacote;
+}
 
 }  // namespace
 
@@ -84,23 +97,19 @@ void CorrigeOperacoesPDV(service::Tdmp& dmp) {
 Step EnviarOperacaoesPdv(service::Tdmp& dmp, RelogioOperacoes agora) {
     return [&dmp, agora = std::move(agora)] {
         CorrigeOperacoesPDV(dmp);
-        const persistence::SqlParams valores{TDateTime(agora())};
+        // One time for the whole pass: a packet built again for its mark must be the same.
+        persistence::SqlParams valores{TDateTime(agora())};
         dmp.logRetorno("Operações PDV");
         dmp.logRetorno(persistence::renderForLog(kSqlPendentes, valores));
-        const db::Result pendentes =
-            dmp.Conect.exec(kSqlPendentes, persistence::boundValues(valores));
-        const LinhasLidas lidas(dmp, pendentes, "operacoes", kVersao, "integracaoweb = 'N'");
-        EnviaLinhas(
-            dmp, kRotina, kFuncao, std::views::iota(0, pendentes.rows()),
-            [&](int row) {
-                json::Value pacote = persistence::UtilsJson::qryToJson(pendentes, row);
-                pacote.remove(text::upperAscii(kVersaoLida));
-                return pacote;
-            },
-            [&](int row) {
-                ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(pendentes, row, kColunaControle)},
-                                 lidas, row);
-            });
+        EnviaPendentes(dmp, {.tabela = "operacoes",
+                             .chave = {{"controle"}},
+                             .selecao = kSqlPendentes,
+                             .parametros = std::move(valores),
+                             .nomeia = nomeados(),
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote = pacoteOperacao,
+                             .marca = {"integracaoweb = 'S'"}});
     };
 }
 

@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "core/datetime.hpp"
-#include "framework/cloud/envelope.hpp"
 #include "framework/cloud/utils_json.hpp"
 #include "framework/persistence/query.hpp"
 #include "json/json.hpp"
 #include "platform/database/result.hpp"
-#include "service/integration/envio_pacote.hpp"
 #include "service/utils/machine_identity.hpp"
 #include "service/version.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
@@ -45,13 +43,7 @@ constexpr const char* kSqlInclui =
     "sid_ds_ip_bd, sid_ds_ip_real) values ($1, $2, $3, $4, now(), $5, $6, $7, $8)";
 constexpr const char* kSqlPendentes =
     " select * from sistema_dispositivo where coalesce(sid_bl_integracao, false) = false ";
-constexpr const char* kSqlConfirma =
-    "update sistema_dispositivo set sid_bl_integracao = true where sid_cd_codigo = $1";
-constexpr const char* kSqlConfirmaComIdentificador =
-    "update sistema_dispositivo set sid_bl_integracao = true, sid_cd_sistema_dispositivo = $1 "
-    "where sid_cd_codigo = $2";
-constexpr const char* kSqlIdentifica =
-    "update sistema_dispositivo set sid_cd_sistema_dispositivo = $1 where sid_cd_codigo = $2";
+constexpr std::string_view kColunaIdentificador = "sid_cd_sistema_dispositivo";
 
 // The body's members and the columns they carry, in the order the cloud reads them.
 struct Membro {
@@ -101,37 +93,14 @@ std::vector<std::string> parametrosConexao(const db::ConnectionParams& p) {
     return {"Server=" + p.host, "Port=" + p.port, "DataBase=" + p.dbname, "User_Name=" + p.user};
 }
 
-std::string textoColuna(const db::Result& linhas, int row, std::string_view coluna) {
-    const int c = linhas.column(coluna);
-    return linhas.isNull(row, c) ? std::string() : linhas.getText(row, c);
-}
-
-json::Value corpo(const db::Result& linhas, int row) {
+Pacote corpo(const Linha& linha) {
     json::Value registro = json::Value::object();
     for (const Membro& m : kMembros) {
-        registro.set(std::string(m.chave), json::Value::string(textoColuna(linhas, row, m.coluna)));
+        registro.set(std::string(m.chave), json::Value::string(linha.texto(m.coluna)));
     }
     json::Value corpo = json::Value::object();
     corpo.set(std::string(kMembroCorpo), std::move(registro));
     return corpo;
-}
-
-// The reply of an accepted request, nullopt for any other.
-std::optional<std::string> enviaRegistro(service::Tdmp& dmp, const json::Value& body) {
-    std::optional<std::string> aceito;
-    service::TwsTalvery::EnviarPacote(
-        dmp,
-        [&](http::Request& req) {
-            req.method = http::Method::Post;
-            req.resource = std::string(kRecursoSistemaDispositivo);
-            req.setBody(json::write(body), std::string(cloud::kJsonContentType));
-        },
-        [&](const http::Response& resp) {
-            if (RespostaAceita(cloud::isSuccessStatus(resp.status), resp.content)) {
-                aceito = resp.content;
-            }
-        });
-    return aceito;
 }
 
 std::int32_t identificadorDaResposta(const std::string& retorno) {
@@ -143,31 +112,24 @@ std::int32_t identificadorDaResposta(const std::string& retorno) {
     return erro == std::errc() && fim == texto.data() + texto.size() ? id : 0;
 }
 
-// Each row is marked only as it was read: a row changed on its way goes up again as it now
-// stands, under the identifier the cloud gave it.
+// A row the cloud knows is confirmed under its identifier; one it does not, only once the reply
+// names one. A row changed on its way keeps the identifier and goes up again as it now stands.
 void enviaPendentes(service::Tdmp& dmp) {
     dmp.logRetorno("Enviar sistema_dispositivo");
-    const db::Result linhas = dmp.Conect.exec(kSqlPendentes);
-    const LinhasLidas lidas(dmp, linhas, "sistema_dispositivo");
-    const int colunaCodigo = linhas.column("sid_cd_codigo");
-    const int colunaIdentificador = linhas.column("sid_cd_sistema_dispositivo");
-    for (int row = 0; row < linhas.rows(); ++row) {
-        const std::optional<std::string> retorno = enviaRegistro(dmp, corpo(linhas, row));
-        const std::int32_t codigo = linhas.getInt32(row, colunaCodigo);
-        const std::int32_t conhecido =
-            linhas.isNull(row, colunaIdentificador) ? 0 : linhas.getInt32(row, colunaIdentificador);
-        if (!retorno) continue;
-        if (conhecido != 0) {
-            ConfirmaComoLido(dmp, kSqlConfirma, {codigo}, lidas, row);
-            continue;
-        }
-        const std::int32_t novo = identificadorDaResposta(*retorno);
-        if (novo > 0) {
-            const persistence::SqlParams valores{novo, codigo};
-            RegistraComoLido(dmp, kSqlConfirmaComIdentificador, valores, kSqlIdentifica, valores,
-                             lidas, row);
-        }
-    }
+    EnviaPendentes(
+        dmp, {.tabela = "sistema_dispositivo",
+              .chave = {{"sid_cd_codigo"}},
+              .selecao = kSqlPendentes,
+              .recurso = kRecursoSistemaDispositivo,
+              .pacote = corpo,
+              .marca = {.conjunto = "sid_bl_integracao = true, sid_cd_sistema_dispositivo = $1",
+                        .identifica = "sid_cd_sistema_dispositivo = $1"},
+              .identificador = [](const RespostaEnvio& resposta, const Linha& linha) {
+                  const std::int64_t conhecido = linha.inteiro64(kColunaIdentificador);
+                  return conhecido != 0
+                             ? conhecido
+                             : std::int64_t{identificadorDaResposta(resposta.retorno.texto)};
+              }});
 }
 
 }  // namespace

@@ -59,8 +59,6 @@ constexpr std::string_view kMembroPrazo = "PRAZO";
 
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
-// A password a till changed waits for the password upload, which sets the flag back.
-constexpr Pendente<TFuncionario> kSenhaPendente{kSenhaDoSite};
 
 std::string flag(bool valor) { return std::string(valor ? kSim : kNao); }
 
@@ -187,8 +185,8 @@ void derivaValores(TFuncionario& f) {
 // the password then waits until the record is written, rather than land between this read and
 // the write and be overwritten by the cloud's value.
 void manterSenhaPendente(TFuncionario& f) {
-    const persistence::Query pendente =
-        ValoresBloqueados(kSenhaPendente, f.fun_cd_funcionario, "senha, fun_dt_expira_senha");
+    const persistence::Query pendente = ValoresBloqueados<TFuncionario>(
+        kSenhaDoSite, f.fun_cd_funcionario, "senha, fun_dt_expira_senha");
     if (pendente.eof() || !pendente.result().getBool(pendente.row(), 2)) return;
     f.fup_ds_senha = pendente.result().getText(pendente.row(), 0);
     f.fup_dt_expira_senha = pendente.result().getDate(pendente.row(), 1);

@@ -64,8 +64,6 @@ constexpr Referencias kCodigo{.tabela = "pdv",
                               .md5 = "pdv_ds_md5",
                               .codigoUnico = true};
 constexpr Aponta kProdutoTela{"tela_espelho_produto", "tep_cd_produto", "produtos", "idt"};
-// The terminal's SAT device changed at the site and not yet sent; the upload clears the flag.
-constexpr Pendente<TPdv> kSatPendente{kPdvDoSite};
 // The terminal's keys the site created or changed and the cloud has not taken yet, each with
 // whether the site created it.
 constexpr std::string_view kChavesAntes =
@@ -74,13 +72,13 @@ constexpr std::string_view kChavesMeio =
     "), false) as nova from configpista where codpdv = $1 and coalesce((";
 constexpr std::string_view kChavesDepois = "), false)";
 constexpr std::string_view kSqlChavesDoSite =
-    Junta<kChavesAntes, kConfiguracaoNovaDoSite, kChavesMeio, kConfiguracaoDoSite,
+    Junta<kChavesAntes, kConfiguracaoNovaDoSite.condicao, kChavesMeio, kConfiguracaoDoSite.condicao,
           kChavesDepois>::texto;
 // The site's unnumbered copies of keys the cloud sends, which the cloud's take over.
 constexpr std::string_view kTomadasAntes =
     "delete from configpista where codpdv = $1 and chave_configuracao = any($2) and ";
 constexpr std::string_view kSqlChavesTomadas =
-    Junta<kTomadasAntes, kConfiguracaoNovaDoSite>::texto;
+    Junta<kTomadasAntes, kConfiguracaoNovaDoSite.condicao>::texto;
 
 constexpr std::string_view kInsereTurno =
     "INSERT INTO FECHAMENTO_TURNO_PDV (FTP_CD_FECHAMENTO_TURNO_PDV, FTP_CD_TURNO, FTP_CD_PDV, "
@@ -128,7 +126,7 @@ void prepararPdv(service::Tdmp& dmp, TPdv& pdv, const std::string& retorno) {
         pdv.pdv_bl_alterado = true;
     }
     // The cloud's device would go back up as the site's own once the flag is sent.
-    MantemPendente(kSatPendente, pdv.pdv_cd_pdv, pdv, &TPdv::pdv_cd_sat_equipamento);
+    MantemPendente(kPdvDoSite, pdv.pdv_cd_pdv, pdv, &TPdv::pdv_cd_sat_equipamento);
     pdv.pdv_fl_pista = std::string(pdv.pdv_fl_tipo == kTipoPista ? kSim : kNao);
     pdv.pdv_fl_fechamento_turno_pdv = std::string(pdv.pdv_bl_fechamento_turno_pdv ? kSim : kNao);
 }

@@ -1,22 +1,23 @@
 // The driver upload and the storing of what the cloud returns for it.
 #include "sync/customers/atualiza_motorista.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/error.hpp"
-#include "framework/persistence/generic_dao.hpp"
-#include "framework/persistence/query_json.hpp"
+#include "core/text.hpp"
 #include "json/json.hpp"
 #include "model/customers/biometria_dao.hpp"
 #include "model/customers/cliente_veiculo.hpp"
 #include "model/customers/cliente_veiculo_dao.hpp"
 #include "model/customers/cliente_veiculo_motorista.hpp"
 #include "model/customers/cliente_veiculo_motorista_dao.hpp"
-#include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
-#include "sync/common/confirma_enviado.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/customers/do_site.hpp"
 
 namespace talvery::sync {
@@ -38,12 +39,10 @@ constexpr std::string_view kSelecaoPendentes =
     "cli.idt as clm_cd_cliente, clm.nome as clm_ds_cliente_motorista, clm.clm_ds_senha, "
     "clm.codigo_cliente as cliente, clm.clm_fl_exige_senha, clm.clm_fl_exige_biometria "
     "from cliente_motorista clm left join clientes cli on cli.cli_cod_a = clm.codigo_cliente "
-    "where ";
-// The drivers the site owns: the customer download leaves them alone by the same rule.
-constexpr std::string_view kPendentes = Junta<kSelecaoPendentes, kMotoristaDoSite>::texto;
-
-constexpr std::string_view kConfirma =
-    "update cliente_motorista set clm_ds_integracaoweb = 'S' where idt = $1";
+    "where clm.idt > 0 and ";
+// The drivers the site owns: the customer download leaves them alone by the same rule. The
+// cloud cannot place a driver it never numbered.
+constexpr std::string_view kPendentes = Junta<kSelecaoPendentes, kMotoristaDoSite.condicao>::texto;
 
 template <class Lista>
 json::Value comoArray(const Lista& lista) {
@@ -52,11 +51,19 @@ json::Value comoArray(const Lista& lista) {
     return a;
 }
 
-json::Value pacoteDe(const persistence::Query& q, std::int32_t idt, const std::string& cliente) {
-    json::Value pacote = persistence::UtilsJson::qryToJson(q.result(), q.row());
-    const auto veiculos = TClienteVeiculoDao::getVeiculoPorCliente(cliente);
+// The driver's customer code, as the data access reads a text.
+std::string cliente(const Linha& motorista) {
+    return std::string(text::trim(motorista.texto("cliente")));
+}
+
+// The driver's row, then its customer's vehicles and its fingerprints as the data access reads
+// them, each read again when the packet is built again for the driver's mark.
+Pacote pacoteDe(const Linha& motorista) {
+    json::Value pacote = motorista.json();
+    const auto veiculos = TClienteVeiculoDao::getVeiculoPorCliente(cliente(motorista));
     if (!veiculos.empty()) pacote.add("VEICULOS", comoArray(veiculos));
-    const auto biometrias = model::TBiometriaDao::ReadListaPorMotorista(idt);
+    const auto biometrias =
+        model::TBiometriaDao::ReadListaPorMotorista(motorista.inteiro("clm_cd_cliente_motorista"));
     if (!biometrias.empty()) pacote.add("BIOMETRIAS", comoArray(biometrias));
     return pacote;
 }
@@ -85,25 +92,34 @@ void grava(const T& registro, bool existe) {
     }
 }
 
-// True when the reply was stored; false when an element lacked its cloud key (logged).
-bool guardaResposta(service::Tdmp& dmp, std::string_view retorno, std::int32_t idt,
-                    const std::string& cliente) {
+// The vehicles and vehicle-driver links the cloud returns for a driver.
+struct Resposta {
+    std::vector<TClienteVeiculo> veiculos;
+    std::vector<TClienteVeiculoMotorista> vinculos;
+};
+
+// The reply's two lists; none when an element lacks its cloud key (logged).
+std::optional<Resposta> leResposta(service::Tdmp& dmp, std::string_view retorno, std::int32_t idt) {
     const json::Value resposta = json::parse(retorno);
-    auto veiculos = registros<TClienteVeiculo>(resposta, kVeiculo, idt);
-    auto vinculos = registros<TClienteVeiculoMotorista>(resposta, kVinculo, idt);
-    for (const auto& v : veiculos) {
+    Resposta lida{registros<TClienteVeiculo>(resposta, kVeiculo, idt),
+                  registros<TClienteVeiculoMotorista>(resposta, kVinculo, idt)};
+    for (const auto& v : lida.veiculos) {
         if (v.clv_cd_cliente_veiculo > 0) continue;
         dmp.logRetorno("Veículo sem identificador na resposta da nuvem; motorista " +
                        std::to_string(idt) + " segue pendente");
-        return false;
+        return std::nullopt;
     }
-    for (const auto& l : vinculos) {
+    for (const auto& l : lida.vinculos) {
         if (l.cvm_cd_cliente_veiculo_motorist > 0) continue;
         dmp.logRetorno("Vínculo de veículo sem identificador na resposta da nuvem; motorista " +
                        std::to_string(idt) + " segue pendente");
-        return false;
+        return std::nullopt;
     }
-    for (auto& v : veiculos) {
+    return lida;
+}
+
+void guardaResposta(Resposta& resposta, const std::string& cliente) {
+    for (auto& v : resposta.veiculos) {
         v.cli_ds_referencia = cliente;
         const bool existe =
             TClienteVeiculoDao::Read(v.clv_cd_cliente_veiculo)->clv_cd_cliente_veiculo > 0;
@@ -111,14 +127,13 @@ bool guardaResposta(service::Tdmp& dmp, std::string_view retorno, std::int32_t i
         // The site-made copy of the plate gives way to the cloud's.
         TClienteVeiculoDao::excluirPorSemIDT(cliente, v.clv_ds_placa);
     }
-    for (auto& l : vinculos) {
+    for (auto& l : resposta.vinculos) {
         l.cli_ds_referencia = cliente;
         l.clv_ds_placa = TClienteVeiculoDao::Read(l.cvm_cd_cliente_veiculo)->clv_ds_placa;
         const bool existe = TClienteVeiculoMotoristaDao::Read(l.cvm_cd_cliente_veiculo_motorist)
                                 ->cvm_cd_cliente_veiculo_motorist > 0;
         grava<TClienteVeiculoMotorista, TClienteVeiculoMotoristaDao>(l, existe);
     }
-    return true;
 }
 
 }  // namespace
@@ -126,23 +141,35 @@ bool guardaResposta(service::Tdmp& dmp, std::string_view retorno, std::int32_t i
 Step AtualizaMotorista(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Atualiza Dados Motorista");
-        auto q = persistence::GenericDaoEngine::executaSql(kPendentes, {});
-        // A driver changed again while this upload was on its way stays pending.
-        const LinhasLidas lidas(dmp, q.result(), "cliente_motorista", {},
-                                std::string(kMotoristaDoSite));
-        for (; !q.eof(); q.next()) {
-            const std::int32_t idt = q.asInteger("clm_cd_cliente_motorista");
-            // The cloud cannot place a driver it never numbered.
-            if (idt <= 0) continue;
-            const std::string cliente = q.asString("cliente");
-            const RespostaEnvio resposta =
-                EnviaAceito(dmp, kRotina, kFuncao, pacoteDe(q, idt, cliente));
-            if (!resposta) continue;
-            const std::string& retorno = resposta.retorno.texto;
-            EmTransacao(dmp, [&] {
-                if (guardaResposta(dmp, retorno, idt, cliente)) {
-                    ConfirmaComoLido(dmp, kConfirma, {idt}, lidas, q.row());
-                }
+        const Envio envio{.tabela = "cliente_motorista",
+                          .chave = {{"idt", "clm_cd_cliente_motorista"}},
+                          .selecao = std::string(kPendentes),
+                          .rotina = kRotina,
+                          .funcao = kFuncao,
+                          .pacote = pacoteDe,
+                          .marca = {"clm_ds_integracaoweb = 'S'"}};
+        EnvioEmCurso envios(dmp, envio);
+        for (std::size_t i = 0; i < envios.linhas(); ++i) {
+            const std::optional<Pacote> pacote = envios.pacote(i);
+            if (!pacote) continue;
+            const RespostaEnvio resposta = envios.envia(*pacote);
+            if (resposta.recusa) {
+                envios.recusada(i, *resposta.recusa);
+                continue;
+            }
+            if (!resposta.aceito) continue;
+            const Linha motorista = envios.linha(i);
+            const std::int32_t idt = motorista.inteiro("clm_cd_cliente_motorista");
+            std::optional<Resposta> lida = leResposta(dmp, resposta.retorno.texto, idt);
+            if (!lida) continue;
+            // What the cloud returns is its own data, stored as a download is, in one
+            // transaction with the driver's mark: the driver is marked only with its reply
+            // stored. The mark compares the packet with the driver as it stands before the
+            // reply's vehicles take the place of the site's.
+            BaixaEmTransacao(dmp, {"cliente_motorista", std::to_string(idt)}, [&] {
+                const Enviada enviada{i, &*pacote, 0};
+                envios.marca({&enviada, 1});
+                guardaResposta(*lida, cliente(motorista));
             });
         }
     };

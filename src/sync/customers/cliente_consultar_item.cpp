@@ -50,31 +50,33 @@ constexpr std::string_view kParametro = "cli_cd_cliente";
 // The site never stores an inactive account, so a customer may name one it lacks.
 constexpr Aponta kPlanoConta{"clientes", "cli_cd_plano_conta_gerencial", "plano_conta_gerencial",
                              "plg_cd_plano_conta"};
-// A driver the site changed waits for the driver upload, which sets the flag back.
-constexpr Pendente<model::TClienteMotorista> kMotoristaPendente{kMotoristaDoSite};
 constexpr std::string_view kColunaClienteDoMotorista = "codigo_cliente";
 constexpr std::string_view kColunaClienteDoVeiculo = "codcf";
 // The site's own copies of the plates the cloud sends for the customer, in one statement.
 constexpr std::string_view kVeiculosTomados =
     "delete from agregado where codcf = $1 and agregado = any($2) and ";
-constexpr std::string_view kSqlVeiculosTomados = Junta<kVeiculosTomados, kVeiculoDoSite>::texto;
+constexpr std::string_view kSqlVeiculosTomados =
+    Junta<kVeiculosTomados, kVeiculoDoSite.condicao>::texto;
 
 // By the customer's code: the lists the download writes again go under the old code; the terms'
 // discounts for it, and what the site still owns of its drivers and vehicles (changed or
 // registered here, not yet in the cloud), move to the new one. Sales keep the code they were
 // recorded with, and the award rows theirs: their column is narrower than a customer's code may
 // be, and the award download writes them again.
+constexpr Regra kVeiculoForaDoSite = Nao(kVeiculoDoSite);
+constexpr Regra kMotoristaForaDoSite = Nao(kMotoristaDoSite);
 constexpr Referencia kListasDoCliente[] = {
-    {"agregado", "codcf", ForaDe<kVeiculoDoSite>::condicao},
-    {"cliente_motorista", "codigo_cliente", ForaDe<kMotoristaDoSite>::condicao},
+    {"agregado", "codcf", CondicaoDe<kVeiculoForaDoSite>},
+    {"cliente_motorista", "codigo_cliente", CondicaoDe<kMotoristaForaDoSite>},
     {"cliente_veiculo_motorista", "cvm_ds_cliente_referencia"},
     {"cliente_veiculo_produto", "cvp_ds_cliente_referencia"},
     {"clientes_prazo", "cliente"},
     {"clientes_produtos", "cliente"},
     {"preco_especial_individual", "codcli"}};
-constexpr Referencia kPeloCodigo[] = {{"descontos", "codcli"},
-                                      {"agregado", "codcf", kVeiculoDoSite},
-                                      {"cliente_motorista", "codigo_cliente", kMotoristaDoSite}};
+constexpr Referencia kPeloCodigo[] = {
+    {"descontos", "codcli"},
+    {"agregado", "codcf", kVeiculoDoSite.condicao},
+    {"cliente_motorista", "codigo_cliente", kMotoristaDoSite.condicao}};
 constexpr Referencias kCodigo{.tabela = "clientes",
                               .coluna = "cli_cod_a",
                               .dependentes = kListasDoCliente,
@@ -168,8 +170,8 @@ void motorista_consultar_item(Cliente& c) {
     SubstituiLista<model::TClienteMotorista>(
         c.resposta.pacote(), "MOTORISTA",
         [&] {
-            auto armazenados = LinhasComPendentes(kMotoristaPendente, kColunaClienteDoMotorista,
-                                                  c.codigo, c.motoristasPendentes);
+            auto armazenados = LinhasComPendentes<model::TClienteMotorista>(
+                kMotoristaDoSite, kColunaClienteDoMotorista, c.codigo, c.motoristasPendentes);
             model::TClienteMotoristaDao::excluirLista(std::move(armazenados),
                                                       c.motoristasPendentes);
         },

@@ -5,12 +5,10 @@ namespace talvery::sync {
 
 namespace {
 
-constexpr DoSite kRegras[] = {{"cliente_motorista", kMotoristaDoSite},
-                              {"agregado", kVeiculoDoSite},
-                              {"biometria", kBiometriaDoSite}};
+constexpr Regra kRegras[] = {kMotoristaDoSite, kVeiculoDoSite, kBiometriaDoSite};
 
 }  // namespace
 
-std::span<const DoSite> DoSiteClientes() { return kRegras; }
+std::span<const Regra> DoSiteClientes() { return kRegras; }
 
 }  // namespace talvery::sync

@@ -3,18 +3,23 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/text.hpp"
 #include "framework/cloud/utils_json.hpp"
 #include "framework/persistence/lista_codigos.hpp"
+#include "framework/persistence/local_context.hpp"
 #include "framework/persistence/query.hpp"
 #include "framework/persistence/query_json.hpp"
 #include "model/fiscal/nfce_dao.hpp"
 #include "model/fiscal/sat_dao.hpp"
 #include "model/sales/venda_dao.hpp"
 #include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/nomeado.hpp"
 
 namespace talvery::sync {
@@ -41,7 +46,7 @@ constexpr std::string_view kNotaPendente =
     "ven_ds_modelo = '55' and ven_fl_pedido_finalizado = 'N' and INTEGRACAOWEB = 'N'"
     " and ven_cd_nota_saida > 0";
 const std::string kSqlNotasPendentes =
-    "select distinct ven_cd_nota_saida from PEDIDO where " + std::string(kNotaPendente);
+    "select CODI, ven_cd_nota_saida from PEDIDO where " + std::string(kNotaPendente);
 const std::string kSqlPedidoFinalizado =
     "update PEDIDO set ven_fl_pedido_finalizado = 'S' where ven_cd_nota_saida = $1";
 constexpr std::string_view kFuncaoCanceladasSemXml = "CONSULTAR_NFCE_CANCELADA_SEM_XML";
@@ -54,65 +59,146 @@ const std::string kSqlCanceladasSemXml =
 const std::string kSqlNotaSaidaEnviada =
     "update NFSAI set INTEGRACAOWEB = 'S' where NFSAI.NTFISCAL = $1";
 
+constexpr std::size_t kNfcesPorPasso = 50;
+constexpr std::size_t kSatsPorPasso = 30;
+
 void logVendas(service::Tdmp& dmp, const std::string& linha) {
     dmp.log().LogIntegracaoVendas(linha);
 }
 
-// Inside the guard of one receipt: its sale's values, then its object in the packet.
-void prepararSat(TSat& sat, json::Value& pacote) {
-    const auto venda = TVendaDao::Read(sat.sat_ds_pedido);
-    sat.sat_cd_venda = venda->ven_cd_venda;
-    sat.sat_tx_motivo_cancelamento = venda->ven_tx_motivo_cancelamento;
-    pacote.push(sat.AsJsonObject(false, false));
+// Objects sent together: their texts as one array.
+Pacote emArray(std::span<const Pacote> partes) {
+    Pacote p;
+    p.texto = "[";
+    for (const Pacote& parte : partes) {
+        if (p.texto.size() > 1) p.texto += ',';
+        p.texto += parte.texto;
+        p.semTextoVazio = p.semTextoVazio && parte.semTextoVazio;
+    }
+    p.texto += ']';
+    return p;
+}
+
+// The NFC-e packet: an array holding the one document as its entity writes itself (upper-case
+// names; zeros, empty texts and unset dates left out, so a sale without a cloud identifier
+// sends no NFC_CD_VENDA).
+Pacote pacoteNfce(const TNfce& nfce) {
+    Pacote p = Pacote::DaEntidade(nfce);
+    p.texto.insert(p.texto.begin(), '[');
+    p.texto += ']';
+    return p;
+}
+
+// The NFC-e upload: a document's mark, by its sale's code.
+Envio envioNfce() {
+    Envio e;
+    e.tabela = "NFCE";
+    e.chave = {{"NFC_CD_PEDIDO", "nfc_cd_pedido"}};
+    e.registraSelecao = true;
+    e.rotina = kRotina;
+    e.funcao = kFuncaoNfce;
+    e.marca = {"nfc_fl_vintoraweb = 'S'"};
+    return e;
+}
+
+std::string pedidoDe(const Linha& linha) {
+    return std::string(text::trim(linha.texto("nfc_cd_pedido")));
+}
+
+// Sends the document of row `row`, "Integrando nfce da venda: " first; true when the cloud
+// accepted it. A std::exception goes to the error log and the sales-only log.
+bool enviaNfce(service::Tdmp& dmp, EnvioEmCurso& envios, std::size_t row,
+               std::optional<Pacote>& pacote) {
+    const std::string pedido = pedidoDe(envios.linha(row));
+    logVendas(dmp, "Integrando nfce da venda: " + pedido);
+    try {
+        pacote = envios.pacote(row);
+        if (!pacote) {
+            logVendas(dmp, "-----> Falha na nfce da venda: " + pedido);
+            return false;
+        }
+        // Marked only once accepted: a refused or unreadable reply leaves it for the next pass.
+        const RespostaEnvio resposta = envios.envia(*pacote);
+        if (resposta.recusa) envios.recusada(row, *resposta.recusa);
+        return resposta.aceito;
+    } catch (const std::exception& erro) {
+        dmp.logErroRetorno(erro.what());
+        logVendas(dmp, "-----> Falha na nfce da venda: " + pedido);
+        return false;
+    }
 }
 
 }  // namespace
 
-json::Value PacoteNfce(const TNfce& pNfce) {
-    json::Value pacote = json::Value::array();
-    pacote.push(pNfce.AsJsonObject(false, false));
-    return pacote;
-}
-
-void IntegraNfceVenda(service::Tdmp& dmp, TNfce& pNfce,
-                      const std::function<TNfce::Integer()>& cdVenda, const LinhasLidas& lidas,
-                      int row) {
-    logVendas(dmp, "Integrando nfce da venda: " + pNfce.nfc_ds_pedido);
-    try {
-        // The key as read: the packet's own copy may take values from elsewhere.
-        const std::string pedido = pNfce.nfc_ds_pedido;
-        pNfce.nfc_cd_venda = cdVenda();
-        // Marked only once accepted: a refused or unreadable reply leaves it for the next pass.
-        if (EnviaAceito(dmp, kRotina, kFuncaoNfce, PacoteNfce(pNfce))) {
-            static const std::string marca =
-                persistence::UtilsSQL::ConverteClasseToSQL(TNfceDao::kSqlConfirmaEnviada, true);
-            ConfirmaComoLido(dmp, marca, {pedido}, lidas, row);
-        }
-    } catch (const std::exception& erro) {
-        dmp.logErroRetorno(erro.what());
-        logVendas(dmp, "-----> Falha na nfce da venda: " + pNfce.nfc_ds_pedido);
+void EnviaNfcesDasVendas(service::Tdmp& dmp, std::span<const NfceDaVenda> vendas) {
+    if (vendas.empty()) return;
+    std::vector<std::string> codigos;
+    std::map<std::string, std::int64_t, std::less<>> ids;
+    for (const NfceDaVenda& v : vendas) {
+        codigos.push_back(v.codigo);
+        ids.try_emplace(v.codigo, v.venda);
     }
+    Envio envio = envioNfce();
+    envio.selecao = TNfceDao::sqlPendentesDasVendas();
+    envio.parametros = {persistence::SqlParam::array(codigos)};
+    // The document names its sale by the identifier of the reply that numbered it.
+    envio.pacote = [&ids](const Linha& linha) {
+        auto nfce = linha.entidade<TNfce>();
+        const auto id = ids.find(nfce->nfc_ds_pedido);
+        nfce->nfc_cd_venda = id == ids.end() ? 0 : static_cast<TNfce::Integer>(id->second);
+        return pacoteNfce(*nfce);
+    };
+    EnvioEmCurso envios(dmp, envio);
+    std::map<std::string, std::size_t, std::less<>> porPedido;
+    for (std::size_t row = 0; row < envios.linhas(); ++row) {
+        porPedido.try_emplace(pedidoDe(envios.linha(row)), row);
+    }
+    std::vector<std::optional<Pacote>> pacotes(envios.linhas());
+    std::vector<std::size_t> aceitas;
+    const auto marca = [&] {
+        std::vector<Enviada> enviadas;
+        for (const std::size_t row : aceitas) enviadas.push_back({row, &*pacotes[row], 0});
+        envios.marca(enviadas);
+    };
+    try {
+        for (const NfceDaVenda& v : vendas) {
+            const auto nfce = porPedido.find(v.codigo);
+            if (nfce == porPedido.end()) continue;
+            const std::size_t row = nfce->second;
+            porPedido.erase(nfce);
+            if (enviaNfce(dmp, envios, row, pacotes[row])) aceitas.push_back(row);
+        }
+    } catch (...) {
+        marca();
+        throw;
+    }
+    marca();
 }
 
 Step EnviarNfce(service::Tdmp& dmp) {
     return [&dmp] {
+        Envio envio = envioNfce();
+        envio.selecao = TNfceDao::sqlPendentesComVenda({});
+        envio.limite = kNfcesPorPasso;
         // A voided number goes up whatever its sale's state, but naming its sale: while that
         // sale is still to go up, the document waits for it (the sale's upload sends it next).
-        static const std::string espera =
-            SemEsperaNomeado(kVendaNomeada, "nomeado.CODI = TNfce.nfc_ds_pedido");
-        auto linhas = TNfceDao::linhasPendentesSalvo(espera);
-        const LinhasLidas lidas(dmp, linhas.result(), TNfce::staticClass().tableName());
-        const auto pendentes = EntidadesLidas<TNfce>(linhas);
-        if (!pendentes.empty()) {
-            logVendas(dmp,
-                      "NFCe pendentes para processamento: " + std::to_string(pendentes.size()));
+        envio.nomeia = {{&kVendaNomeada, "nomeado.CODI = q.nfc_cd_pedido"}};
+        envio.pacote = [](const Linha& linha) {
+            auto nfce = linha.entidade<TNfce>();
+            nfce->nfc_cd_venda = linha.inteiro("vnd_cd_venda");
+            return pacoteNfce(*nfce);
+        };
+        EnvioEmCurso envios(dmp, envio);
+        persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(envios.linhas()));
+        if (envios.linhas() > 0) {
+            logVendas(dmp, "NFCe pendentes para processamento: " + std::to_string(envios.linhas()));
         }
-        for (std::size_t row = 0; row < pendentes.size(); ++row) {
+        for (std::size_t row = 0; row < envios.linhas(); ++row) {
             if (dmp.PararIntegracaoVendas()) return;
-            TNfce& nfce = *pendentes[row];
-            IntegraNfceVenda(
-                dmp, nfce, [&nfce] { return TVendaDao::Read(nfce.nfc_ds_pedido)->ven_cd_venda; },
-                lidas, static_cast<int>(row));
+            std::optional<Pacote> pacote;
+            if (!enviaNfce(dmp, envios, row, pacote)) continue;
+            const Enviada enviada{row, &*pacote, 0};
+            envios.marca({&enviada, 1});
         }
     };
 }
@@ -120,61 +206,112 @@ Step EnviarNfce(service::Tdmp& dmp) {
 std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
     return [&dmp](bool pbEnvioIndividual) {
         if (!dmp.isPostgresSql) return;
-        // Each receipt is marked only as it was read: one changed on its way goes again.
-        auto linhas = TSatDao::linhasPendentes();
-        const LinhasLidas lidas(dmp, linhas.result(), TSat::staticClass().tableName());
-        const auto pendentes = EntidadesLidas<TSat>(linhas);
-        const std::string marca =
-            persistence::UtilsSQL::ConverteClasseToSQL(TSatDao::kSqlConfirmaEnviada, true);
-        const auto confirma = [&](std::size_t row) {
-            ConfirmaComoLido(dmp, marca, {pendentes[row]->sat_ds_pedido}, lidas,
-                             static_cast<int>(row));
+        Envio envio;
+        envio.tabela = "SAT";
+        envio.chave = {{"sat_ds_pedido"}};
+        envio.selecao = TSatDao::sqlPendentesComVenda();
+        envio.limite = kSatsPorPasso;
+        envio.registraSelecao = true;
+        envio.rotina = kRotina;
+        envio.funcao = kFuncaoSat;
+        // The receipt's object, with its sale's values.
+        envio.pacote = [](const Linha& linha) {
+            auto sat = linha.entidade<TSat>();
+            sat->sat_cd_venda = linha.inteiro("vnd_cd_venda");
+            sat->sat_tx_motivo_cancelamento = text::trim(linha.texto("vnd_motivo"));
+            return Pacote::DaEntidade(*sat);
         };
-        if (!pendentes.empty()) {
-            logVendas(dmp, "SAT pendentes para processamento: " + std::to_string(pendentes.size()));
+        envio.marca = {"sat_fl_vintoraweb = 'S'"};
+        EnvioEmCurso envios(dmp, envio);
+        const std::size_t pendentes = envios.linhas();
+        persistence::LocalContext::log("Sat Pendentes:" + std::to_string(pendentes));
+        if (pendentes > 0) {
+            logVendas(dmp, "SAT pendentes para processamento: " + std::to_string(pendentes));
         }
-        json::Value pacote = json::Value::array();
-        // The receipts the batch holds: only these are marked when it is accepted.
+        // The receipts' objects as built, and those the batch holds: only these are marked
+        // when it is accepted.
+        std::vector<std::optional<Pacote>> objetos(pendentes);
         std::vector<std::size_t> noPacote;
-        for (std::size_t row = 0; row < pendentes.size(); ++row) {
-            const auto& sat = pendentes[row];
+        for (std::size_t row = 0; row < pendentes; ++row) {
             if (dmp.PararIntegracaoVendas()) return;
-            logVendas(dmp, "Integrando SAT da venda: " + sat->sat_ds_pedido);
+            const std::string pedido(text::trim(envios.linha(row).texto("sat_ds_pedido")));
+            logVendas(dmp, "Integrando SAT da venda: " + pedido);
             try {
-                prepararSat(*sat, pacote);
+                objetos[row] = envios.pacote(row);
+                if (!objetos[row]) {
+                    logVendas(dmp, "-----> Falha no SAT da venda: " + pedido);
+                    continue;
+                }
                 if (!pbEnvioIndividual) {
                     noPacote.push_back(row);
-                } else if (EnviaAceito(dmp, kRotina, kFuncaoSat,
-                                       std::exchange(pacote, json::Value::array()))) {
-                    confirma(row);
+                    continue;
                 }
+                const RespostaEnvio resposta = envios.envia(emArray({&*objetos[row], 1}));
+                if (resposta.recusa) envios.recusada(row, *resposta.recusa);
+                if (!resposta.aceito) continue;
+                const Enviada enviada{row, &*objetos[row], 0};
+                envios.marca({&enviada, 1});
             } catch (const std::exception& erro) {
                 dmp.logErroRetorno(erro.what());
-                logVendas(dmp, "-----> Falha no SAT da venda: " + sat->sat_ds_pedido);
+                logVendas(dmp, "-----> Falha no SAT da venda: " + pedido);
             }
         }
         if (pbEnvioIndividual || noPacote.empty()) return;
-        if (!EnviaAceito(dmp, kRotina, kFuncaoSat, std::move(pacote))) return;
-        for (const std::size_t row : noPacote) confirma(row);
+        std::vector<Pacote> partes;
+        for (const std::size_t row : noPacote) partes.push_back(*objetos[row]);
+        const RespostaEnvio resposta = envios.envia(emArray(partes));
+        if (resposta.recusa) {
+            for (const std::size_t row : noPacote) envios.recusada(row, *resposta.recusa);
+        }
+        if (!resposta.aceito) return;
+        std::vector<Enviada> enviadas;
+        for (const std::size_t row : noPacote) enviadas.push_back({row, &*objetos[row], 0});
+        envios.marca(enviadas);
     };
 }
 
 Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
     return [&dmp] {
-        const db::Result notas = dmp.Conect.exec(kSqlNotasPendentes);
-        const LinhasLidas lidas(dmp, notas, "pedido", {}, std::string(kNotaPendente));
-        for (int row = 0; row < notas.rows(); ++row) {
-            const std::int32_t nota = notas.getInt32(row, 0);
+        Envio envio;
+        envio.tabela = "PEDIDO";
+        envio.chave = {{"CODI", "codi"}};
+        envio.selecao = kSqlNotasPendentes;
+        envio.ordem = "ven_cd_nota_saida, codi";
+        envio.rotina = kRotina;
+        envio.funcao = kFuncaoStatusNota;
+        // Every order of a note asks the same question.
+        envio.pacote = [](const Linha& linha) {
             json::Value pacote = json::Value::object();
-            pacote.add(std::string(kMembroNota), json::Value::number(std::int64_t{nota}));
-            const RespostaEnvio resposta =
-                EnviaAceito(dmp, kRotina, kFuncaoStatusNota, std::move(pacote));
-            // Read first: a reply that is not a JSON object is an error for the cycle's handler.
-            const std::string status =
-                cloud::UtilsJson::getValueTag(resposta.retorno.texto, kMembroStatus);
-            if (resposta && status == kStatusAutorizada) {
-                ConfirmaComoLido(dmp, kSqlPedidoFinalizado, {nota}, lidas, row);
+            pacote.add(std::string(kMembroNota),
+                       json::Value::number(std::int64_t{linha.inteiro("ven_cd_nota_saida")}));
+            return Pacote(pacote);
+        };
+        envio.marca = {"ven_fl_pedido_finalizado = 'S'"};
+        EnvioEmCurso envios(dmp, envio);
+        std::size_t row = 0;
+        while (row < envios.linhas()) {
+            // The orders of one note, and its one question.
+            const std::int32_t nota = envios.linha(row).inteiro("ven_cd_nota_saida");
+            std::size_t fim = row + 1;
+            while (fim < envios.linhas() &&
+                   envios.linha(fim).inteiro("ven_cd_nota_saida") == nota) {
+                ++fim;
             }
+            const std::optional<Pacote> pacote = envios.pacote(row);
+            if (pacote) {
+                const RespostaEnvio resposta = envios.envia(*pacote);
+                // Read first: a reply that is not a JSON object is an error for the cycle's
+                // handler.
+                const std::string status =
+                    cloud::UtilsJson::getValueTag(resposta.retorno.texto, kMembroStatus);
+                // A refused question leaves its orders as they are, asked again next time.
+                if (resposta.aceito && status == kStatusAutorizada) {
+                    std::vector<Enviada> pedidos;
+                    for (std::size_t r = row; r < fim; ++r) pedidos.push_back({r, &*pacote, 0});
+                    envios.marca(pedidos);
+                }
+            }
+            row = fim;
         }
     };
 }

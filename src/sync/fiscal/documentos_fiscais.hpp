@@ -5,35 +5,37 @@
 // office NF-e note marked sent.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 
-#include "json/json.hpp"
-#include "model/fiscal/nfce.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
-#include "sync/common/confirma_enviado.hpp"
 
 namespace talvery::sync {
 
-// The NFC-e packet: an array holding the one document as its entity writes itself (upper-case
-// names; zeros, empty texts and unset dates left out, so a sale without a cloud identifier
-// sends no NFC_CD_VENDA).
-json::Value PacoteNfce(const model::TNfce& pNfce);
+// A sale the cloud has just numbered: its code and the cloud's identifier.
+struct NfceDaVenda {
+    std::string codigo;
+    std::int64_t venda = 0;
+};
 
-// The upload of one document, as the NFC-e step and the sales upload both run it: writes
-// "Integrando nfce da venda: " + the sale's code to the sales-only log, then, inside one guard,
-// sets nfc_cd_venda to `cdVenda()`, sends PacoteNfce and marks the document sent only once the
-// cloud accepted it, and only while it holds what row `row` of `lidas` read of it (a document
-// the till changed on its way stays pending, see ConfirmaComoLido). A std::exception goes to
+// The NFC-e of the sales the sales upload's reply numbered, as that upload runs it: the
+// unsent documents of those sales read in one statement, then each sent in the order of
+// `vendas` in a packet of its own ("Integrando nfce da venda: " + the sale's code to the
+// sales-only log), an array holding the one document as its entity writes itself with
+// nfc_cd_venda the identifier given; those the cloud accepted are marked sent together, each
+// only while it holds what the statement read of it. A std::exception of one document goes to
 // the error log (which ends the process outside the sales-only run) and "-----> Falha na nfce
-// da venda: " + the code to the sales-only log; the end of the process passes through.
-void IntegraNfceVenda(service::Tdmp& dmp, model::TNfce& pNfce,
-                      const std::function<model::TNfce::Integer()>& cdVenda,
-                      const LinhasLidas& lidas, int row);
+// da venda: " + the code to the sales-only log; the accepted ones are marked before the end of
+// the process passes through.
+void EnviaNfcesDasVendas(service::Tdmp& dmp, std::span<const NfceDaVenda> vendas);
 
-// Every pending NFC-e (TNfceDao::ConsultarNfcePendentes), in list order, through
-// IntegraNfceVenda with the cloud identifier of its sale. A stop request of the sales-only run
+// Every pending NFC-e (at most 50; one of status "I" whose sale has still to go up waits for
+// it), in the selection's order, each in a packet of its own with its sale's cloud identifier
+// and marked once accepted, as EnviaNfcesDasVendas does. A stop request of the sales-only run
 // ends the step before the next document. `dmp` must outlive the step.
 Step EnviarNfce(service::Tdmp& dmp);
 
@@ -41,12 +43,13 @@ Step EnviarNfce(service::Tdmp& dmp);
 // and cancellation reason. With pbEnvioIndividual each goes in a packet of its own and is marked
 // once accepted; otherwise all go in one packet after the loop, and the receipts of that packet
 // are marked once it was accepted. A stop request ends the step at once (in batch mode nothing
-// is sent). Errors of one receipt are handled as in IntegraNfceVenda.
+// is sent). Errors of one receipt are handled as in EnviaNfcesDasVendas.
 std::function<void(bool pbEnvioIndividual)> EnviarSat(service::Tdmp& dmp);
 
 // Every NF-e note of an unsent, unfinished model "55" order is asked for its status, one query
-// per note; an accepted reply whose STATUS is "A" finishes its orders. No guard: a reply that is
-// not a JSON object, or a database error, reaches the caller.
+// per note, in the notes' order; an accepted reply whose STATUS is "A" finishes its orders, each
+// only while it is as the selection read it. No guard: a reply that is not a JSON object, or a
+// database error, reaches the caller.
 Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp);
 
 // Marks finished every order of that NF-e note (not logged); true when at least one changed.

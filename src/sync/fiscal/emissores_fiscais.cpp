@@ -3,18 +3,15 @@
 #include "sync/fiscal/emissores_fiscais.hpp"
 
 #include <cstdint>
-#include <ranges>
 #include <string>
 
-#include "core/error.hpp"
 #include "core/text.hpp"
 #include "framework/persistence/query.hpp"
-#include "framework/persistence/query_json.hpp"
 #include "json/json.hpp"
 #include "model/fiscal/ecf_dao.hpp"
-#include "sync/common/aceite.hpp"
-#include "sync/common/baixa_registro.hpp"
-#include "sync/common/confirma_enviado.hpp"
+#include "sync/common/envio.hpp"
+#include "sync/common/marca_aceitas.hpp"
+#include "sync/common/nomeado.hpp"
 #include "sync/company/do_site.hpp"
 
 namespace talvery::sync {
@@ -28,10 +25,12 @@ constexpr std::string_view kFuncaoIncluirSat = "INCLUIR_SAT_EQUIPAMENTO";
 constexpr std::string_view kFuncaoAlterarSat = "ALTERAR_SAT_EQUIPAMENTO";
 constexpr std::string_view kFuncaoPdvSat = "ALTERAR_PDV_COM_SAT_EQUIPAMENTO";
 constexpr std::string_view kCampoIdentificador = "sae_cd_sat_equipamento";
+constexpr std::string_view kChaveSat = "sae_cd_referencia";
 
-// An issuer changed while its registration was on its way takes no identifier: it goes up
-// again, as it now stands, in the next cycle. The mark locks the row for the reply's write.
-const std::string kSqlEcfRegistrado = "update ECF set IDT = $1 where IDECF = $2";
+// A registration stores the cloud's identifier; a row changed on its way keeps it as well: the
+// cloud holds the issuer, and registering it again would make a second one.
+constexpr Marca kRegistroEcf{.conjunto = "IDT = $1", .identifica = "IDT = $1"};
+constexpr Marca kRegistroSat{.conjunto = "SAE_CD_IDT = $1", .identifica = "SAE_CD_IDT = $1"};
 
 // The columns of a device as both of its packets carry them.
 constexpr std::string_view kColunasSat =
@@ -41,24 +40,26 @@ constexpr std::string_view kColunasSat =
 
 const std::string kSqlSatNovos =
     std::string(kColunasSat) + " from SAT_EQUIPAMENTO where SAE_CD_IDT is null or SAE_CD_IDT = 0";
+// A device whose identifier is still 0 is not registered: as a change it would name device 0.
 const std::string kSqlSatAlterados = std::string(kColunasSat) +
                                      ", SAE_CD_IDT as sae_cd_sat_equipamento from SAT_EQUIPAMENTO"
-                                     " where SAE_CD_IDT is not null and sae_fl_integracaoweb = 'N'";
-const std::string kSqlConfirmaSat =
-    "update SAT_EQUIPAMENTO set SAE_CD_IDT = $1 where SAE_CD_SAT_EQUIPAMENTO = $2";
-const std::string kSqlSatAlteracaoEnviada =
-    "update SAT_EQUIPAMENTO set sae_fl_integracaoweb = 'S' where SAE_CD_IDT = $1";
-// A device without its cloud identifier would name device 0 and clear the till's flag: the
-// till waits until its device is registered. The till's local device code is read beside the
-// packet, not sent: the flag is cleared only while the till still names the device sent.
+                                     " where SAE_CD_IDT > 0 and sae_fl_integracaoweb = 'N'";
+// The till's local device code is read beside the packet, not sent: it links the till to the
+// device it names, which the till waits for until the device has its cloud identifier (sent
+// before, it would name device 0 and clear the till's flag).
 constexpr std::string_view kDispositivoLocal = "pdv_cd_sat_local";
 const std::string kSqlPdvsAlterados =
     "select p.IDT as pdv_cd_pdv, s.SAE_CD_IDT as pdv_cd_sat_equipamento,"
-    " p.pdv_cd_sat_equipamento as " + std::string(kDispositivoLocal) + " from PDV p"
+    " p.pdv_cd_sat_equipamento as " +
+    std::string(kDispositivoLocal) +
+    " from PDV p"
     " join SAT_EQUIPAMENTO s on s.SAE_CD_SAT_EQUIPAMENTO = p.pdv_cd_sat_equipamento"
-    " where p.pdv_cd_sat_equipamento is not null and p." + std::string(kPdvDoSite) +
-    " and s.SAE_CD_IDT > 0";
-const std::string kSqlPdvEnviado = "update PDV set pdv_bl_alterado = false where IDT = $1";
+    " where p.pdv_cd_sat_equipamento is not null and p." +
+    std::string(kPdvDoSite.condicao);
+const std::string kDispositivoDoPdv =
+    "nomeado.SAE_CD_SAT_EQUIPAMENTO = q." + std::string(kDispositivoLocal);
+
+Pacote pacoteDaLinha(const Linha& linha) { return linha.json(); }
 
 // The cloud identifier of the device the reply holds, 0 when it holds none.
 int identificadorSat(cloud::TJsonClientDataSet& satEquipamento, const std::string& retorno) {
@@ -85,80 +86,91 @@ Step IncluirRegistrosWeb(service::Tdmp& dmp, const Steps& passos) {
 
 Step IncluirEcf(service::Tdmp& dmp) {
     return [&dmp] {
-        auto q = model::TEcfDao::linhasParaIncluirWeb();
-        const LinhasLidas lidas(dmp, q.result(), "ecf");
-        for (; !q.eof(); q.next()) {
-            const auto ecf = model::TEcfDao::desmontaObj(q);
-            const model::TEcf::Integer chave = ecf->ecf_cd_referencia;
-            const RespostaEnvio resposta =
-                EnviaAceito(dmp, kRotinaEcf, kFuncaoEcf, ecf->AsJsonObject());
-            if (resposta) ecf->loadJSONString(resposta.retorno.texto);
-            if (!resposta || ecf->ecf_cd_ecf <= 0) {
-                throw Error("ECF não registrado pela nuvem - IDECF: " + std::to_string(chave));
-            }
-            // The reply is written over the row that was sent, whatever reference it echoes.
-            ecf->ecf_cd_referencia = chave;
-            EmTransacao(dmp, [&] {
-                if (ConfirmaComoLido(dmp, kSqlEcfRegistrado, {ecf->ecf_cd_ecf, chave}, lidas,
-                                     q.row())) {
-                    model::TEcfDao::alterar(*ecf);
-                }
-            });
-        }
+        EnviaPendentes(
+            dmp,
+            {.tabela = "ECF",
+             .chave = {{.coluna = "IDECF"}},
+             .selecao = std::string(model::TEcfDao::kSqlParaIncluirWeb),
+             .rotina = kRotinaEcf,
+             .funcao = kFuncaoEcf,
+             .pacote = [](const Linha& ecf) { return ecf.entidade<model::TEcf>()->AsJsonObject(); },
+             .marca = kRegistroEcf,
+             // The reply is the issuer as the cloud stored it, its identifier among it.
+             .identificador =
+                 [&dmp](const RespostaEnvio& resposta, const Linha& linha) {
+                     const auto ecf = linha.entidade<model::TEcf>();
+                     ecf->loadJSONString(resposta.retorno.texto);
+                     if (ecf->ecf_cd_ecf > 0) return std::int64_t{ecf->ecf_cd_ecf};
+                     dmp.logRetorno("ECF não registrado pela nuvem - IDECF: " + linha.chave());
+                     return std::int64_t{0};
+                 }});
     };
 }
+
+namespace {
+
+// The devices still to register, and the mark that stores the cloud's identifier of one.
+Envio registroSat() {
+    return {.tabela = "SAT_EQUIPAMENTO",
+            .chave = {{"SAE_CD_SAT_EQUIPAMENTO", kChaveSat}},
+            .selecao = kSqlSatNovos,
+            .rotina = kRotina,
+            .funcao = kFuncaoIncluirSat,
+            .pacote = pacoteDaLinha,
+            .marca = kRegistroSat};
+}
+
+}  // namespace
 
 Step EnviarEquipamentoSat(service::Tdmp& dmp, cloud::TJsonClientDataSet& satEquipamento) {
     return [&dmp, &satEquipamento] {
         dmp.logRetorno("Envia Equipamento SAT");
-        const db::Result novos = dmp.Conect.exec(kSqlSatNovos);
-        for (int row = 0; row < novos.rows(); ++row) {
-            const std::int32_t chave = novos.getInt32(row, 0);
-            const RespostaEnvio resposta = EnviaAceito(
-                dmp, kRotina, kFuncaoIncluirSat, persistence::UtilsJson::qryToJson(novos, row));
-            const int idt =
-                resposta ? identificadorSat(satEquipamento, resposta.retorno.texto) : 0;
+        Envio registro = registroSat();
+        registro.identificador = [&](const RespostaEnvio& resposta, const Linha& linha) {
+            const int idt = identificadorSat(satEquipamento, resposta.retorno.texto);
             if (idt <= 0) {
-                throw Error("Equipamento SAT não registrado pela nuvem - Código: " +
-                            std::to_string(chave));
+                dmp.logRetorno("Equipamento SAT não registrado pela nuvem - Código: " +
+                               linha.chave());
             }
-            ConfirmaSatEquipamento(dmp, chave, idt);
-        }
+            return std::int64_t{idt};
+        };
+        EnviaPendentes(dmp, registro);
         EnviarEquipamentoSatAlteracao(dmp);
     };
 }
 
 void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Equipamento SAT - alteracao");
-    const db::Result alterados = dmp.Conect.exec(kSqlSatAlterados);
-    // A device changed again while its change was on its way stays pending.
-    EnviaLinhasLidas(dmp, kRotina, kFuncaoAlterarSat,
-                     LinhasLidas(dmp, alterados, "sat_equipamento", {},
-                                 "SAE_CD_IDT is not null and sae_fl_integracaoweb = 'N'"),
-                     kSqlSatAlteracaoEnviada, kCampoIdentificador);
+    EnviaPendentes(dmp, {.tabela = "SAT_EQUIPAMENTO",
+                         .chave = {{"SAE_CD_SAT_EQUIPAMENTO", kChaveSat}},
+                         .selecao = kSqlSatAlterados,
+                         .rotina = kRotina,
+                         .funcao = kFuncaoAlterarSat,
+                         .pacote = pacoteDaLinha,
+                         .marca = {.conjunto = "sae_fl_integracaoweb = 'S'"}});
 }
 
 void ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt) {
-    dmp.Conect.exec(kSqlConfirmaSat,
-                    persistence::boundValues({sae_cd_idt, sae_cd_sat_equipamento}));
+    const Aceita aceita{std::to_string(sae_cd_sat_equipamento), sae_cd_idt};
+    MarcaAceitas(dmp, registroSat(), {&aceita, 1});
 }
 
 Step EnviarPdvCodigoSatEquipamento(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Enviar Código Sat Equipamento");
-        const db::Result pdvs = dmp.Conect.exec(kSqlPdvsAlterados);
-        const LinhasLidas lidas(dmp, pdvs, "pdv", {}, std::string(kPdvDoSite));
-        EnviaLinhas(
-            dmp, kRotina, kFuncaoPdvSat, std::views::iota(0, pdvs.rows()),
-            [&pdvs](int row) {
-                json::Value pacote = persistence::UtilsJson::qryToJson(pdvs, row);
-                pacote.remove(text::upperAscii(kDispositivoLocal));
-                return pacote;
-            },
-            [&](int row) {
-                ConfirmaComoLido(dmp, kSqlPdvEnviado, {ChaveLida(pdvs, row, "pdv_cd_pdv")}, lidas,
-                                 row);
-            });
+        EnviaPendentes(dmp, {.tabela = "PDV",
+                             .chave = {{"IDT", "pdv_cd_pdv"}},
+                             .selecao = kSqlPdvsAlterados,
+                             .nomeia = {{&kSatNomeado, kDispositivoDoPdv}},
+                             .rotina = kRotina,
+                             .funcao = kFuncaoPdvSat,
+                             .pacote =
+                                 [](const Linha& pdv) {
+                                     json::Value pacote = pdv.json();
+                                     pacote.remove(text::upperAscii(kDispositivoLocal));
+                                     return Pacote(pacote);
+                                 },
+                             .marca = {.conjunto = "pdv_bl_alterado = false"}});
     };
 }
 

@@ -14,25 +14,23 @@ namespace talvery::sync {
 // `passos`. `dmp` and `passos` must outlive the step.
 Step IncluirRegistrosWeb(service::Tdmp& dmp, const Steps& passos);
 
-// Each issuer whose IDT is null or 0, in list order: its packet, the reply read into the same
-// entity and the row written back by its local key, so IDT holds the cloud's ECF_CD_ECF, only
-// while the row still holds what was sent: an issuer changed meanwhile keeps no identifier
-// (logged) and goes up as it now stands next cycle. A reply the cloud did not accept, or one
-// without an identifier above 0, writes nothing and raises: the issuer would otherwise be
-// registered again every cycle. Issuers stored before keep theirs.
+// Each issuer whose IDT is null or 0: its packet, and the cloud's ECF_CD_ECF from the reply stored
+// in IDT. An issuer changed on its way keeps the identifier all the same (the cloud holds it). A
+// reply without an identifier above 0 stores nothing and is logged; a refused issuer waits alone.
 Step IncluirEcf(service::Tdmp& dmp);
 
 // Logs "Envia Equipamento SAT"; each device whose SAE_CD_IDT is null or 0 is registered, the
-// reply loaded into `satEquipamento` (emptied first) and its sae_cd_sat_equipamento stored with
-// ConfirmaSatEquipamento; a reply not accepted or without an identifier above 0 stores nothing
-// and raises. Then EnviarEquipamentoSatAlteracao. `satEquipamento` must outlive the step.
+// reply loaded into `satEquipamento` (emptied first) and its sae_cd_sat_equipamento stored in
+// SAE_CD_IDT; a reply without an identifier above 0 stores nothing and is logged, a refused
+// device waits alone. Then EnviarEquipamentoSatAlteracao. `satEquipamento` must outlive the step.
 Step EnviarEquipamentoSat(service::Tdmp& dmp, cloud::TJsonClientDataSet& satEquipamento);
 
-// Logs "Envia Equipamento SAT - alteracao"; each registered device whose sae_fl_integracaoweb
-// is "N" goes up as a change and is flagged "S" once the cloud accepted it.
+// Logs "Envia Equipamento SAT - alteracao"; each registered device (SAE_CD_IDT above 0) whose
+// sae_fl_integracaoweb is "N" goes up as a change and is flagged "S" once the cloud accepted it.
 void EnviarEquipamentoSatAlteracao(service::Tdmp& dmp);
 
-// Stores the cloud identifier of the device of that local key.
+// Stores the cloud identifier of the device of that local key through the registration's own
+// mark: only while the device is still unregistered, as its packet now stands.
 void ConfirmaSatEquipamento(service::Tdmp& dmp, int sae_cd_sat_equipamento, int sae_cd_idt);
 
 // Logs "Enviar Código Sat Equipamento"; each changed till whose device is registered in the

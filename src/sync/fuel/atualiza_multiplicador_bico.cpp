@@ -1,8 +1,9 @@
 // The nozzle multipliers changed at the site going up, each nozzle whole.
+#include <string>
 #include <string_view>
 
 #include "model/fuel/bico.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
 namespace talvery::sync {
@@ -14,19 +15,22 @@ using model::TBicoDao;
 
 constexpr std::string_view kRotina = "BICO";
 constexpr std::string_view kFuncao = "ATUALIZAR_MULTIPLICADOR_BICO";
-// The mark covers the nozzle as it went up: a multiplier changed at the pump meanwhile stays
-// pending.
-constexpr std::string_view kSqlConfirma =
-    "update TBico set TBico.bic_fl_multiplicador_atualizado = 'N' where TBico.bic_cd_bico = $1";
 
 }  // namespace
 
 Step AtualizaMultiplicadorBico(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("AtualizaMultiplicadorBico");
-        EnviaEntidadesLidas<TBico>(
-            dmp, kRotina, kFuncao, TBicoDao::linhasMultiplicadorAlterado(), kSqlConfirma,
-            [](const TBico& b) { return persistence::SqlParams{b.bic_cd_bico}; });
+        // The nozzle goes up whole: a nozzle changed at the pump meanwhile stays pending.
+        EnviaPendentes(
+            dmp, {.tabela = "bombas",
+                  .chave = {{"idt"}},
+                  .selecao = std::string(TBicoDao::kSqlMultiplicadorAlterado),
+                  .registraSelecao = true,
+                  .rotina = kRotina,
+                  .funcao = kFuncao,
+                  .pacote = [](const Linha& b) { return Pacote::DaEntidade(*b.entidade<TBico>()); },
+                  .marca = {"bic_fl_multiplicador_atualizado = 'N'"}});
     };
 }
 

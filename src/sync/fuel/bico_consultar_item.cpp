@@ -36,10 +36,6 @@ constexpr std::string_view kParametroBomba = "bom_cd_bomba";
 constexpr std::string_view kCampoBomba = "bom_ds_referencia";
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
-// A multiplier the site changed waits for the multiplier upload, which sets the mark back.
-constexpr Pendente<TBico> kMultiplicadorPendente{kMultiplicadorDoSite};
-// A concentrator code the site changed waits for the nozzle upload, which sets the flag back.
-constexpr Pendente<TBico> kCodigoPendente{kBicoAlteradoDoSite};
 // A nozzle the download inserted is the cloud's record: nothing of it is to be sent back.
 constexpr std::string_view kSqlBicoEmDia =
     "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
@@ -127,9 +123,9 @@ void prepararBico(TBico& bico, cloud::TJsonClientDataSet& bombas) {
 // The same holds for the code the nozzle upload sends: true when it was kept, and the row's
 // flag then stays as the site set it.
 bool manterPendentes(TBico& bico) {
-    MantemPendente(kMultiplicadorPendente, bico.bic_cd_bico, bico, &TBico::bic_cd_multiplicador,
+    MantemPendente(kMultiplicadorDoSite, bico.bic_cd_bico, bico, &TBico::bic_cd_multiplicador,
                    &TBico::bic_fl_multiplicador_atualizado);
-    return MantemPendente(kCodigoPendente, bico.bic_cd_bico, bico, &TBico::bic_ds_referencia);
+    return MantemPendente(kBicoAlteradoDoSite, bico.bic_cd_bico, bico, &TBico::bic_ds_referencia);
 }
 
 // The column's default marks a new row as changed at the site; a downloaded one is in step.

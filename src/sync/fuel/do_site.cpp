@@ -5,10 +5,10 @@ namespace talvery::sync {
 
 namespace {
 
-constexpr DoSite kRegras[] = {{"bombas", kBicoDoSite}};
+constexpr Regra kRegras[] = {kBicoDoSite};
 
 }  // namespace
 
-std::span<const DoSite> DoSiteCombustivel() { return kRegras; }
+std::span<const Regra> DoSiteCombustivel() { return kRegras; }
 
 }  // namespace talvery::sync

@@ -2,9 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/persistence/generic_dao.hpp"
-#include "sync/common/aceite.hpp"
-#include "sync/common/confirma_enviado.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/fuel/do_site.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
@@ -18,19 +16,22 @@ constexpr std::string_view kFuncao = "ALTERAR_BICO";
 // The nozzle download keeps a code by the same rule while it waits here.
 const std::string kSqlBicos =
     "select codbom as bic_ds_referencia, bic_cd_concentrador, idt as bic_cd_bico from bombas"
-    " where " + std::string(kBicoAlteradoDoSite) + " order by idt";
-constexpr const char* kSqlConfirma = "update bombas set bic_fl_integracaoweb = 'S' where idt = $1";
+    " where " +
+    std::string(kBicoAlteradoDoSite.condicao);
 
 }  // namespace
 
 Step EnviarBicoAlteracao(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Envia Concentrador");
-        // A concentrator code changed again while this one was on its way stays pending.
-        const db::Result bicos = dmp.Conect.exec(kSqlBicos);
-        EnviaLinhasLidas(dmp, kRotina, kFuncao,
-                         LinhasLidas(dmp, bicos, "bombas", {}, std::string(kBicoAlteradoDoSite)),
-                         kSqlConfirma, "bic_cd_bico");
+        EnviaPendentes(dmp, {.tabela = "bombas",
+                             .chave = {{"idt", "bic_cd_bico"}},
+                             .selecao = kSqlBicos,
+                             .ordem = "bic_cd_bico",
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote = [](const Linha& b) -> Pacote { return b.json(); },
+                             .marca = {"bic_fl_integracaoweb = 'S'"}});
     };
 }
 

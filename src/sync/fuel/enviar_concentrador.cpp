@@ -1,13 +1,12 @@
 // The pump concentrator going up: one new concentrator registered per run, then the changes of
 // the registered ones, which go up even when the registration failed.
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
-#include "framework/persistence/query_json.hpp"
-#include "json/json.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/registro_equipamento.hpp"
 
@@ -18,7 +17,10 @@ namespace {
 constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kIncluir = "INCLUIR_CONCENTRADOR";
 constexpr std::string_view kAlterar = "ALTERAR_CONCENTRADOR";
+constexpr std::string_view kTabela = "concentrador";
 constexpr std::string_view kCampoIdentificador = "CON_CD_CONCENTRADOR";
+// The local code names the row; the packet carries it as CODIGO_CONCENTRADOR.
+constexpr ColunaChave kCodigoLocal{"con_cd_codigo_local", "codigo_concentrador"};
 
 #define TALVERY_CONCENTRADOR_COLUNAS                                                          \
     "con_ds_stringstatus, con_ds_ip, con_cd_porta_tcp, con_cd_porta_serial, con_fl_usa_rede," \
@@ -29,13 +31,14 @@ constexpr std::string_view kCampoIdentificador = "CON_CD_CONCENTRADOR";
     " con_bl_descartar_abast_bico, con_bl_ler_status, con_bl_verificar_data_caixa,"           \
     " con_bl_sincronizar_idf, con_cd_codigo_local as codigo_concentrador"
 
-const std::string kSqlNovo = "select " TALVERY_CONCENTRADOR_COLUNAS
-                             " from concentrador where con_cd_concentrador >= 0"
-                             " and con_fl_integracaoweb = 'N' and con_cd_idt is null"
-                             " order by con_cd_codigo_local limit 1";
+// A new concentrator goes only with its return time; one without it waits alone.
+const std::string kSqlNovos = "select " TALVERY_CONCENTRADOR_COLUNAS
+                              " from concentrador where con_cd_concentrador >= 0"
+                              " and con_fl_integracaoweb = 'N' and con_cd_idt is null"
+                              " and con_cd_tempo_retorno is not null";
 const std::string kSqlAlterados = "select " TALVERY_CONCENTRADOR_COLUNAS
                                   ", con_cd_idt from concentrador where con_cd_idt is not null"
-                                  " and con_fl_integracaoweb = 'N' order by con_cd_codigo_local";
+                                  " and con_fl_integracaoweb = 'N'";
 #undef TALVERY_CONCENTRADOR_COLUNAS
 
 const std::string kSqlConfirmaLocal =
@@ -44,38 +47,31 @@ const std::string kSqlConfirmaLocal =
 const std::string kSqlConfirmaNuvem =
     "update concentrador set con_cd_idt = $1, con_fl_integracaoweb = 'S'"
     " where con_cd_concentrador = $1";
-const std::string kSqlIdentificaLocal =
-    "update concentrador set con_cd_idt = $1, con_cd_concentrador = $1"
-    " where con_cd_codigo_local = $2";
-const std::string kSqlConfirmaAlteracao =
-    "update concentrador set con_fl_integracaoweb = 'S' where con_cd_codigo_local = $1";
 
-// Registers the first new concentrator that has a return time. A reply that the cloud did not
-// accept, or that names no identifier above 0, leaves it new for the next run.
+Pacote pacoteConcentrador(const Linha& concentrador) { return concentrador.json(); }
+
+// Registers one new concentrator per run, the first, on the row that went up whatever its local
+// code. A reply that the cloud did not accept, or that names no identifier above 0, leaves it new
+// for the next run; one changed on its way keeps the identifier and goes up next as a change.
 void registrarNovo(service::Tdmp& dmp, cloud::TJsonClientDataSet& concentradores) {
     dmp.logRetorno("Envia Configurações TrevonWeb");
-    const db::Result novo = dmp.Conect.exec(kSqlNovo);
-    if (novo.rows() == 0 || novo.isNull(0, novo.column("con_cd_tempo_retorno"))) return;
-    const int codigo =
-        RegistraEquipamento(dmp, kRotina, kIncluir, persistence::UtilsJson::qryToJson(novo, 0),
-                            concentradores, kCampoIdentificador);
-    const int local = novo.getInt32(0, novo.column("codigo_concentrador"));
-    if (codigo <= 0) {
-        dmp.logRetorno(
-            "Concentrador sem identificador na resposta da nuvem; fica para o "
-            "próximo envio. Código local: " +
-            std::to_string(local));
-        return;
-    }
-    if (local == 0) {
-        ConfirmaConcentrador(codigo, local);
-        return;
-    }
-    const persistence::SqlParams valores{codigo, local};
-    RegistraComoLido(dmp, kSqlConfirmaLocal, valores, kSqlIdentificaLocal, valores,
-                     LinhasLidas(dmp, novo, "concentrador", {},
-                                 "con_fl_integracaoweb = 'N' and con_cd_idt is null"),
-                     0);
+    EnviaPendentes(dmp,
+                   {.tabela = kTabela,
+                    .chave = {kCodigoLocal},
+                    .selecao = kSqlNovos,
+                    .ordem = "codigo_concentrador",
+                    .limite = 1,
+                    .rotina = kRotina,
+                    .funcao = kIncluir,
+                    .pacote = pacoteConcentrador,
+                    .marca = {.conjunto = "con_cd_idt = $1, con_cd_concentrador = $1,"
+                                          " con_fl_integracaoweb = 'S'",
+                              .identifica = "con_cd_idt = $1, con_cd_concentrador = $1"},
+                    .identificador = IdentificadorDoEquipamento(
+                        dmp, concentradores, kCampoIdentificador,
+                        "Concentrador sem identificador na resposta da nuvem; fica para o próximo "
+                        "envio. Código local: ",
+                        kCodigoLocal.selecao)});
 }
 
 }  // namespace
@@ -91,11 +87,14 @@ void ConfirmaConcentrador(int pCodigoCocentrador, int piCodigoBancoLocal) {
 
 void EnviarConcentradorAlteracao(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Concentrador");
-    const db::Result alterados = dmp.Conect.exec(kSqlAlterados);
-    EnviaLinhasLidas(dmp, kRotina, kAlterar,
-                     LinhasLidas(dmp, alterados, "concentrador", {},
-                                 "con_cd_idt is not null and con_fl_integracaoweb = 'N'"),
-                     kSqlConfirmaAlteracao, "codigo_concentrador");
+    EnviaPendentes(dmp, {.tabela = kTabela,
+                         .chave = {kCodigoLocal},
+                         .selecao = kSqlAlterados,
+                         .ordem = "codigo_concentrador",
+                         .rotina = kRotina,
+                         .funcao = kAlterar,
+                         .pacote = pacoteConcentrador,
+                         .marca = {"con_fl_integracaoweb = 'S'"}});
 }
 
 Step EnviarConcentrador(service::Tdmp& dmp, cloud::TJsonClientDataSet& concentradores) {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
-#include "sync/common/aceite.hpp"
+#include "json/json.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
 namespace talvery::sync {
@@ -30,12 +31,17 @@ const std::string kSqlFalhas =
     " where bic_ts_ultima_falha is not null) b order by b.bico, b.falha";
 const std::string kSqlRegistra =
     "insert into falha_integracao_bomba (fib_cd_bico, fib_ts_ultima_falha) values ($1, $2)";
+// The key names the row for its mark and is taken off the packet.
+constexpr std::string_view kChave = "fib_cd_falha_integracao";
 const std::string kSqlPendentes =
-    "select fib_cd_bico, fib_ts_ultima_falha from falha_integracao_bomba"
-    " where fib_fl_integracao = 'N' order by fib_cd_falha_integracao";
-// A failure row has no key of its own: it is the nozzle and time it was sent with, both read.
-const std::string kSqlConfirma =
-    "update falha_integracao_bomba set fib_fl_integracao = 'S' where true";
+    "select fib_cd_bico, fib_ts_ultima_falha, fib_cd_falha_integracao from falha_integracao_bomba"
+    " where fib_fl_integracao = 'N'";
+
+Pacote pacoteFalha(const Linha& falha) {
+    json::Value pacote = falha.json();
+    pacote.remove("FIB_CD_FALHA_INTEGRACAO");
+    return pacote;
+}
 
 // Whole minutes from `desde` to `ate`, both in days, counted on whole seconds.
 std::int64_t minutosInteiros(double desde, double ate) {
@@ -68,12 +74,14 @@ Step EnviarFalhaIntegracao(service::Tdmp& dmp, RelogioPista agora) {
     return [&dmp, agora = std::move(agora)] {
         AtualizarFalhaIntegracao(dmp, agora);
         dmp.logRetorno("Enviar Notificação de Falha de Comunicação com o Bico!");
-        const db::Result pendentes = dmp.Conect.exec(kSqlPendentes);
-        const LinhasLidas lidas(dmp, pendentes, "falha_integracao_bomba", {},
-                                "fib_fl_integracao = 'N'");
-        EnviaLinhasQry(dmp, kRotina, kFuncao, pendentes, [&](const db::Result&, int row) {
-            ConfirmaComoLido(dmp, kSqlConfirma, {}, lidas, row);
-        });
+        EnviaPendentes(dmp, {.tabela = "falha_integracao_bomba",
+                             .chave = {{kChave}},
+                             .selecao = kSqlPendentes,
+                             .ordem = kChave,
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote = pacoteFalha,
+                             .marca = {"fib_fl_integracao = 'S'"}});
     };
 }
 

@@ -1,22 +1,24 @@
-// The registration request of new forecourt equipment.
+// The registration reply of new forecourt equipment.
 #include "sync/fuel/registro_equipamento.hpp"
 
 #include <string>
-#include <utility>
-
-#include "sync/common/aceite.hpp"
 
 namespace talvery::sync {
 
-int RegistraEquipamento(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                        json::Value pacote, cloud::TJsonClientDataSet& dataset,
-                        std::string_view campo) {
-    const RespostaEnvio resposta = EnviaAceito(dmp, rotina, funcao, std::move(pacote));
-    const std::string& retorno = resposta.retorno.texto;
-    if (!resposta || retorno.empty()) return 0;
-    dataset.LoadFromJson(retorno, true);
-    if (dataset.IsEmpty()) return 0;
-    return dataset.FieldByName(campo).AsInteger();
+std::function<std::int64_t(const RespostaEnvio&, const Linha&)> IdentificadorDoEquipamento(
+    service::Tdmp& dmp, cloud::TJsonClientDataSet& dataset, std::string_view campo,
+    std::string_view aviso, std::string_view colunaLocal) {
+    return [&dmp, &dataset, campo, aviso, colunaLocal](const RespostaEnvio& resposta,
+                                                       const Linha& linha) -> std::int64_t {
+        std::int64_t id = 0;
+        const std::string& retorno = resposta.retorno.texto;
+        if (!retorno.empty()) {
+            dataset.LoadFromJson(retorno, true);
+            if (!dataset.IsEmpty()) id = dataset.FieldByName(campo).AsInteger();
+        }
+        if (id <= 0) dmp.logRetorno(std::string(aviso) + linha.texto(colunaLocal));
+        return id;
+    };
 }
 
 }  // namespace talvery::sync

@@ -1,20 +1,22 @@
-// The registration of a new piece of forecourt equipment (concentrator, tank gauge): its row
-// sent, the cloud's identifier read from the reply through the equipment's dataset.
+// The registration of a new piece of forecourt equipment (concentrator, tank gauge): the cloud's
+// identifier read from the reply to its row through the equipment's dataset.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
-#include "json/json.hpp"
 #include "service/dm_principal.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
-// Sends `pacote` to "{rotina}/{funcao}" (packet and reply logged, credentials masked), loads an
-// accepted reply into `dataset` and returns the current row's `campo`. 0 when the cloud did not
-// accept the call or its reply names no identifier: the caller then registers nothing.
-int RegistraEquipamento(service::Tdmp& dmp, std::string_view rotina, std::string_view funcao,
-                        json::Value pacote, cloud::TJsonClientDataSet& dataset,
-                        std::string_view campo);
+// A registration's identifier (Envio::identificador): the accepted reply loaded into `dataset`,
+// its current row's `campo`. A reply that is empty or names none logs `aviso` followed by the
+// row's `colunaLocal` and gives 0: the row stays new for the next run.
+std::function<std::int64_t(const RespostaEnvio&, const Linha&)> IdentificadorDoEquipamento(
+    service::Tdmp& dmp, cloud::TJsonClientDataSet& dataset, std::string_view campo,
+    std::string_view aviso, std::string_view colunaLocal);
 
 }  // namespace talvery::sync

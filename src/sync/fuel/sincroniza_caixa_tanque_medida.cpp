@@ -1,10 +1,10 @@
 // The till tank measures going up, each with its till's and its tank's cloud identifiers.
+#include <string>
 #include <string_view>
 
 #include "model/fuel/caixa_tanque_medida.hpp"
-#include "model/fuel/tanque_dao.hpp"
-#include "model/tills/caixa_dao.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
+#include "sync/common/nomeado.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
 namespace talvery::sync {
@@ -17,23 +17,29 @@ using model::TCaixaTanqueMedidaDao;
 constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "INCLUIR_CAIXA_TANQUE_MEDIDA";
 
+// The measure as stored, with the identifiers its selection read beside it; a tank the site
+// does not know gives 0, which the packet leaves out.
+Pacote pacoteMedida(const Linha& m) {
+    auto medida = m.entidade<TCaixaTanqueMedida>();
+    medida->ctm_cd_caixa = m.inteiro("ctm_cd_caixa_nuvem");
+    medida->ctm_cd_tanque = m.nulo("ctm_cd_tanque_nuvem") ? 0 : m.inteiro("ctm_cd_tanque_nuvem");
+    return Pacote::DaEntidade(*medida);
+}
+
 }  // namespace
 
 Step SincronizaCaixaTanqueMedida(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Sincroniza Caixa Tanque Medida");
-        EnviaEntidadesLidas<TCaixaTanqueMedida>(
-            dmp, kRotina, kFuncao, TCaixaTanqueMedidaDao::linhasPendentes(),
-            TCaixaTanqueMedidaDao::kSqlConfirmaEnviada,
-            [](const TCaixaTanqueMedida& m) { return persistence::SqlParams{m.ctm_cd_referencia}; },
-            [](TCaixaTanqueMedida& medida) {
-                medida.ctm_cd_caixa =
-                    model::TCaixaDao::Read(medida.ctm_cd_caixa_referencia)->cai_cd_caixa;
-                // A tank the site does not know gives 0, which the packet leaves out.
-                medida.ctm_cd_tanque =
-                    model::TTanqueDao::readReferencia(medida.ctm_ds_tanque_referencia)
-                        ->tan_cd_tanque;
-            });
+        EnviaPendentes(dmp, {.tabela = "caixa_tanque_medida",
+                             .chave = {{"ctm_cd_caixa_tanque_medida"}},
+                             .selecao = std::string(TCaixaTanqueMedidaDao::kSqlPendentes),
+                             .registraSelecao = true,
+                             .nomeia = {{&CaixaNomeado(), "nomeado.CAI_CD_CAIXA = q.ctm_cd_caixa"}},
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote = pacoteMedida,
+                             .marca = {"ctm_fl_enviado = 'S'"}});
     };
 }
 

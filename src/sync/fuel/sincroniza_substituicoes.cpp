@@ -1,8 +1,9 @@
 // The pump substitutions going up as stored.
+#include <string>
 #include <string_view>
 
 #include "model/fuel/bomba_substituicao.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
 namespace talvery::sync {
@@ -20,10 +21,19 @@ constexpr std::string_view kFuncao = "INCLUIR_BOMBA_SUBSTITUICAO";
 Step SincronizaSubstituicoes(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Sincroniza Substituição");
-        EnviaEntidadesLidas<TBombaSubstituicao>(
-            dmp, kRotina, kFuncao, TBombaSubstituicaoDao::linhasPendentes(),
-            TBombaSubstituicaoDao::kSqlConfirmaEnviada,
-            [](const TBombaSubstituicao& s) { return persistence::SqlParams{s.boi_cd_numero}; });
+        // Loading a substitution looks its nozzle up by code: the packet is built again from
+        // the nozzle as it stands for the mark.
+        EnviaPendentes(dmp, {.tabela = "bombas_substituicao",
+                             .chave = {{"id_bombas_substituicao"}},
+                             .selecao = std::string(TBombaSubstituicaoDao::kSqlPendentes),
+                             .registraSelecao = true,
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote =
+                                 [](const Linha& s) {
+                                     return Pacote::DaEntidade(*s.entidade<TBombaSubstituicao>());
+                                 },
+                             .marca = {"enviado = 'S'"}});
     };
 }
 

@@ -10,8 +10,8 @@
 #include "model/fuel/abastecimento_dao.hpp"
 #include "model/fuel/descontinuidade_encerrante.hpp"
 #include "service/integration/envio_pacote.hpp"
-#include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/preenche_vazia.hpp"
 #include "sync/common/tabela.hpp"
 
@@ -45,13 +45,27 @@ std::string consultaVazia(service::Tdmp& dmp, std::string_view rotina) {
     return service::TwsTalvery::EnviaPacote(dmp, rotina, kFuncaoConsultar, vazio, true, true);
 }
 
-// A fueling the forecourt split, merged or changed while it was on its way matches no mark and
-// goes up next as it now stands.
-void enviarAbastecimentos(service::Tdmp& dmp, std::string_view funcao,
-                          persistence::Query pendentes) {
-    EnviaEntidadesLidas<TAbastecimento>(
-        dmp, kRotinaPdv, funcao, std::move(pendentes), TAbastecimentoDao::kSqlConfirmaEnviado,
-        [](const TAbastecimento& a) { return persistence::SqlParams{a.abt_cd_referencia}; });
+// The fueling's packet holds its own columns alone: a fueling the forecourt split, merged or
+// changed while it was on its way has another version, is not marked and goes up next as it
+// now stands.
+void enviarAbastecimentos(service::Tdmp& dmp, std::string_view funcao, std::string_view selecao,
+                          persistence::SqlParams parametros = {}) {
+    EnviaPendentes(
+        dmp,
+        {.tabela = kTabelaAbastecimentos,
+         .chave = {{"controle"}},
+         .selecao = std::string(selecao),
+         .parametros = std::move(parametros),
+         .registraSelecao = true,
+         .rotina = kRotinaPdv,
+         .funcao = funcao,
+         .pacote = [](const Linha& a) { return Pacote::DaEntidade(*a.entidade<TAbastecimento>()); },
+         .marca = {"vintoraweb = 'S'"}});
+}
+
+void removerAbastecimentos(service::Tdmp& dmp, std::string_view letra) {
+    enviarAbastecimentos(dmp, kExcluirAbastecimento, TAbastecimentoDao::kSqlPendentesDeRemocao,
+                         {letra});
 }
 
 }  // namespace
@@ -91,26 +105,20 @@ void IncluiAbastecimentosInexistentes(service::Tdmp& dmp) {
 }
 
 void EnviarAbastecimentosPendentes(service::Tdmp& dmp) {
-    enviarAbastecimentos(dmp, kIncluirAbastecimento,
-                         TAbastecimentoDao::linhasPendentes());
+    enviarAbastecimentos(dmp, kIncluirAbastecimento, TAbastecimentoDao::kSqlPendentes);
 }
 
 void SinalizarAbastecimentosViolados(service::Tdmp& dmp) { EnviarAbastecimentosPendentes(dmp); }
 
 void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp) {
-    enviarAbastecimentos(dmp, kExcluirAbastecimento,
-                         TAbastecimentoDao::linhasPendentesDeRemocao("F"));
+    removerAbastecimentos(dmp, "F");
 }
 
 void RemoveAbastecimentosPendentesUnificados(service::Tdmp& dmp) {
-    enviarAbastecimentos(dmp, kExcluirAbastecimento,
-                         TAbastecimentoDao::linhasPendentesDeRemocao("U"));
+    removerAbastecimentos(dmp, "U");
 }
 
-void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp) {
-    enviarAbastecimentos(dmp, kExcluirAbastecimento,
-                         TAbastecimentoDao::linhasPendentesDeRemocao("E"));
-}
+void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp) { removerAbastecimentos(dmp, "E"); }
 
 void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp) {
     Devidos devidos(dmp, kTabelaDescontinuidades);
@@ -141,13 +149,18 @@ Step SincronizaAbastecimento(service::Tdmp& dmp) {
 Step SincronizaDescontinuidade(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Sincroniza Descontinuidade");
-        EnviaEntidadesLidas<TDescontinuidadeEncerrante>(
-            dmp, kRotinaPdv, kIncluirDescontinuidade,
-            TDescontinuidadeEncerranteDao::linhasPendentes(),
-            TDescontinuidadeEncerranteDao::kSqlConfirmaEnviada,
-            [](const TDescontinuidadeEncerrante& d) {
-                return persistence::SqlParams{d.dee_cd_referencia};
-            });
+        EnviaPendentes(
+            dmp, {.tabela = kTabelaDescontinuidades,
+                  .chave = {{"id_descontinuidade"}},
+                  .selecao = std::string(TDescontinuidadeEncerranteDao::kSqlPendentes),
+                  .registraSelecao = true,
+                  .rotina = kRotinaPdv,
+                  .funcao = kIncluirDescontinuidade,
+                  .pacote =
+                      [](const Linha& d) {
+                          return Pacote::DaEntidade(*d.entidade<TDescontinuidadeEncerrante>());
+                      },
+                  .marca = {"dee_fl_enviado = 'S'"}});
     };
 }
 

@@ -29,9 +29,6 @@ constexpr std::string_view kTabela = "ADMINISTRADORA";
 constexpr std::string_view kMembroProgramado = "PROGRAMADO";
 constexpr std::string_view kMembroParcelamento = "PARCELAMENTO";
 
-// A TEF brand the site configured waits for the brand upload, which sets the flag back.
-constexpr Pendente<TAdministradora> kBandeiraPendente{kBandeiraTefDoSite};
-
 // The row first, then what hangs on it.
 void excluiAdministradora(int id) {
     const auto administradora = TAdministradoraDao::Read(id);
@@ -76,8 +73,8 @@ DownloadStep administradora_consultar_item(service::Tdmp& dmp) {
         // would never send it.
         baixa.preparar = [](TAdministradora& administradora, const RetornoNuvem&, Tmd5) {
             administradora.adm_cd_adquirente = administradora.adquirente;
-            MantemPendente(kBandeiraPendente, administradora.adm_cd_administradora,
-                           administradora, &TAdministradora::adm_ds_bandeira_tef,
+            MantemPendente(kBandeiraTefDoSite, administradora.adm_cd_administradora, administradora,
+                           &TAdministradora::adm_ds_bandeira_tef,
                            &TAdministradora::adm_fl_bandeira_tef_configurada);
         };
         baixa.filhos = [Tipo](const TAdministradora& administradora, const RetornoNuvem& retorno) {

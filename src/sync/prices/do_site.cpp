@@ -5,11 +5,10 @@ namespace talvery::sync {
 
 namespace {
 
-constexpr DoSite kRegras[] = {{"preco_programado", kTrocaDoSite},
-                              {"administradora", kBandeiraTefDoSite}};
+constexpr Regra kRegras[] = {kTrocaDoSite, kBandeiraTefDoSite};
 
 }  // namespace
 
-std::span<const DoSite> DoSitePrecos() { return kRegras; }
+std::span<const Regra> DoSitePrecos() { return kRegras; }
 
 }  // namespace talvery::sync

@@ -1,20 +1,23 @@
 // The confirmation, download and removal of the cloud's scheduled price changes.
 #include "sync/prices/inlcuir_altera_preco.hpp"
 
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/persistence/generic_dao.hpp"
 #include "json/json.hpp"
 #include "model/prices/preco_programado_dao.hpp"
 #include "service/integration/depara.hpp"
 #include "service/process_end.hpp"
-#include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/do_site.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/prices/do_site.hpp"
 #include "sync/prices/turno_programado.hpp"
 
@@ -33,14 +36,15 @@ constexpr std::string_view kProduto = "PRODUTO";
 constexpr std::string_view kSim = "S";
 constexpr std::string_view kNao = "N";
 
-const std::string kSqlAConfirmar = "select distinct idt from preco_programado where " +
-                                   std::string(kTrocaRealizadaDoSite) + " order by idt";
-const std::string kSqlConfirma = "update preco_programado set vintoraweb = 'S' where idt = $1";
+// The rows of the changes carried out here and not yet confirmed; the packet names each change
+// once.
+const std::string kSqlAConfirmar = "select controle, idt from preco_programado where " +
+                                   std::string(kTrocaRealizadaDoSite.condicao);
 const std::string kSqlPendentes =
     "select distinct idt from preco_programado where situ = 'N' and idt > 0 order by idt";
 // A change carried out here under the same identifier keeps its rows until it is confirmed.
-const std::string kSqlExcluiAlteracao = "delete from preco_programado where idt = $1 and " +
-                                        std::string(ForaDe<kTrocaDoSite>::condicao);
+const std::string kSqlExcluiAlteracao =
+    "delete from preco_programado where idt = $1 and " + Condicao(Nao(kTrocaDoSite));
 const std::string kSqlHaPendenteSemConfirmar =
     "select exists (select 1 from preco_programado where situ = 'N' and idt > 0"
     " and vintoraweb = 'N') as ha";
@@ -49,7 +53,7 @@ const std::string kSqlSemProduto =
 // A change carried out here whose confirmation did not go up stays for the next one.
 const std::string kSqlExcluiSemConfirmar =
     "delete from preco_programado where idt > 0 and vintoraweb = 'N' and " +
-    std::string(ForaDe<kTrocaDoSite>::condicao);
+    Condicao(Nao(kTrocaDoSite));
 
 // The cloud's kind of schedule as the site writes it; empty for a kind the site has no code for.
 std::string tipoLocal(std::string_view nuvem) {
@@ -58,24 +62,47 @@ std::string tipoLocal(std::string_view nuvem) {
     return {};
 }
 
+// One packet names every change; each row it carried is marked only as it was read, so a row
+// the till takes back (no longer carried out) on the packet's way is not confirmed.
 void confirmaRealizadas(service::Tdmp& dmp) {
-    const persistence::Query q = GenericDaoEngine::executaSql(kSqlAConfirmar, {});
-    if (q.isEmpty()) return;
+    const Envio envio{
+        .tabela = "preco_programado",
+        .chave = {{"controle"}},
+        .selecao = kSqlAConfirmar,
+        .ordem = "idt, controle",
+        .rotina = kRotina,
+        .funcao = kFuncaoConfirma,
+        .pacote =
+            [](const Linha& linha) { return Pacote(json::Value::string(linha.texto("idt"))); },
+        .marca = {"vintoraweb = 'S'"}};
+    EnvioEmCurso envios(dmp, envio);
+    // The rows that go, and what each of them carries.
+    std::vector<std::size_t> levadas;
+    std::vector<Pacote> partes;
     std::string ids;
-    for (int row = 0; row < q.recordCount(); ++row) {
-        if (!ids.empty()) ids += ',';
-        ids += std::to_string(q.result().getInt32(row, 0));
+    for (std::size_t i = 0; i < envios.linhas(); ++i) {
+        std::optional<Pacote> parte = envios.pacote(i);
+        if (!parte) continue;
+        const std::string idt = envios.linha(i).texto("idt");
+        if (levadas.empty() || envios.linha(levadas.back()).texto("idt") != idt) {
+            if (!ids.empty()) ids += ',';
+            ids += idt;
+        }
+        levadas.push_back(i);
+        partes.push_back(std::move(*parte));
     }
+    if (levadas.empty()) return;
     json::Value pacote = json::Value::object();
     pacote.add(std::string(kMembroAlteracao), json::Value::string(ids));
-    if (!EnviaAceito(dmp, kRotina, kFuncaoConfirma, std::move(pacote))) return;
-    // The packet names each change by its identifier: a row of it marked is one still carried
-    // out here and not yet confirmed, as the selection chose it.
-    const LinhasLidas lidas(dmp, q.result(), "preco_programado", {},
-                            std::string(kTrocaRealizadaDoSite));
-    for (int row = 0; row < q.recordCount(); ++row) {
-        ConfirmaComoLido(dmp, kSqlConfirma, {q.result().getInt32(row, 0)}, lidas, row);
+    const RespostaEnvio resposta = envios.envia(pacote);
+    if (resposta.recusa) {
+        for (const std::size_t i : levadas) envios.recusada(i, *resposta.recusa);
+        return;
     }
+    if (!resposta.aceito) return;
+    std::vector<Enviada> aceitas;
+    for (std::size_t k = 0; k < levadas.size(); ++k) aceitas.push_back({levadas[k], &partes[k], 0});
+    envios.marca(aceitas);
 }
 
 void gravaAlteracao(service::Tdmp& dmp, const cloud::TJsonClientDataSet& jcds) {

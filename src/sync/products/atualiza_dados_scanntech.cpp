@@ -14,6 +14,7 @@
 #include "model/products/scanntech.hpp"
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
@@ -27,17 +28,22 @@ constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "INCLUIR_ALTERAR_SCANNTECH";
 
 constexpr std::string_view kLocal =
-    "select scn_cd_id_empresa, scn_cd_id_filial, scn_tm_hora_envio, scn_ts_ultimo_envio from "
-    "empresa";
+    "select scn_cd_id_empresa, scn_cd_id_filial, scn_tm_hora_envio from empresa";
 constexpr std::string_view kAltera =
     "update empresa set scn_cd_id_empresa = $1, scn_cd_id_filial = $2, scn_tm_hora_envio = $3";
+
+// The last send the site recorded, when it is set and differs to the second from the cloud's
+// ($1, as dataHora writes it). The company table has no key: its row is found where it stands.
+constexpr std::string_view kUltimoEnvioLocal =
+    "select ctid as linha, scn_ts_ultimo_envio from empresa"
+    " where scn_ts_ultimo_envio > timestamp '1899-12-30 00:00:00'"
+    " and to_char(scn_ts_ultimo_envio, 'YYYY/MM/DD HH24:MI:SS') <> $1";
 
 // The company row's copy of the settings.
 struct Local {
     int empresa = 0;
     int filial = 0;
     double horaEnvio = 0;
-    double ultimoEnvio = 0;
 };
 
 Local lerLocal() {
@@ -47,7 +53,6 @@ Local lerLocal() {
     l.empresa = q.asInteger("scn_cd_id_empresa");
     l.filial = q.asInteger("scn_cd_id_filial");
     l.horaEnvio = q.asDateTime("scn_tm_hora_envio").days();
-    l.ultimoEnvio = q.asDateTime("scn_ts_ultimo_envio").days();
     return l;
 }
 
@@ -88,15 +93,22 @@ void baixar(service::Tdmp& dmp, const TScanntech& nuvem, const Local& local, dou
     }
 }
 
-// Local to cloud: the last send recorded on site, when it is set and differs from the cloud's.
-void enviar(service::Tdmp& dmp, TScanntech& nuvem, const Local& local) {
-    if (local.ultimoEnvio <= 0) return;
-    if (dataHora(local.ultimoEnvio) == dataHora(nuvem.scn_ts_ultimo_envio.days())) return;
-    nuvem.scn_ts_ultimo_envio = TDateTime(local.ultimoEnvio);
-    json::Value pacote = nuvem.AsJsonObject(false, false);
-    // A send that failed is tried again next run: the two times still differ.
-    service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao, pacote, true);
-    dmp.logRetorno("scn_ts_ultimo_envio scanntech atualizadoa");
+// Local to cloud: the last send recorded on site, in the cloud's settings. Nothing marks it: the
+// cloud's copy, compared at the next login, says whether it goes again.
+void enviar(service::Tdmp& dmp, TScanntech& nuvem) {
+    const auto pacote = [&nuvem](const Linha& empresa) -> Pacote {
+        nuvem.scn_ts_ultimo_envio = empresa.dataHora("scn_ts_ultimo_envio");
+        return nuvem.AsJsonObject(false, false);
+    };
+    const std::size_t aceitos =
+        EnviaPendentes(dmp, {.tabela = "empresa",
+                             .chave = {{"ctid", "linha"}},
+                             .selecao = std::string(kUltimoEnvioLocal),
+                             .parametros = {dataHora(nuvem.scn_ts_ultimo_envio.days())},
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote = pacote});
+    if (aceitos > 0) dmp.logRetorno("scn_ts_ultimo_envio scanntech atualizadoa");
 }
 
 }  // namespace
@@ -112,7 +124,7 @@ LoginStep AtualizaDadosScanntech(service::Tdmp& dmp, std::function<double()> ago
             if (nuvem.scn_cd_unidade_negocio <= 0) return;
             const Local local = lerLocal();
             baixar(dmp, nuvem, local, agora());
-            enviar(dmp, nuvem, local);
+            enviar(dmp, nuvem);
         } catch (const std::exception& erro) {
             dmp.logRetorno(std::string("erro SCANNTECH: ") + erro.what());
         }

@@ -1,8 +1,7 @@
-// The master records a sales upload looks up by local code (till, customer, employee, product,
-// payment term, issuer, registering system), read once per upload while a memo is active.
+// The master records a sale document names by local code (till, customer, employee, product,
+// payment term, issuer, registering system), each looked up by its cloud identifier.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,26 +9,6 @@
 #include "model/sales/venda.hpp"
 
 namespace talvery::sync {
-
-// While one lives on this thread, each lookup below reads a code from the database the first
-// time only: the hundreds of sales of one upload share a few tills, customers, employees,
-// products and terms, and the upload writes none of those tables. Without one, every lookup
-// reads. An issuer without a cloud identifier is never kept, so its registration is seen.
-class CadastrosDoEnvio {
-  public:
-    CadastrosDoEnvio();
-    ~CadastrosDoEnvio();
-    CadastrosDoEnvio(const CadastrosDoEnvio&) = delete;
-    CadastrosDoEnvio& operator=(const CadastrosDoEnvio&) = delete;
-
-    // The lookups' maps, and those of the memo this thread has active (null when none).
-    struct Memoria;
-    static Memoria* ativa();
-
-  private:
-    std::unique_ptr<Memoria> memoria_;
-    CadastrosDoEnvio* anterior_;
-};
 
 // The issuer row of an electronic model: its local key and its cloud identifier (0 when the
 // row is missing or not registered).

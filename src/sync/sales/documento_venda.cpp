@@ -24,7 +24,7 @@
 #include "service/integration/envio_pacote.hpp"
 #include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/itens_venda.hpp"
-#include "sync/sales/leituras_pacote.hpp"
+#include "sync/sales/leituras_venda.hpp"
 #include "sync/sales/linhas_json.hpp"
 #include "sync/sales/pagamentos_venda.hpp"
 
@@ -57,28 +57,31 @@ int emissorDaSerie(const model::TSat& sat) {
 
 // The issuer whose series is the SAT device's serial. Without one the sale keeps the issuer it
 // was recorded with: 0 would send it with no issuer at all.
-void emissorDoSat(service::Tdmp& dmp, model::TVenda& venda, const model::TSat& sat) {
-    const int referencia = emissorDaSerie(sat);
+void emissorDoSat(service::Tdmp& dmp, model::TVenda& venda, const model::TSat& sat,
+                  const LeiturasDaVenda* lidas) {
+    const int referencia = lidas ? lidas->cadastros().emissorDaSerie : emissorDaSerie(sat);
     if (referencia > 0) {
         venda.ecf_cd_referencia = referencia;
         return;
     }
     dmp.logRetorno("Nenhum ECF com a série " + std::to_string(sat.sat_cd_numero_serie) +
-                   " do SAT da venda " +
-                   venda.ven_ds_referencia + "; mantido o ECF " +
+                   " do SAT da venda " + venda.ven_ds_referencia + "; mantido o ECF " +
                    std::to_string(venda.ecf_cd_referencia) + " da venda");
 }
 
 // The issuer's cloud identifier; for a SAT sale also its local key and, when the sale has
 // none, its coupon number, both from the SAT receipt. The receipt read is kept for the coupon.
-void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TSat>& sat) {
+void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TSat>& sat,
+             const LeiturasDaVenda* lidas) {
     const TModeloVenda modelo = venda.Modelo();
     switch (modelo) {
         case TModeloVenda::teNfce:
         case TModeloVenda::teNfe:
         case TModeloVenda::te2D:
         case TModeloVenda::teRPS: {
-            const EmissorDoModelo ecf = emissorDoModelo(modelo);
+            const EmissorDoModelo ecf =
+                lidas ? EmissorDoModelo{lidas->cadastros().ecf, lidas->cadastros().emissor}
+                      : emissorDoModelo(modelo);
             if (ecf.ecf_cd_referencia == 0) {
                 // Kept for the issuer registration, which runs before the sales in the cycle
                 // the restart begins.
@@ -90,34 +93,31 @@ void emissor(service::Tdmp& dmp, model::TVenda& venda, std::unique_ptr<model::TS
         }
         case TModeloVenda::teSat:
             if (venda.ven_cd_ecf <= 0 || text::trim(venda.ven_ds_cupom).empty()) {
-                sat = model::TSatDao::Read(venda.ven_ds_referencia);
+                sat = lidas ? lidas->sat() : model::TSatDao::Read(venda.ven_ds_referencia);
                 if (text::trim(venda.ven_ds_cupom).empty()) {
                     venda.ven_ds_cupom = std::to_string(sat->sat_cd_numero);
                 }
-                if (venda.ven_cd_ecf <= 0) emissorDoSat(dmp, venda, *sat);
+                if (venda.ven_cd_ecf <= 0) emissorDoSat(dmp, venda, *sat, lidas);
             }
             break;
         case TModeloVenda::teEcf:
             break;
     }
-    venda.ven_cd_ecf = cdEcfDaReferencia(venda.ecf_cd_referencia);
+    venda.ven_cd_ecf = lidas ? lidas->cadastros().ecf : cdEcfDaReferencia(venda.ecf_cd_referencia);
 }
 
 // An electronic document's number stands in for a missing coupon number.
-void cupom(model::TVenda& venda, std::unique_ptr<model::TSat>& sat) {
+void cupom(model::TVenda& venda, std::unique_ptr<model::TSat>& sat, const LeiturasDaVenda* lidas) {
     if (!cupomVazio(venda.ven_ds_cupom)) return;
     switch (venda.Modelo()) {
         case TModeloVenda::teNfce: {
-            const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
-            std::unique_ptr<model::TNfce> propria;
-            const model::TNfce& nfce =
-                doPacoteOu(pacote ? pacote->nfce(venda.ven_ds_referencia) : nullptr, propria,
-                           [&] { return model::TNfceDao::Read(venda.ven_ds_referencia); });
-            venda.ven_ds_cupom = std::to_string(nfce.nfc_cd_numero);
+            const auto nfce =
+                lidas ? lidas->nfce() : model::TNfceDao::Read(venda.ven_ds_referencia);
+            venda.ven_ds_cupom = std::to_string(nfce->nfc_cd_numero);
             return;
         }
         case TModeloVenda::teSat:
-            if (!sat) sat = model::TSatDao::Read(venda.ven_ds_referencia);
+            if (!sat) sat = lidas ? lidas->sat() : model::TSatDao::Read(venda.ven_ds_referencia);
             venda.ven_ds_cupom = std::to_string(sat->sat_cd_numero);
             return;
         default:
@@ -129,9 +129,27 @@ void cupom(model::TVenda& venda, std::unique_ptr<model::TSat>& sat) {
 // the client's error event: an unknown order is no error of the sale (its id is left out), and
 // an error event would end the process with the same sale first again after every restart. A
 // server error the client's repeats left, or no reply, fails the sale's document.
+bool ordemConhecida(service::Tdmp& dmp, const std::string& id);
+
+// Under the upload's reading the cloud is asked once per order and run: its answer is one of the
+// values the run fixes, so that the document built again for the mark is the one sent.
 void ordemAbastecimento(service::Tdmp& dmp, model::TVenda& venda) {
     if (venda.voa_cd_ordem_abastecimento.empty()) return;
     const std::string id = venda.voa_cd_ordem_abastecimento;
+    bool conhecida = false;
+    if (LeiturasDaVenda* lidas = LeiturasDaVenda::da(venda.ven_ds_referencia)) {
+        auto& ordens = lidas->fixos().ordens;
+        const auto lida = ordens.find(id);
+        conhecida = lida != ordens.end()
+                        ? lida->second
+                        : ordens.emplace(id, ordemConhecida(dmp, id)).first->second;
+    } else {
+        conhecida = ordemConhecida(dmp, id);
+    }
+    if (!conhecida) venda.voa_cd_ordem_abastecimento.clear();
+}
+
+bool ordemConhecida(service::Tdmp& dmp, const std::string& id) {
     http::Response resposta;
     service::TwsTalvery::EnviarPacote(
         dmp,
@@ -145,20 +163,14 @@ void ordemAbastecimento(service::Tdmp& dmp, model::TVenda& venda) {
     dmp.logRetorno(std::string(kLogOrdem) + resposta.content);
     if (resposta.status >= kStatusOkMinimo && resposta.status <= kStatusOkMaximo) {
         dmp.logRetorno(std::string(kLogOrdem) + id + " localizada no banco web");
-        return;
+        return true;
     }
     if (resposta.status >= kPrimeiroStatusServidor) {
         throw Error(std::string(kLogOrdem) + id + " sem resposta do banco web (status " +
                     std::to_string(resposta.status) + ")");
     }
     dmp.logRetorno(std::string(kLogOrdem) + id + " não localizada no banco web");
-    venda.voa_cd_ordem_abastecimento.clear();
-}
-
-// The packet's share of a reading when the active packet read the sale, else its own reading.
-const LeiturasDoPacote* pacoteDa(std::string_view codigo) {
-    const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
-    return pacote && pacote->temVenda(codigo) ? pacote : nullptr;
+    return false;
 }
 
 void addArray(service::Tdmp& dmp, json::Value& documento, std::string_view chave,
@@ -189,12 +201,20 @@ int EmissorDaVenda(const model::TVenda& venda) {
 
 json::Value getJsonVenda(service::Tdmp& dmp, model::TVenda& pVenda,
                          const service::TEmpresa& empresa) {
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(pVenda.ven_ds_referencia);
     std::unique_ptr<model::TSat> sat;
-    emissor(dmp, pVenda, sat);
-    cupom(pVenda, sat);
-    pVenda.ven_cd_caixa = cdCaixa(pVenda.ven_dt_movimento, pVenda.ven_ds_pdv, pVenda.ven_ds_turno);
-    pVenda.ven_cd_cliente = cdCliente(pVenda.cli_ds_referencia);
-    pVenda.ven_cd_funcionario = cdFuncionario(pVenda.fun_ds_referencia);
+    emissor(dmp, pVenda, sat, lidas);
+    cupom(pVenda, sat, lidas);
+    if (lidas) {
+        pVenda.ven_cd_caixa = lidas->cadastros().caixa;
+        pVenda.ven_cd_cliente = lidas->cadastros().cliente;
+        pVenda.ven_cd_funcionario = lidas->cadastros().funcionario;
+    } else {
+        pVenda.ven_cd_caixa =
+            cdCaixa(pVenda.ven_dt_movimento, pVenda.ven_ds_pdv, pVenda.ven_ds_turno);
+        pVenda.ven_cd_cliente = cdCliente(pVenda.cli_ds_referencia);
+        pVenda.ven_cd_funcionario = cdFuncionario(pVenda.fun_ds_referencia);
+    }
     // The cloud gives the sale its identifier; one kept locally is never sent back.
     pVenda.ven_cd_venda = 0;
     ordemAbastecimento(dmp, pVenda);
@@ -207,7 +227,8 @@ json::Value getJsonVenda(service::Tdmp& dmp, model::TVenda& pVenda,
 }
 
 json::Value getJsonObjectNfce(const model::TVenda& pVenda) {
-    const auto nfce = model::TNfceDao::Read(pVenda.ven_ds_referencia);
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(pVenda.ven_ds_referencia);
+    const auto nfce = lidas ? lidas->nfce() : model::TNfceDao::Read(pVenda.ven_ds_referencia);
     json::Value o = nfce->AsJsonObject();
     if (!nfce->nfc_tx_xml_cancelamento.empty()) {
         o.add("XML_CANCELAMENTO", json::Value::string(nfce->nfc_tx_xml_cancelamento));
@@ -216,104 +237,95 @@ json::Value getJsonObjectNfce(const model::TVenda& pVenda) {
 }
 
 json::Value getJsonObjectSat(const model::TVenda& pVenda) {
-    const auto sat = model::TSatDao::Read(pVenda.ven_ds_referencia);
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(pVenda.ven_ds_referencia);
+    const auto sat = lidas ? lidas->sat() : model::TSatDao::Read(pVenda.ven_ds_referencia);
     sat->sat_tx_motivo_cancelamento = pVenda.ven_tx_motivo_cancelamento;
     return sat->AsJsonObject();
 }
 
 void InsereNfceJson(json::Value& vVenda, const model::TVenda& pVenda) {
-    if (pVenda.ven_ds_modelo == kModeloNfce && pVenda.ven_fl_cancelada == kCancelada &&
-        model::TNfceDao::existeNfce(pVenda.ven_ds_referencia)) {
+    if (pVenda.ven_ds_modelo != kModeloNfce || pVenda.ven_fl_cancelada != kCancelada) return;
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(pVenda.ven_ds_referencia);
+    if (lidas ? lidas->temNfce() : model::TNfceDao::existeNfce(pVenda.ven_ds_referencia)) {
         vVenda.add("NFCE", getJsonObjectNfce(pVenda));
     }
 }
 
 void InsereSatJson(json::Value& vVenda, const model::TVenda& pVenda) {
-    if (pVenda.ven_ds_modelo == kModeloSat && pVenda.ven_fl_cancelada == kCancelada &&
-        model::TSatDao::existeSat(pVenda.ven_ds_referencia)) {
+    if (pVenda.ven_ds_modelo != kModeloSat || pVenda.ven_fl_cancelada != kCancelada) return;
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(pVenda.ven_ds_referencia);
+    if (lidas ? lidas->temSat() : model::TSatDao::existeSat(pVenda.ven_ds_referencia)) {
         vVenda.add("SAT", getJsonObjectSat(pVenda));
     }
 }
 
 void InsereEmpenho(json::Value& vVenda, const model::TVenda& pVenda) {
     const std::string& codigo = pVenda.ven_ds_referencia;
-    const LeiturasDoPacote* pacote = pacoteDa(codigo);
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(codigo);
     const std::int32_t nota =
-        pacote ? *pacote->notaEmpenho(codigo) : model::TVendaDao::NotaEmpenho(codigo);
+        lidas ? lidas->cadastros().notaEmpenho : model::TVendaDao::NotaEmpenho(codigo);
     if (nota > 0) vVenda.add("CD_NOTA_EMPENHO", json::Value::number(std::int64_t{nota}));
 }
 
 void InsereVendaCentroCusto(json::Value& vVenda, const model::TVenda& pVenda) {
     const std::string& codigo = pVenda.ven_ds_referencia;
-    const LeiturasDoPacote* pacote = pacoteDa(codigo);
-    std::unique_ptr<model::TVendaCentroCusto> propria;
-    const auto* centro = &doPacoteOu(pacote ? pacote->centroCusto(codigo) : nullptr, propria, [&] {
-        return model::TVendaCentroCustoDao::readPorPedido(codigo);
-    });
-    if (centro->vcc_cd_cliente_centro_custo > 0) {
-        vVenda.add("CCC_CD_CLIENTE_CENTRO_CUSTO",
-                   json::Value::number(std::int64_t{centro->vcc_cd_cliente_centro_custo}));
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(codigo);
+    const std::int32_t centro =
+        lidas ? lidas->cadastros().centroCusto
+              : model::TVendaCentroCustoDao::readPorPedido(codigo)->vcc_cd_cliente_centro_custo;
+    if (centro > 0) {
+        vVenda.add("CCC_CD_CLIENTE_CENTRO_CUSTO", json::Value::number(std::int64_t{centro}));
     }
 }
 
 void InsereVendaMotorista(json::Value& vVenda, const model::TVenda& pVenda) {
     const std::string& codigo = pVenda.ven_ds_referencia;
-    const LeiturasDoPacote* pacote = pacoteDa(codigo);
-    std::unique_ptr<model::TVendaMotorista> propria;
-    const auto* motorista = &doPacoteOu(pacote ? pacote->motorista(codigo) : nullptr, propria, [&] {
-        return model::TVendaMotoristaDao::readPorPedido(codigo);
-    });
-    if (!motorista->vmo_ds_motorista.empty()) {
-        vVenda.add("VMO_DS_MOTORISTA", json::Value::string(motorista->vmo_ds_motorista));
-    }
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(codigo);
+    std::string motorista =
+        lidas ? lidas->cadastros().motorista
+              : model::TVendaMotoristaDao::readPorPedido(codigo)->vmo_ds_motorista;
+    if (!motorista.empty())
+        vVenda.add("VMO_DS_MOTORISTA", json::Value::string(std::move(motorista)));
 }
 
 void InsereVendaEndereco(json::Value& vVenda, const model::TVenda& pVenda) {
     const std::string& codigo = pVenda.ven_ds_referencia;
-    const LeiturasDoPacote* pacote = pacoteDa(codigo);
-    std::unique_ptr<model::TVendaEndereco> propria;
-    const auto* endereco = &doPacoteOu(pacote ? pacote->endereco(codigo) : nullptr, propria, [&] {
-        return model::TVendaEnderecoDao::readPorPedido(codigo);
-    });
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(codigo);
+    const auto endereco =
+        lidas ? lidas->endereco() : model::TVendaEnderecoDao::readPorPedido(codigo);
     if (!endereco->pee_ds_pedido.empty()) vVenda.add("VENDA_ENDERECO", endereco->AsJsonObject());
 }
 
 void InsereSistemaRegistro(json::Value& vVenda, const model::TVenda& pVenda) {
-    SistemaDaVenda registro = sistemaDaVenda(pVenda.ven_cd_registro);
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(pVenda.ven_ds_referencia);
+    SistemaDaVenda registro = lidas ? SistemaDaVenda{lidas->registroApp(), lidas->registroVersao()}
+                                    : sistemaDaVenda(pVenda.ven_cd_registro);
     if (registro.app.empty()) return;
     vVenda.add("ven_ds_registro_app", json::Value::string(std::move(registro.app)));
     vVenda.add("ven_ds_registro_versao", json::Value::string(std::move(registro.versao)));
 }
 
 void addJsonArrayVendaValor(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
-    const LeiturasDoPacote* pacote = pacoteDa(psVenda);
-    model::TVendaValorDao::List proprias;
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(psVenda);
     addArray(dmp, vJson, "VENDA_VALOR",
-             ArrayDeLinhas(doPacoteOu(pacote ? pacote->valores(psVenda) : nullptr, proprias,
-                                      [&] { return model::TVendaValorDao::getItens(psVenda); })));
+             ArrayDeLinhas(lidas ? lidas->valores() : model::TVendaValorDao::getItens(psVenda)));
 }
 
 void addJsonArrayVendaCupom(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
-    const LeiturasDoPacote* pacote = pacoteDa(psVenda);
-    model::TVendaCupomDao::List proprias;
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(psVenda);
     addArray(dmp, vJson, "VENDA_CUPOM",
-             ArrayDeLinhas(doPacoteOu(pacote ? pacote->cupons(psVenda) : nullptr, proprias,
-                                      [&] { return model::TVendaCupomDao::getItens(psVenda); })));
+             ArrayDeLinhas(lidas ? lidas->cupons() : model::TVendaCupomDao::getItens(psVenda)));
 }
 
 void addJsonArrayVendaKit(service::Tdmp& dmp, json::Value& vJson, std::string_view psVenda) {
-    const LeiturasDoPacote* pacote = pacoteDa(psVenda);
-    model::TVendaKitDao::List proprias;
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(psVenda);
     addArray(dmp, vJson, "VENDA_KIT",
-             ArrayDeLinhas(doPacoteOu(pacote ? pacote->kits(psVenda) : nullptr, proprias,
-                                      [&] { return model::TVendaKitDao::getItens(psVenda); })));
+             ArrayDeLinhas(lidas ? lidas->kits() : model::TVendaKitDao::getItens(psVenda)));
 }
 
 void addJsonVendaAbasteceAI(json::Value& vJson, std::string_view psVenda) {
-    const LeiturasDoPacote* pacote = pacoteDa(psVenda);
-    std::unique_ptr<model::TVendaAbasteceai> propria;
-    const auto* transacao = &doPacoteOu(pacote ? pacote->abasteceAi(psVenda) : nullptr, propria,
-                                        [&] { return model::TVendaAbasteceaiDao::Read(psVenda); });
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(psVenda);
+    const auto transacao = lidas ? lidas->abasteceAi() : model::TVendaAbasteceaiDao::Read(psVenda);
     if (!transacao->vab_ds_venda_referencia.empty()) {
         vJson.add("VEN_JS_ABASTECE_AI", transacao->AsJsonObject());
     }

@@ -8,7 +8,9 @@
 // none: that row is created and "Cadastrando ECF" goes to the error log (which ends the process
 // outside the sales-only run; the restart lets the issuer registration send it first). Any
 // failure - a query, a fueling-order lookup left with a server error or no reply - throws, and
-// the sale stays pending as it was.
+// the sale stays pending as it was. Under the sales upload's reading (LeiturasDaVenda) each part
+// takes the sale's rows and looked-up identifiers from what the upload read with the sale, and
+// runs no statement; a document built alone reads them itself, the same values.
 #pragma once
 
 #include <string_view>

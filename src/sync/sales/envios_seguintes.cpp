@@ -1,9 +1,12 @@
 // The follow-up uploads of sales: pre-paid credits, changed cards, note signatures, ratings.
 #include "sync/sales/envios_seguintes.hpp"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "core/text.hpp"
 #include "model/company/pdv_dao.hpp"
 #include "model/fiscal/documentos_assinados_dao.hpp"
 #include "model/prices/administradora_dao.hpp"
@@ -13,11 +16,11 @@
 #include "model/sales/venda_dao.hpp"
 #include "model/tills/caixa_dao.hpp"
 #include "model/tills/cheque_dao.hpp"
-#include "model/tills/nota_dao.hpp"
 #include "model/tills/plano_conta_transacao_dao.hpp"
 #include "model/tills/transferencia_bancaria_dao.hpp"
 #include "service/integration/depara.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
+#include "sync/common/nomeado.hpp"
 #include "sync/sales/pagamentos_venda.hpp"
 #include "sync/tills/consulta_banco.hpp"
 
@@ -34,6 +37,52 @@ constexpr std::string_view kFuncaoCartoes = "ATUALIZA_CARTOES_DA_VENDA";
 constexpr std::string_view kFuncaoAssinatura = "INCLUIR_ASSINATURA_FINANCEIRO";
 // The signed document of a pre-paid credit travels as kind "0" of the cloud's list.
 constexpr std::string_view kTipoDocumentoPrePago = "0";
+constexpr std::size_t kAssinaturasPorPassagem = 100;
+
+// The sale a credit was sold in, when the site has one.
+constexpr std::string_view kVendaDoPrePago =
+    "nomeado.PDV = q.pre_ds_pdv and nomeado.DTEM = q.pre_dt_movimento"
+    " and nomeado.CODI = q.pre_ds_pedido";
+// The unsent signed documents of the credits, each credit's first one going up with it.
+const std::string kSqlDocumentosPrePago =
+    "select * from TDocumentosAssinados where documentos_assinados.doa_bl_integrado = false"
+    " and TDocumentosAssinados.doa_cd_tipo_documento = " +
+    std::to_string(static_cast<int>(TTipoDoc::tpPrePago)) +
+    " and TDocumentosAssinados.doa_cd_documento = any($1)"
+    " order by TDocumentosAssinados.doa_cd_documento_assinado";
+
+// The sales the cloud holds (a stored 0 is none yet) with a card to send; all their cards go
+// up together.
+constexpr std::string_view kSqlVendasComCartoes =
+    "select PEDIDO.CODI, PEDIDO.VEN_CD_VENDA, PEDIDO.FORMAPG from PEDIDO"
+    " where PEDIDO.CODI in (select CARTES.DOCU from CARTES"
+    " where CARTES.car_fl_enviado = 'N' and CARTES.VALOR > 0)"
+    " and PEDIDO.VEN_CD_VENDA > 0";
+constexpr std::string_view kSqlCartoesDasVendas =
+    "select TCartao.* from TCartao where TCartao.ven_ds_referencia = any($1)"
+    " order by TCartao.car_cd_referencia";
+
+// The notes of sent, not cancelled sales with an image, a signature or a plate photo to send.
+constexpr std::string_view kSqlAssinaturas =
+    "select f.CODI as codi, f.DOCU as docu, p.VEN_CD_VENDA as ven_cd_venda, f.nota_base64,"
+    " f.not_ds_assinatura_base64, encode(f.not_ds_foto_placa, 'base64') as not_ds_foto_placa"
+    " from FINANCEIRO f inner join PEDIDO p on p.CODI = f.DOCU"
+    " where (f.nota_base64 is not null or f.not_ds_assinatura_base64 is not null"
+    " or f.not_ds_foto_placa is not null)"
+    " and f.not_bl_assinatura_enviada = false"
+    " and p.INTEGRACAOWEB = 'S' and p.SITU is null";
+
+// The ratings of sales the cloud holds (a stored 0 is none yet), each with that sale's
+// identifier; the mark stores the one that went up, which the packet's comparison holds.
+constexpr std::string_view kSqlAvaliacoes =
+    "select venda_avaliacao.vda_ds_pedido, venda_avaliacao.vda_cd_avaliacao,"
+    " pedido.ven_cd_venda as vda_cd_venda"
+    " from public.venda_avaliacao"
+    " inner join public.pedido on pedido.codi = venda_avaliacao.vda_ds_pedido"
+    " where venda_avaliacao.vda_bl_integrada = false and pedido.ven_cd_venda > 0";
+constexpr std::string_view kAvaliacaoEnviada =
+    "vda_bl_integrada = true, vda_cd_venda = (select p.ven_cd_venda from public.pedido p"
+    " where p.codi = venda_avaliacao.vda_ds_pedido)";
 
 json::Value texto(std::string s) { return json::Value::string(std::move(s)); }
 
@@ -52,10 +101,24 @@ void AdicionaSeNaoVazio(json::Value& objeto, std::string_view chave, std::string
     if (!valor.empty()) objeto.add(std::string(chave), texto(std::move(valor)));
 }
 
+// The cloud's bank look-up with one answer per code for the whole pass: a packet built again
+// for its mark asks the cloud nothing more.
+model::ConsultaBanco BancosDoEnvio(service::Tdmp& dmp) {
+    auto lidos = std::make_shared<std::map<std::string, model::TBanco::Integer>>();
+    return [&dmp, lidos](const std::string& codigo) {
+        const auto lido = lidos->find(codigo);
+        if (lido != lidos->end()) return lido->second;
+        const model::TBanco::Integer id = ConsultaCodigoBanco(dmp, codigo);
+        lidos->emplace(codigo, id);
+        return id;
+    };
+}
+
 }  // namespace
 
 json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePago::Integer codigo,
-                         const model::TDocumentosAssinados& documento) {
+                         const model::TDocumentosAssinados& documento,
+                         const model::ConsultaBanco& banco) {
     const std::string codigoTexto = std::to_string(codigo);
     const auto caixa = model::TCaixaDao::readReferencia(TDate(pre.pre_dt_movimento), pre.pre_ds_pdv,
                                                         pre.pre_ds_turno)
@@ -70,13 +133,11 @@ json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePa
         c.chq_cd_caixa = caixa;
         c.chq_cd_cliente = pre.pre_cd_cliente;
         c.chq_cd_funcionario = pre.pre_cd_funcionario;
-        if (c.chq_cd_banco <= 0 && !c.chq_ds_banco.empty()) {
-            c.chq_cd_banco = ConsultaCodigoBanco(dmp, c.chq_ds_banco);
-        }
+        if (c.chq_cd_banco <= 0 && !c.chq_ds_banco.empty()) c.chq_cd_banco = banco(c.chq_ds_banco);
     });
 
-    auto transferencias = model::TTransferenciaBancariaDao::ConsultaRegistrosPorPrePago(
-        codigo, ConsultaBancoNuvem(dmp));
+    auto transferencias =
+        model::TTransferenciaBancariaDao::ConsultaRegistrosPorPrePago(codigo, banco);
     const auto conta = transferencias.empty()
                            ? 0
                            : model::TPlanoContaTransacaoDao::BuscaPlanoContaTransacao(
@@ -116,111 +177,124 @@ json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pre, model::TPrePa
 
 Step EnviarPrePago(service::Tdmp& dmp) {
     return [&dmp] {
-        using model::TDocumentosAssinados;
-        using model::TDocumentosAssinadosDao;
-        auto linhas = model::TPrePagoDao::linhasPendentes();
-        const LinhasLidas lidas(dmp, linhas.result(), model::TPrePago::staticClass().tableName());
-        const auto pendentes = EntidadesLidas<model::TPrePago>(linhas);
-        const std::string marca = persistence::UtilsSQL::ConverteClasseToSQL(
-            model::TPrePagoDao::kSqlConfirmaEnviado, true);
-        const std::string marcaDocumento = persistence::UtilsSQL::ConverteClasseToSQL(
-            TDocumentosAssinadosDao::sqlConfirmaEnvioDocumento(), true);
-        for (std::size_t row = 0; row < pendentes.size(); ++row) {
-            auto& pre = pendentes[row];
+        const model::ConsultaBanco banco = BancosDoEnvio(dmp);
+        const auto pacote = [&](const Linha& linha) -> Pacote {
+            auto pre = linha.entidade<model::TPrePago>();
             const auto codigo = pre->pre_cd_pre_pago;
             pre->pre_cd_pre_pago = 0;
-            auto linhaDocumento =
-                TDocumentosAssinadosDao::linhaTipoDocumento(TTipoDoc::tpPrePago, codigo);
-            const LinhasLidas documentoLido(dmp, linhaDocumento.result(),
-                                            TDocumentosAssinados::staticClass().tableName());
-            const auto documentos = EntidadesLidas<TDocumentosAssinados>(linhaDocumento);
-            const TDocumentosAssinados semDocumento;
-            const json::Value corpo =
-                CorpoPrePago(dmp, *pre, codigo, documentos.empty() ? semDocumento : *documentos[0]);
-            dmp.logRetorno("EnviarPrePago - Envio: " + json::write(corpo));
-            if (!EnviaRestAceito(dmp, kRecursoPrePago, corpo)) continue;
-            // The document goes up only inside its movement's packet: one changed on its way
-            // keeps the movement pending too, and both go again as they now stand. A movement
-            // changed on its way goes again alone, its document being held by the cloud.
-            if (!documentos.empty() &&
-                !ConfirmaComoLido(dmp, marcaDocumento,
-                                  {static_cast<std::int32_t>(TTipoDoc::tpPrePago), codigo},
-                                  documentoLido, 0)) {
-                continue;
-            }
-            ConfirmaComoLido(dmp, marca, {codigo}, lidas, static_cast<int>(row));
-        }
+            const Filhas documentos = linha.filhas("documento");
+            const auto documento = documentos.empty()
+                                       ? std::make_unique<model::TDocumentosAssinados>()
+                                       : documentos.entidade<model::TDocumentosAssinados>(0);
+            return CorpoPrePago(dmp, *pre, codigo, *documento, banco);
+        };
+        // The signed document goes up only inside its credit's packet, and is marked with it.
+        EnviaPendentes(dmp, {.tabela = "Pre_Pago",
+                             .chave = {{.coluna = "pre_cd_pre_pago"}},
+                             .selecao = model::TPrePagoDao::sqlPendentes(),
+                             .registraSelecao = true,
+                             .filhos = {{.nome = "documento",
+                                         .sql = kSqlDocumentosPrePago,
+                                         .pai = "doa_cd_documento",
+                                         .tabela = "documentos_assinados",
+                                         .chave = "doa_cd_documento_assinado",
+                                         .marca = "doa_bl_integrado = true"}},
+                             .nomeia = {{&kVendaNomeada, std::string(kVendaDoPrePago)}},
+                             .recurso = kRecursoPrePago,
+                             .registraPacote = "EnviarPrePago - Envio: ",
+                             .pacote = pacote,
+                             .marca = {.conjunto = "pre_ds_integracaoweb = 'S'"}});
     };
 }
 
 Step AtualizaCartoes(service::Tdmp& dmp) {
     return [&dmp] {
         if (!dmp.isPostgresSql) return;
-        const std::string marca = persistence::UtilsSQL::ConverteClasseToSQL(
-            model::TCartaoDao::kSqlConfirmaEnviado, true);
-        for (const auto& venda : model::TVendaDao::ConsultarVendasComCartoesPendentes()) {
-            // Each card is marked only as it was read: one changed on its way goes again.
-            auto linhas = model::TCartaoDao::linhasDaVenda(venda->ven_ds_referencia);
-            const LinhasLidas lidas(dmp, linhas.result(),
-                                    model::TCartao::staticClass().tableName());
-            const auto cartoes = EntidadesLidas<model::TCartao>(linhas);
+        const auto pacote = [&dmp](const Linha& linha) -> Pacote {
+            const auto venda = linha.entidade<model::TVenda>();
+            const Filhas cartoes = linha.filhas("cartoes");
             json::Value array = json::Value::array();
-            for (const auto& c : cartoes) {
+            for (std::size_t i = 0; i < cartoes.size(); ++i) {
+                const auto c = cartoes.entidade<model::TCartao>(i);
                 c->car_cd_administradora =
                     model::TAdministradoraDao::readReferencia(c->adm_ds_referencia)
                         ->adm_cd_administradora;
                 array.push(c->AsJsonObject());
             }
-            json::Value pacote = json::Value::object();
-            pacote.add("VEN_CD_VENDA", json::Value::number(std::int64_t{venda->ven_cd_venda}));
-            pacote.add(
+            json::Value p = json::Value::object();
+            p.add("VEN_CD_VENDA", json::Value::number(std::int64_t{venda->ven_cd_venda}));
+            p.add(
                 "PAG_CD_PRAZO",
                 json::Value::number(std::int64_t{BuscaPrazoPagamento(
                     dmp, venda->ven_ds_prazo, venda->ven_ds_referencia, TTipoPagamento::CARTAO)}));
-            pacote.add("CARTOES", std::move(array));
-            if (!EnviaAceito(dmp, kRotina, kFuncaoCartoes, std::move(pacote))) continue;
-            for (std::size_t row = 0; row < cartoes.size(); ++row) {
-                ConfirmaComoLido(dmp, marca, {cartoes[row]->car_cd_referencia}, lidas,
-                                 static_cast<int>(row));
-            }
-        }
+            p.add("CARTOES", std::move(array));
+            return p;
+        };
+        // The marked rows are the cards the packet carried, each only as it was read; the sale
+        // itself keeps no mark of this upload.
+        EnviaPendentes(dmp, {.tabela = "PEDIDO",
+                             .chave = {{.coluna = "CODI"}},
+                             .selecao = std::string(kSqlVendasComCartoes),
+                             .ordem = "ven_cd_venda",
+                             .registraSelecao = true,
+                             .registraContagem = "Vendas Para atualizar cartões:",
+                             .filhos = {{.nome = "cartoes",
+                                         .sql = std::string(kSqlCartoesDasVendas),
+                                         .pai = "docu",
+                                         .tabela = "CARTES",
+                                         .chave = "controle",
+                                         .marca = "car_fl_enviado = 'S'"}},
+                             .rotina = kRotina,
+                             .funcao = kFuncaoCartoes,
+                             .pacote = pacote});
     };
 }
 
 Step EnviarAssinaturaFinanceiro(service::Tdmp& dmp) {
     return [&dmp] {
-        auto q = model::TNotaDao::ConsultarAssinaturasPendentes();
-        // The photo goes as the selection encoded it; a signature changed on its way goes again.
-        static constexpr ColunaEnviada kFoto[] = {
-            {"encode(not_ds_foto_placa, 'base64')", "not_ds_foto_placa"}};
-        const LinhasLidas lidas(dmp, q.result(), "financeiro", kFoto,
-                                "not_bl_assinatura_enviada = false");
-        for (; !q.eof(); q.next()) {
-            json::Value pacote = json::Value::object();
-            pacote.add("ven_cd_venda",
-                       json::Value::number(std::int64_t{q.asInteger("ven_cd_venda")}));
-            AdicionaSeNaoVazio(pacote, "nota_base64", q.asString("nota_base64"));
-            AdicionaSeNaoVazio(pacote, "not_ds_assinatura_base64",
-                               q.asString("not_ds_assinatura_base64"));
-            AdicionaSeNaoVazio(pacote, "nts_ds_foto", q.asString("not_ds_foto_placa"));
-            if (EnviaAceito(dmp, kRotina, kFuncaoAssinatura, std::move(pacote))) {
-                ConfirmaComoLido(dmp, model::TNotaDao::kSqlConfirmaEnvioAssinatura,
-                                 {q.asString("codi")}, lidas, q.row());
-            }
-        }
+        // Each text as the data access reads a text column: trimmed at both ends.
+        const auto aparado = [](const Linha& nota, std::string_view coluna) {
+            return std::string(text::trim(nota.texto(coluna)));
+        };
+        EnviaPendentes(
+            dmp, {.tabela = "FINANCEIRO",
+                  .chave = {{.coluna = "CODI", .selecao = "codi"}},
+                  .selecao = std::string(kSqlAssinaturas),
+                  .limite = kAssinaturasPorPassagem,
+                  .nomeia = {{&kVendaNomeada, "nomeado.CODI = q.docu"}},
+                  .rotina = kRotina,
+                  .funcao = kFuncaoAssinatura,
+                  .pacote = [&](const Linha& nota) -> Pacote {
+                      json::Value p = json::Value::object();
+                      p.add("ven_cd_venda",
+                            json::Value::number(std::int64_t{nota.inteiro("ven_cd_venda")}));
+                      AdicionaSeNaoVazio(p, "nota_base64", aparado(nota, "nota_base64"));
+                      AdicionaSeNaoVazio(p, "not_ds_assinatura_base64",
+                                         aparado(nota, "not_ds_assinatura_base64"));
+                      AdicionaSeNaoVazio(p, "nts_ds_foto", aparado(nota, "not_ds_foto_placa"));
+                      return p;
+                  },
+                  .marca = {.conjunto = "not_bl_assinatura_enviada = true"}});
     };
 }
 
 Step EnviarAvaliacao(service::Tdmp& dmp) {
     return [&dmp] {
-        for (const auto& avaliacao : model::TVendaAvaliacaoDao::AvaliacoesPendentes()) {
-            json::Value corpo = json::Value::object();
-            corpo.add("avaliacao", avaliacao->AsJsonObject(true));
-            dmp.logRetorno("EnviarAvaliação - Envio: " + json::write(corpo));
-            if (EnviaRestAceito(dmp, kRecursoAvaliacao, corpo)) {
-                model::TVendaAvaliacaoDao::ConfirmaAvaliacao(*avaliacao);
-            }
-        }
+        EnviaPendentes(dmp, {.tabela = "venda_avaliacao",
+                             .chave = {{.coluna = "vda_ds_pedido"}},
+                             .selecao = std::string(kSqlAvaliacoes),
+                             .registraSelecao = true,
+                             .nomeia = {{&kVendaNomeada, "nomeado.CODI = q.vda_ds_pedido"}},
+                             .recurso = kRecursoAvaliacao,
+                             .registraPacote = "EnviarAvaliação - Envio: ",
+                             .pacote = [](const Linha& linha) -> Pacote {
+                                 json::Value corpo = json::Value::object();
+                                 corpo.add(
+                                     "avaliacao",
+                                     linha.entidade<model::TVendaAvaliacao>()->AsJsonObject(true));
+                                 return corpo;
+                             },
+                             .marca = {.conjunto = kAvaliacaoEnviada}});
     };
 }
 

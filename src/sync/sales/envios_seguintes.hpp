@@ -6,6 +6,7 @@
 #include "json/json.hpp"
 #include "model/fiscal/documentos_assinados.hpp"
 #include "model/sales/pre_pago.hpp"
+#include "model/tills/transferencia_bancaria.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
 
@@ -13,25 +14,27 @@ namespace talvery::sync {
 
 // The body of one pre-paid credit (its local code already noted and pre_cd_pre_pago set to 0):
 // prePago and movimentoConta, then cheques, transferencias and cartoes when it has any, and
-// documentoAssinado when `pDocumento`, its pending signed document, is one (a kind above 0). Asks
-// the cloud for the bank of a cheque that names one only by its text.
+// documentoAssinado when `pDocumento`, its pending signed document, is one (a kind above 0). The
+// bank of a cheque or transfer that names one only by its text comes from `banco`.
 json::Value CorpoPrePago(service::Tdmp& dmp, model::TPrePago& pPrePago,
                          model::TPrePago::Integer pCodigo,
-                         const model::TDocumentosAssinados& pDocumento);
+                         const model::TDocumentosAssinados& pDocumento,
+                         const model::ConsultaBanco& banco);
 
 // Each pending credit POSTed to "TALVERY_PDV/PRE_PAGO" ("EnviarPrePago - Envio: " + the body to
-// the log); an accepted one is marked sent with its kind-1 signed document, each only as it
-// was read.
+// the log); an accepted one is marked sent with its kind-1 signed document. A credit waits for
+// its till and for its sale while they have not gone up.
 Step EnviarPrePago(service::Tdmp& dmp);
-// PostgreSQL only: each sent sale with changed cards as "ATUALIZA_CARTOES_DA_VENDA"; the cards
-// of an accepted packet are marked sent.
+// PostgreSQL only: each sale the cloud holds that has a card to send goes up with all its cards
+// as "ATUALIZA_CARTOES_DA_VENDA"; the cards of an accepted packet are marked sent.
 Step AtualizaCartoes(service::Tdmp& dmp);
 // At most 100 pending note images as "INCLUIR_ASSINATURA_FINANCEIRO", each marked once accepted.
 Step EnviarAssinaturaFinanceiro(service::Tdmp& dmp);
-// Each pending rating POSTed to "TALVERY_PDV/AVALIACAO" as {"avaliacao": ...}, confirmed once
-// accepted.
+// Each pending rating POSTed to "TALVERY_PDV/AVALIACAO" as {"avaliacao": ...}, confirmed with
+// its sale's identifier once accepted; a rating waits while its sale has to go up again.
 Step EnviarAvaliacao(service::Tdmp& dmp);
 
-// None catches its errors: they reach the cycle's handler. `dmp` must outlive each step.
+// Each runs on the upload engine: a row is marked only while it still sends what went up, and a
+// row that cannot go up or that the cloud refuses waits alone. `dmp` must outlive each step.
 
 }  // namespace talvery::sync

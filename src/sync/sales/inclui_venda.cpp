@@ -1,35 +1,28 @@
-// The sales upload in growing packets, with the confirmation of the accepted sales and the
-// NFC-e of each.
+// The sales upload in growing packets on the upload engine, with the confirmation of the
+// accepted sales and the NFC-e of each.
 #include "sync/sales/inclui_venda.hpp"
 
 #include <algorithm>
 #include <exception>
 #include <functional>
-#include <map>
-#include <memory>
-#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/text.hpp"
 #include "framework/persistence/local_context.hpp"
-#include "framework/persistence/query.hpp"
 #include "framework/persistence/utils_list.hpp"
-#include "json/json.hpp"
-#include "model/fiscal/nfce_dao.hpp"
-#include "model/sales/venda_avaliacao_dao.hpp"
 #include "model/sales/venda_dao.hpp"
 #include "service/empresa/empresa_dao.hpp"
-#include "service/integration/envio_pacote.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/fiscal/documentos_fiscais.hpp"
-#include "sync/sales/cadastros_envio.hpp"
 #include "sync/sales/documento_venda.hpp"
-#include "sync/sales/documentos_do_pacote.hpp"
-#include "sync/sales/leituras_pacote.hpp"
+#include "sync/sales/leituras_venda.hpp"
+#include "sync/sales/pagamentos_venda.hpp"
 
 namespace talvery::sync {
 
@@ -40,250 +33,221 @@ using model::TVendaDao;
 
 constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "VENDA_INCLUIR_NOVO";
-
-// A sale of the reply the cloud accepted, as the local rows know it.
-struct VendaAceita {
-    std::string codigo;  // PEDIDO.CODI
-    TVenda::Integer ven_cd_venda = 0;
-};
-
-// The pending sales as their one selection read them: each reply's marks hold to these values,
-// and a sale the reply names is found among them, also one outside its packet.
-struct VendasLidas {
-    explicit VendasLidas(service::Tdmp& dmp)
-        : linhas(TVendaDao::linhasPendentes()),
-          lidas(dmp, linhas.result(), TVenda::staticClass().tableName(), {}, {}, OrigemLida::Nome),
-          vendas(EntidadesLidas<TVenda>(linhas)) {}
-
-    // The row of the sale the reply names by its code or uuid, in the state its cancelled flag
-    // stands for (the confirmation's own rule); -1 when the selection read none.
-    int linhaDe(const TVenda& retornada) const {
-        const bool porUuid = TVendaDao::ReferenciaUuid(retornada.ven_ds_referencia);
-        const bool cancelada = retornada.ven_fl_cancelada == "S";
-        for (std::size_t row = 0; row < vendas.size(); ++row) {
-            const TVenda& v = *vendas[row];
-            const std::string& referencia = porUuid ? v.ven_ds_uuid : v.ven_ds_referencia;
-            const bool situCancelada = v.ven_fl_cancelada == "S";
-            if (referencia == retornada.ven_ds_referencia && situCancelada == cancelada) {
-                return static_cast<int>(row);
-            }
-        }
-        return -1;
-    }
-
-    persistence::Query linhas;
-    const LinhasLidas lidas;
-    const std::vector<std::unique_ptr<TVenda>> vendas;
-    // The rows a reply of this run already named: a sale named again (twice in one reply, or
-    // by the reply of a later packet) is neither marked nor its NFC-e sent a second time.
-    std::set<int> respondidas;
-    // Those of them marked sent.
-    std::set<int> marcadas;
-};
+constexpr std::string_view kMarca = "INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1";
+constexpr std::string_view kIdentifica = "VEN_CD_VENDA = $1";
 
 void logVendas(service::Tdmp& dmp, const std::string& linha) {
     dmp.log().LogIntegracaoVendas(linha);
 }
 
-// The registration of a sale of the reply. The signed document its packet carried goes up only
-// inside its sale, so both are marked together: a document the till changed on its way keeps its
-// sale pending too (with the cloud's number, as a sale changed on its way), and both go up next
-// as they now stand. True when the sale was marked sent.
-bool RegistraVenda(service::Tdmp& dmp, const persistence::SqlParams& chave, bool cancelada,
-                   const VendasLidas& lidas, int row, DocumentosDoPacote& documentos) {
-    const std::string marca = TVendaDao::sqlConfirmaEnviada(cancelada, false);
-    const std::string identifica = TVendaDao::sqlConfirmaEnviada(cancelada, false, true);
-    const std::string& uuid = lidas.vendas[static_cast<std::size_t>(row)]->ven_ds_uuid;
-    if (!documentos.levou(uuid)) {
-        return RegistraComoLido(dmp, marca, chave, identifica, chave, lidas.lidas, row);
-    }
-    db::Connection& conexao = dmp.Conect;
-    const bool propria = !conexao.inTransaction();
-    if (propria) conexao.begin();
-    try {
-        conexao.exec("savepoint venda_documento");
-        bool marcada = RegistraComoLido(dmp, marca, chave, identifica, chave, lidas.lidas, row);
-        if (marcada && !documentos.Confirma(dmp, uuid)) {
-            conexao.exec("rollback to savepoint venda_documento");
-            conexao.exec(identifica, persistence::boundValues(chave));
-            marcada = false;
+// The sale's cancelled flag as its entity reads SITU ("X" and "S" are cancelled).
+bool cancelada(std::string_view situ) {
+    const std::string_view s = text::trim(situ);
+    return s == "X" || s == "S";
+}
+
+// The rows a reply may name, by the sale's code or uuid and the state its cancelled flag
+// stands for (the confirmation's own rule): the first such row of the selection.
+class VendasLidas {
+  public:
+    explicit VendasLidas(const EnvioEmCurso& envios) {
+        if (envios.linhas() == 0) return;
+        const db::Result& r = envios.linha(0).r();
+        const int codi = r.column("codi");
+        const int uuid = r.column("ven_ds_uuid");
+        const int situ = r.column("situ");
+        codigos_.reserve(envios.linhas());
+        for (std::size_t i = 0; i < envios.linhas(); ++i) {
+            const int row = static_cast<int>(i);
+            std::string codigo(text::trim(r.getView(row, codi)));
+            const char flag = cancelada(r.getView(row, situ)) ? 'S' : 'N';
+            porCodigo_.try_emplace(codigo + flag, i);
+            if (!r.isNull(row, uuid)) {
+                porUuid_.try_emplace(std::string(text::trim(r.getView(row, uuid))) + flag, i);
+            }
+            codigos_.push_back(std::move(codigo));
         }
-        conexao.exec("release savepoint venda_documento");
-        if (propria) conexao.commit();
-        return marcada;
-    } catch (...) {
-        if (propria && conexao.inTransaction()) conexao.rollback();
-        throw;
     }
-}
 
-// Marks one sale of the reply sent, only while its row holds what the selection read: its
-// ratings gone when it was cancelled, its row, and the signed document of a pre-paid sale as its
-// packet carried it. A record without a cloud identifier accepts nothing. A sale the till (or its
-// document) changed on its way keeps the cloud's identifier (the cloud holds it) and stays
-// pending, to go up next as it now stands; its ratings wait for that. True when the cloud
-// numbered the sale: its NFC-e, which names it by that number, may go.
-bool ConfirmaVenda(service::Tdmp& dmp, const TVenda& retornada, VendasLidas& lidas,
-                   DocumentosDoPacote& documentos, VendaAceita& aceita) {
-    // Without a cloud identifier the record accepts nothing; the confirmation logs it.
-    if (retornada.ven_cd_venda < 1) {
-        TVendaDao::ConfirmaVendaEnviada(retornada);
-        return false;
+    std::optional<std::size_t> linhaDe(const TVenda& retornada) const {
+        const bool porUuid = TVendaDao::ReferenciaUuid(retornada.ven_ds_referencia);
+        const auto& mapa = porUuid ? porUuid_ : porCodigo_;
+        const auto achada = mapa.find(retornada.ven_ds_referencia +
+                                      (retornada.ven_fl_cancelada == "S" ? 'S' : 'N'));
+        if (achada == mapa.end()) return std::nullopt;
+        return achada->second;
     }
-    const int row = lidas.linhaDe(retornada);
-    if (row < 0) {
-        persistence::LocalContext::log("Nenhuma venda local com a referência " +
-                                       retornada.ven_ds_referencia + " para confirmar o envio");
-        return false;
-    }
-    const TVenda& lida = *lidas.vendas[static_cast<std::size_t>(row)];
-    if (!lidas.respondidas.insert(row).second) {
-        // A sale a reply named outside its own packet was marked then; the signed document its
-        // own packet now carried goes with this reply.
-        if (lidas.marcadas.contains(row)) documentos.Confirma(dmp, lida.ven_ds_uuid);
-        return false;
-    }
-    aceita.codigo = lida.ven_ds_referencia;
-    aceita.ven_cd_venda = retornada.ven_cd_venda;
-    const bool cancelada = retornada.ven_fl_cancelada == "S";
-    const persistence::SqlParams chave = {retornada.ven_cd_venda, lida.ven_ds_referencia};
-    if (!RegistraVenda(dmp, chave, cancelada, lidas, row, documentos)) return true;
-    lidas.marcadas.insert(row);
-    // The ratings are the sale's by its code, also when it travelled under its uuid.
-    if (cancelada && !aceita.codigo.empty()) {
-        model::TVendaAvaliacaoDao::RemoveAvaliacaoPedido(aceita.codigo);
-    }
-    return true;
-}
+    const std::string& codigo(std::size_t i) const { return codigos_[i]; }
 
-// Every sale of the reply is confirmed before the first NFC-e goes: an NFC-e failure ends the
-// process, and sales of the reply left unconfirmed would be sent again as duplicates. The
-// pending NFC-e of the sales the cloud numbered are then read in one statement and sent in
-// reply order, each marked only as that statement read it.
-void ConfirmaResposta(service::Tdmp& dmp, const std::string& retorno, VendasLidas& lidas,
-                      DocumentosDoPacote& documentos) {
+  private:
+    std::vector<std::string> codigos_;
+    std::unordered_map<std::string, std::size_t> porCodigo_;
+    std::unordered_map<std::string, std::size_t> porUuid_;
+};
+
+// One call: the engine's run over the pending sales, the documents built so far (a reply may
+// name a sale of an earlier packet) and the rows replies already named.
+struct Chamada {
+    Chamada(service::Tdmp& d, const Envio& envio) : dmp(d), envios(d, envio), lidas(envios) {
+        pacotes.resize(envios.linhas());
+    }
+
+    // The sale's document as built for its packet; built now for a sale the reply names
+    // outside the packets sent so far. None when it cannot be built.
+    const Pacote* pacoteDe(std::size_t i) {
+        if (!pacotes[i]) pacotes[i] = envios.pacote(i);
+        return pacotes[i] ? &*pacotes[i] : nullptr;
+    }
+
+    service::Tdmp& dmp;
+    EnvioEmCurso envios;
+    const VendasLidas lidas;
+    std::vector<std::optional<Pacote>> pacotes;
+    // A sale named again (twice in one reply, or by the reply of a later packet) is neither
+    // marked nor its NFC-e sent a second time.
+    std::set<std::size_t> respondidas;
+};
+
+// Every sale of the reply is marked before the first NFC-e goes: an NFC-e failure ends the
+// process, and sales of the reply left unmarked would be sent again as duplicates. A sale is
+// marked only while it would still send the document that went up, with the signed document
+// its packet carried and the ratings of a cancelled sale; a sale changed on its way keeps the
+// cloud's identifier and stays pending. Each sale the cloud numbered then has its NFC-e sent,
+// in reply order.
+void ConfirmaResposta(Chamada& c, const std::string& retorno) {
     const auto retornadas = persistence::TUtilsList<TVenda>::loadFromJson(retorno);
-    std::vector<VendaAceita> aceitas;
+    std::vector<Enviada> aceitas;
+    std::vector<NfceDaVenda> nfces;
     for (const auto& retornada : retornadas) {
-        VendaAceita aceita;
-        if (ConfirmaVenda(dmp, *retornada, lidas, documentos, aceita)) {
-            aceitas.push_back(std::move(aceita));
+        // Without a cloud identifier the record accepts nothing; the confirmation logs it.
+        if (retornada->ven_cd_venda < 1) {
+            TVendaDao::ConfirmaVendaEnviada(*retornada);
+            continue;
         }
+        const auto linha = c.lidas.linhaDe(*retornada);
+        if (!linha) {
+            persistence::LocalContext::log("Nenhuma venda local com a referência " +
+                                           retornada->ven_ds_referencia +
+                                           " para confirmar o envio");
+            continue;
+        }
+        if (!c.respondidas.insert(*linha).second) continue;
+        const Pacote* pacote = c.pacoteDe(*linha);
+        if (!pacote) continue;
+        aceitas.push_back({*linha, pacote, retornada->ven_cd_venda});
+        nfces.push_back({c.lidas.codigo(*linha), retornada->ven_cd_venda});
     }
-    std::vector<std::string> codigos;
-    for (const VendaAceita& aceita : aceitas) {
-        if (!aceita.codigo.empty()) codigos.push_back(aceita.codigo);
-    }
-    if (codigos.empty()) return;
-    auto linhas = model::TNfceDao::linhasPendentes(codigos);
-    const LinhasLidas nfcesLidas(dmp, linhas.result(), model::TNfce::staticClass().tableName());
-    const auto nfces = EntidadesLidas<model::TNfce>(linhas);
-    std::map<std::string, std::size_t, std::less<>> porPedido;
-    for (std::size_t row = 0; row < nfces.size(); ++row) {
-        porPedido.try_emplace(nfces[row]->nfc_ds_pedido, row);
-    }
-    for (const VendaAceita& aceita : aceitas) {
-        const auto nfce = porPedido.find(aceita.codigo);
-        if (nfce == porPedido.end()) continue;
-        IntegraNfceVenda(
-            dmp, *nfces[nfce->second], [id = aceita.ven_cd_venda] { return id; }, nfcesLidas,
-            static_cast<int>(nfce->second));
-    }
-}
-
-// A sale whose fiscal issuer the site installed and the issuer registration has not sent yet
-// waits for it: sent first, it would be accepted with no issuer. The sales-only run never
-// registers issuers, so its sales of a new issuer wait for the next cycle.
-void retiraAguardandoEmissor(service::Tdmp& dmp, const VendasLidas& lidas,
-                             std::vector<std::size_t>& pendentes) {
-    std::vector<std::string> emissores;
-    for (const std::size_t row : pendentes) {
-        emissores.push_back(std::to_string(EmissorDaVenda(*lidas.vendas[row])));
-    }
-    const std::set<std::string> aguardam =
-        ChavesEmEspera(dmp, kEmissorNomeado, "nomeado.IDECF::text = chave", emissores);
-    if (aguardam.empty()) return;
-    std::vector<std::size_t> vao;
-    for (std::size_t i = 0; i < pendentes.size(); ++i) {
-        if (!aguardam.contains(emissores[i])) vao.push_back(pendentes[i]);
-    }
-    pendentes = std::move(vao);
+    c.envios.marca(aceitas);
+    EnviaNfcesDasVendas(c.dmp, nfces);
 }
 
 void EnviaVendas(service::Tdmp& dmp, int piPacoteVendas) {
-    VendasLidas lidas(dmp);
-    if (lidas.vendas.empty()) return;
-    std::vector<std::size_t> pendentes(lidas.vendas.size());
-    std::iota(pendentes.begin(), pendentes.end(), std::size_t{0});
-    const CadastrosDoEnvio cadastros;
-    retiraAguardandoEmissor(dmp, lidas, pendentes);
-    if (pendentes.empty()) return;
     // An empty EMPRESA reads as a record with every setting off.
     const auto empresa = service::TEmpresaDao::Read(0);
-    logVendas(dmp, "Vendas pendentes para processamento: " + std::to_string(pendentes.size()));
+    FixosDoEnvio fixos{DiaDoRelogio(dmp), {}};
+    const std::size_t limite = static_cast<std::size_t>(std::max(1, piPacoteVendas));
+    const Envio envio = EnvioDasVendas(dmp, *empresa, fixos, kLimiteVendasPorChamada + limite);
+    Chamada c(dmp, envio);
+    const std::size_t pendentes = c.envios.linhas();
+    persistence::LocalContext::log("Vendas Pendentes:" + std::to_string(pendentes));
+    if (pendentes == 0) return;
+    logVendas(dmp, "Vendas pendentes para processamento: " + std::to_string(pendentes));
 
-    json::Value pacote = json::Value::array();
+    // The open packet: its documents' texts joined, and its sales.
+    std::string documentos;
+    bool semTextoVazio = true;
+    std::vector<std::size_t> doPacote;
     std::size_t adicionadas = 0;
     int noPacote = 0;
     int passo = 1;
-    // The sub-records of the sales the open packet still takes, read at once when its first
-    // one is built.
-    std::optional<LeiturasDoPacote> leituras;
-    // The signed documents the open packet carries, as its sales' documents read them.
-    DocumentosDoPacote documentos;
-    for (std::size_t i = 0; i < pendentes.size(); ++i) {
-        const auto& venda = lidas.vendas[pendentes[i]];
+    // Sends the open packet and handles its reply; the packet is gone once it went.
+    const auto envia = [&](const std::string& codigo) {
+        Pacote pacote;
+        pacote.texto.reserve(documentos.size() + 2);
+        pacote.texto += '[';
+        pacote.texto += documentos;
+        pacote.texto += ']';
+        pacote.semTextoVazio = semTextoVazio;
+        documentos.clear();
+        semTextoVazio = true;
+        const std::vector<std::size_t> vendas = std::exchange(doPacote, {});
+        dmp.logRetorno("Pacote Envio:" + pacote.texto);
+        const RespostaEnvio resposta = c.envios.envia(pacote);
+        ++passo;
+        if (resposta.retorno.texto.find('{') == std::string::npos) {
+            logVendas(dmp, "-----> Retorno na venda: " + codigo + ": " + resposta.retorno.texto);
+        } else if (resposta.recusa) {
+            for (const std::size_t venda : vendas) c.envios.recusada(venda, *resposta.recusa);
+        } else if (resposta.aceito) {
+            ConfirmaResposta(c, resposta.retorno.texto);
+        }
+    };
+    for (std::size_t i = 0; i < pendentes; ++i) {
         if (dmp.PararIntegracaoVendas()) return;
-        const std::string codigo = venda->ven_ds_referencia;
+        const std::string& codigo = c.lidas.codigo(i);
+        // The list's last sale sends what the open packet holds, also when it cannot go itself.
+        const bool ultima = i + 1 == pendentes;
         try {
-            if (!leituras || !leituras->temVenda(codigo)) {
-                leituras.reset();
-                const auto faltam =
-                    std::size_t(std::max(1, std::min(passo, piPacoteVendas) - noPacote));
-                std::vector<std::string> codigos;
-                for (std::size_t j = i; j < pendentes.size() && codigos.size() < faltam; ++j) {
-                    codigos.push_back(lidas.vendas[pendentes[j]]->ven_ds_referencia);
-                }
-                leituras.emplace(codigos);
+            const Pacote* documento = c.pacoteDe(i);
+            if (!documento) {
+                // The engine logged and reported why; the sale waits alone.
+                logVendas(dmp, "-----> Falha na venda: " + codigo);
+                noPacote = 0;
+                if (ultima && !doPacote.empty()) envia(codigo);
+                continue;
             }
-            json::Value documento = MontaDocumentoVenda(dmp, *venda, *empresa);
-            pacote.push(std::move(documento));
+            if (!documentos.empty()) documentos += ',';
+            documentos += documento->texto;
+            semTextoVazio = semTextoVazio && documento->semTextoVazio;
+            doPacote.push_back(i);
             ++noPacote;
             ++adicionadas;
             logVendas(dmp, std::to_string(adicionadas) + " - Integrando venda: " + codigo);
-            if (noPacote != std::min(passo, piPacoteVendas) && adicionadas != pendentes.size()) {
-                continue;
-            }
-            dmp.logRetorno("Pacote Envio:" + json::write(pacote));
-            const cloud::RetornoPacote enviado =
-                service::TwsTalvery::EnviaPacoteBoolean(dmp, kRotina, kFuncao, pacote, true);
-            ++passo;
-            const std::string& retorno = enviado.texto;
-            if (retorno.find('{') == std::string::npos) {
-                logVendas(dmp, "-----> Retorno na venda: " + codigo + ": " + retorno);
-            } else if (RespostaAceita(enviado.sucesso, retorno)) {
-                ConfirmaResposta(dmp, retorno, lidas, documentos);
-            }
-            pacote = json::Value::array();
-            documentos.limpa();
+            if (noPacote != std::min(passo, piPacoteVendas) && !ultima) continue;
+            envia(codigo);
             noPacote = 0;
             if (adicionadas > kLimiteVendasPorChamada) return;
         } catch (const std::exception& erro) {
             dmp.logErroRetorno(erro.what());
             logVendas(dmp, "-----> Falha na venda: " + codigo);
             noPacote = 0;
-            // A failed send or reply took the packet with it; a failed build left it whole.
-            if (!pacote.isArray()) {
-                pacote = json::Value::array();
-                documentos.limpa();
-            } else {
-                documentos.descarta(venda->ven_ds_uuid);
-            }
+            // A failed send or reply took the packet with it (envia empties it before it
+            // sends); a failed build left it whole.
         }
     }
 }
 
 }  // namespace
+
+Envio EnvioDasVendas(service::Tdmp& dmp, const service::TEmpresa& empresa, FixosDoEnvio& fixos,
+                     std::size_t porLeitura) {
+    static const std::string esperaEmissor = "nomeado.IDECF = " + EmissorDaVendaSql("q");
+    Envio e;
+    e.tabela = "PEDIDO";
+    e.chave = {{"CODI", "codi"}};
+    e.selecao = TVendaDao::sqlPendentes();
+    e.parametros = {empresa.unn_bl_ctg};
+    e.ordem = "ven_ts_venda";
+    e.registraSelecao = true;
+    e.filhos = FilhosDaVenda();
+    e.filhosPorLeitura = porLeitura;
+    // A sale whose fiscal issuer the site installed and the issuer registration has not sent
+    // yet waits for it: sent first, it would be accepted with no issuer. The sales-only run
+    // never registers issuers, so its sales of a new issuer wait for the next cycle. So does a
+    // sale paid with a voucher of the site that its upload has still to send.
+    e.nomeia = {{&kEmissorNomeado, esperaEmissor}, {&kValeNomeado, "nomeado.PEDIDOUSADO = q.CODI"}};
+    e.rotina = kRotina;
+    e.funcao = kFuncao;
+    e.pacote = [&dmp, &empresa, &fixos](const Linha& linha) {
+        const LeiturasDaVenda leituras(linha, fixos);
+        const auto venda = linha.entidade<TVenda>();
+        return Pacote(MontaDocumentoVenda(dmp, *venda, empresa));
+    };
+    e.marca = {kMarca, kIdentifica};
+    // The identifiers come from the records of each reply.
+    e.identificador = [](const RespostaEnvio&, const Linha&) { return std::int64_t{0}; };
+    return e;
+}
 
 std::function<void(int)> IncluiVenda(service::Tdmp& dmp) {
     return [&dmp](int piPacoteVendas) { EnviaVendas(dmp, piPacoteVendas); };

@@ -15,7 +15,7 @@
 #include "model/sales/venda_item_variavel_dao.hpp"
 #include "model/sales/venda_item_voucher_dao.hpp"
 #include "sync/sales/cadastros_envio.hpp"
-#include "sync/sales/leituras_pacote.hpp"
+#include "sync/sales/leituras_venda.hpp"
 #include "sync/sales/linhas_json.hpp"
 
 namespace talvery::sync {
@@ -71,11 +71,9 @@ void CalculaDescontoAcrescimoItem(model::TVendaItem& pVendaItem) {
 
 void addJsonArrayItemVoucher(service::Tdmp& dmp, json::Value& vJsonVendaItem,
                              std::int32_t piVendaItem, std::string_view pCodigoExterno) {
-    const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
-    Linhas<model::TVendaItemVoucher> proprias;
-    const auto& vouchers =
-        doPacoteOu(pacote ? pacote->vouchers(piVendaItem) : nullptr, proprias,
-                   [&] { return model::TVendaItemVoucherDao::getItens(piVendaItem); });
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::ativa();
+    const auto vouchers =
+        lidas ? lidas->vouchers(piVendaItem) : model::TVendaItemVoucherDao::getItens(piVendaItem);
     json::Value linhas = json::Value::array();
     for (const auto& voucher : vouchers) {
         json::Value o = voucher->AsJsonObject();
@@ -91,23 +89,18 @@ void addJsonArrayItemVoucher(service::Tdmp& dmp, json::Value& vJsonVendaItem,
 
 void addJsonArrayItemVariavel(service::Tdmp& dmp, json::Value& vJsonVendaItem,
                               std::int32_t piVendaItem) {
-    const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
-    Linhas<model::TVendaItemVariavel> proprias;
-    addTextoDoArray(
-        dmp, vJsonVendaItem, "ITEM_VARIAVEL",
-        ArrayDeLinhas(doPacoteOu(pacote ? pacote->variaveis(piVendaItem) : nullptr, proprias, [&] {
-            return model::TVendaItemVariavelDao::getItens(piVendaItem);
-        })));
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::ativa();
+    addTextoDoArray(dmp, vJsonVendaItem, "ITEM_VARIAVEL",
+                    ArrayDeLinhas(lidas ? lidas->variaveis(piVendaItem)
+                                        : model::TVendaItemVariavelDao::getItens(piVendaItem)));
 }
 
 void addJsonArrayItemRestaurante(service::Tdmp& dmp, json::Value& vJsonVendaItem,
                                  std::int32_t piVendaItem) {
-    const LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
-    Linhas<model::TVendaItemRestaurante> proprias;
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::ativa();
     addTextoDoArray(dmp, vJsonVendaItem, "ITEM_RESTAURANTE",
-                    ArrayDeLinhas(doPacoteOu(
-                        pacote ? pacote->restaurante(piVendaItem) : nullptr, proprias,
-                        [&] { return model::TVendaItemRestauranteDao::getItens(piVendaItem); })));
+                    ArrayDeLinhas(lidas ? lidas->restaurante(piVendaItem)
+                                        : model::TVendaItemRestauranteDao::getItens(piVendaItem)));
 }
 
 void addJsonArrayItemObservacoes(const json::Value& /*vJsonVendaItem*/, std::int32_t piVendaItem,
@@ -133,17 +126,42 @@ void setAbastecimento(service::Tdmp& dmp, json::Value& pVendaItem,
     pVendaItem.add("ABASTECIMENTO", a.AsJsonObject());
 }
 
+namespace {
+
+// One item's object: its cloud identifiers set, discount and surcharge recomputed, its tax
+// values only when all eight are filled, and its sub-rows.
+json::Value objetoDoItem(service::Tdmp& dmp, const model::TVenda& venda, model::TVendaItem& item,
+                         bool impostos) {
+    CalculaDescontoAcrescimoItem(item);
+    json::Value o = item.AsJsonObject();
+    if (!impostos) {
+        for (const std::string_view chave : kChavesImpostos) o.remove(chave);
+    }
+    addJsonArrayItemVoucher(dmp, o, item.vei_cd_itemped, venda.ven_ds_voucher_novenovepop);
+    addJsonArrayItemVariavel(dmp, o, item.vei_cd_itemped);
+    addJsonArrayItemRestaurante(dmp, o, item.vei_cd_itemped);
+    if (item.vei_cd_abastecimento > 0) setAbastecimento(dmp, o, item.vei_cd_abastecimento);
+    return o;
+}
+
+}  // namespace
+
 json::Value getJsonArrayItens(service::Tdmp& dmp, const model::TVenda& pVenda) {
     json::Value itens = json::Value::array();
     const std::string& codigo = pVenda.ven_ds_referencia;
-    LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
-    auto doPacote = pacote ? pacote->tomarItens(codigo) : std::nullopt;
-    auto lista = doPacote ? std::move(*doPacote) : model::TVendaItemDao::getItens(codigo);
+    if (const LeiturasDaVenda* lidas = LeiturasDaVenda::da(codigo)) {
+        for (ItemDaVenda& lido : lidas->itens()) {
+            model::TVendaItem& item = *lido.item;
+            item.vei_cd_produto = lido.produto;
+            if (!item.vei_ds_referencia_kit.empty()) item.vei_cd_produto_kit = lido.produtoKit;
+            if (!item.vei_ds_funcionario.empty()) item.vei_cd_funcionario = lido.funcionario;
+            itens.push(objetoDoItem(dmp, pVenda, item, lido.impostos));
+        }
+        return itens;
+    }
+    auto lista = model::TVendaItemDao::getItens(codigo);
     if (lista.empty()) return itens;
-    std::unordered_set<std::int32_t> proprios;
-    const auto& impostosPreenchidos =
-        doPacote ? pacote->impostosPreenchidos()
-                 : (proprios = model::TVendaItemDao::valoresImpostosPreenchidos(codigo));
+    const auto impostosPreenchidos = model::TVendaItemDao::valoresImpostosPreenchidos(codigo);
     for (auto& item : lista) {
         item->vei_cd_produto = cdProduto(item->pro_ds_referencia);
         if (!item->vei_ds_referencia_kit.empty()) {
@@ -152,16 +170,8 @@ json::Value getJsonArrayItens(service::Tdmp& dmp, const model::TVenda& pVenda) {
         if (!item->vei_ds_funcionario.empty()) {
             item->vei_cd_funcionario = cdFuncionario(item->vei_ds_funcionario);
         }
-        CalculaDescontoAcrescimoItem(*item);
-        json::Value o = item->AsJsonObject();
-        if (!impostosPreenchidos.contains(item->vei_cd_itemped)) {
-            for (const std::string_view chave : kChavesImpostos) o.remove(chave);
-        }
-        addJsonArrayItemVoucher(dmp, o, item->vei_cd_itemped, pVenda.ven_ds_voucher_novenovepop);
-        addJsonArrayItemVariavel(dmp, o, item->vei_cd_itemped);
-        addJsonArrayItemRestaurante(dmp, o, item->vei_cd_itemped);
-        if (item->vei_cd_abastecimento > 0) setAbastecimento(dmp, o, item->vei_cd_abastecimento);
-        itens.push(std::move(o));
+        itens.push(
+            objetoDoItem(dmp, pVenda, *item, impostosPreenchidos.contains(item->vei_cd_itemped)));
     }
     return itens;
 }

@@ -8,13 +8,13 @@
 
 #include "core/text.hpp"
 #include "framework/persistence/query.hpp"
+#include "model/fiscal/documentos_assinados_dao.hpp"
 #include "model/sales/venda_pagamentos_dao.hpp"
 #include "model/sales/venda_prazo_dao.hpp"
 #include "service/integration/depara.hpp"
 #include "service/utils/utils.hpp"
 #include "sync/sales/cadastros_envio.hpp"
-#include "sync/sales/documentos_do_pacote.hpp"
-#include "sync/sales/leituras_pacote.hpp"
+#include "sync/sales/leituras_venda.hpp"
 
 namespace talvery::sync {
 
@@ -28,6 +28,8 @@ constexpr std::string_view kPrazoVale = "004";
 // The term of what the payments leave unpaid.
 constexpr std::string_view kPrazoRestante = "001";
 constexpr int kLarguraPrazo = 3;
+// A cash form's term not looked up with it: looked up when the form is sent.
+constexpr int kPrazoNaoLido = -1;
 // Values are money: a rest below half a cent is what summing doubles leaves, not a debt.
 constexpr double kMeioCentavo = 0.005;
 
@@ -65,14 +67,6 @@ void addNumero(json::Value& obj, std::string_view chave, double valor) {
 }
 
 std::string aparado(std::string_view s) { return std::string(text::trim(s)); }
-
-// The date of the main data module's clock, without time.
-TDateTime hoje(service::Tdmp& dmp) {
-    using namespace std::chrono;
-    const year_month_day dia{floor<days>(dmp.log().now())};
-    return TDateTime(encodeDateTime(
-        DateTimeParts{int(dia.year()), int(unsigned(dia.month())), int(unsigned(dia.day()))}));
-}
 
 TPagamentoJson pagamento(std::string_view flag, double valor, TDateTime vencimento) {
     TPagamentoJson p;
@@ -225,8 +219,8 @@ void vales(service::Tdmp& dmp, json::Value& pag, const model::TVenda& venda, TDa
 }
 
 // The P objects, then the signed document that a sale paid with pre-paid credit carries.
-void prePagos(service::Tdmp& dmp, json::Value& vVenda, json::Value& pag, const model::TVenda& venda,
-              TDateTime dia, Pago& pago) {
+void prePagos(json::Value& vVenda, json::Value& pag, const model::TVenda& venda, TDateTime dia,
+              Pago& pago) {
     LinhasDaVenda q = linhasDaVenda(LeituraDaVenda::PrePagos, venda.ven_ds_referencia,
                                     &TVendaPagamentosDao::PrePagos);
     if (q.eof()) return;
@@ -236,7 +230,10 @@ void prePagos(service::Tdmp& dmp, json::Value& vVenda, json::Value& pag, const m
         AdicionaPagamentoJson(pag, p);
         pago.total += p.pag_valor;
     }
-    const auto documento = DocumentoAssinadoDaVenda(dmp, venda.ven_ds_uuid);
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(venda.ven_ds_referencia);
+    const auto documento = lidas ? lidas->documentoAssinado()
+                                 : model::TDocumentosAssinadosDao::ReadTipoVenda(
+                                       model::TTipoDoc::tpPrePagoVenda, venda.ven_ds_uuid);
     if (documento->doa_cd_tipo_documento <= 0) return;
     json::Value assinado = json::Value::object();
     addTexto(assinado, "TIPO", "0");
@@ -355,6 +352,13 @@ void AdicionaPagamentoJson(json::Value& pag, const TPagamentoJson& p) {
     pag.push(std::move(o));
 }
 
+TDateTime DiaDoRelogio(service::Tdmp& dmp) {
+    using namespace std::chrono;
+    const year_month_day dia{floor<days>(dmp.log().now())};
+    return TDateTime(encodeDateTime(
+        DateTimeParts{int(dia.year()), int(unsigned(dia.month())), int(unsigned(dia.day()))}));
+}
+
 bool isPrePago(std::string_view codPra) { return TVendaPagamentosDao::PrazoPrePago(codPra); }
 
 int BuscaPrazoPagamento(service::Tdmp& dmp, std::string_view codPra, std::string_view codVenda,
@@ -376,12 +380,17 @@ void InsereVendaPrazoDinheiro(json::Value& vVenda, const model::TVenda& pVenda, 
     json::Value vep = json::Value::array();
     double resgatado = 0;
     double pago = vTotalPago;
-    LeiturasDoPacote* pacote = LeiturasDoPacote::ativa();
-    auto doPacote = pacote ? pacote->tomarFormasDinheiro(pVenda.ven_ds_referencia) : std::nullopt;
-    const auto formas =
-        doPacote ? std::move(*doPacote)
-                 : model::TVendaPrazoDao::consultar(pVenda.ven_ds_referencia, kFormaDinheiro);
-    for (const auto& forma : formas) {
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(pVenda.ven_ds_referencia);
+    std::vector<FormaDaVenda> formas;
+    if (lidas) {
+        formas = lidas->formasDinheiro();
+    } else {
+        for (auto& forma :
+             model::TVendaPrazoDao::consultar(pVenda.ven_ds_referencia, kFormaDinheiro)) {
+            formas.push_back({std::move(forma), kPrazoNaoLido});
+        }
+    }
+    for (const auto& [forma, prazo] : formas) {
         if (forma->vep_cd_resgate > 0) {
             resgatado += forma->vep_vl_venda_prazo;
             continue;
@@ -392,12 +401,12 @@ void InsereVendaPrazoDinheiro(json::Value& vVenda, const model::TVenda& pVenda, 
             resgatado = 0;
         }
         pago += forma->vep_vl_venda_prazo;
-        forma->vep_cd_prazo = cdPrazo(forma->pra_ds_referencia);
+        forma->vep_cd_prazo = prazo != kPrazoNaoLido ? prazo : cdPrazo(forma->pra_ds_referencia);
         vep.push(forma->AsJsonObject());
     }
     if (pVenda.ven_vl_venda - pago >= kMeioCentavo && !pCartaFrete) {
         model::TVendaPrazo restante;
-        restante.vep_cd_prazo = cdPrazo(kPrazoRestante);
+        restante.vep_cd_prazo = lidas ? lidas->cadastros().prazoRestante : cdPrazo(kPrazoRestante);
         restante.vep_vl_venda_prazo = pVenda.ven_vl_venda - pago;
         vep.push(restante.AsJsonObject());
     }
@@ -405,7 +414,8 @@ void InsereVendaPrazoDinheiro(json::Value& vVenda, const model::TVenda& pVenda, 
 }
 
 void InsereFinanceiroJson(service::Tdmp& dmp, json::Value& vVenda, const model::TVenda& pVenda) {
-    const TDateTime dia = hoje(dmp);
+    const LeiturasDaVenda* lidas = LeiturasDaVenda::da(pVenda.ven_ds_referencia);
+    const TDateTime dia = lidas ? lidas->fixos().hoje : DiaDoRelogio(dmp);
     json::Value pag = json::Value::array();
     Pago pago;
     notas(dmp, pag, pVenda, pago);
@@ -413,7 +423,7 @@ void InsereFinanceiroJson(service::Tdmp& dmp, json::Value& vVenda, const model::
     cheques(dmp, pag, pVenda, pago);
     cartas(dmp, pag, pVenda, pago);
     vales(dmp, pag, pVenda, dia, pago);
-    prePagos(dmp, vVenda, pag, pVenda, dia, pago);
+    prePagos(vVenda, pag, pVenda, dia, pago);
     chequesTroco(pag, pVenda);
     transferencias(dmp, pag, pVenda, pago);
     vVenda.add("PAG", std::move(pag));

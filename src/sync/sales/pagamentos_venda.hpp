@@ -80,6 +80,10 @@ struct TPagamentoJson {
 // PAG_VENCIMENTO is "dd/mm/yyyy".
 void AdicionaPagamentoJson(json::Value& pag, const TPagamentoJson& pagamento);
 
+// The date of the main data module's clock, without time: the due date of vouchers and
+// pre-paid credit.
+TDateTime DiaDoRelogio(service::Tdmp& dmp);
+
 // True when a term of that code has the type "PRE".
 bool isPrePago(std::string_view codPra);
 
@@ -98,7 +102,8 @@ void InsereVendaPrazoDinheiro(json::Value& vVenda, const model::TVenda& pVenda, 
                               bool pCartaFrete);
 
 // Appends DOCUMENTO_ASSINADO (when it applies), PAG and VEP to `vVenda`. "Today" (the due date
-// of vouchers and pre-paid credit) is the date of the main data module's clock.
+// of vouchers and pre-paid credit) is DiaDoRelogio, or under the sales upload's reading the day
+// the run fixed.
 void InsereFinanceiroJson(service::Tdmp& dmp, json::Value& vVenda, const model::TVenda& pVenda);
 
 }  // namespace talvery::sync

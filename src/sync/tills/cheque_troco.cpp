@@ -9,8 +9,8 @@
 #include "framework/persistence/query.hpp"
 #include "model/tills/cheque_troco_dao.hpp"
 #include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/tills/do_site.hpp"
 
 namespace talvery::sync {
@@ -32,7 +32,7 @@ const std::string kSqlLocaliza = "select docu from chequesd where controle = $1"
 const std::string kSqlAtualiza =
     "update chequesd set cheque = $1, chp_cd_pdv = $2, bompar = $3, valor = $4, movto = $5,"
     " chp_cd_funcionario_troco = $6 where controle = $7 and " +
-    std::string(ForaDe<kChequeTrocoDoSite>::condicao);
+    Condicao(Nao(kChequeTrocoDoSite));
 const std::string kSqlInclui =
     "insert into chequesd (chp_cd_pdv, controle, cheque, bompar, valor, movto,"
     " chp_cd_funcionario_troco, tpcheque) values ($1, $2, $3, $4, $5, $6, $7, 'CHQ TROCO')";
@@ -102,12 +102,19 @@ void gravaCheque(service::Tdmp& dmp, cloud::TJsonClientDataSet& lista) {
 }  // namespace
 
 void IncluirCaixaChequeTroco(service::Tdmp& dmp) {
-    EnviaEntidadesLidas<model::TChequeTrocoCaixa>(
-        dmp, kRotina, kFuncao, model::TChequeTrocoCaixaDao::linhasPendentes(),
-        model::TChequeTrocoCaixaDao::kSqlConfirmaEnviado,
-        [](const model::TChequeTrocoCaixa& ligacao) {
-            return persistence::SqlParams{ligacao.ctv_cd_cheque_troco_caixa};
-        });
+    // The flag alone: the hand-out keeps its till, cheque and time as the till recorded them.
+    EnviaPendentes(
+        dmp, {.tabela = "cheque_troco_caixa",
+              .chave = {{"ctv_cd_cheque_troco_caixa"}},
+              .selecao = std::string(model::TChequeTrocoCaixaDao::sqlPendentes()),
+              .registraSelecao = true,
+              .rotina = kRotina,
+              .funcao = kFuncao,
+              .pacote =
+                  [](const Linha& ligacao) {
+                      return Pacote::DaEntidade(*ligacao.entidade<model::TChequeTrocoCaixa>());
+                  },
+              .marca = {"ctv_fl_integracao_web = 'S'"}});
 }
 
 Step SincronizarChequeTroco(service::Tdmp& dmp, cloud::TJsonClientDataSet& chequeTroco) {

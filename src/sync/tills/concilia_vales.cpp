@@ -39,15 +39,13 @@ const std::string kSqlInsere =
     "insert into CREDITOSCLIENTE (VALOR, VAL_FL_TIPO, VAL_CD_VALE, NUMERO_VALE,"
     " val_cd_sequencia, val_cd_unidade_negocio, val_cd_cliente, cpf_cnpj, nome_cliente,"
     " INTEGRACAOWEB) values ($1, $2, $3, $4, $5, $6, $7, $8, $9, 'S')";
-// A voucher the site changed waits for the voucher upload, which sets the flag back.
-constexpr Pendente<model::TVale> kValePendente{kValeDoSite};
 // A voucher a till used since the snapshot keeps its values, and so does one whose change has
 // not gone up yet: the upload sends the site's values.
 const std::string kSqlAtualiza =
     "update CREDITOSCLIENTE set VALOR = $1, NUMERO_VALE = $2, val_cd_sequencia = $3,"
     " val_cd_unidade_negocio = $4, val_cd_cliente = $5, cpf_cnpj = $6, nome_cliente = $7"
     " where val_cd_vale = $8 and coalesce(pedidousado, '') = '' and " +
-    ForaDaPendencia(kValePendente);
+    Condicao(Nao(kValeDoSite));
 const std::string kSqlIdPorUnidade =
     "update CREDITOSCLIENTE set val_cd_vale = $1"
     " where NUMERO_VALE = $2 and val_cd_unidade_negocio = $3";

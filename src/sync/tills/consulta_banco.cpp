@@ -1,6 +1,8 @@
 // The bank lookup by code against the cloud.
 #include "sync/tills/consulta_banco.hpp"
 
+#include <map>
+#include <memory>
 #include <string_view>
 
 #include "json/json.hpp"
@@ -28,6 +30,17 @@ model::TBanco::Integer ConsultaCodigoBanco(service::Tdmp& dmp, const std::string
 
 model::ConsultaBanco ConsultaBancoNuvem(service::Tdmp& dmp) {
     return [&dmp](const std::string& codigo) { return ConsultaCodigoBanco(dmp, codigo); };
+}
+
+model::ConsultaBanco ConsultaBancoDoEnvio(service::Tdmp& dmp) {
+    auto lidos = std::make_shared<std::map<std::string, model::TBanco::Integer>>();
+    return [&dmp, lidos](const std::string& codigo) {
+        const auto lido = lidos->find(codigo);
+        if (lido != lidos->end()) return lido->second;
+        const model::TBanco::Integer banco = ConsultaCodigoBanco(dmp, codigo);
+        lidos->emplace(codigo, banco);
+        return banco;
+    };
 }
 
 }  // namespace talvery::sync

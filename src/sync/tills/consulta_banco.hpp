@@ -19,4 +19,8 @@ model::TBanco::Integer ConsultaCodigoBanco(service::Tdmp& dmp, const std::string
 // ConsultaCodigoBanco over `dmp`, in the form the transfer reads take; `dmp` must outlive it.
 model::ConsultaBanco ConsultaBancoNuvem(service::Tdmp& dmp);
 
+// The same, each code asked once for as long as the lookup lives: for one run of an upload,
+// whose packets are built again for their marks and must name the banks they named.
+model::ConsultaBanco ConsultaBancoDoEnvio(service::Tdmp& dmp);
+
 }  // namespace talvery::sync

@@ -5,10 +5,10 @@ namespace talvery::sync {
 
 namespace {
 
-constexpr DoSite kRegras[] = {{"creditoscliente", kValeDoSite}, {"chequesd", kChequeTrocoDoSite}};
+constexpr Regra kRegras[] = {kValeDoSite, kChequeTrocoDoSite};
 
 }  // namespace
 
-std::span<const DoSite> DoSiteCaixas() { return kRegras; }
+std::span<const Regra> DoSiteCaixas() { return kRegras; }
 
 }  // namespace talvery::sync

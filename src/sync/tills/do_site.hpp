@@ -1,5 +1,5 @@
 // What the site still owns of the tills' tables: each rule is the one its upload selects by,
-// and every download of the table leaves those rows alone (DoSite).
+// and every download of the table leaves those rows alone (RegistraDoSite).
 #pragma once
 
 #include <span>
@@ -11,14 +11,15 @@ namespace talvery::sync {
 
 // A voucher a till issued or changed waits for the voucher upload (IncluirVale), which sets the
 // flag back; that upload selects it by the same columns under its own alias.
-inline constexpr std::string_view kValeDoSite = "val_fl_tipo = 'P' and INTEGRACAOWEB = 'N'";
+inline constexpr Regra kValeDoSite{"creditoscliente", "val_fl_tipo = 'P' and INTEGRACAOWEB = 'N'"};
 // A change cheque a sale used goes up with that sale, as the sale's upload reads it, until the
 // sale is sent (the sales' data access selects them by the same states).
-inline constexpr std::string_view kChequeTrocoDoSite =
+inline constexpr Regra kChequeTrocoDoSite{
+    "chequesd",
     "docu is not null and exists (select 1 from pedido v where v.codi = chequesd.docu"
-    " and v.integracaoweb in ('N', 'P'))";
+    " and v.integracaoweb in ('N', 'P'))"};
 
 // The tills' rules, registered by the composition root.
-std::span<const DoSite> DoSiteCaixas();
+std::span<const Regra> DoSiteCaixas();
 
 }  // namespace talvery::sync

@@ -5,13 +5,19 @@
 
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
 // Each upload logs its title and sends every row flagged "N" whose till has a cloud identifier
-// and whose employee exists, one packet per row; a row is confirmed only once the cloud accepted
-// it, and a refused row does not stop the next. Errors are not caught: they end the upload and
-// reach the caller, and rows confirmed before stay confirmed.
+// and whose employee exists, one packet per row; a row is marked sent only once the cloud
+// accepted it, and only while it would still send what went up: a row the till changed on its
+// way stays pending and goes again next cycle as it then stands. A row whose packet does not
+// build, or that the cloud refuses, waits alone and the next goes. A lost connection or a
+// server's failure ends the upload and reaches the caller; rows marked before stay marked.
+
+// The selection's row as the packet, under its columns' names in upper case.
+Pacote PacoteDaLinha(const Linha& linha);
 
 // Withdrawals ("INCLUIR_CAIXA_RETIRADA").
 void EnviaSangria(service::Tdmp& dmp);
@@ -24,12 +30,9 @@ void EnviaDespesas(service::Tdmp& dmp);
 // ("INCLUIR_CAIXA_MOVIMENTO"), each with its cards (CARTOES) and bank transfers
 // (TRANSFERENCIAS, banks asked of the cloud) where it has any.
 void EnviaCaixaMovimento(service::Tdmp& dmp);
-// The removed withdrawals, all in one array ("EXCLUIR_CAIXA_RETIRADA"): every one confirmed
-// once the cloud accepted the array, none otherwise.
+// The removed withdrawals, all in one array ("EXCLUIR_CAIXA_RETIRADA"): every one marked once
+// the cloud accepted the array, none otherwise.
 void ExcluiSangriaWeb(service::Tdmp& dmp);
-
-// Each accepted row is marked sent only as it was read (ConfirmaComoLido): a row the till
-// changed on its way stays pending and goes again next cycle as it then stands.
 
 // The five uploads above, in that order, each whatever the one before sent. `dmp` must outlive
 // the step.

@@ -1,15 +1,10 @@
-// The till movements upload, each movement with its cards and bank transfers, and the marking
-// of a movement as sent.
-#include <ranges>
+// The till movements upload, each movement with its cards and bank transfers.
 #include <string>
 
-#include "framework/persistence/query.hpp"
-#include "framework/persistence/query_json.hpp"
 #include "model/prices/administradora_dao.hpp"
 #include "model/prices/cartao_dao.hpp"
 #include "model/tills/transferencia_bancaria_dao.hpp"
-#include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/tills/consulta_banco.hpp"
 #include "sync/tills/documentos_pista.hpp"
 
@@ -30,15 +25,12 @@ const std::string kSqlMovimentos =
     " pr.IDT as cmo_cd_pdv_referencia, m.cmo_vl_cartao, m.cmo_vl_transferencia"
     " from CAIXA_MOVIMENTO m"
     " join FECHACAIXA f on f.DTMOV = m.cmo_dt_movimento and f.TURNO = m.cmo_ds_turno"
-    "  and f.CODPDV = m.cmo_ds_pdv and f.IDT is not null"
+    "  and f.CODPDV = m.cmo_ds_pdv and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = m.cmo_ds_operador"
     " left join FUNCIONARIOS fr on fr.MATR = m.cmo_ds_operador_referencia"
     " left join PDV pr on pr.CODPDV = m.cmo_ds_pdv_referencia"
     " where m.cmo_ds_integracaoweb = 'N'"
     " and (m.cmo_vl_valor > 0 or m.cmo_vl_cartao > 0 or m.cmo_vl_transferencia > 0)";
-
-const std::string kSqlConfirma =
-    "update CAIXA_MOVIMENTO set CMO_DS_INTEGRACAOWEB = 'S' where CMO_CD_CONTROLE = $1";
 
 // The movement's cards, each naming its administrator by the cloud's identifier (0 when the
 // site knows no administrator of that code).
@@ -53,22 +45,21 @@ json::Value cartoes(const std::string& controle) {
     return lista;
 }
 
-json::Value transferencias(service::Tdmp& dmp, const std::string& controle) {
+json::Value transferencias(const model::ConsultaBanco& banco, const std::string& controle) {
     json::Value lista = json::Value::array();
     for (const auto& transferencia :
-         model::TTransferenciaBancariaDao::ConsultaTransferenciaPorServico(
-             controle, ConsultaBancoNuvem(dmp))) {
+         model::TTransferenciaBancariaDao::ConsultaTransferenciaPorServico(controle, banco)) {
         lista.push(transferencia->AsJsonObject(false, false));
     }
     return lista;
 }
 
 // The row's keys, then CARTOES and TRANSFERENCIAS, each only when the movement has any.
-json::Value pacoteMovimento(service::Tdmp& dmp, const db::Result& movimentos, int row) {
-    json::Value pacote = persistence::UtilsJson::qryToJson(movimentos, row);
-    const std::string controle = std::to_string(movimentos.getInt32(row, "cmo_cd_id"));
+json::Value pacoteMovimento(const model::ConsultaBanco& banco, const Linha& movimento) {
+    json::Value pacote = movimento.json();
+    const std::string controle = std::to_string(movimento.inteiro("cmo_cd_id"));
     if (json::Value c = cartoes(controle); !c.empty()) pacote.add("CARTOES", std::move(c));
-    if (json::Value t = transferencias(dmp, controle); !t.empty()) {
+    if (json::Value t = transferencias(banco, controle); !t.empty()) {
         pacote.add("TRANSFERENCIAS", std::move(t));
     }
     return pacote;
@@ -78,16 +69,15 @@ json::Value pacoteMovimento(service::Tdmp& dmp, const db::Result& movimentos, in
 
 void EnviaCaixaMovimento(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Caixa Movimento");
-    const db::Result movimentos = dmp.Conect.exec(kSqlMovimentos);
-    const LinhasLidas lidas(dmp, movimentos, "caixa_movimento", {},
-                            "cmo_ds_integracaoweb = 'N'");
-    EnviaLinhas(
-        dmp, kRotina, kFuncao, std::views::iota(0, movimentos.rows()),
-        [&](int row) { return pacoteMovimento(dmp, movimentos, row); },
-        [&](int row) {
-            ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(movimentos, row, "cmo_cd_id")}, lidas,
-                             row);
-        });
+    const model::ConsultaBanco banco = ConsultaBancoDoEnvio(dmp);
+    EnviaPendentes(
+        dmp, {.tabela = "caixa_movimento",
+              .chave = {{"cmo_cd_controle", "cmo_cd_id"}},
+              .selecao = kSqlMovimentos,
+              .rotina = kRotina,
+              .funcao = kFuncao,
+              .pacote = [&banco](const Linha& m) -> Pacote { return pacoteMovimento(banco, m); },
+              .marca = {"cmo_ds_integracaoweb = 'S'"}});
 }
 
 }  // namespace talvery::sync

@@ -1,9 +1,7 @@
-// The forecourt expenses upload and the marking of an expense as sent.
+// The forecourt expenses upload.
 #include <string>
 
-#include "framework/persistence/query.hpp"
-#include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/tills/documentos_pista.hpp"
 
@@ -15,8 +13,9 @@ constexpr std::string_view kRotina = "TALVERY_PDV";
 constexpr std::string_view kFuncao = "INCLUIR_CAIXA_MOVIMENTO";
 
 // A cashback redemption ("Resgate" naming a sale) goes as type "B", tied to the sale's cloud
-// identifier; it waits while that sale is not in the cloud, unless the sale was cancelled,
-// which the cloud will never receive. The cloud takes a coupon of at most 6 characters.
+// identifier; it waits while that sale is not in the cloud (the upload's `nomeia`), unless the
+// sale was cancelled, which the cloud will never receive. The cloud takes a coupon of at most 6
+// characters.
 const std::string kSqlDespesas =
     "select f.IDT as cmo_cd_caixa, fu.IDT as cmo_cd_funcionario,"
     " d.valor as cmo_vl_caixa_movimento,"
@@ -28,33 +27,29 @@ const std::string kSqlDespesas =
     " d.adt_cd_fornecedor"
     " from DESPESA_PISTA d"
     " join FECHACAIXA f on f.DTMOV = d.dtmov and f.TURNO = d.turno and f.CODPDV = d.pdv"
-    "  and f.IDT is not null"
+    "  and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = d.matricula"
     " join PDV v on v.CODPDV = f.CODPDV"
     " left join PEDIDO p on p.CODI = d.pedido and p.SITU is null"
-    " where d.integracaoweb = 'N' and " +
-    SemEsperaNomeado(kVendaNomeada, "nomeado.CODI = d.pedido and nomeado.SITU is null");
+    " where d.integracaoweb = 'N'";
 
-const std::string kSqlConfirma = "update DESPESA_PISTA set INTEGRACAOWEB = 'S' where CONTROLE = $1";
-
-// The coupon and the type the packet carries, as the selection computed them from the row; the
-// sale the redemption names is the row's own `pedido`, read with it.
-const ColunaEnviada kCalculadas[] = {
-    {"case when length(cupom) > 6 then '0' else cupom end", "cmo_ds_coo"},
-    {"case when left(historico, 7) = 'Resgate' and coalesce(pedido, '') <> '' then 'B'"
-     " else 'D' end",
-     "cmo_fl_tipo"},
-};
+// The sale a redemption names is the row's own `pedido`, which the packet does not carry.
+constexpr std::string_view kVendaDaDespesa =
+    "nomeado.CODI = (select d.pedido from DESPESA_PISTA d where d.controle = q.cmo_cd_id)"
+    " and nomeado.SITU is null";
 
 }  // namespace
 
 void EnviaDespesas(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Despesas");
-    const db::Result despesas = dmp.Conect.exec(kSqlDespesas);
-    EnviaLinhasLidas(dmp, kRotina, kFuncao,
-                     LinhasLidas(dmp, despesas, "despesa_pista", kCalculadas,
-                                 "integracaoweb = 'N'"),
-                     kSqlConfirma, "cmo_cd_id");
+    EnviaPendentes(dmp, {.tabela = "despesa_pista",
+                         .chave = {{"controle", "cmo_cd_id"}},
+                         .selecao = kSqlDespesas,
+                         .nomeia = {{&kVendaNomeada, std::string(kVendaDaDespesa)}},
+                         .rotina = kRotina,
+                         .funcao = kFuncao,
+                         .pacote = PacoteDaLinha,
+                         .marca = {"integracaoweb = 'S'"}});
 }
 
 }  // namespace talvery::sync

@@ -1,7 +1,9 @@
-// The one entry point of the till documents upload.
+// The one entry point of the till documents upload, and the packet its row uploads share.
 #include "sync/tills/documentos_pista.hpp"
 
 namespace talvery::sync {
+
+Pacote PacoteDaLinha(const Linha& linha) { return linha.json(); }
 
 Step EnviaDocumentosPista(service::Tdmp& dmp) {
     return [&dmp] {

@@ -1,4 +1,4 @@
-// The till closing step and the marking of a closing as sent.
+// The till closing step.
 #include "sync/tills/envia_fechamento_caixa.hpp"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "json/json.hpp"
 #include "model/products/produto_dao.hpp"
 #include "service/integration/depara.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/tills/consultas_fechamento.hpp"
 
 namespace talvery::sync {
@@ -38,7 +38,7 @@ const std::string kSqlCaixasFechados =
     "  where p.DTEM = f.DTMOV and p.PDV = f.CODPDV and p.TURNO = f.TURNO and p.SITU is null"
     "  and p.INTEGRACAOWEB = 'S' and p.ven_ds_modelo = '59'"
     "  and (s.sat_fl_vintoraweb is null or s.sat_fl_vintoraweb = 'N')) as sat_nao_integrada"
-    " from FECHACAIXA f where f.INTEGRACAOWEB = 'N' and f.FECHADO = 'S' and f.IDT is not null";
+    " from FECHACAIXA f where f.INTEGRACAOWEB = 'N' and f.FECHADO = 'S' and f.IDT > 0";
 
 const std::string kSqlAberturaSeguinte =
     "select CAI_TS_ABERTURA from FECHACAIXA where CODPDV = $1 and CAI_CD_CAIXA > $2"
@@ -46,14 +46,15 @@ const std::string kSqlAberturaSeguinte =
 const std::string kSqlGravaFechamento =
     "update FECHACAIXA set CAI_TS_FECHAMENTO = $1 where CAI_CD_CAIXA = $2";
 
+// The closings that go up: nothing of the till is pending any more, and its closing time is
+// fixed (the step stores a missing one before the upload reads its tills).
+const std::string kSqlFechamentos =
+    "select * from (" + kSqlCaixasFechados +
+    ") c where c.vendas_pendentes = 0 and c.nfce_nao_integrada = 0 and c.sat_nao_integrada = 0"
+    " and c.CAI_TS_FECHAMENTO > timestamp '1899-12-30 00:00:00'";
+
 const std::string kSqlConfirmaExportado =
     "update FECHACAIXA set INTEGRACAOWEB = 'S' where DTMOV = $1 and TURNO = $2 and CODPDV = $3";
-// The closing goes as the till row read it: its cloud identifier and its operator. Its closing
-// time is the step's own write, just before the packet.
-const ColunaEnviada kEnviadas[] = {{"IDT", "IDT"}, {"MATRICULA", "MATRICULA"}};
-const std::string kEstadoEnviado = "INTEGRACAOWEB = 'N' and FECHADO = 'S'";
-const std::string kSqlConfirmaSeuCaixa =
-    "update FECHACAIXA set INTEGRACAOWEB = 'S' where CAI_CD_CAIXA = $1";
 const std::string kSqlContaExportados =
     "select count(*) from FECHACAIXA where INTEGRACAOWEB = 'S' and DTMOV = $1 and TURNO = $2"
     " and CODPDV = $3";
@@ -108,21 +109,18 @@ std::int64_t codigoLmc(std::string_view codpro) {
     return text::tryParseInt64(text::trim(produto->pro_ds_cod_lmc)).value_or(0);
 }
 
-// The closing time to send: the stored one, or, when there is none, the opening of the next
-// till of the terminal (else now), which is stored in the till first.
-double horarioFechamento(service::Tdmp& dmp, const Query& caixa, const Relogio& agora) {
-    double fechamento = caixa.asDateTime("CAI_TS_FECHAMENTO").days();
-    if (fechamento <= 0) {
-        const Query seguinte(dmp.Conect.exec(
-            kSqlAberturaSeguinte,
-            persistence::boundValues({caixa.asString("CODPDV"), caixa.asInteger("CAI_CD_CAIXA")})));
-        fechamento = seguinte.eof() ? 0 : seguinte.asDateTime("CAI_TS_ABERTURA").days();
-        if (fechamento <= 0) fechamento = agora();
-        dmp.Conect.exec(kSqlGravaFechamento,
-                        persistence::boundValues({formatDateTime(kFormatoGravacao, fechamento),
-                                                  caixa.asInteger("CAI_CD_CAIXA")}));
-    }
-    return HorarioFechamentoEnvio(fechamento);
+// A missing closing time is the opening of the next till of the terminal (else now), stored in
+// the till before its closing is read for the upload.
+void gravaHorarioFechamento(service::Tdmp& dmp, const Query& caixa, const Relogio& agora) {
+    if (caixa.asDateTime("CAI_TS_FECHAMENTO").days() > 0) return;
+    const Query seguinte(dmp.Conect.exec(
+        kSqlAberturaSeguinte,
+        persistence::boundValues({caixa.asString("CODPDV"), caixa.asInteger("CAI_CD_CAIXA")})));
+    double fechamento = seguinte.eof() ? 0 : seguinte.asDateTime("CAI_TS_ABERTURA").days();
+    if (fechamento <= 0) fechamento = agora();
+    dmp.Conect.exec(kSqlGravaFechamento,
+                    persistence::boundValues({formatDateTime(kFormatoGravacao, fechamento),
+                                              caixa.asInteger("CAI_CD_CAIXA")}));
 }
 
 json::Value encerrantes(service::Tdmp& dmp, Query q, std::int32_t idtCaixa) {
@@ -190,38 +188,28 @@ PendenciasFechamento pendencias(const Query& q) {
             q.asLargeInt("sat_nao_integrada")};
 }
 
-// Sends one till's closing and, once the cloud accepted it, marks the till sent.
-void enviarFechamento(service::Tdmp& dmp, const Query& caixa, const Relogio& agora) {
-    const TDate data(caixa.asDateTime("DTMOV"));
-    const std::string turno = caixa.asString("TURNO");
-    const std::string pdv = caixa.asString("CODPDV");
-    const std::int32_t idt = caixa.asInteger("IDT");
-    dmp.logRetorno("Enviando Fechamento de Caixa - " + dateText(data.days()) + " - " + turno +
-                   " - " + pdv);
-
+Pacote pacoteFechamento(service::Tdmp& dmp, const Linha& caixa) {
+    const TDate data(caixa.dataHora("DTMOV"));
+    const std::string turno = caixa.texto("TURNO");
+    const std::string pdv = caixa.texto("CODPDV");
+    const std::int32_t idt = caixa.inteiro("IDT");
     json::Value pacote = json::Value::object();
     pacote.add("CAI_CD_CAIXA", numero(idt));
     pacote.add("CAI_CD_FUNCIONARIO",
-               numero(PesquisaIDT(dmp, "FUNCIONARIO", caixa.asString("MATRICULA"))));
-    pacote.add("CAI_TS_FECHAMENTO", texto(dateTimeText(horarioFechamento(dmp, caixa, agora))));
+               numero(PesquisaIDT(dmp, "FUNCIONARIO", caixa.texto("MATRICULA"))));
+    pacote.add(
+        "CAI_TS_FECHAMENTO",
+        texto(dateTimeText(HorarioFechamentoEnvio(caixa.dataHora("CAI_TS_FECHAMENTO").days()))));
     pacote.add("ENC", encerrantes(dmp, cdsEncerrantes(dmp, data, turno, pdv), idt));
     pacote.add("MOV", movimentos(dmp, cds_movcaixa(dmp, data, turno, pdv)));
     pacote.add("RET", sangrias(dmp, cds_Sangria(dmp, data, turno, pdv)));
+    return pacote;
+}
 
-    // Refused, failed or unreadable: the till stays unsent and goes again next cycle, where the
-    // cloud's CAIXA_FECHADO tells whether an earlier closing did arrive.
-    const RespostaEnvio envio = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
-    if (!envio) return;
-    // The row sent, as it was read; then the till's other rows of the same date, shift and
-    // terminal, which are the same till.
-    if (ConfirmaComoLido(dmp, kSqlConfirmaSeuCaixa, {caixa.asInteger("CAI_CD_CAIXA")},
-                         LinhasLidas(dmp, caixa.result(), "", kEnviadas, kEstadoEnviado),
-                         caixa.row())) {
-        ConfirmaCaixaExportado(dmp, turno, pdv, data);
-    }
-    // The cloud may say the till was closed already (an earlier closing did arrive); a reply
-    // without an object says nothing. Either way the till stays marked sent.
-    const std::optional<json::Value>& resposta = envio.retorno.valor;
+// The cloud may say the till was closed already (an earlier closing did arrive); a reply
+// without an object says nothing. Either way the till stays marked sent.
+void logaRespostaFechamento(service::Tdmp& dmp, const std::string& retorno) {
+    const auto resposta = json::tryParse(retorno);
     if (!resposta || !resposta->isObject()) {
         dmp.logRetorno("Fechamento de caixa sem mensagem");
     } else if (const json::Value* fechado = resposta->find("CAIXA_FECHADO");
@@ -251,8 +239,33 @@ bool EnviaFechamentoCaixa(service::Tdmp& dmp, const Relogio& agora) {
             dmp.logRetorno(retido);
             continue;
         }
-        enviarFechamento(dmp, caixas, agora);
+        dmp.logRetorno("Enviando Fechamento de Caixa - " +
+                       dateText(caixas.asDateTime("DTMOV").days()) + " - " +
+                       caixas.asString("TURNO") + " - " + caixas.asString("CODPDV"));
+        gravaHorarioFechamento(dmp, caixas, agora);
     }
+    // Marked sent once the cloud accepted it and only while it would still send what went up;
+    // then the till's other rows of the same date, shift and terminal, which are the same till.
+    // Refused, failed or unreadable: the till stays unsent and goes again next cycle, where the
+    // cloud's CAIXA_FECHADO tells whether an earlier closing did arrive.
+    const Envio envio{.tabela = "fechacaixa",
+                      .chave = {{"CAI_CD_CAIXA"}},
+                      .selecao = kSqlFechamentos,
+                      .rotina = kRotina,
+                      .funcao = kFuncao,
+                      .pacote = [&dmp](const Linha& caixa) { return pacoteFechamento(dmp, caixa); },
+                      .marca = {"INTEGRACAOWEB = 'S'"},
+                      .marcada =
+                          [&dmp](const Linha& caixa, std::int64_t) {
+                              ConfirmaCaixaExportado(dmp, caixa.texto("TURNO"),
+                                                     caixa.texto("CODPDV"),
+                                                     TDate(caixa.dataHora("DTMOV")));
+                              return true;
+                          }};
+    EnvioEmCurso envios(dmp, envio);
+    EnviaPendentes(envios, {.depois = [&dmp](const RespostaEnvio& resposta) {
+                       logaRespostaFechamento(dmp, resposta.retorno.texto);
+                   }});
     return true;
 }
 

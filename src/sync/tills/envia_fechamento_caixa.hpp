@@ -20,10 +20,12 @@ bool ConfirmaCaixaExportado(service::Tdmp& dmp, std::string_view turno, std::str
                             TDate data);
 
 // Logs "Fechamento de Caixa", then for each closed, unsent till with a cloud identifier: holds
-// it back (one log entry) while anything of it is pending, else fills a missing closing time
-// (the next till of its terminal opening, else `agora`, stored in the row), sends the closing
-// and marks the till sent once the cloud accepted it. False when no such till was found.
-// Errors reach the caller.
+// it back (one log entry) while anything of it is pending, else logs that it goes and fills a
+// missing closing time (the next till of its terminal opening, else `agora`, stored in the
+// row). Then the closings of those tills go up, each marked sent with the till's other rows
+// once the cloud accepted it, only while it would still send what went up. A closing whose
+// packet does not build, or that the cloud refuses, waits alone. False when no such till was
+// found.
 bool EnviaFechamentoCaixa(service::Tdmp& dmp, const Relogio& agora);
 
 }  // namespace talvery::sync

@@ -1,9 +1,7 @@
-// The withdrawals upload and the marking of a withdrawal, or a removed one, as sent.
+// The withdrawals upload.
 #include <string>
 
-#include "framework/persistence/query.hpp"
-#include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/tills/documentos_pista.hpp"
 
 namespace talvery::sync {
@@ -27,36 +25,21 @@ const std::string kSqlSangrias =
     " s.cre_ds_uuid, s.cre_ts_coleta, s.san_ds_numero_documento as cre_ds_numero_documento"
     " from SANGRIA_CAIXA s"
     " join FECHACAIXA f on f.DTMOV = s.dtmov and f.TURNO = s.turno and f.CODPDV = s.codpdv"
-    "  and f.IDT is not null"
+    "  and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = s.operador"
     " where s.integracaoweb = 'N'";
-
-const std::string kSqlConfirmaSangria =
-    "update SANGRIA_CAIXA set INTEGRACAOWEB = 'S' where CONTROLE = $1";
-
-// The amounts the packet carries as 0 for an empty one, as the selection computed them.
-const ColunaEnviada kCalculadas[] = {
-    {"coalesce(dinheiro, 0)", "cre_vl_dinheiro"},
-    {"coalesce(cheque_vista, 0)", "cre_vl_cheque"},
-    {"coalesce(cartao_credito, 0)", "cre_vl_cartao"},
-    {"coalesce(notas, 0)", "cre_vl_nota"},
-    {"coalesce(carta_frete, 0)", "cre_vl_carta_frete"},
-    {"coalesce(emprestimo, 0)", "cre_vl_emprestimo"},
-    {"coalesce(despesa, 0)", "cre_vl_despesa"},
-    {"coalesce(cheque_pre, 0)", "cre_vl_cheque_pre"},
-    {"coalesce(cre_vl_vale, 0)", "cre_vl_vale"},
-    {"coalesce(san_vl_atual_transferencia, 0)", "cre_vl_transferencia"},
-};
 
 }  // namespace
 
 void EnviaSangria(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Sangria");
-    const db::Result sangrias = dmp.Conect.exec(kSqlSangrias);
-    EnviaLinhasLidas(dmp, kRotina, kFuncao,
-                     LinhasLidas(dmp, sangrias, "sangria_caixa", kCalculadas,
-                                 "integracaoweb = 'N'"),
-                     kSqlConfirmaSangria, "cre_cd_referencia");
+    EnviaPendentes(dmp, {.tabela = "sangria_caixa",
+                         .chave = {{"controle", "cre_cd_referencia"}},
+                         .selecao = kSqlSangrias,
+                         .rotina = kRotina,
+                         .funcao = kFuncao,
+                         .pacote = PacoteDaLinha,
+                         .marca = {"integracaoweb = 'S'"}});
 }
 
 }  // namespace talvery::sync

@@ -2,7 +2,6 @@
 #include "sync/tills/envia_saque_cofre.hpp"
 
 #include <cstdint>
-#include <ranges>
 #include <string>
 
 #include "core/datetime.hpp"
@@ -10,7 +9,7 @@
 #include "json/json.hpp"
 #include "platform/database/result.hpp"
 #include "service/utils/utils.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
@@ -30,31 +29,26 @@ const std::string kSqlContaOrigem =
     " from CONTA o left join CONTA d on d.con_cd_conta = o.con_cd_conta_dest_saque"
     " where o.con_bl_transf_saque = true and o.con_cd_conta_dest_saque > 0";
 
+// The pending withdrawals, each with the one origin account's values its packet carries.
 const std::string kSqlSaques =
-    "select saq_cd_saque_cofre, saq_ts_saque, saq_ds_ref_saque, saq_vl_saque from saque_cofre"
-    " where (saq_ds_integracaoweb is null or saq_ds_integracaoweb = 'N') and saq_vl_saque > 0";
+    "select s.saq_cd_saque_cofre, s.saq_ts_saque, s.saq_ds_ref_saque, s.saq_vl_saque,"
+    " c.con_cd_conta, c.con_ds_conta, c.con_cd_conta_dest_saque, c.con_ds_conta_destino"
+    " from saque_cofre s cross join (" + kSqlContaOrigem + ") c"
+    " where (s.saq_ds_integracaoweb is null or s.saq_ds_integracaoweb = 'N') and s.saq_vl_saque > 0";
 
-const std::string kSqlConfirma =
-    "update saque_cofre set saq_ds_integracaoweb = 'S' where saq_cd_saque_cofre = $1";
-
-// The accounts every withdrawal of the pass moves money between.
-struct ContasSaque {
-    std::string descricao;  // "Saque: " origin " -> " destination
-    std::int64_t origem = 0;
-    std::int64_t destino = 0;
-};
-
-json::Value pacoteSaque(const ContasSaque& contas, const db::Result& saques, int row) {
+Pacote pacoteSaque(const Linha& saque) {
     json::Value pacote = json::Value::object();
-    pacote.add("comDsContaMovimento", json::Value::string(contas.descricao));
+    pacote.add("comDsContaMovimento",
+               json::Value::string("Saque: " + saque.texto("con_ds_conta") + " -> " +
+                                   saque.texto("con_ds_conta_destino")));
     pacote.add("comDtContaMovimento",
-               json::Value::string(
-                   formatDateTime(kFormatoData, saques.getDateTime(row, "saq_ts_saque").days())));
-    pacote.add("comVlContaMovimento", json::Value::number(saques.getDouble(row, "saq_vl_saque")));
-    pacote.add("contaOrigem", json::Value::number(contas.origem));
-    pacote.add("contaDestino", json::Value::number(contas.destino));
+               json::Value::string(formatDateTime(kFormatoData, saque.dataHora("saq_ts_saque").days())));
+    pacote.add("comVlContaMovimento", json::Value::number(saque.numero("saq_vl_saque")));
+    pacote.add("contaOrigem", json::Value::number(std::int64_t{saque.inteiro("con_cd_conta")}));
+    pacote.add("contaDestino",
+               json::Value::number(std::int64_t{saque.inteiro("con_cd_conta_dest_saque")}));
     pacote.add("comDsDocumento", json::Value::number(std::int64_t{
-                                     utils::StrToInt(saques.getText(row, "saq_ds_ref_saque"))}));
+                                     utils::StrToInt(saque.texto("saq_ds_ref_saque"))}));
     pacote.add("tipoPessoaOrigem", json::Value::number(kTipoPessoaConta));
     pacote.add("tipoPessoaDestino", json::Value::number(kTipoPessoaConta));
     return pacote;
@@ -76,21 +70,13 @@ Step EnviaSaqueCofre(service::Tdmp& dmp) {
                 "Saque Cofre - Existe mais de uma conta configurada para transferência de saque");
             return;
         }
-        const ContasSaque contas{"Saque: " + conta.getText(0, "con_ds_conta") + " -> " +
-                                     conta.getText(0, "con_ds_conta_destino"),
-                                 conta.getInt32(0, "con_cd_conta"),
-                                 conta.getInt32(0, "con_cd_conta_dest_saque")};
-
-        const db::Result saques = dmp.Conect.exec(kSqlSaques);
-        const LinhasLidas lidas(dmp, saques, "saque_cofre", {},
-                                "coalesce(saq_ds_integracaoweb, 'N') = 'N' and saq_vl_saque > 0");
-        EnviaLinhas(
-            dmp, kRotina, kFuncao, std::views::iota(0, saques.rows()),
-            [&](int row) { return pacoteSaque(contas, saques, row); },
-            [&](int row) {
-                ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(saques, row, "saq_cd_saque_cofre")},
-                                 lidas, row);
-            });
+        EnviaPendentes(dmp, {.tabela = "saque_cofre",
+                             .chave = {{"saq_cd_saque_cofre"}},
+                             .selecao = kSqlSaques,
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote = pacoteSaque,
+                             .marca = {"saq_ds_integracaoweb = 'S'"}});
     };
 }
 

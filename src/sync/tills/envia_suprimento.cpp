@@ -1,9 +1,7 @@
-// The supplies upload and the marking of a supply as sent.
+// The supplies upload.
 #include <string>
 
-#include "framework/persistence/query.hpp"
-#include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/tills/documentos_pista.hpp"
 
 namespace talvery::sync {
@@ -22,23 +20,21 @@ const std::string kSqlSuprimentos =
     " nullif(s.cmo_cd_conta, 0) as cmo_cd_conta"
     " from SUPRIMENTO s"
     " join FECHACAIXA f on f.DTMOV = s.dtmov and f.TURNO = s.turno and f.CODPDV = s.codpdv"
-    "  and f.IDT is not null"
+    "  and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = s.operador"
     " where s.integracaoweb = 'N'";
-
-const std::string kSqlConfirma = "update SUPRIMENTO set INTEGRACAOWEB = 'S' where CONTROLE = $1";
-
-const ColunaEnviada kCalculadas[] = {{"nullif(cmo_cd_conta, 0)", "cmo_cd_conta"}};
 
 }  // namespace
 
 void EnviaSuprimento(service::Tdmp& dmp) {
     dmp.logRetorno("Envia Suprimento");
-    const db::Result suprimentos = dmp.Conect.exec(kSqlSuprimentos);
-    EnviaLinhasLidas(dmp, kRotina, kFuncao,
-                     LinhasLidas(dmp, suprimentos, "suprimento", kCalculadas,
-                                 "integracaoweb = 'N'"),
-                     kSqlConfirma, "cmo_cd_id");
+    EnviaPendentes(dmp, {.tabela = "suprimento",
+                         .chave = {{"controle", "cmo_cd_id"}},
+                         .selecao = kSqlSuprimentos,
+                         .rotina = kRotina,
+                         .funcao = kFuncao,
+                         .pacote = PacoteDaLinha,
+                         .marca = {"integracaoweb = 'S'"}});
 }
 
 }  // namespace talvery::sync

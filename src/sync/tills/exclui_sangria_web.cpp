@@ -1,9 +1,9 @@
 // The removed withdrawals, sent to the cloud as one array.
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "framework/persistence/query_json.hpp"
-#include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/tills/documentos_pista.hpp"
 
 namespace talvery::sync {
@@ -18,28 +18,45 @@ const std::string kSqlExclusoes =
     "select s.controle as cre_cd_referencia, s.cre_ds_uuid"
     " from SANGRIA_EXCLUSAO s"
     " join FECHACAIXA f on f.DTMOV = s.dtmov and f.TURNO = cast(s.turno as text)"
-    "  and f.CODPDV = s.codpdv and f.IDT is not null"
+    "  and f.CODPDV = s.codpdv and f.IDT > 0"
     " join FUNCIONARIOS fu on fu.MATR = s.operador"
     " where s.integracaoweb = 'N'";
-
-const std::string kSqlConfirmaExclusao =
-    "update SANGRIA_EXCLUSAO set INTEGRACAOWEB = 'S' where CONTROLE = $1";
 
 }  // namespace
 
 void ExcluiSangriaWeb(service::Tdmp& dmp) {
     dmp.logRetorno("Excluindo Sangria");
-    const db::Result exclusoes = dmp.Conect.exec(kSqlExclusoes);
-    if (exclusoes.rows() == 0) return;
+    const Envio envio{.tabela = "sangria_exclusao",
+                      .chave = {{"controle", "cre_cd_referencia"}},
+                      .selecao = kSqlExclusoes,
+                      .rotina = kRotina,
+                      .funcao = kFuncao,
+                      .pacote = PacoteDaLinha,
+                      .marca = {"integracaoweb = 'S'"}};
+    EnvioEmCurso envios(dmp, envio);
+    // One array of every removal whose object builds; a row whose object does not waits alone.
+    std::vector<std::optional<Pacote>> partes;
+    partes.reserve(envios.linhas());
+    std::vector<Enviada> enviadas;
+    Pacote lista;
+    lista.texto = "[";
+    for (std::size_t i = 0; i < envios.linhas(); ++i) {
+        partes.push_back(envios.pacote(i));
+        if (!partes.back()) continue;
+        if (!enviadas.empty()) lista.texto += ',';
+        lista.texto += partes.back()->texto;
+        lista.semTextoVazio = lista.semTextoVazio && partes.back()->semTextoVazio;
+        enviadas.push_back({i, &*partes.back(), 0});
+    }
+    lista.texto += ']';
+    if (enviadas.empty()) return;
     // One answer for the whole array: refused, every removal goes again next cycle.
-    if (!EnviaAceito(dmp, kRotina, kFuncao, persistence::UtilsJson::qryToJsonArray(exclusoes))) {
+    const RespostaEnvio resposta = envios.envia(lista);
+    if (resposta.recusa) {
+        for (const Enviada& e : enviadas) envios.recusada(e.linha, *resposta.recusa);
         return;
     }
-    const LinhasLidas lidas(dmp, exclusoes, "sangria_exclusao", {}, "integracaoweb = 'N'");
-    for (int row = 0; row < exclusoes.rows(); ++row) {
-        ConfirmaComoLido(dmp, kSqlConfirmaExclusao,
-                         {ChaveLida(exclusoes, row, "cre_cd_referencia")}, lidas, row);
-    }
+    if (resposta.aceito) envios.marca(enviadas);
 }
 
 }  // namespace talvery::sync

@@ -15,14 +15,14 @@ namespace talvery::sync {
 // an integer holds, throws ConversionError.
 int CodigoTurno(std::string_view cai_ds_turno);
 
-// For each till TCaixaDao::getCaixasParaIncluirWeb lists, in its order: the registration packet
-// (logged), and the cai_cd_caixa of the reply read as a till stored with the listed employee
-// through TCaixaDao::ConfirmaCaixaRegistrado. A listing that names no employee (none, or a code
-// no employee row holds) is left out when the same till is also listed with one, goes up with
-// the employee the till's own row holds, and never erases it. A reply
-// the cloud did not accept, or one without an identifier above 0, registers nothing (logged):
-// the till is offered again next cycle. Errors end the step and reach the caller; tills
-// registered before keep their identifiers. `dmp` must outlive the step.
+// For each till TCaixaDao::sqlCaixasParaIncluirWeb lists, once however many of its activities
+// list it: the registration packet (logged), and the cai_cd_caixa of the reply read as a till,
+// stored with the employee its listing named. A listing that names no employee (none, or a code
+// no employee row holds) goes up only when the till has no other, under the employee the till's
+// own row holds, and never erases it. A reply the cloud did not accept, or one without an
+// identifier above 0 (logged), registers nothing: the till is offered again next cycle. A till
+// whose packet does not build (a shift without a digit) waits alone while the others go. A till
+// changed on its way keeps the identifier. `dmp` must outlive the step.
 Step GetTurno(service::Tdmp& dmp);
 
 }  // namespace talvery::sync

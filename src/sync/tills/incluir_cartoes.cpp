@@ -8,7 +8,7 @@
 #include "model/prices/administradora_dao.hpp"
 #include "model/prices/cartao_dao.hpp"
 #include "model/tills/caixa_dao.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
@@ -19,18 +19,21 @@ using model::TCartao;
 constexpr std::string_view kRotina = "CARTAO";
 constexpr std::string_view kFuncao = "INCLUIR";
 
-// The cloud's identifiers the packet names the receipt's references by.
-void preparaCartao(TCartao& cartao) {
-    cartao.car_cd_administradora =
-        model::TAdministradoraDao::readReferencia(cartao.adm_ds_referencia)->adm_cd_administradora;
-    cartao.car_cd_caixa =
-        model::TCaixaDao::readReferencia(cartao.car_dt_movimento, cartao.car_ds_pdv_referencia,
-                                         cartao.car_ds_turno)
+// The receipt with the cloud's identifiers of its administrator, till, customer and employee
+// (0 for what the site does not know).
+Pacote pacoteCartao(const Linha& linha) {
+    const auto cartao = linha.entidade<TCartao>();
+    cartao->car_cd_administradora =
+        model::TAdministradoraDao::readReferencia(cartao->adm_ds_referencia)->adm_cd_administradora;
+    cartao->car_cd_caixa =
+        model::TCaixaDao::readReferencia(cartao->car_dt_movimento, cartao->car_ds_pdv_referencia,
+                                         cartao->car_ds_turno)
             ->cai_cd_caixa;
-    cartao.car_cd_cliente =
-        model::TClienteDao::readReferencia(cartao.cli_ds_referencia)->cli_cd_cliente;
-    cartao.car_cd_funcionario =
-        model::TFuncionarioDao::ReadReferencia(cartao.car_ds_matricula)->fun_cd_funcionario;
+    cartao->car_cd_cliente =
+        model::TClienteDao::readReferencia(cartao->cli_ds_referencia)->cli_cd_cliente;
+    cartao->car_cd_funcionario =
+        model::TFuncionarioDao::ReadReferencia(cartao->car_ds_matricula)->fun_cd_funcionario;
+    return Pacote::DaEntidade(*cartao);
 }
 
 }  // namespace
@@ -38,11 +41,14 @@ void preparaCartao(TCartao& cartao) {
 Step IncluirCartoes(service::Tdmp& dmp) {
     return [&dmp] {
         if (!dmp.isPostgresSql) return;
-        EnviaEntidadesLidas<TCartao>(
-            dmp, kRotina, kFuncao, model::TCartaoDao::linhasAvulsas(),
-            model::TCartaoDao::kSqlConfirmaEnviado,
-            [](const TCartao& c) { return persistence::SqlParams{c.car_cd_referencia}; },
-            preparaCartao);
+        EnviaPendentes(dmp, {.tabela = "cartes",
+                             .chave = {{"controle"}},
+                             .selecao = model::TCartaoDao::sqlAvulsos(),
+                             .registraSelecao = true,
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote = pacoteCartao,
+                             .marca = {"car_fl_enviado = 'S'"}});
     };
 }
 

@@ -16,7 +16,7 @@
 #include "model/tills/transferencia_bancaria_dao.hpp"
 #include "platform/database/result.hpp"
 #include "service/integration/depara.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/tills/consulta_banco.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
@@ -34,26 +34,19 @@ constexpr std::string_view kDescricaoTransferencia = "Vale Cliente: ";
 // upload it twice. The till and employee must exist (the condition the value exchanges wait
 // by, `kValeNomeado`), and a voucher of a till the registration is still to send waits for it:
 // sent with till 0, it would be accepted and its link to the till lost for good. So does a
-// voucher of a sale still to go up.
+// voucher of a sale still to go up (the upload's `nomeia`).
 std::string sqlPendentes() {
     return "select c.IDCREDITOSCLIENTE, c.VALOR, c.NUMERO_VALE, c.val_fl_tipo, c.val_cd_sequencia,"
-           " c.val_cd_cliente, coalesce(p.ven_cd_venda, 0) as ven_cd_venda,"
+           " c.val_cd_cliente, c.PEDIDO, coalesce(p.ven_cd_venda, 0) as ven_cd_venda,"
            " coalesce((select max(f.IDT) from FECHACAIXA f where f.DTMOV = c.movtogerado"
            " and f.TURNO = c.turnogerado and f.CODPDV = c.pdvgerado), 0) as cai_cd_caixa,"
            " coalesce((select max(u.IDT) from FUNCIONARIOS u where u.MATR = c.funcgerado), 0)"
            " as fun_cd_funcionario"
            " from CREDITOSCLIENTE c left join PEDIDO p on p.CODI = c.PEDIDO"
-           " where " + SobreLinha(kValeNomeado.vai, "c") +
-           " and " + SemEsperaNomeado(kVendaNomeada, "nomeado.CODI = c.PEDIDO") + " and not " +
+           " where " +
+           Sobre(kValeNomeado.vai, "c") + " and not " +
            model::TCaixaDao::sqlCaixaNaoRegistrado("c.movtogerado", "c.turnogerado", "c.pdvgerado");
 }
-const std::string kSqlConfirma =
-    "update CREDITOSCLIENTE c set INTEGRACAOWEB = 'S' where IDCREDITOSCLIENTE = $1";
-const std::string kSqlConfirmaComId =
-    "update CREDITOSCLIENTE c set INTEGRACAOWEB = 'S', val_cd_vale = $2"
-    " where IDCREDITOSCLIENTE = $1";
-const std::string kSqlIdentifica =
-    "update CREDITOSCLIENTE set val_cd_vale = $2 where IDCREDITOSCLIENTE = $1";
 
 json::Value numero(std::int64_t n) { return json::Value::number(n); }
 
@@ -83,9 +76,8 @@ json::Value cartoesDoVale(const std::string& numeroVale, const VinculosVale& v) 
 }
 
 // Empty when the voucher has no transfer: the packet then carries no TRANSFERENCIAS.
-json::Value transferenciasDoVale(service::Tdmp& dmp, const std::string& numeroVale,
-                                 const VinculosVale& v) {
-    const model::ConsultaBanco banco = ConsultaBancoNuvem(dmp);
+json::Value transferenciasDoVale(service::Tdmp& dmp, const model::ConsultaBanco& banco,
+                                 const std::string& numeroVale, const VinculosVale& v) {
     json::Value lista = json::Value::array();
     const auto transferencias =
         model::TTransferenciaBancariaDao::ConsultaRegistrosPorVale(numeroVale, banco);
@@ -102,26 +94,26 @@ json::Value transferenciasDoVale(service::Tdmp& dmp, const std::string& numeroVa
     return lista;
 }
 
-json::Value pacoteVale(service::Tdmp& dmp, const db::Result& r, int row) {
-    const std::int64_t numeroVale = r.getInt64(row, "NUMERO_VALE");
+json::Value pacoteVale(service::Tdmp& dmp, const model::ConsultaBanco& banco, const Linha& vale) {
+    const std::int64_t numeroVale = vale.inteiro64("NUMERO_VALE");
     const std::string texto = std::to_string(numeroVale);
-    const VinculosVale v{r.getInt32(row, "cai_cd_caixa"), r.getInt32(row, "val_cd_cliente"),
-                         r.getInt32(row, "fun_cd_funcionario")};
-    const std::int32_t venda = r.getInt32(row, "ven_cd_venda");
+    const VinculosVale v{vale.inteiro("cai_cd_caixa"), vale.inteiro("val_cd_cliente"),
+                         vale.inteiro("fun_cd_funcionario")};
+    const std::int32_t venda = vale.inteiro("ven_cd_venda");
 
     json::Value p = json::Value::object();
-    p.add("VAL_VL_VALE", json::Value::number(r.getNumeric(row, "VALOR")));
+    p.add("VAL_VL_VALE", json::Value::number(vale.numero("VALOR")));
     p.add("VAL_CD_CAIXA", numero(v.caixa));
     // A bare number of all 64 bits: the cloud keys the voucher by it.
     p.add("VAL_CD_REFERENCIA", numero(numeroVale));
     p.add("VAL_CD_FUNCIONARIO", numero(v.funcionario));
-    p.add("VAL_FL_TIPO", json::Value::string(r.getText(row, "val_fl_tipo")));
+    p.add("VAL_FL_TIPO", json::Value::string(vale.texto("val_fl_tipo")));
     if (venda > 0) p.add("VEN_CD_VENDA", numero(venda));
-    p.add("VAL_CD_SEQUENCIA", numero(r.getInt32(row, "val_cd_sequencia")));
+    p.add("VAL_CD_SEQUENCIA", numero(vale.inteiro("val_cd_sequencia")));
     if (v.cliente > 0) p.add("VAL_CD_CLIENTE", numero(v.cliente));
     p.add("CHEQUE", chequesDoVale(texto, v));
     p.add("CARTAO", cartoesDoVale(texto, v));
-    json::Value transferencias = transferenciasDoVale(dmp, texto, v);
+    json::Value transferencias = transferenciasDoVale(dmp, banco, texto, v);
     if (!transferencias.empty()) p.add("TRANSFERENCIAS", std::move(transferencias));
     return p;
 }
@@ -164,40 +156,37 @@ void AjustaTransferenciaVale(model::TTransferenciaBancaria& t, const std::string
     }
 }
 
-namespace {
-
-// Only as the voucher was read: one the till changed on its way keeps the cloud's number and
-// goes again as it now stands.
-void ConfirmaVale(service::Tdmp& dmp, const LinhasLidas& lidas, int row,
-                  std::int32_t val_cd_vale) {
-    const persistence::SqlParam chave = ChaveLida(lidas.linhas(), row, "IDCREDITOSCLIENTE");
-    if (val_cd_vale > 0) {
-        const persistence::SqlParams valores{chave, val_cd_vale};
-        RegistraComoLido(dmp, kSqlConfirmaComId, valores, kSqlIdentifica, valores, lidas, row);
-    } else {
-        ConfirmaComoLido(dmp, kSqlConfirma, {chave}, lidas, row);
-    }
-}
-
-}  // namespace
-
 std::size_t EnviaVales(service::Tdmp& dmp) {
     dmp.logRetorno("Incluir Vale");
-    const db::Result r = dmp.Conect.exec(sqlPendentes());
-    const LinhasLidas lidas(dmp, r, "creditoscliente", {}, SobreLinha(kValeNomeado.vai, "c"));
-    std::size_t confirmados = 0;
-    for (int row = 0; row < r.rows(); ++row) {
-        const RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, pacoteVale(dmp, r, row));
-        const auto idt = identificadorAceito(resposta.aceito, resposta.retorno.texto);
-        if (!idt) {
-            dmp.logRetorno("Vale não confirmado pela nuvem - Número: " +
-                           r.getText(row, "NUMERO_VALE"));
-            continue;
-        }
-        ConfirmaVale(dmp, lidas, row, *idt);
-        ++confirmados;
-    }
-    return confirmados;
+    const model::ConsultaBanco banco = ConsultaBancoDoEnvio(dmp);
+    // The identifier of an accepted reply is stored with the mark; a reply with RET 0 alone
+    // marks the voucher sent and keeps the identifier it holds. One the till changed on its way
+    // keeps the cloud's number and goes again as it now stands.
+    const Envio envio{
+        .tabela = "creditoscliente",
+        .chave = {{"idcreditoscliente"}},
+        .selecao = sqlPendentes(),
+        .nomeia = {{&kVendaNomeada, "nomeado.CODI = q.pedido"}},
+        .rotina = kRotina,
+        .funcao = kFuncao,
+        .pacote = [&dmp, &banco](const Linha& v) -> Pacote { return pacoteVale(dmp, banco, v); },
+        .marca = {.conjunto = "INTEGRACAOWEB = 'S',"
+                              " val_cd_vale = coalesce(nullif($1, 0), val_cd_vale)",
+                  .identifica = "val_cd_vale = $1"},
+        .identificador = [](const RespostaEnvio& r, const Linha&) -> std::int64_t {
+            return identificadorAceito(r.aceito, r.retorno.texto).value_or(0);
+        }};
+    EnvioEmCurso envios(dmp, envio);
+    return EnviaPendentes(
+        envios, {.aceita = [&dmp](const RespostaEnvio& resposta,
+                                  const Linha& vale) -> std::optional<std::int64_t> {
+            const auto idt = identificadorAceito(resposta.aceito, resposta.retorno.texto);
+            if (!idt) {
+                dmp.logRetorno("Vale não confirmado pela nuvem - Número: " +
+                               vale.texto("NUMERO_VALE"));
+            }
+            return idt;
+        }});
 }
 
 Step IncluirVale(service::Tdmp& dmp, cloud::TJsonClientDataSet& jcdsVale) {

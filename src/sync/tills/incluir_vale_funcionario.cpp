@@ -1,6 +1,5 @@
 // The employee voucher upload.
 #include <cstdint>
-#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -9,7 +8,7 @@
 #include "json/json.hpp"
 #include "model/tills/caixa_dao.hpp"
 #include "platform/database/result.hpp"
-#include "sync/common/aceite.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/tills/vales_emprestimos.hpp"
 
 namespace talvery::sync {
@@ -38,8 +37,6 @@ std::string sqlPendentes() {
            " where (v.vlf_integracaoweb = 'N' or v.vlf_integracaoweb is null) and not " +
            model::TCaixaDao::sqlCaixaNaoRegistrado("v.vlf_data", "v.vlf_turno", "v.vlf_pdv");
 }
-const std::string kSqlConfirma =
-    "update VALE_FUNCIONARIO set vlf_integracaoweb = 'S' where vlf_codigo = $1";
 
 json::Value numero(std::int64_t n) { return json::Value::number(n); }
 json::Value texto(std::string s) { return json::Value::string(std::move(s)); }
@@ -49,30 +46,32 @@ json::Value texto(std::string s) { return json::Value::string(std::move(s)); }
 Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora) {
     return [&dmp, agora = std::move(agora)] {
         dmp.logRetorno("Incluir Vale Funcionario");
-        const db::Result r = dmp.Conect.exec(sqlPendentes());
         const cloud::TJsonToken& token = dmp.JsonConnection1.Token;
-        const auto pacote = [&](int row) {
+        // One time for the whole pass: a packet built again for its mark must be the same.
+        const std::string evento = dateTimeText(agora());
+        const auto pacote = [&](const Linha& v) -> Pacote {
             json::Value p = json::Value::object();
-            p.add("FUC_CD_REFERENCIA", numero(r.getInt64(row, "vlf_numero")));
+            p.add("FUC_CD_REFERENCIA", numero(v.inteiro64("vlf_numero")));
             p.add("FUC_FL_TIPO", texto(std::string(kTipo)));
-            p.add("FUC_CD_FUNCIONARIO", numero(r.getInt64(row, "fun_cd_funcionario")));
-            p.add("FUC_CD_FUNCIONARIO_GERADOR",
-                  numero(r.getInt64(row, "fun_cd_funcionario_gerador")));
-            p.add("FUC_DT_DATA", texto(dateText(r.getDateTime(row, "vlf_data").days())));
-            p.add("FUC_TS_EVENTO", texto(dateTimeText(agora())));
-            p.add("FUC_VL_VALOR", json::Value::number(r.getNumeric(row, "vlf_valor")));
-            p.add("FUC_DS_DESCRICAO", texto(r.getText(row, "vlf_descricao")));
+            p.add("FUC_CD_FUNCIONARIO", numero(v.inteiro64("fun_cd_funcionario")));
+            p.add("FUC_CD_FUNCIONARIO_GERADOR", numero(v.inteiro64("fun_cd_funcionario_gerador")));
+            p.add("FUC_DT_DATA", texto(dateText(v.dataHora("vlf_data").days())));
+            p.add("FUC_TS_EVENTO", texto(evento));
+            p.add("FUC_VL_VALOR", json::Value::number(v.r().getNumeric(v.row(), "vlf_valor")));
+            p.add("FUC_DS_DESCRICAO", texto(v.texto("vlf_descricao")));
             p.add("FUC_CD_USUARIO", numero(token.usuario));
             p.add("FUC_CD_UNIDADE_NEGOCIO", numero(token.unidade_negocio));
             p.add("FUC_CD_CONTA", texto(std::string(kConta)));
-            p.add("FUC_CD_CAIXA", numero(r.getInt64(row, "cai_cd_caixa")));
+            p.add("FUC_CD_CAIXA", numero(v.inteiro64("cai_cd_caixa")));
             return p;
         };
-        const LinhasLidas lidas(dmp, r, "vale_funcionario", {},
-                                "coalesce(vlf_integracaoweb, 'N') = 'N'");
-        EnviaLinhas(dmp, kRotina, kFuncao, std::views::iota(0, r.rows()), pacote, [&](int row) {
-            ConfirmaComoLido(dmp, kSqlConfirma, {ChaveLida(r, row, "vlf_codigo")}, lidas, row);
-        });
+        EnviaPendentes(dmp, {.tabela = "vale_funcionario",
+                             .chave = {{"vlf_codigo"}},
+                             .selecao = sqlPendentes(),
+                             .rotina = kRotina,
+                             .funcao = kFuncao,
+                             .pacote = pacote,
+                             .marca = {"vlf_integracaoweb = 'S'"}});
     };
 }
 

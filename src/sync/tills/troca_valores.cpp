@@ -1,11 +1,11 @@
 // The value-exchange upload: the exchange with its records by document, and its marking.
 #include "sync/tills/troca_valores.hpp"
 
-#include <set>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "model/company/pdv_dao.hpp"
 #include "model/customers/cliente_bean_dao.hpp"
@@ -20,8 +20,7 @@
 #include "model/tills/vale_dao.hpp"
 #include "service/integration/depara.hpp"
 #include "service/integration/envio_pacote.hpp"
-#include "sync/common/aceite.hpp"
-#include "sync/common/confirma_enviado.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/tills/consulta_banco.hpp"
 
@@ -60,9 +59,10 @@ model::TCartaDao::List cartas(const std::string& documento) {
 }
 
 model::TTransferenciaBancariaDao::List transferencias(service::Tdmp& dmp,
+                                                      const model::ConsultaBanco& banco,
                                                       const TTrocaValores& troca) {
     auto lista = model::TTransferenciaBancariaDao::ConsultaRegistrosPorTrocaValores(
-        troca.trv_cd_troca_valores, ConsultaBancoNuvem(dmp));
+        troca.trv_cd_troca_valores, banco);
     for (auto& t : lista) {
         const int pdv = service::TwsTalvery::PesquisaIDT(dmp, "PDV", t->trb_ds_pdv);
         t->trb_cd_centro_custo = pdv > 0 ? model::TPdvDao::Read(pdv)->pdv_cd_centro_custo : 0;
@@ -75,7 +75,8 @@ model::TTransferenciaBancariaDao::List transferencias(service::Tdmp& dmp,
 
 }  // namespace
 
-json::Value PacoteTrocaValores(service::Tdmp& dmp, const TTrocaValores& troca) {
+json::Value PacoteTrocaValores(service::Tdmp& dmp, const model::ConsultaBanco& banco,
+                               const TTrocaValores& troca) {
     json::Value pacote = json::Value::object();
     pacote.add("TROCA", troca.AsJsonObject(false, false));
     if (troca.trv_fl_status != kStatusComRegistros) return pacote;
@@ -91,82 +92,70 @@ json::Value PacoteTrocaValores(service::Tdmp& dmp, const TTrocaValores& troca) {
                   model::TValeDao::getValesUsadoPorTrocaValores(documento));
     // Each card already carries its administrator's cloud identifier.
     adicionaLista(pacote, "CARTAO", model::TCartaoDao::ConsultaCartoesPorTrocaValores(documento));
-    adicionaLista(pacote, "TRANSFERENCIA", transferencias(dmp, troca));
+    adicionaLista(pacote, "TRANSFERENCIA", transferencias(dmp, banco, troca));
     return pacote;
 }
 
 namespace {
 
-// The marks of an accepted exchange, by its local key ($1) with the cloud's identifier ($2).
-constexpr std::string_view kSqlConfirma =
-    "update troca_valores set trv_cd_idt = $2, trv_fl_integracaoweb = 'S'"
-    " where trv_cd_troca_valores = $1";
-constexpr std::string_view kSqlIdentifica =
-    "update troca_valores set trv_cd_idt = $2 where trv_cd_troca_valores = $1";
+// An exchange of status "I" waits while a voucher of the site it generated or used is still to
+// go up: sent first, it would be accepted naming no voucher. The voucher upload runs before this
+// one in the cycle; the exchange goes in the cycle after it.
+constexpr std::string_view kValesDaTroca =
+    "q.trv_fl_status = 'I' and ((nomeado.val_fl_tipo_documento_gerado = 'T'"
+    " and nomeado.val_ds_documento_gerado = q.trv_ds_documento)"
+    " or (nomeado.val_fl_tipo_documento_usado = 'T'"
+    " and nomeado.val_ds_documento_usado = q.trv_ds_documento))";
 
-// The documents of the pending exchanges that name a voucher of the site still to go up,
-// generated or used by the exchange: sent first, the exchange would be accepted naming no
-// voucher. The voucher upload runs before this one in the cycle; the exchange goes in the cycle
-// after it.
-std::set<std::string> comValesAguardando(service::Tdmp& dmp,
-                                         const TTrocaValoresDao::List& trocas) {
-    std::vector<std::string> documentos;
-    for (const auto& t : trocas) {
-        if (t->trv_fl_status == kStatusComRegistros) documentos.push_back(t->trv_ds_documento);
+// The cloud's number of an accepted exchange; 0, logged, when the reply names none.
+std::int64_t identificadorTroca(service::Tdmp& dmp, const RespostaEnvio& resposta,
+                                const Linha& troca) {
+    const TTrocaValores::Integer idt =
+        resposta.retorno.texto.empty() ? 0
+                                       : TTrocaValores(resposta.retorno.texto).trv_cd_troca_valores;
+    if (idt < 1) {
+        dmp.logRetorno("Troca de valores sem identificador na resposta da nuvem - Documento: " +
+                       troca.texto("trv_ds_documento"));
+        return 0;
     }
-    return ChavesEmEspera(
-        dmp, kValeNomeado,
-        "(nomeado.val_fl_tipo_documento_gerado = 'T' and nomeado.val_ds_documento_gerado = chave)"
-        " or (nomeado.val_fl_tipo_documento_usado = 'T' and nomeado.val_ds_documento_usado = chave)",
-        documentos);
+    return idt;
 }
 
 }  // namespace
 
 Step EnviarTrocaValores(service::Tdmp& dmp) {
     return [&dmp] {
-        // The selection kept whole: each mark holds the exchange to what its packet carried.
-        persistence::Query linhas = TTrocaValoresDao::linhasPendentes();
-        const LinhasLidas lidas(dmp, linhas.result(), TTrocaValores::staticClass().tableName());
-        const TTrocaValoresDao::List trocas = EntidadesLidas<TTrocaValores>(linhas);
-        const std::set<std::string> aguardam = comValesAguardando(dmp, trocas);
-        std::vector<int> enviaveis;
-        for (int row = 0; row < static_cast<int>(trocas.size()); ++row) {
-            const TTrocaValores& t = *trocas[static_cast<std::size_t>(row)];
-            if (t.trv_fl_status != kStatusComRegistros || !aguardam.contains(t.trv_ds_documento)) {
-                enviaveis.push_back(row);
-            }
-        }
-        ConfirmaAceitas(
-            enviaveis,
-            // Every reply is logged, a refused one too: it is the one that tells why.
-            [&](int row) {
-                json::Value pacote =
-                    PacoteTrocaValores(dmp, *trocas[static_cast<std::size_t>(row)]);
-                dmp.logRetorno(std::string(kLogIncluir) +
-                               service::TwsTalvery::MascararPacote(json::write(pacote)));
-                RespostaEnvio resposta = EnviaAceito(dmp, kRotina, kFuncao, std::move(pacote));
-                dmp.logRetorno(std::string(kLogRetorno) +
-                               service::TwsTalvery::MascararPacote(resposta.retorno.texto));
-                return resposta;
+        const model::ConsultaBanco banco = ConsultaBancoDoEnvio(dmp);
+        // The reply numbers the exchange: one changed on its way keeps the number and goes
+        // again as it now stands.
+        const Envio envio{
+            .tabela = "troca_valores",
+            .chave = {{"trv_cd_troca_valores"}},
+            .selecao = std::string(TTrocaValoresDao::sqlPendentes()),
+            .registraSelecao = true,
+            .nomeia = {{&kValeNomeado, std::string(kValesDaTroca)}},
+            .rotina = kRotina,
+            .funcao = kFuncao,
+            .pacote = [&dmp, &banco](const Linha& t) -> Pacote {
+                return PacoteTrocaValores(dmp, banco, *t.entidade<TTrocaValores>());
             },
-            // The reply numbers the exchange: one changed on its way keeps the number and goes
-            // again as it now stands.
-            [&](int row, const RespostaEnvio& resposta) {
-                const TTrocaValores& troca = *trocas[static_cast<std::size_t>(row)];
-                const std::string& retorno = resposta.retorno.texto;
-                const TTrocaValores::Integer idt =
-                    retorno.empty() ? 0 : TTrocaValores(retorno).trv_cd_troca_valores;
-                if (idt < 1) {
-                    dmp.logRetorno(
-                        "Troca de valores sem identificador na resposta da nuvem -"
-                        " Documento: " +
-                        troca.trv_ds_documento);
-                    return;
-                }
-                const persistence::SqlParams valores{troca.trv_cd_troca_valores, idt};
-                RegistraComoLido(dmp, kSqlConfirma, valores, kSqlIdentifica, valores, lidas, row);
-            });
+            .marca = {.conjunto = "trv_cd_idt = $1, trv_fl_integracaoweb = 'S'",
+                      .identifica = "trv_cd_idt = $1"},
+            .identificador = [&dmp](const RespostaEnvio& r,
+                                    const Linha& t) { return identificadorTroca(dmp, r, t); }};
+        EnvioEmCurso envios(dmp, envio);
+        // Every reply is logged, a refused one too: it is the one that tells why.
+        EnviaPendentes(
+            envios, {.antes =
+                         [&dmp](const Pacote& p) {
+                             dmp.logRetorno(std::string(kLogIncluir) +
+                                            service::TwsTalvery::MascararPacote(p.texto));
+                         },
+                     .respondida =
+                         [&dmp](const RespostaEnvio& r) {
+                             dmp.logRetorno(std::string(kLogRetorno) +
+                                            service::TwsTalvery::MascararPacote(r.retorno.texto));
+                         }});
     };
 }
 

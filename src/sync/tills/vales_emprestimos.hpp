@@ -15,17 +15,19 @@
 
 namespace talvery::sync {
 
-// IncluirEmprestimo: every loan TNotaDao::ConsultarEmprestimosPendentes lists, in its order,
-// with the cloud identifiers of its till, customer, payment term and employee (0 when none is
-// found), to "NOTA" / "INCLUIR_PDV"; an accepted loan is marked sent by its flag alone. Errors
-// reach the caller. `dmp` must outlive the step.
+// IncluirEmprestimo: every loan TNotaDao::sqlEmprestimosPendentes selects (logged, and
+// "Emprestimo Pendentes:" with their number), with the cloud identifiers of its till,
+// customer, payment term and employee (0 when none is found), to "NOTA" / "INCLUIR_PDV"; an
+// accepted loan is marked sent by its flag alone, only while it would still send what went up.
+// A loan whose packet does not build, or that the cloud refuses, waits alone. `dmp` must
+// outlive the step.
 Step IncluirEmprestimo(service::Tdmp& dmp);
 
 // IncluirValeFuncionario: logs "Incluir Vale Funcionario", then every employee voucher not yet
 // sent ("N" or null) to "TALVERY_PDV" / "INCLUIR_VALE_FUNCIONARIO", its event time read from
-// `agora` (days since 30/12/1899); an accepted one is confirmed as it was read. A voucher whose till exists
-// without its cloud identifier waits for it; one of a till the site does not have goes with
-// till 0. Errors reach the caller.
+// `agora` (days since 30/12/1899); an accepted one is confirmed as it was read. A voucher whose
+// till exists without its cloud identifier waits for it; one of a till the site does not have goes
+// with till 0. Errors reach the caller.
 Step IncluirValeFuncionario(service::Tdmp& dmp, std::function<double()> agora);
 
 // The cloud identifiers a voucher's cheques, cards and transfers carry: its generating till's,

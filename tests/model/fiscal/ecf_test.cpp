@@ -39,7 +39,7 @@ TEST_P(SerieTest, IncluirEcfWritesTheModelsPseudoSeries) {
     EXPECT_EQ(lida->ecf_cd_referencia, 41);
     EXPECT_EQ(lida->ecf_ds_ordem, c.ordem);
     // Not yet registered: the next registration takes it.
-    const auto pendentes = TEcfDao::getEcfParaIncluirWeb();
+    const auto pendentes = TEcfDao::readList(TEcfDao::kSqlParaIncluirWeb);
     ASSERT_EQ(pendentes.size(), 1u);
     EXPECT_EQ(pendentes.front()->ecf_ds_serie, c.serie);
 }
@@ -66,7 +66,9 @@ class EcfTest : public FiscalDatabaseTest {
 
 TEST_F(EcfTest, IssuersWithoutACloudIdentifierAreTheOnesToRegister) {
     std::vector<int> chaves;
-    for (const auto& e : TEcfDao::getEcfParaIncluirWeb()) chaves.push_back(e->ecf_cd_referencia);
+    for (const auto& e : TEcfDao::readList(TEcfDao::kSqlParaIncluirWeb)) {
+        chaves.push_back(e->ecf_cd_referencia);
+    }
     std::sort(chaves.begin(), chaves.end());
     EXPECT_EQ(chaves, (std::vector<int>{2, 3}));
 }
@@ -98,7 +100,7 @@ TEST_F(EcfTest, TheRegistrationsUpdateStoresTheCloudIdentifier) {
     ecf->ecf_cd_ecf = 777;
     EXPECT_TRUE(TEcfDao::alterar(*ecf));
     EXPECT_EQ(TEcfDao::readIDt(777)->ecf_cd_referencia, 2);
-    EXPECT_EQ(TEcfDao::getEcfParaIncluirWeb().size(), 1u);
+    EXPECT_EQ(TEcfDao::readList(TEcfDao::kSqlParaIncluirWeb).size(), 1u);
 }
 
 TEST_F(EcfTest, AFiscalDayIsRecordedPerDayAndPrinter) {

@@ -124,20 +124,6 @@ TEST_F(AdministratorDao, ARowWithAnEmptyOrNullTefFlagReadsN) {
     EXPECT_EQ(TAdministradoraDao::Read(3)->adm_fl_bandeira_tef_configurada, "S");
 }
 
-TEST_F(AdministratorDao, PendingTefBrandsNeedTheFlagAnIdentifierAndABrand) {
-    conn_.exec(
-        "insert into administradora (idt, codadm, bandeira_tef_configurada, bandeira_tef) values "
-        "(1, 'OK', 'S', 'VISA'), (null, 'SEMIDT', 'S', 'VISA'), (3, 'VAZIA', 'S', ''), "
-        "(4, 'NULA', 'S', null), (5, 'MINUSC', 's', 'VISA'), (6, 'NAO', 'N', 'VISA'), "
-        "(7, 'OK2', 'S', 'MASTER')");
-    std::vector<std::string> codigos;
-    for (const auto& a : TAdministradoraDao::getBandeiraTefConfigurada()) {
-        codigos.push_back(a->adm_ds_referencia);
-    }
-    std::sort(codigos.begin(), codigos.end());
-    EXPECT_EQ(codigos, (std::vector<std::string>{"OK", "OK2"}));
-}
-
 TEST_F(AdministratorDao, ReadReferenciaMatchesTheCodeLiterally) {
     conn_.exec("insert into administradora (idt, codadm) values (9, 'X''Y'), (8, 'ADM')");
     EXPECT_EQ(TAdministradoraDao::readReferencia("X'Y")->adm_cd_administradora, 9);
@@ -165,17 +151,16 @@ TEST_F(AdministratorDao, TheTefUploadSaveBackKeepsEveryOtherColumn) {
     const std::string antes = "select " + colunas + " from administradora where idt = 5";
     const auto original = conn_.exec(antes);
 
-    const auto lista = TAdministradoraDao::getBandeiraTefConfigurada();
-    ASSERT_EQ(lista.size(), 1u);
-    lista[0]->setAdmFlBandeiraTefConfigurada("N");
-    ASSERT_TRUE(TAdministradoraDao::alterar(*lista[0], false));
+    const auto lida = TAdministradoraDao::Read(5);
+    ASSERT_EQ(lida->adm_ds_referencia, "C05");
+    lida->setAdmFlBandeiraTefConfigurada("N");
+    ASSERT_TRUE(TAdministradoraDao::alterar(*lida, false));
 
     const auto depois = conn_.exec(antes);
     for (int c = 0; c < original.columns(); ++c) {
         EXPECT_EQ(depois.getText(0, c), original.getText(0, c)) << "column " << c;
     }
     EXPECT_EQ(valor("select bandeira_tef_configurada from administradora where idt = 5"), "N");
-    EXPECT_TRUE(TAdministradoraDao::getBandeiraTefConfigurada().empty());
 }
 
 // The change flag's column is NOT NULL with the default 'S': an empty flag takes it.

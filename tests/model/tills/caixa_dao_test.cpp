@@ -1,6 +1,8 @@
 // The tills still to be registered (TCaixaDao::getCaixasParaIncluirWeb) over a small site with
 // every kind of activity, the till of a date, terminal and shift, the insert from the till
 // sequence and the till's two identifiers in its JSON form.
+#include "model/tills/caixa_dao.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,7 +15,6 @@
 #include "core/datetime.hpp"
 #include "framework/persistence/utils_list.hpp"
 #include "json/json.hpp"
-#include "model/tills/caixa_dao.hpp"
 #include "tills_database.hpp"
 
 namespace talvery::model::test {
@@ -22,14 +23,16 @@ namespace {
 TDate data(int year, int month, int day) { return TDate(*tryEncodeDate(year, month, day)); }
 
 // One terminal per case; every till is 5 March 2026, shift "1". Terminal 13's till is already
-// registered and 14's has no activity of its own date and shift.
+// registered, 14's has no activity of its own date and shift, and 24's holds a cloud identifier
+// of 0.
 constexpr const char* kAtividades =
     "insert into pedido (dtem, turno, pdv, vendedor) values"
     " ('2026-03-05', '1', '01', '700'), ('2026-03-05', '1', '01', '700'),"
     " ('2026-03-05', '1', '01', '700'),"
     " ('2026-03-05', '1', '02', '700'), ('2026-03-05', '1', '03', '701'),"
     " ('2026-03-05', '1', '11', '701'), ('2026-03-05', '1', '13', '702'),"
-    " ('2026-03-06', '1', '14', '703'), ('2026-03-05', '2', '14', '703');"
+    " ('2026-03-06', '1', '14', '703'), ('2026-03-05', '2', '14', '703'),"
+    " ('2026-03-05', '1', '24', '716');"
     "insert into suprimento (dtmov, turno, codpdv, operador) values"
     " ('2026-03-05', '1', '04', '802'), ('2026-03-05', '1', '11', '808'),"
     " ('2026-03-05', '1', '12', '809'), ('2026-03-05', '1', '13', '810');"
@@ -55,14 +58,15 @@ constexpr const char* kAtividades =
     "insert into tanques (codtan) values ('01');"
     "insert into caixa_tanque_medida (ctm_vl_escritural, ctm_vl_digitada, ctm_ts_medida,"
     " ctm_cd_caixa, ctm_ds_tanque_referencia, ctm_fl_enviado)"
-    " select 100, 98, '2026-03-05 13:00', cai_cd_caixa, '01', case codpdv when '21' then 'N' when '22' then null else 'S' end"
+    " select 100, 98, '2026-03-05 13:00', cai_cd_caixa, '01', case codpdv when '21' then 'N' when "
+    "'22' then null else 'S' end"
     " from fechacaixa where codpdv in ('21', '22', '23')";
 
 struct Caso {
     const char* nome;
     const char* pdv;
-    const char* idt;        // SQL
-    const char* matricula;  // SQL: the till's own operator
+    const char* idt;                          // SQL
+    const char* matricula;                    // SQL: the till's own operator
     std::multiset<std::string> funcionarios;  // the rows listed for the till, by employee
 };
 
@@ -90,6 +94,7 @@ const std::vector<Caso> kCasos = {
     {"a tank measure flagged N names no employee", "21", "null", "null", {""}},
     {"a tank measure without flag names no employee", "22", "null", "null", {""}},
     {"a tank measure flagged S lists nothing", "23", "null", "null", {}},
+    {"a till stored with 0 is not registered yet", "24", "0", "null", {"716"}},
 };
 
 TEST_F(TillsDatabaseTest, EachActivityListsItsUnregisteredTillOncePerEmployee) {
@@ -139,7 +144,7 @@ TEST_F(TillsDatabaseTest, TheOlderDatabasesFormTakesTheFirstSellerWhateverTheTil
     const std::string sql = TCaixaDao::sqlCaixasParaIncluirWeb(false);
     EXPECT_NE(sql.find("select first 1 TVenda.fun_ds_referencia"), std::string::npos);
     EXPECT_EQ(sql.find("limit"), std::string::npos);
-    EXPECT_EQ(sql.find("coalesce"), std::string::npos);
+    EXPECT_EQ(sql.find("coalesce( TCaixa.cai_ds_funcionario"), std::string::npos);
 }
 
 TEST_F(TillsDatabaseTest, ReadReferenciaFindsTheWholeTillOrAnEmptyOne) {
@@ -165,8 +170,9 @@ TEST_F(TillsDatabaseTest, ReadReferenciaFindsTheWholeTillOrAnEmptyOne) {
 
 // The date travels as a date: a server that reads text month-first still finds 5 March.
 TEST_F(TillsDatabaseTest, ReadReferenciaFindsTheDayOnAMonthFirstServer) {
-    conn_.exec("insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt) values"
-               " (1, '2026-05-03', '1', '01', 11), (2, '2026-03-05', '1', '01', 22)");
+    conn_.exec(
+        "insert into fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, idt) values"
+        " (1, '2026-05-03', '1', '01', 11), (2, '2026-03-05', '1', '01', 22)");
     conn_.exec("set DateStyle = 'ISO, MDY'");
     EXPECT_EQ(TCaixaDao::readReferencia(data(2026, 3, 5), "01", "1")->cai_cd_caixa, 22);
     EXPECT_EQ(TCaixaDao::readReferencia(data(2026, 5, 3), "01", "1")->cai_cd_caixa, 11);

@@ -1,5 +1,6 @@
 // The site login against the test cluster and the cloud stand-in: the calls in their order,
-// the server's clock, the CNPJ check, the representative upload and the partner clean-up.
+// the server's clock, the CNPJ check, the representative upload (run by the login once the
+// company record is written) and the partner clean-up.
 #include "service/integration/login.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "standin/cloud_standin.hpp"
 #include "standin/routines.hpp"
 #include "support/database_test.hpp"
+#include "sync/company/envia_dados_representante.hpp"
 
 namespace talvery::service::TwsTalvery::test {
 namespace {
@@ -225,10 +227,17 @@ TEST_P(RepresentanteTest, IntegratedOnlyWhenTheCloudTookTheData) {
                         Reply::json(c.retorno, c.status));
     }
 
-    ASSERT_TRUE(BuscaToken(h.dmp, DataServidor));
+    PassosLogin passos;
+    passos.EnviaDadosRepresentante = sync::EnviaDadosRepresentante(h.dmp);
+    ASSERT_TRUE(BuscaToken(h.dmp, DataServidor, passos));
 
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ATUALIZAR_DADOS_REPRESENTANTE"),
               c.retorno != nullptr ? 1U : 0U);
+    if (c.retorno != nullptr) {
+        // The empty telephone is left out, as every empty text of a packet.
+        EXPECT_EQ(standin.received("POST", "TALVERY_PDV/ATUALIZAR_DADOS_REPRESENTANTE")[0].body,
+                  std::string(R"({"UNN_DS_REPRESENTANTE_NOME":")") + c.nome + R"("})");
+    }
     EXPECT_EQ(scalar("select rep_fl_integrado from empresa"), c.integradoDepois);
     EXPECT_EQ(scalar("select coalesce(rep_ds_nome, '') from empresa"), c.nome);
 }

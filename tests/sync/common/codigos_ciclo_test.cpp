@@ -5,6 +5,7 @@
 // code is left out, and nothing is stored under the empty code.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -30,7 +31,8 @@ class CodigosCicloTest : public CycleTest {
         aplicarListas();
     }
 
-    void doisCiclos(const std::function<void()>& mudaNuvem) {
+    // `recusas`: the rows whose upload the cloud refuses, each reported once and nothing else.
+    void doisCiclos(const std::function<void()>& mudaNuvem, std::size_t recusas = 0) {
         criar();
         EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
         ASSERT_FALSE(fim.has_value()) << logText();
@@ -38,7 +40,11 @@ class CodigosCicloTest : public CycleTest {
         EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
         const std::string log = logText();
         EXPECT_FALSE(fim.has_value()) << log;
-        EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+        const auto relatos = standin.received("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR");
+        EXPECT_EQ(relatos.size(), recusas) << log;
+        for (const auto& r : relatos) {
+            EXPECT_NE(r.body.find("Registro recusado pela nuvem"), std::string::npos) << r.body;
+        }
         EXPECT_EQ(orfaos(conn_), "");
     }
 };
@@ -229,13 +235,15 @@ TEST_F(CodigosCicloTest, ADriverWaitingForItsUploadMovesWithItsCustomersNewCode)
     manterProduto17(standin);
     manterPrazo1(standin);
     listaCliente(standin, "012345", "m1");
-    doisCiclos([this] {
-        conn_.exec(
-            "update cliente_motorista set nome = 'Joao Site', cpf = '98765432100',"
-            " clm_ds_integracaoweb = 'N' where idt = 701");
-        standin.routine("TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", Reply::json(R"({"RET":2})"));
-        listaCliente(standin, "012346", "m2");
-    });
+    doisCiclos(
+        [this] {
+            conn_.exec(
+                "update cliente_motorista set nome = 'Joao Site', cpf = '98765432100',"
+                " clm_ds_integracaoweb = 'N' where idt = 701");
+            standin.routine("TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", Reply::json(R"({"RET":2})"));
+            listaCliente(standin, "012346", "m2");
+        },
+        1);
 
     EXPECT_EQ(scalar("select string_agg(idt || ':' || nome || ':' || cpf || ':' || codigo_cliente"
                      " || ':' || clm_ds_integracaoweb, ',') from cliente_motorista"),
@@ -702,27 +710,28 @@ TEST_P(SemCodigoCicloTest, ARecordWithoutACodeIsLeftOutAndTheWalkGoesOn) {
     }
     const std::string log = logText();
     const std::string linha =
-        std::string("Registro recusado pelo banco do site, deixado de fora: Registro sem código na"
-                    " resposta da nuvem: ") +
+        std::string(
+            "Registro recusado pelo banco do site, deixado de fora: Registro sem código na"
+            " resposta da nuvem: ") +
         c.pai + "." + c.codigo + ". Tabela: " + c.noLog + " chave: " + std::to_string(c.semCodigo);
     EXPECT_EQ(ocorrencias(log, linha), 2u) << log;
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u) << log;
 
     const std::string pai(c.pai);
-    EXPECT_EQ(scalar("select count(*) from " + pai + " where idt = " +
-                     std::to_string(c.semCodigo) + " or trim(" + c.codigo + ") = ''"),
+    EXPECT_EQ(scalar("select count(*) from " + pai + " where idt = " + std::to_string(c.semCodigo) +
+                     " or trim(" + c.codigo + ") = ''"),
               "0");
-    EXPECT_EQ(scalar("select " + std::string(c.codigo) + " from " + pai + " where idt = " +
-                     std::to_string(c.outro)),
+    EXPECT_EQ(scalar("select " + std::string(c.codigo) + " from " + pai +
+                     " where idt = " + std::to_string(c.outro)),
               c.codigoDoOutro);
     // Nothing of it is stored under the empty code, in any table that names the parent's code.
     std::size_t filhos = 0;
     for (const PorCodigo& r : relacoesDoCatalogo(conn_)) {
         if (r.pai != pai) continue;
         ++filhos;
-        EXPECT_EQ(scalar("select count(*) from " + r.tabela + " where trim(" + r.coluna +
-                         "::text) = ''"),
-                  "0")
+        EXPECT_EQ(
+            scalar("select count(*) from " + r.tabela + " where trim(" + r.coluna + "::text) = ''"),
+            "0")
             << r.tabela << "." << r.coluna;
     }
     EXPECT_GT(filhos, 0u);

@@ -111,15 +111,6 @@ const MudancaNoEnvio kCasos[] = {
      "select sae_fl_integracaoweb || ':' || sae_ds_sat_equipamento from sat_equipamento"
      " where sae_cd_sat_equipamento = 7",
      "SAE_DS_SAT_EQUIPAMENTO", "SAT 7", "SAT novo", "S:SAT novo", "N:SAT novo"},
-    // The registration's mark is the cloud identifier: the changed issuer keeps none and is
-    // registered again as it now stands.
-    {"FiscalPrinter",
-     "insert into ecf (idecf, ecfordem, ecfserie, ecfmarca, ecfmodelo)"
-     " values (1, '001', 'S1', 'MARCA', 'MODELO')",
-     "ECF", "INCLUIR", R"({"RET":0,"OBJ":{"ECF_CD_ECF":100}})",
-     "update ecf set ecfserie = 'S9' where idecf = 1",
-     "select coalesce(idt, 0) || ':' || ecfserie from ecf where idecf = 1", "ECF_DS_SERIE", "S1",
-     "S9", "100:S9", "0:S9"},
     // An open fueling the forecourt changes while it goes up: the mark holds every column the
     // selection read, so it stays pending and goes again as it now stands.
     {"OpenFueling",

@@ -142,7 +142,11 @@ inline std::size_t fimDoSet(const std::string& s, std::size_t de) {
 // The write `texto` makes, if it is an UPDATE, INSERT or DELETE of one table.
 inline std::optional<Escrita> escritaDe(const std::string& texto) {
     using namespace registro_sql;
-    const std::string s = aparar(texto);
+    std::string s = aparar(texto);
+    // A leading comment (the upload engine names its marks so) leaves the write what it is.
+    while (s.rfind("/*", 0) == 0 && s.find("*/") != std::string::npos) {
+        s = aparar(std::string_view(s).substr(s.find("*/") + 2));
+    }
     Escrita e;
     auto condicao = [&](std::size_t de) {
         const std::size_t w = noTopo(s, "where", de);

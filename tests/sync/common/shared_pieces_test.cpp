@@ -2,6 +2,8 @@
 // row upload, the by-member list reader, the whole-table statements and the download frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "service/process_end.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/baixa_registro.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/lista_membro.hpp"
 #include "sync/common/step_fixture.hpp"
 #include "sync/common/tabela.hpp"
@@ -48,35 +51,58 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoAceite{"ClienteFalhou", false, R"({"RET":0})", false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-using SharedPieces = StepTest;
-
 json::Value pacoteDe(int n) {
     json::Value p = json::Value::object();
     p.add("N", json::Value::number(static_cast<std::int64_t>(n)));
     return p;
 }
 
+Envio envioDeLinhas() {
+    return {.tabela = "linhas_teste",
+            .chave = {{"n"}},
+            .selecao = "select n from linhas_teste where enviado = 'N'",
+            .ordem = "n",
+            .rotina = "TALVERY_PDV",
+            .funcao = "INCLUIR_TESTE",
+            .pacote = [](const Linha& l) -> Pacote { return pacoteDe(l.inteiro("n")); },
+            .marca = {.conjunto = "enviado = 'S'"}};
+}
+
+class SharedPieces : public StepTest {
+  protected:
+    // Rows 1..n of a table of the test's own, each going up alone as {"N":n} (envioDeLinhas).
+    void criaLinhas(int n) {
+        conn_.exec(
+            "create table linhas_teste (n int primary key, enviado char(1) not null default 'N');"
+            "insert into linhas_teste (n) select generate_series(1, " +
+            std::to_string(n) + ")");
+    }
+    std::string enviadas() {
+        return valor(
+            "select string_agg(n::text, ',' order by n) from linhas_teste where enviado = 'S'");
+    }
+};
+
 TEST_F(SharedPieces, RowUploadConfirmsOnlyAcceptedRowsAndSendsEveryRow) {
+    criaLinhas(5);
     standin_.routine("TALVERY_PDV", "INCLUIR_TESTE",
                      std::vector<Reply>{Reply::json(R"({"RET":0})"), Reply::json(R"({"RET":2})"),
                                         Reply::json("ok").failing(Fault::NotJson),
                                         Reply::text("", 200), Reply::json(R"({"RET":0})")});
-    const std::vector<int> linhas{1, 2, 3, 4, 5};
-    std::vector<int> confirmadas;
 
-    const std::size_t aceitas = EnviaLinhas(h_.dmp, "TALVERY_PDV", "INCLUIR_TESTE", linhas,
-                                            pacoteDe, [&](int n) { confirmadas.push_back(n); });
+    const std::size_t aceitas = EnviaPendentes(h_.dmp, envioDeLinhas());
 
     EXPECT_EQ(aceitas, 3u);
-    EXPECT_EQ(confirmadas, (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(enviadas(), "1,4,5");
     const auto recebidos = standin_.received("POST", "TALVERY_PDV/INCLUIR_TESTE");
     ASSERT_EQ(recebidos.size(), 5u);
     EXPECT_EQ(recebidos[1].body, R"({"N":2})");
-    EXPECT_EQ(relatosDeErro(), 0u);
+    // The refused row waits alone, reported once; an unreadable reply is no refusal.
+    EXPECT_EQ(relatosDeErro(), 1u);
 }
 
-// A send returns its own reply, a refused one's too, and each confirmation that reads the reply
-// gets the one of its own row.
+// A send returns its own reply, a refused one's too, and each step that reads the replies of
+// the engine's loop gets the one of its own row.
 TEST_F(SharedPieces, EverySendReturnsItsOwnReplyToItsCaller) {
     standin_.routine("TALVERY_PDV", "INCLUIR_TESTE",
                      std::vector<Reply>{Reply::json(R"({"RET":0,"OBJ":{"ID":11}})"),
@@ -98,17 +124,23 @@ TEST_F(SharedPieces, EverySendReturnsItsOwnReplyToItsCaller) {
     EXPECT_EQ(ilegivel.retorno.texto, standin::kNotJsonBody);
     EXPECT_FALSE(ilegivel.retorno.valor.has_value());
 
+    criaLinhas(3);
     standin_.routine("TALVERY_PDV", "INCLUIR_TESTE",
                      std::vector<Reply>{Reply::json(R"({"RET":0,"OBJ":{"ID":21}})"),
                                         Reply::json(R"({"RET":2})"),
                                         Reply::json(R"({"RET":0,"OBJ":{"ID":23}})")});
     std::vector<std::string> lidos;
-    EnviaLinhas(h_.dmp, "TALVERY_PDV", "INCLUIR_TESTE", std::vector<int>{1, 2, 3}, pacoteDe,
-                [&](int n, const RespostaEnvio& resposta) {
-                    lidos.push_back(std::to_string(n) + ":" + resposta.retorno.texto);
-                });
+    const Envio envio = envioDeLinhas();
+    EnvioEmCurso envios(h_.dmp, envio);
+    EnviaPendentes(envios, {.aceita = [&](const RespostaEnvio& resposta,
+                                          const Linha& l) -> std::optional<std::int64_t> {
+                       if (!resposta.aceito) return std::nullopt;
+                       lidos.push_back(l.texto("n") + ":" + resposta.retorno.texto);
+                       return 0;
+                   }});
     EXPECT_EQ(lidos, (std::vector<std::string>{R"(1:{"RET":0,"OBJ":{"ID":21}})",
                                                 R"(3:{"RET":0,"OBJ":{"ID":23}})"}));
+    EXPECT_EQ(enviadas(), "1,3");
 }
 
 // A failed call ends the upload there: the error log reports it and ends the process, or the
@@ -122,17 +154,13 @@ struct CasoFalha {
     bool fimProcesso;
 };
 
-class RowUploadFailure : public StepTest, public ::testing::WithParamInterface<CasoFalha> {};
+class RowUploadFailure : public SharedPieces, public ::testing::WithParamInterface<CasoFalha> {};
 
 TEST_P(RowUploadFailure, ConfirmsNothingAndStopsTheUpload) {
+    criaLinhas(3);
     standin_.routine("TALVERY_PDV", "INCLUIR_TESTE",
                      std::vector<Reply>{Reply::json(R"({"RET":0})"), GetParam().resposta});
-    const std::vector<int> linhas{1, 2, 3};
-    std::vector<int> confirmadas;
-    const auto enviar = [&] {
-        EnviaLinhas(h_.dmp, "TALVERY_PDV", "INCLUIR_TESTE", linhas, pacoteDe,
-                    [&](int n) { confirmadas.push_back(n); });
-    };
+    const auto enviar = [&] { EnviaPendentes(h_.dmp, envioDeLinhas()); };
 
     if (GetParam().fimProcesso) {
         EXPECT_THROW(enviar(), service::ProcessEnded);
@@ -142,7 +170,7 @@ TEST_P(RowUploadFailure, ConfirmsNothingAndStopsTheUpload) {
         EXPECT_THROW(enviar(), std::exception);
         EXPECT_FALSE(h_.endedWith.has_value());
     }
-    EXPECT_EQ(confirmadas, std::vector<int>{1});
+    EXPECT_EQ(enviadas(), "1");
     EXPECT_EQ(standin_.count("POST", "TALVERY_PDV/INCLUIR_TESTE"), GetParam().envios);
 }
 

@@ -28,11 +28,14 @@
 namespace talvery::sync::test {
 
 // A reply that is not an acceptance, and whether it also stops the step (the error log ends the
-// process, or the transport error reaches the cycle's handler).
+// process, or the transport error reaches the cycle's handler): `terminaOPasso` for a send of
+// its own, `terminaNoMotor` for an upload run by the upload engine, where the cloud's refusal of
+// a row (its envelope's RET above 0) leaves that row waiting and the step going on.
 struct CasoRecusa {
     const char* nome;
     standin::Reply resposta;
     bool terminaOPasso;
+    bool terminaNoMotor;
 };
 
 inline void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
@@ -42,11 +45,12 @@ inline std::vector<CasoRecusa> casosDeRecusa() {
     using standin::Fault;
     using standin::Reply;
     return {
-        {"Recusada", Reply::json(R"({"RET":2})"), false},
-        {"RecusadaComErro", Reply::json(R"({"RET":1,"DET":"negado"})"), true},
-        {"Status500", Reply::text("falhou", 500), true},
-        {"ConexaoFechada", Reply::json(R"({"RET":0})").failing(Fault::CloseWithoutReply), true},
-        {"CorpoQueNaoEJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false},
+        {"Recusada", Reply::json(R"({"RET":2})"), false, false},
+        {"RecusadaComErro", Reply::json(R"({"RET":1,"DET":"negado"})"), true, false},
+        {"Status500", Reply::text("falhou", 500), true, true},
+        {"ConexaoFechada", Reply::json(R"({"RET":0})").failing(Fault::CloseWithoutReply), true,
+         true},
+        {"CorpoQueNaoEJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false, false},
     };
 }
 

@@ -75,6 +75,27 @@ TEST_F(SenhaFuncionario, SendsEachActivePendingEmployeeAndMarksOnlyTheAcceptedOn
     EXPECT_EQ(senhasNoLog(), 0u) << h_.logText();
     // The packets are in the log, their password masked.
     EXPECT_EQ(contaLog(R"("FUP_DS_SENHA":"*****")"), 2u) << h_.logText();
+    // The password the cloud refused waits alone, logged and reported once.
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: funcionarios chave: 5"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+// An employee the cloud never numbered has no password there to change: it does not go up,
+// pass after pass, and the others do.
+TEST_F(SenhaFuncionario, AnEmployeeTheCloudNeverNumberedDoesNotGoUp) {
+    conn_.exec(
+        "insert into funcionarios (idt, nome, senha, inativo, fun_ds_integracaoweb) values "
+        "(null, 'Gil', 'senhaGil', 'N', 'N')");
+    standin_.routine("TALVERY_PDV", "ATUALIZA_SENHA_FUNCIONARIO", Reply::json(R"({"RET":0})"));
+
+    EXPECT_TRUE(executou());
+    EXPECT_TRUE(executou());
+
+    EXPECT_EQ(standin_.count("POST", kRota), 2u);
+    EXPECT_EQ(contaLog("senhaGil"), 0u);
+    EXPECT_EQ(valor("select fun_ds_integracaoweb from funcionarios where nome = 'Gil'"), "N");
+    EXPECT_EQ(valor(kEnviados), "5S,6N,7N,8S,9S");
     EXPECT_EQ(relatosDeErro(), 0u);
 }
 
@@ -84,7 +105,7 @@ class SenhaNaoAceita : public SenhaFuncionario, public ::testing::WithParamInter
 TEST_P(SenhaNaoAceita, LeavesThePasswordPending) {
     standin_.routine("TALVERY_PDV", "ATUALIZA_SENHA_FUNCIONARIO", GetParam().resposta);
 
-    EXPECT_EQ(executou(), !GetParam().terminaOPasso);
+    EXPECT_EQ(executou(), !GetParam().terminaNoMotor);
 
     EXPECT_EQ(valor(kEnviados), "5N,6N,7N,8S,9N");
     EXPECT_EQ(senhasNoLog(), 0u) << h_.logText();

@@ -132,7 +132,7 @@ class AlteracaoNaoAceita : public ConfigPista, public ::testing::WithParamInterf
 TEST_P(AlteracaoNaoAceita, KeepsTheFlaggedKeyAndTheChangedOne) {
     standin_.routine("TALVERY_PDV", "ALTERAR_PDV_CONFIGURACAO", GetParam().resposta);
 
-    EXPECT_EQ(executou(), !GetParam().terminaOPasso);
+    EXPECT_EQ(executou(), !GetParam().terminaNoMotor);
 
     EXPECT_EQ(valor(kEstado), "1:101:N:S,2:102:E:N,3:-:N:N,4:40:N:N,5:41:N:S");
 }

@@ -131,9 +131,10 @@ TEST_F(OperacoesPdv, SendsThePendingOperationsOfRegisteredTillsAndMarksTheAccept
 // first, it would be accepted with no sale. Once the sale went up, the operation names it. A sale
 // that never goes up (no till of its own) holds nothing: its operation goes without it.
 TEST_F(OperacoesPdv, AnOperationOnASaleStillToGoUpWaitsForItAndThenNamesIt) {
-    conn_.exec("insert into pedido (codi, pdv, cupom, dtem, turno, integracaoweb) values"
-               " ('103', '001', '558', '2024-03-15', '1', 'N'),"
-               " ('104', '001', '559', '2024-03-18', '1', 'N')");
+    conn_.exec(
+        "insert into pedido (codi, pdv, cupom, dtem, turno, integracaoweb) values"
+        " ('103', '001', '558', '2024-03-15', '1', 'N'),"
+        " ('104', '001', '559', '2024-03-18', '1', 'N')");
     operacao(1, "CANCELA_ITEM", "0005", "2024-03-15 09:00:00", "3", {}, "103");
     operacao(2, "CANCELA_ITEM", "0005", "2024-03-15 09:10:00", "4", {}, "104");
 
@@ -234,7 +235,7 @@ TEST_P(OperacaoNaoAceita, LeavesTheOperationPending) {
     operacao(2, "DESPESA", "0005", "2024-03-15 09:10:00", "5");
     standin_.routine("TALVERY_PDV", "INCLUIR_OPERACOES", GetParam().resposta);
 
-    EXPECT_EQ(executou(), !GetParam().terminaOPasso);
+    EXPECT_EQ(executou(), !GetParam().terminaNoMotor);
 
     EXPECT_EQ(enviadas(), "1N,2N");
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "json/json.hpp"
 #include "standin/cloud_standin.hpp"
@@ -114,6 +116,106 @@ TEST_F(DriverUpload, AVehicleStoredUnderItsCloudKeyIsUpdatedNotDoubled) {
     EXPECT_EQ(valor(kVeiculos), "800|ABC1D23") << h_.logText();
     EXPECT_EQ(valor("select count(*) from cliente_veiculo_motorista"), "1");
     EXPECT_EQ(valor(kEnviados), "-N;0N;501S;502S");
+}
+
+// A member of driver 502's packet that is not its own row's (its customer's number, joined; a
+// vehicle of its customer or one of its fingerprints, read with it) changed while the packet is
+// on its way: the driver stays pending and the next pass sends the new value, once.
+struct CasoMembro {
+    const char* nome;
+    const char* mudanca;
+    const char* lista;  // the packet's list holding the member; none for the row's own
+    const char* membro;
+    const char* antes;
+    const char* depois;
+};
+
+void PrintTo(const CasoMembro& c, std::ostream* os) { *os << c.nome; }
+
+class DriverMemberChanged : public DriverUpload, public ::testing::WithParamInterface<CasoMembro> {
+  protected:
+    static std::string valorDe(const json::Value& pacote, const CasoMembro& c) {
+        const json::Value* v = &pacote;
+        if (c.lista != nullptr) {
+            v = pacote.find(c.lista);
+            if (v == nullptr || v->size() == 0) return "<ausente>";
+            v = &v->at(0);
+        }
+        v = v->find(c.membro);
+        return v ? v->text() : std::string("<ausente>");
+    }
+};
+
+TEST_P(DriverMemberChanged, KeepsTheDriverPendingAndTheNextPassSendsTheNewValueOnce) {
+    const CasoMembro& c = GetParam();
+    conn_.exec(
+        "insert into agregado (codcf, agregado, senha) values ('00071', 'QQQ1A11', 'v2');"
+        "insert into biometria (bio_cd_biometria, bio_ds_digital, bio_cd_dedo, bio_cd_tipo, "
+        "bio_cd_registro) values (901, 'DIGITAL2', 2, 1, 502)");
+    standin_.routine("TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", respostaCompleta());
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (mudou || r.path != kFuncao ||
+            r.body.find(R"("CLM_CD_CLIENTE_MOTORISTA":502,)") == std::string::npos) {
+            return;
+        }
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec(c.mudanca);
+    });
+
+    AtualizaMotorista(h_.dmp)();
+    EXPECT_EQ(valor(kEnviados), "-N;0N;501S;502N");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+
+    AtualizaMotorista(h_.dmp)();
+    AtualizaMotorista(h_.dmp)();
+
+    std::vector<json::Value> pacotes;
+    for (const auto& r : standin_.received("POST", kFuncao)) {
+        if (r.body.find(R"("CLM_CD_CLIENTE_MOTORISTA":502,)") != std::string::npos) {
+            pacotes.push_back(json::parse(r.body));
+        }
+    }
+    ASSERT_EQ(pacotes.size(), 2u);
+    EXPECT_EQ(valorDe(pacotes[0], c), c.antes);
+    EXPECT_EQ(valorDe(pacotes[1], c), c.depois);
+    EXPECT_EQ(valor(kEnviados), "-N;0N;501S;502S");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Membros, DriverMemberChanged,
+    ::testing::Values(
+        CasoMembro{"CustomersNumber", "update clientes set idt = 72 where cli_cod_a = '00071'",
+                   nullptr, "CLM_CD_CLIENTE", "71", "72"},
+        CasoMembro{"VehiclesPlate",
+                   "update agregado set agregado = 'QQQ1A12' where codcf = '00071'", "VEICULOS",
+                   "CLV_DS_PLACA", "QQQ1A11", "QQQ1A12"},
+        CasoMembro{"Fingerprint",
+                   "update biometria set bio_cd_dedo = 3 where bio_cd_biometria = 901",
+                   "BIOMETRIAS", "BIO_CD_DEDO", "2", "3"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The cloud refuses driver 501: it waits alone, logged and reported once, with the site's vehicle
+// as it was, and driver 502 goes.
+TEST_F(DriverUpload, ADriverTheCloudRefusesWaitsAloneWhileTheNextGoes) {
+    standin_.routine(
+        "TALVERY_PDV", "ATUALIZA_CPF_MOTORISTA", [](const standin::ReceivedRequest& r) {
+            return Reply::json(r.body.find(R"("CLM_CD_CLIENTE_MOTORISTA":501,)") !=
+                                       std::string::npos
+                                   ? R"({"RET":1,"MEN":"cpf invalido"})"
+                                   : R"({"RET":0,"VEICULO":[],"VEICULO_MOTORISTA":[]})");
+        });
+
+    AtualizaMotorista(h_.dmp)();
+    AtualizaMotorista(h_.dmp)();
+
+    EXPECT_EQ(valor(kEnviados), "-N;0N;501N;502S");
+    EXPECT_EQ(valor(kVeiculos), "-|ABC1D23");
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: cliente_motorista chave: 501"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_FALSE(h_.endedWith);
 }
 
 struct CasoFalha {

@@ -60,7 +60,12 @@ TEST_F(FiscalUploadTest, EachNfceGoesAloneInItsArrayAndOnlyTheAcceptedOneIsMarke
     EXPECT_EQ(valor("select string_agg(nfc_cd_pedido || nfc_fl_vintoraweb, ',' order by"
                     " nfc_cd_pedido) from nfce"),
               "1S,2N");
-    EXPECT_EQ(relatosDeErro(), 0u);
+    // The refused one waits, reported once.
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: Retorno: 2. Tabela: NFCE"
+                       " chave: 2"),
+              1u);
+    EXPECT_FALSE(h_.endedWith.has_value());
 }
 
 // A document of status "I" of a sale the sales upload still takes waits for it; once the sale
@@ -111,7 +116,8 @@ constexpr AlvoUpload kAlvos[] = {
      "true", false},
 };
 
-enum class Desfecho { FimProcesso, Erro, Nada };
+// Espera: the row waits alone, reported once, and the step goes on.
+enum class Desfecho { FimProcesso, Erro, Nada, Espera };
 
 struct Falha {
     const char* nome;
@@ -121,7 +127,7 @@ struct Falha {
 };
 
 const Falha kFalhas[] = {
-    {"Recusa", kRecusa, false, Desfecho::FimProcesso},
+    {"Recusa", kRecusa, false, Desfecho::Espera},
     {"ConexaoFechada", Reply::json("").failing(Fault::CloseWithoutReply), true, Desfecho::Erro},
     {"Indisponivel", Reply::text("Service Unavailable", 503), false, Desfecho::FimProcesso},
     {"NaoJson", Reply::json(R"({"RET":0})").failing(Fault::NotJson), false, Desfecho::Nada},
@@ -174,6 +180,7 @@ TEST_P(UploadFailure, MarksNothingDeletesNothingAndARefusalEndsTheProcessOnce) {
     standin_.routine("TALVERY_PDV", alvo.funcao, falha.resposta);
     // A transport error reaches the error log where the step guards its documents, and the
     // cycle's handler otherwise.
+    // The engine leaves a refused row waiting, reported once, and goes on.
     const Desfecho esperado = !falha.transporte ? falha.avaliado
                               : alvo.comGuarda  ? Desfecho::FimProcesso
                                                 : Desfecho::Erro;
@@ -191,6 +198,12 @@ TEST_P(UploadFailure, MarksNothingDeletesNothingAndARefusalEndsTheProcessOnce) {
         case Desfecho::Nada:
             EXPECT_NO_THROW(rodar(alvo.alvo));
             EXPECT_EQ(relatosDeErro(), 0u);
+            break;
+        case Desfecho::Espera:
+            EXPECT_NO_THROW(rodar(alvo.alvo));
+            EXPECT_FALSE(h_.endedWith.has_value());
+            EXPECT_EQ(relatosDeErro(), 1u);
+            EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
             break;
     }
 
@@ -296,6 +309,75 @@ TEST_F(FiscalUploadTest, AnNfceChangedOnItsWayStaysPendingAndGoesUpNextAsItNowSt
     EXPECT_EQ(ultimo.at(0).find("NFC_DS_PROTOCOLO")->text(), "PR9");
     EXPECT_EQ(marcas(), "1S,2S,3S");
 }
+
+// A member the document takes from its sale (not from its own row) changed while its packet is
+// on its way: the document stays pending and goes up next with the new value, once.
+struct VendaEmVoo {
+    const char* nome;
+    Alvo alvo;
+    bool individual;      // the SAT receipts one by one
+    const char* mudanca;  // SQL through the test's own session
+    const char* membro;
+    const char* novo;  // the member's new value as the packet writes it
+};
+
+const VendaEmVoo kVendasEmVoo[] = {
+    {"NfceSaleIdentifier", Alvo::Nfce, false,
+     "update pedido set ven_cd_venda = 777 where codi = '1'", "NFC_CD_VENDA", "777"},
+    {"SatBatchSaleIdentifier", Alvo::Sat, false,
+     "update pedido set ven_cd_venda = 777 where codi = '1'", "SAT_CD_VENDA", "777"},
+    {"SatOneByOneSaleIdentifier", Alvo::Sat, true,
+     "update pedido set ven_cd_venda = 777 where codi = '1'", "SAT_CD_VENDA", "777"},
+    {"SatBatchCancellationReason", Alvo::Sat, false,
+     "update pedido set ven_tx_motivo_cancelamento = 'NOVO' where codi = '1'",
+     "SAT_TX_MOTIVO_CANCELAMENTO", R"("NOVO")"},
+};
+
+void PrintTo(const VendaEmVoo& v, std::ostream* os) { *os << v.nome; }
+
+class SaleMemberOnItsWay : public FiscalUploadTest,
+                           public ::testing::WithParamInterface<VendaEmVoo> {};
+
+TEST_P(SaleMemberOnItsWay, KeepsTheDocumentPendingAndItGoesNextWithTheNewValueOnce) {
+    const VendaEmVoo& c = GetParam();
+    venda("1", "501");
+    const bool nfceDoc = c.alvo == Alvo::Nfce;
+    if (nfceDoc) {
+        nfce("1", "A");
+    } else {
+        sat("1");
+    }
+    const std::string rota(nfceDoc ? kRotaNfce : kRotaSat);
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (r.path == rota && standin_.count("POST", rota) == 1) conn_.exec(c.mudanca);
+    });
+    const auto rodar = [&] {
+        if (nfceDoc) return EnviarNfce(h_.dmp)();
+        EnviarSat(h_.dmp)(c.individual);
+    };
+    const auto marca = [&] {
+        return valor(nfceDoc ? "select nfc_fl_vintoraweb from nfce"
+                             : "select sat_fl_vintoraweb from sat");
+    };
+
+    rodar();
+
+    EXPECT_EQ(marca(), "N");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+
+    rodar();
+    rodar();
+
+    const auto corpos = recebidos(rota);
+    ASSERT_EQ(corpos.size(), 2u);
+    ASSERT_EQ(corpos[1].size(), 1u);
+    EXPECT_EQ(json::write(*corpos[1].at(0).find(c.membro)), c.novo);
+    EXPECT_EQ(marca(), "S");
+    EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Membros, SaleMemberOnItsWay, ::testing::ValuesIn(kVendasEmVoo),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // A receipt the site changes while its packet is on its way stays pending, in a batch as one by
 // one, and goes up next as it now stands.

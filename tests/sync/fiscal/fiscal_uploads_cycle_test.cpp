@@ -1,7 +1,7 @@
 // The fiscal uploads through the running program: one service cycle registers an issuer and a
 // SAT device and sends an NF-e poll, an NFC-e and a SAT receipt in the cycle's order; a
 // sales-only pass sends each SAT receipt alone; an unreadable status reply reaches the cycle's
-// handler.
+// handler; an NFC-e or a SAT receipt whose sale changed on its way goes up in the next cycle.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -133,6 +133,61 @@ TEST_F(FiscalUploadsCycle, AStatusReplyThatIsNoJsonObjectReachesTheCycleHandler)
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/INCLUIR_NFCE"), 0u);
     EXPECT_EQ(scalar("select nfc_fl_vintoraweb from nfce"), "N");
 }
+
+// The sale's identifier changed while an NFC-e or a SAT receipt of it is on its way: the
+// document stays pending through the cycle, and the next cycle sends it with the new one, once.
+struct DocumentoEmVoo {
+    const char* nome;
+    const char* tabela;  // "nfce" or "sat"
+    const char* rota;
+    const char* membro;
+};
+
+class DocumentoEmVooCiclo : public FiscalUploadsCycle,
+                            public ::testing::WithParamInterface<DocumentoEmVoo> {};
+
+TEST_P(DocumentoEmVooCiclo, StaysPendingAndTheNextCycleSendsTheNewIdentifierOnce) {
+    const DocumentoEmVoo& c = GetParam();
+    const std::string tabela(c.tabela);
+    if (tabela == "nfce") {
+        conn_.exec(
+            "insert into pedido (codi, ven_cd_venda, integracaoweb) values ('1', 501, 'S');"
+            "insert into nfce (nfc_cd_pedido, nfc_fl_status, nfc_fl_vintoraweb) values"
+            " ('1', 'A', 'N')");
+    } else {
+        vendaComSat("1");
+    }
+    criar();
+    standin.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (r.path == c.rota && standin.count("POST", c.rota) == 1) {
+            conn_.exec("update pedido set ven_cd_venda = 777 where codi = '1'");
+        }
+    });
+    const std::string marca = tabela == "nfce" ? "select nfc_fl_vintoraweb from nfce"
+                                               : "select sat_fl_vintoraweb from sat";
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(scalar(marca), "N");
+    EXPECT_EQ(ocorrencias(logText(), "Registro alterado durante o envio; fica pendente: "), 1u);
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    const auto corpos = standin.received("POST", c.rota);
+    ASSERT_EQ(corpos.size(), 2u) << logText();
+    const json::Value segundo = json::parse(corpos[1].body);
+    ASSERT_EQ(segundo.size(), 1u);
+    EXPECT_EQ(json::write(*segundo.at(0).find(c.membro)), "777") << corpos[1].body;
+    EXPECT_EQ(scalar(marca), "S");
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u);
+    EXPECT_FALSE(fim.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, DocumentoEmVooCiclo,
+    ::testing::Values(DocumentoEmVoo{"Nfce", "nfce", "TALVERY_PDV/INCLUIR_NFCE", "NFC_CD_VENDA"},
+                      DocumentoEmVoo{"Sat", "sat", "TALVERY_PDV/INCLUIR_SAT", "SAT_CD_VENDA"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace talvery::sync::test

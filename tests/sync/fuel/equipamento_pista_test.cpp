@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "service/data_modules/dm_web.hpp"
 #include "service/process_end.hpp"
 #include "sync/common/step_fixture.hpp"
+#include "sync/fuel/sementes_pista.hpp"
 
 namespace talvery::sync::test {
 namespace {
@@ -55,33 +57,6 @@ class EquipmentTest : public StepTest {
 };
 
 // ---- Every upload: confirmed only once accepted ------------------------------------------------
-
-// The fixture of the calibrations: the employees, the nozzle, the tank and the till they name.
-constexpr const char* kBaseAfericao =
-    "insert into funcionarios (idt, matr) values (31, '0007'), (32, '0008');"
-    "insert into bombas (idt, codbom) values (41, '02');"
-    "insert into tanques (idt, codtan) values (51, '01');"
-    "insert into fechacaixa (cai_cd_caixa, idt, dtmov, codpdv, turno) values"
-    " (61, 71, '2026-04-06', '001', '1');";
-
-// Calibration `id` of fueling `id` (its quantity, the fueling's hour, tank and the till's
-// terminal as SQL).
-std::string afericao(int id, const std::string& quantidade = "2.5",
-                     const std::string& hora = "'08:30:00'", const std::string& tanque = "'01'",
-                     const std::string& pdv = "'001'") {
-    const std::string n = std::to_string(id);
-    return "insert into afericao (afe_cd_id, afe_cd_abastecimento, afe_vl_encerrante,"
-           " afe_vl_litros, afe_vl_quantidade_aferida, afe_ds_motivo, afe_ds_operador,"
-           " afe_ds_codbomba, afe_dt_datafiscal, afe_dt_datamovimento, afe_ds_pdv, afe_ds_turno,"
-           " afe_cd_velocidade_bomba, afe_fl_enviado) values (" +
-           n + ", " + n + ", 1000.5, 20, " + quantidade +
-           ", 'teste', '0007', '02', '2026-04-06', '2026-04-06', " + pdv +
-           ", '1', 3, 'N');"
-           "insert into abastecimentos (controle, imprimiu, tanque, encerrante, pu, total, codcb,"
-           " hora, idfrentista, string_full, data) values (" +
-           n + ", 'A', " + tanque + ", 1000.5, 5.5, 110, 'B2', " + hora + ", '0008', 'X;" + n +
-           "', '2026-04-06');";
-}
 
 struct Envio {
     const char* nome;
@@ -164,16 +139,17 @@ struct Resposta {
     const char* nome;
     Reply primeira;
     Desfecho desfecho;
+    std::size_t relatos;  // error reports: the cloud's refusal of a row is reported once
 };
 
 const Resposta kRespostas[] = {
-    {"Aceita", Reply::json(R"({"RET":0,"OBJ":{}})"), Desfecho::PrimeiraAceita},
-    {"Vazia", Reply::json(""), Desfecho::PrimeiraAceita},
-    {"Recusada", Reply::json(R"({"RET":2})"), Desfecho::PrimeiraPendente},
-    {"NaoJson", Reply::json("{}").failing(Fault::NotJson), Desfecho::PrimeiraPendente},
-    {"Erro500", Reply::text("falhou", 500), Desfecho::ProcessoEncerrado},
+    {"Aceita", Reply::json(R"({"RET":0,"OBJ":{}})"), Desfecho::PrimeiraAceita, 0},
+    {"Vazia", Reply::json(""), Desfecho::PrimeiraAceita, 0},
+    {"Recusada", Reply::json(R"({"RET":2})"), Desfecho::PrimeiraPendente, 1},
+    {"NaoJson", Reply::json("{}").failing(Fault::NotJson), Desfecho::PrimeiraPendente, 0},
+    {"Erro500", Reply::text("falhou", 500), Desfecho::ProcessoEncerrado, 1},
     {"ConexaoFechada", Reply::json("").failing(Fault::CloseWithoutReply),
-     Desfecho::ErroDeTransporte},
+     Desfecho::ErroDeTransporte, 0},
 };
 
 class EveryUpload : public EquipmentTest,
@@ -202,12 +178,13 @@ TEST_P(EveryUpload, ConfirmsARowOnlyOnceAcceptedAndGoesOnWithTheNext) {
         case Desfecho::PrimeiraPendente:
             envio.passo(h_.dmp, *web_);
             EXPECT_EQ(valor(envio.estado), p + "," + e);
-            EXPECT_EQ(relatosDeErro(), 0u);
+            EXPECT_EQ(relatosDeErro(), resposta.relatos);
+            EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), resposta.relatos);
             break;
         case Desfecho::ProcessoEncerrado:
             EXPECT_THROW(envio.passo(h_.dmp, *web_), service::ProcessEnded);
             EXPECT_EQ(valor(envio.estado), p + "," + p);
-            EXPECT_EQ(relatosDeErro(), 1u);
+            EXPECT_EQ(relatosDeErro(), resposta.relatos);
             break;
         case Desfecho::ErroDeTransporte:
             EXPECT_THROW(envio.passo(h_.dmp, *web_), std::exception);
@@ -339,6 +316,53 @@ TEST_F(EquipmentTest, NewConcentratorsAreRegisteredOnePerRunInTheirOrder) {
     EXPECT_EQ(membro(enviados[1], "CODIGO_CONCENTRADOR"), "2");
     EXPECT_EQ(standin_.count("POST", "TALVERY_PDV/ALTERAR_CONCENTRADOR"), 0u);
     EXPECT_EQ(contaLog("Envia Configurações TrevonWeb"), 2u);
+}
+
+// A new concentrator that cannot go (no return time, or a value its packet cannot carry) waits
+// alone: the next one is registered in its place, still one per run.
+TEST_F(EquipmentTest, ANewConcentratorThatCannotGoWaitsAloneAndTheNextIsRegistered) {
+    conn_.exec(
+        "insert into concentrador (con_cd_codigo_local, con_cd_concentrador, con_cd_tempo_retorno,"
+        " con_ts_ultimaleitura, con_ds_ip, con_fl_integracaoweb) values"
+        " (1, 0, null, null, '10.0.0.1', 'N'), (2, 0, 5, 'infinity', '10.0.0.2', 'N'),"
+        " (3, 0, 5, null, '10.0.0.3', 'N'), (4, 0, 5, null, '10.0.0.4', 'N')");
+    standin_.routine(
+        "TALVERY_PDV", "INCLUIR_CONCENTRADOR",
+        std::vector<Reply>{Reply::json(R"({"RET":0,"OBJ":{"CON_CD_CONCENTRADOR":500}})"),
+                           Reply::json(R"({"RET":0,"OBJ":{"CON_CD_CONCENTRADOR":501}})")});
+
+    EnviarConcentrador(h_.dmp, web_->jcdsConcentrador)();
+    EXPECT_EQ(valor(kConcentradores), "1:0:-:N,2:0:-:N,3:500:500:S,4:0:-:N");
+    EnviarConcentrador(h_.dmp, web_->jcdsConcentrador)();
+    EXPECT_EQ(valor(kConcentradores), "1:0:-:N,2:0:-:N,3:500:500:S,4:501:501:S");
+
+    const auto enviados = pacotes("TALVERY_PDV/INCLUIR_CONCENTRADOR");
+    ASSERT_EQ(enviados.size(), 2u);
+    EXPECT_EQ(membro(enviados[0], "CON_DS_IP"), "10.0.0.3");
+    EXPECT_EQ(membro(enviados[1], "CON_DS_IP"), "10.0.0.4");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: 'infinity' is not a valid date and"
+                       " time. Tabela: concentrador chave: 2"),
+              1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+// A new concentrator without a local code is registered on its own row too: the cloud's
+// identifier names no row yet, so a confirmation looking for it would leave the row new, and
+// it would be registered again every run.
+TEST_F(EquipmentTest, ANewConcentratorWithoutALocalCodeIsRegisteredOnItsRow) {
+    conn_.exec(
+        "insert into concentrador (con_cd_codigo_local, con_cd_concentrador, con_cd_tempo_retorno,"
+        " con_fl_integracaoweb) values (0, 0, 5, 'N')");
+    standin_.routine("TALVERY_PDV", "INCLUIR_CONCENTRADOR",
+                     Reply::json(R"({"RET":0,"OBJ":{"CON_CD_CONCENTRADOR":500}})"));
+
+    EnviarConcentrador(h_.dmp, web_->jcdsConcentrador)();
+    EnviarConcentrador(h_.dmp, web_->jcdsConcentrador)();
+
+    EXPECT_EQ(valor(kConcentradores), "0:500:500:S");
+    const auto enviados = pacotes("TALVERY_PDV/INCLUIR_CONCENTRADOR");
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(membro(enviados[0], "CODIGO_CONCENTRADOR"), "0");
 }
 
 struct CasoRegistro {

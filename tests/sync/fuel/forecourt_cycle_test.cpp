@@ -136,7 +136,8 @@ TEST_F(ForecourtCycleTest, ATankRemovedInTheCloudStaysWhileATillsMeasureNamesIt)
     standin.route("GET", "TANQUE/52/PDV",
                   Reply::json(R"({"RET":0,"OBJ":{"TAN_CD_TANQUE":52,"TAN_DS_REFERENCIA":"02",)"
                               R"("TAN_DS_MD5":"t52","PRL_FL_GERA_LMC":"N"}})"));
-    // The first cycle's upload of the measure is refused; the next one takes it.
+    // The first cycle's upload of the measure is refused, which is reported once; the next one
+    // takes it.
     standin.routine("TALVERY_PDV", "INCLUIR_CAIXA_TANQUE_MEDIDA",
                     std::vector<Reply>{Reply::json(R"({"RET":1})"), Reply::json(R"({"RET":0})")});
     criar();
@@ -146,7 +147,8 @@ TEST_F(ForecourtCycleTest, ATankRemovedInTheCloudStaysWhileATillsMeasureNamesIt)
 
     const std::string log = logText();
     EXPECT_FALSE(fim.has_value()) << log;
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u) << log;
+    EXPECT_EQ(ocorrencias(log, "Registro recusado pela nuvem, fica pendente: "), 1u) << log;
     EXPECT_EQ(scalar("select string_agg(codtan, ',' order by codtan) from tanques"), "01,02");
     EXPECT_EQ(scalar("select ctm_ds_tanque_referencia || ctm_fl_enviado from caixa_tanque_medida"),
               "01S");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,7 +120,9 @@ TEST_P(OpenFuelingEntry, SendsTheOpenFuelingsAndMarksOnlyTheAcceptedOne) {
               "1:S,2:-,3:S,4:F");
     EXPECT_EQ(standin_.count("POST", kExcluir), 0u);
     EXPECT_EQ(standin_.count("POST", kConsultaAbastecimentos), 0u);
-    EXPECT_EQ(relatosDeErro(), 0u);
+    // The refused fueling waits alone, reported once.
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,6 +136,7 @@ struct CasoResposta {
     const char* nome;
     Reply resposta;
     const char* depois;  // flag of the first fueling afterwards
+    std::size_t relatos;  // error reports: the cloud's refusal of a row is reported once
 };
 
 class OpenFuelingReply : public FuelStepTest, public ::testing::WithParamInterface<CasoResposta> {};
@@ -148,14 +152,14 @@ TEST_P(OpenFuelingReply, OnlyAnAcceptanceMarksItAndTheNextRowIsStillSent) {
     EXPECT_EQ(enviado(1), GetParam().depois);
     EXPECT_EQ(enviado(2), "S");
     EXPECT_EQ(controles(kIncluir), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(relatosDeErro(), 0u);
+    EXPECT_EQ(relatosDeErro(), GetParam().relatos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Respostas, OpenFuelingReply,
-    ::testing::Values(CasoResposta{"Aceito", Reply::json(R"({"RET":0,"OBJ":{}})"), "S"},
-                      CasoResposta{"Recusado", Reply::json(R"({"RET":2})"), "N"},
-                      CasoResposta{"NaoJson", Reply::json("{}").failing(Fault::NotJson), "N"}),
+    ::testing::Values(CasoResposta{"Aceito", Reply::json(R"({"RET":0,"OBJ":{}})"), "S", 0},
+                      CasoResposta{"Recusado", Reply::json(R"({"RET":2})"), "N", 1},
+                      CasoResposta{"NaoJson", Reply::json("{}").failing(Fault::NotJson), "N", 0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 struct CasoFalha {

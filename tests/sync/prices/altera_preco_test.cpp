@@ -126,31 +126,39 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvioCase{"NoShift", "'T'", "null", "T", "-"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// A row whose price the site changes while its group is on its way takes no identifier: it goes
-// up next as it then stands, alone.
-TEST_F(AlteraPrecoTest, ARowChangedOrAddedOnItsWayTakesNoIdentifierAndGoesUpNext) {
+// A row whose price the site changes while its group is on its way keeps the cloud's
+// identifier all the same (the cloud holds the change from then on; registered again it would
+// hold it twice), logged; a row added to the group on its way was not in the packet: it takes
+// none and goes up next, alone.
+TEST_F(AlteraPrecoTest, ARowChangedOnItsWayKeepsTheCloudsIdentifierAndOneAddedGoesUpNext) {
     programado("'00017'", "'A'", "null");
     programado("'00018'", "'A'", "null");
     int pedidos = 0;
     standin_.routine("ALTERA_PRECO", "INCLUIR", [&](const standin::ReceivedRequest&) {
         if (pedidos++ == 0) {
             conn_.exec("update preco_programado set preco_previsto = 5.75 where codpro = '00018'");
+            programado("'00017'", "'A'", "null");
         }
         return Reply::json(R"({"RET":0,"OBJ":{"alp_cd_altera_preco":)" + std::to_string(pedidos) +
                            "}}");
     });
     enviar();
-    EXPECT_EQ(linhas("codpro || '=' || coalesce(idt::text, '-')"), "00017=1 00018=-");
+    EXPECT_EQ(linhas("codpro || '=' || preco_previsto || '=' || coalesce(idt::text, '-')"),
+              "00017=5.500=1 00018=5.750=1 00017=5.500=-");
     EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente"), 1u);
 
     enviar();
+    enviar();
     const auto recebidos = standin_.received("POST", kEnvio);
     ASSERT_EQ(recebidos.size(), 2u);
-    const json::Value corpo = json::parse(recebidos[1].body);
-    ASSERT_EQ(corpo.size(), 2u);
-    EXPECT_EQ(corpo.at(1).find("APP_CD_PRODUTO")->text(), "18");
-    EXPECT_EQ(corpo.at(1).find("APP_VL_PRECO")->text(), "5.75");
-    EXPECT_EQ(linhas("codpro || '=' || coalesce(idt::text, '-')"), "00017=1 00018=2");
+    const json::Value primeiro = json::parse(recebidos[0].body);
+    ASSERT_EQ(primeiro.size(), 3u);
+    EXPECT_EQ(primeiro.at(2).find("APP_CD_PRODUTO")->text(), "18");
+    EXPECT_EQ(primeiro.at(2).find("APP_VL_PRECO")->text(), "5.5");
+    const json::Value segundo = json::parse(recebidos[1].body);
+    ASSERT_EQ(segundo.size(), 2u);
+    EXPECT_EQ(segundo.at(1).find("APP_CD_PRODUTO")->text(), "17");
+    EXPECT_EQ(linhas("codpro || '=' || coalesce(idt::text, '-')"), "00017=1 00018=1 00017=2");
 }
 
 TEST_F(AlteraPrecoTest, GroupsAreSentApartAndNothingGoesWithoutAKnownProductOrWithAnEmptyShift) {

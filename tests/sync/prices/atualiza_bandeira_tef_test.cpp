@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "json/json.hpp"
 #include "service/process_end.hpp"
@@ -52,6 +54,24 @@ TEST_F(BandeiraTefTest, OnlyAFlaggedBrandWithACloudIdentifierGoesAndIsClearedOnc
 
     enviar();
     EXPECT_EQ(standin_.count("POST", kRotaBandeira), 1u);
+}
+
+// What the upload selects: the flag "S" exactly, a cloud identifier and a brand.
+TEST_F(BandeiraTefTest, PendingTefBrandsNeedTheFlagAnIdentifierAndABrand) {
+    conn_.exec(
+        "insert into administradora (idt, codadm, bandeira_tef_configurada, bandeira_tef) values "
+        "(1, 'OK', 'S', 'VISA'), (null, 'SEMIDT', 'S', 'VISA'), (3, 'VAZIA', 'S', ''), "
+        "(4, 'NULA', 'S', null), (5, 'MINUSC', 's', 'VISA'), (6, 'NAO', 'N', 'VISA'), "
+        "(7, 'OK2', 'S', 'MASTER')");
+
+    enviar();
+
+    std::vector<std::string> codigos;
+    for (const auto& r : standin_.received("POST", kRotaBandeira)) {
+        codigos.push_back(json::parse(r.body).find("ADM_DS_REFERENCIA")->text());
+    }
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (std::vector<std::string>{"OK", "OK2"}));
 }
 
 class RespostaBandeiraTest : public BandeiraTefTest,

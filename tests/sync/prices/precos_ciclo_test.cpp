@@ -19,9 +19,10 @@ class PrecosCicloTest : public CycleTest {};
 TEST_F(PrecosCicloTest, ACycleReplacesTheCardPricesAndStoresANewTermWithItsChildren) {
     criar();
     conn_.exec("insert into produtos (idt, codpro) values (17, '00017')");
-    standin.routine("TALVERY_PDV", "CARTAO_PRECO_CONSULTAR",
-                    Reply::json(R"({"RET":0,"OBJ":[{"crp_cd_produto":17,"cpp_cd_prazo":4,)"
-                                R"("crp_ds_cartao":"N1","crp_vl_preco":7.5,"cpp_fl_bc_preco_venda":"P"}]})"));
+    standin.routine(
+        "TALVERY_PDV", "CARTAO_PRECO_CONSULTAR",
+        Reply::json(R"({"RET":0,"OBJ":[{"crp_cd_produto":17,"cpp_cd_prazo":4,)"
+                    R"("crp_ds_cartao":"N1","crp_vl_preco":7.5,"cpp_fl_bc_preco_venda":"P"}]})"));
     standin.routine("TALVERY_PDV", "PRAZO_CONSULTAR",
                     Reply::json(R"({"RET":0,"OBJ":[{"pra_cd_prazo":4,"pra_ds_referencia":"004",)"
                                 R"("pra_ds_md5":"m4"}]})"));
@@ -62,9 +63,10 @@ TEST_F(PrecosCicloTest, ACycleReplacesTheCardPricesAndStoresANewTermWithItsChild
 TEST_F(PrecosCicloTest, ACycleStoresANewPriceTableAndTheScheduledChangesBothWays) {
     criar();
     conn_.exec("insert into produtos (idt, codpro, valvenda) values (17, '00017', 5)");
-    conn_.exec("insert into preco_programado (data_prevista, hora_prevista, codpro, preco_previsto,"
-               " tipo_previsao, turno, situ) values ('2026-04-11', '08:30:00', '00017', 5.5, 'A',"
-               " '6º TURNO', 'N')");
+    conn_.exec(
+        "insert into preco_programado (data_prevista, hora_prevista, codpro, preco_previsto,"
+        " tipo_previsao, turno, situ) values ('2026-04-11', '08:30:00', '00017', 5.5, 'A',"
+        " '6º TURNO', 'N')");
     standin.routine("TALVERY_PDV", "TABELA_PRECO_CONSULTAR",
                     Reply::json(R"({"RET":0,"OBJ":[{"prt_cd_produto_tabela":5,)"
                                 R"("prt_ds_produto_tabela":"VIP","prt_ds_md5":"m5"}]})"));
@@ -116,6 +118,63 @@ TEST_F(PrecosCicloTest, ACycleStoresANewPriceTableAndTheScheduledChangesBothWays
         EXPECT_EQ(ocorrencias(log, std::string(passo) + " não disponível"), 0u) << passo;
     }
     EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 0u) << log;
+}
+
+// One cycle: the change the site carried out is confirmed and marked; of the site's two new
+// changes, the one on a date no header can carry waits alone, with its line and one report,
+// while the other registers; the brand the site configured goes up and is marked sent.
+TEST_F(PrecosCicloTest, ACycleConfirmsSendsTheBrandAndLetsAChangeThatCannotGoWaitAlone) {
+    // The brand's columns come with the schema lists.
+    aplicarListas();
+    criar();
+    conn_.exec(
+        "insert into produtos (idt, codpro, valvenda) values (17, '00017', 5), (18, '00018', 6);"
+        "insert into preco_programado (controle, data_prevista, hora_prevista, codpro,"
+        " preco_previsto, tipo_previsao, situ, idt, vintoraweb) values"
+        " (1, '2026-04-09', '08:00', '00017', 5.2, 'A', 'S', 15, 'N'),"
+        " (2, 'infinity', '08:30', '00017', 5.5, 'A', 'N', null, 'N'),"
+        " (3, '2026-04-11', '09:00', '00018', 6.5, 'A', 'N', null, 'N');"
+        "insert into administradora (idt, codadm, nomadm, bandeira_tef, bandeira_tef_configurada,"
+        " adm_ds_md5) values (10, '010', 'VISA', 'VISA ELECTRON', 'S', 'a10')");
+    standin.routine("TALVERY_PDV", "ADMINISTRADORA_CONSULTAR",
+                    Reply::json(R"({"RET":0,"OBJ":[{"adm_cd_administradora":10,)"
+                                R"("adm_ds_referencia":"010","adm_ds_md5":"a10"}]})"));
+    standin.routine("ADMINISTRADORA", "CONFIGURAR_BANDEIRA_TEF", Reply::json(R"({"RET":0})"));
+    standin.routine("TALVERY_PDV", "ATUALIZA_ALTERA_PRECO", Reply::json(R"({"RET":0})"));
+    // The cloud's schedule lists the confirmed change and, once it went up, the new one.
+    const std::string mudanca15 =
+        R"({"alp_cd_altera_preco":15,"app_cd_produto":17,"app_vl_preco":5.2,)"
+        R"("alp_fl_tipo_alteracao":"P","alp_dt_alteracao":"2026-04-09",)"
+        R"("alp_tm_alteracao":"08:00:00"})";
+    const std::string mudanca1 =
+        R"({"alp_cd_altera_preco":1,"app_cd_produto":18,"app_vl_preco":6.5,)"
+        R"("alp_fl_tipo_alteracao":"P","alp_dt_alteracao":"2026-04-11",)"
+        R"("alp_tm_alteracao":"09:00:00"})";
+    standin.routine("TALVERY_PDV", "ALTERA_PRECO_CONSULTAR",
+                    [this, mudanca15, mudanca1](const standin::ReceivedRequest&) {
+                        const bool enviada = standin.count("POST", "ALTERA_PRECO/INCLUIR") > 0;
+                        return Reply::json(R"({"RET":0,"OBJ":[)" + mudanca15 +
+                                           (enviada ? "," + mudanca1 : std::string()) + "]}");
+                    });
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    const std::string log = logText();
+    EXPECT_FALSE(fim.has_value()) << log;
+    const auto confirmacoes = standin.received("POST", "TALVERY_PDV/ATUALIZA_ALTERA_PRECO");
+    ASSERT_EQ(confirmacoes.size(), 1u) << log;
+    EXPECT_NE(confirmacoes[0].body.find(R"("ALTERACAO":"15")"), std::string::npos)
+        << confirmacoes[0].body;
+    EXPECT_EQ(standin.count("POST", "ALTERA_PRECO/INCLUIR"), 1u) << log;
+    EXPECT_EQ(scalar("select string_agg(controle || ':' || coalesce(idt::text, '-') || ':' ||"
+                     " vintoraweb, ',' order by controle) from preco_programado"),
+              "1:15:S,2:-:N,3:1:N");
+    EXPECT_EQ(ocorrencias(log, "Registro não enviado, fica pendente: "), 1u) << log;
+    EXPECT_EQ(ocorrencias(log, "Tabela: preco_programado chave: 2"), 1u) << log;
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/ERRO_PDV_INCLUIR"), 1u) << log;
+    EXPECT_EQ(standin.count("POST", "ADMINISTRADORA/CONFIGURAR_BANDEIRA_TEF"), 1u) << log;
+    EXPECT_EQ(scalar("select bandeira_tef || ':' || bandeira_tef_configurada from administradora"),
+              "VISA ELECTRON:N");
 }
 
 }  // namespace

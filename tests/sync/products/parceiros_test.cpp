@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/datetime.hpp"
 #include "standin/cloud_standin.hpp"
@@ -139,6 +140,60 @@ TEST_F(ScanntechTest, AFailingCompanyUpdateIsLoggedAndTheLastSendStillGoesUp) {
     EXPECT_EQ(empresa(), "-|-|-");
     EXPECT_EQ(standin_.count("POST", kEnvio), 1u);
     EXPECT_EQ(relatosDeErro(), 0u);
+}
+
+// A refused last send is reported once and waits for the next login, where the two times still
+// differ; the settings written down stay.
+TEST_F(ScanntechTest, ARefusedLastSendWaitsForTheNextLoginAndTheSettingsStay) {
+    conn_.exec("update empresa set scn_ts_ultimo_envio = '2026-03-02 08:15:00'");
+    standin_.routine(
+        "TALVERY_PDV", "INCLUIR_ALTERAR_SCANNTECH",
+        std::vector<standin::Reply>{standin::Reply::json(R"({"RET":1,"DET":"recusado"})"),
+                                    standin::Reply::json(R"({"RET":0,"OBJ":{}})")});
+    const std::string retorno = R"({"SCANNTECH":{"scn_cd_unidade_negocio":1,"scn_cd_id_empresa":5,)"
+                                R"("scn_cd_id_filial":6,"scn_tm_hora_envio":"22:30:00",)"
+                                R"("scn_ts_ultimo_envio":"01/03/2026 22:30:05"}})";
+
+    atualizar(retorno);
+
+    EXPECT_EQ(empresa(), "5|6|22:30:00");
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("scn_ts_ultimo_envio scanntech atualizadoa"), 0u);
+    EXPECT_EQ(contaLog("erro SCANNTECH"), 0u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_FALSE(h_.endedWith.has_value());
+
+    atualizar(retorno);
+    EXPECT_EQ(standin_.count("POST", kEnvio), 2u);
+    EXPECT_EQ(contaLog("scn_ts_ultimo_envio scanntech atualizadoa"), 1u);
+}
+
+// The site records a new last send while the cloud holds its answer: nothing is written either
+// way, and the next login sends the new time, once the cloud's copy differs from it.
+TEST_F(ScanntechTest, ALastSendChangedOnItsWayGoesUpAtTheNextLoginAsItNowStands) {
+    conn_.exec("update empresa set scn_ts_ultimo_envio = '2026-03-02 08:15:00'");
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const standin::Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update empresa set scn_ts_ultimo_envio = '2026-03-03 09:00:00'");
+    });
+    const std::string retorno = R"({"SCANNTECH":{"scn_cd_unidade_negocio":1,"scn_cd_id_empresa":5,)"
+                                R"("scn_cd_id_filial":6,"scn_tm_hora_envio":"22:30:00",)"
+                                R"("scn_ts_ultimo_envio":"02/03/2026 08:15:00"}})";
+
+    atualizar(R"({"SCANNTECH":{"scn_cd_unidade_negocio":1,"scn_cd_id_empresa":5,)"
+              R"("scn_cd_id_filial":6,"scn_tm_hora_envio":"22:30:00",)"
+              R"("scn_ts_ultimo_envio":"01/03/2026 22:30:05"}})");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+    atualizar(retorno);
+
+    const auto envios = standin_.received("POST", kEnvio);
+    ASSERT_EQ(envios.size(), 2u);
+    EXPECT_NE(envios[1].body.find(R"("SCN_TS_ULTIMO_ENVIO":"03\/03\/2026 09:00:00")"),
+              std::string::npos)
+        << envios[1].body;
 }
 
 TEST(CodigoTicketlogTest, TranslatesByThePartnersTable) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,11 @@
 #include "model/sales/venda_dao.hpp"
 #include "service/empresa/empresa_dao.hpp"
 #include "service/process_end.hpp"
+#include "sync/common/envio.hpp"
 #include "sync/common/step_fixture.hpp"
-#include "sync/sales/cadastros_envio.hpp"
+#include "sync/sales/inclui_venda.hpp"
+#include "sync/sales/leituras_venda.hpp"
+#include "sync/sales/pagamentos_venda.hpp"
 
 namespace talvery::sync::test {
 namespace {
@@ -254,25 +259,52 @@ constexpr std::string_view kLeiturasDeCadastro[] = {"where FECHACAIXA.TURNO  =",
                                                     "where SISTEMA_REGISTRO.sre_cd_registro  =",
                                                     "WHERE PRODUTOS.CODPRO  ="};
 
-// Under one upload's memo every document is the one built without it, and a second pass over
-// the same sales reads none of their master rows again.
-TEST_F(DocumentoTest, UnderOneUploadsMemoNoMasterRowIsReadTwice) {
+// Every sale of the fixture with its look-ups and sub-records, as the upload's selection reads
+// a sale.
+constexpr const char* kTodasAsVendas =
+    "select PEDIDO.*, SISTEMA_REGISTRO.sre_ds_app as ven_ds_registro_app,"
+    " SISTEMA_REGISTRO.sre_ds_versao as ven_ds_registro_versao from PEDIDO"
+    " left join SISTEMA_REGISTRO on SISTEMA_REGISTRO.sre_cd_registro = PEDIDO.ven_cd_registro";
+
+// Built by the upload from what it reads with its sales, every document is the one built on
+// its own, and building them runs no statement: the master rows come with that reading (one
+// statement per child selection for all the sales), none is read per sale.
+TEST_F(DocumentoTest, UnderTheUploadsReadingEachDocumentIsTheOneBuiltAloneWithNoLookUp) {
     const auto leituras = [this] {
         std::size_t n = 0;
         for (const std::string_view trecho : kLeiturasDeCadastro) n += contaLog(trecho);
         return n;
     };
-    const CadastrosDoEnvio memoria;
-    std::size_t primeiraPassada = 0;
-    for (int passada = 1; passada <= 2; ++passada) {
-        for (const DocumentoCase& c : casos()) {
-            SCOPED_TRACE(std::string(c.name) + " pass " + std::to_string(passada));
-            EXPECT_EQ(enviado(c.codigo, c.integraPorPdv), json::write(json::parse(c.esperado)));
+    for (const bool porPdv : {false, true}) {
+        SCOPED_TRACE(porPdv ? "integrated by terminal" : "integrated by site");
+        service::TEmpresa empresa;
+        empresa.unn_bl_integra_por_pdv = porPdv;
+        FixosDoEnvio fixos{DiaDoRelogio(h_.dmp), {}};
+        Envio envio = EnvioDasVendas(h_.dmp, empresa, fixos, 0);
+        envio.selecao = kTodasAsVendas;
+        envio.parametros = {};
+        envio.nomeia = {};
+        envio.ordem = "codi";
+        const std::size_t lidas = leituras();
+        EnvioEmCurso envios(h_.dmp, envio);
+        const std::uint64_t lida = h_.dmp.Conect.statementsRun();
+        std::size_t comparados = 0;
+        for (std::size_t i = 0; i < envios.linhas(); ++i) {
+            const std::string codigo = envios.linha(i).texto("codi");
+            for (const DocumentoCase& c : casos()) {
+                if (codigo != c.codigo || c.integraPorPdv != porPdv) continue;
+                SCOPED_TRACE(c.name);
+                const std::optional<Pacote> pacote = envios.pacote(i);
+                ASSERT_TRUE(pacote.has_value());
+                EXPECT_EQ(cloud::TratarPacote(pacote->texto), json::write(json::parse(c.esperado)));
+                ++comparados;
+            }
         }
-        if (passada == 1) primeiraPassada = leituras();
+        EXPECT_EQ(comparados, porPdv ? 1u : casos().size() - 1);
+        EXPECT_EQ(h_.dmp.Conect.statementsRun(), lida);
+        EXPECT_EQ(leituras(), lidas);
     }
-    EXPECT_GT(primeiraPassada, 0u);
-    EXPECT_EQ(leituras(), primeiraPassada);
+    EXPECT_FALSE(h_.endedWith.has_value());
 }
 
 // The first sale of a model without its pseudo-series row creates the row and reports it once

@@ -1,6 +1,7 @@
 // The follow-up uploads of sales against PostgreSQL and the stand-in: the pre-paid body with its
 // cheques, transfers and cards, what each reply marks, the card-change and signature packets,
-// and the limit of 100 signatures per pass.
+// the limit of 100 signatures per pass, the rows whose sale or till the cloud does not hold yet,
+// a member from another row changed on its way, and a row refused or not built waiting alone.
 #include "sync/sales/envios_seguintes.hpp"
 
 #include <gtest/gtest.h>
@@ -284,5 +285,254 @@ TEST_F(FollowUpTest, AHundredAndOneSignaturesTakeTwoPasses) {
     EXPECT_EQ(valor("select count(*) from financeiro where not not_bl_assinatura_enviada"), "0");
 }
 
+// The cards of a sale the cloud does not hold yet (its identifier null or 0) would go up naming
+// sale 0 and be marked, their link lost: they wait until the sale has its identifier.
+TEST_F(FollowUpTest, TheCardsOfASaleNotYetInTheCloudWaitForItsIdentifier) {
+    conn_.exec(
+        "insert into administradora (codadm, idt) values ('01', 61);"
+        "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('00000002', 'S', 0),"
+        " ('00000003', 'N', null);"
+        "insert into cartes (controle, docu, codadm, valor, car_fl_enviado) values"
+        " (4, '00000001', '01', 15, 'N'), (5, '00000002', '01', 16, 'N'),"
+        " (6, '00000003', '01', 17, 'N')");
+
+    AtualizaCartoes(h_.dmp)();
+
+    ASSERT_EQ(standin_.count("POST", kRotaCartoes), 1u);
+    EXPECT_EQ(corpo(kRotaCartoes).find("VEN_CD_VENDA")->text(), "501");
+    EXPECT_EQ(valor("select string_agg(controle || ':' || car_fl_enviado, ',' order by controle)"
+                    " from cartes"),
+              "4:S,5:N,6:N");
+    conn_.exec("update pedido set ven_cd_venda = 502 where codi = '00000002'");
+    AtualizaCartoes(h_.dmp)();
+    ASSERT_EQ(standin_.count("POST", kRotaCartoes), 2u);
+    EXPECT_EQ(corpo(kRotaCartoes, 1).find("VEN_CD_VENDA")->text(), "502");
+    EXPECT_EQ(valor("select string_agg(car_fl_enviado, '' order by controle) from cartes"), "SSN");
+}
+
+// Every card of the sale goes in its packet, the sent ones too (the cloud takes the sale's cards
+// as a whole), and all of them are marked.
+TEST_F(FollowUpTest, AChangedCardGoesUpWithTheOtherCardsOfItsSale) {
+    conn_.exec(
+        "insert into administradora (codadm, idt) values ('01', 61);"
+        "insert into cartes (controle, docu, codadm, valor, car_fl_enviado) values"
+        " (4, '00000001', '01', 15, 'S'), (5, '00000001', '01', 16, 'N')");
+
+    AtualizaCartoes(h_.dmp)();
+
+    const json::Value c = corpo(kRotaCartoes);
+    ASSERT_EQ(c.find("CARTOES")->size(), 2u);
+    EXPECT_EQ(c.find("CARTOES")->at(0).find("CAR_CD_REFERENCIA")->text(), "4");
+    EXPECT_EQ(c.find("CARTOES")->at(1).find("CAR_CD_REFERENCIA")->text(), "5");
+    EXPECT_EQ(valor("select string_agg(car_fl_enviado, '' order by controle) from cartes"), "SS");
+}
+
+// A rating waits while its sale, which the cloud already holds, goes up again (a correction or
+// a cancellation): sent first, it would name the sale as it was.
+TEST_F(FollowUpTest, ARatingWaitsWhileItsSaleGoesUpAgain) {
+    conn_.exec(
+        "update pedido set integracaoweb = 'N' where codi = '00000001';"
+        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values ('00000001', 5)");
+
+    EnviarAvaliacao(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaAvaliacao), 0u);
+
+    conn_.exec("update pedido set integracaoweb = 'S' where codi = '00000001'");
+    EnviarAvaliacao(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaAvaliacao), 1u);
+    EXPECT_EQ(valor("select vda_bl_integrada::text || vda_cd_venda from venda_avaliacao"),
+              "true501");
+}
+
+// A member of the packet that is not a column of the marked row (a joined sale, a looked-up till
+// or administrator, a cheque of the credit) changed while the packet is on its way: the row stays
+// pending and the next pass sends the new value, once.
+struct MembroMudado {
+    const char* nome;
+    const char* semente;
+    std::string_view rota;
+    Step (*passo)(service::Tdmp&);
+    const char* mudanca;
+    const char* membro;  // "A.B": member B of object A (of A's first element when a list)
+    const char* antes;
+    const char* depois;
+    const char* estado;  // the row's mark
+    const char* pendente;
+    const char* enviado;
+};
+
+const MembroMudado kMembros[] = {
+    {"PrePagoCaixa", "", kRotaPrePago, EnviarPrePago,
+     "update fechacaixa set idt = 802 where cai_cd_caixa = 1", "prePago.preCdCaixa", "801", "802",
+     "select pre_ds_integracaoweb from pre_pago", "N", "S"},
+    {"PrePagoVenda", "update pre_pago set pre_ds_pedido = '00000001'", kRotaPrePago, EnviarPrePago,
+     "update pedido set ven_cd_venda = 502", "prePago.preCdVenda", "501", "502",
+     "select pre_ds_integracaoweb from pre_pago", "N", "S"},
+    {"PrePagoCheque",
+     "insert into cheques (controle, valor, banco, cd_prepago, chq_fl_tipo_inclusao)"
+     " values (1, 10, '', 7, 'E')",
+     kRotaPrePago, EnviarPrePago, "update cheques set valor = 12 where controle = 1",
+     "cheques.chqVlCheque", "10", "12", "select pre_ds_integracaoweb from pre_pago", "N", "S"},
+    {"CartoesAdministradora",
+     "insert into administradora (codadm, idt) values ('01', 61);"
+     "insert into cartes (controle, docu, codadm, valor, car_fl_enviado) values"
+     " (4, '00000001', '01', 15, 'N')",
+     kRotaCartoes, AtualizaCartoes, "update administradora set idt = 62",
+     "CARTOES.CAR_CD_ADMINISTRADORA", "61", "62", "select car_fl_enviado from cartes", "N", "S"},
+    {"AssinaturaVenda",
+     "insert into financeiro (codi, docu, nota_base64, not_bl_assinatura_enviada) values"
+     " (9, '00000001', 'bm90YQ==', false)",
+     kRotaAssinatura, EnviarAssinaturaFinanceiro, "update pedido set ven_cd_venda = 502",
+     "ven_cd_venda", "501", "502", "select not_bl_assinatura_enviada::text from financeiro",
+     "false", "true"},
+    {"AvaliacaoVenda",
+     "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values ('00000001', 5)",
+     kRotaAvaliacao, EnviarAvaliacao, "update pedido set ven_cd_venda = 502",
+     "avaliacao.vdaCdVenda", "501", "502",
+     "select vda_bl_integrada::text || coalesce(vda_cd_venda, 0) from venda_avaliacao", "false0",
+     "true502"},
+};
+
+class MemberChangedOnItsWay : public FollowUpTest,
+                              public ::testing::WithParamInterface<MembroMudado> {
+  protected:
+    std::vector<std::string> enviados(const MembroMudado& c) const {
+        std::vector<std::string> valores;
+        const std::string_view membro = c.membro;
+        const auto ponto = membro.find('.');
+        for (const auto& r : standin_.received("POST", c.rota)) {
+            const json::Value corpo = json::parse(r.body);
+            const json::Value* v = corpo.find(membro.substr(0, ponto));
+            if (v && ponto != std::string_view::npos) {
+                if (v->isArray()) v = v->empty() ? nullptr : &v->at(0);
+                v = v ? v->find(membro.substr(ponto + 1)) : nullptr;
+            }
+            valores.push_back(v ? v->text() : "none");
+        }
+        return valores;
+    }
+};
+
+TEST_P(MemberChangedOnItsWay, StaysPendingAndGoesUpNextWithTheNewValueOnce) {
+    const MembroMudado& c = GetParam();
+    if (*c.semente != '\0') conn_.exec(c.semente);
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (mudou || r.path != c.rota) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec(c.mudanca);
+    });
+
+    c.passo(h_.dmp)();
+    EXPECT_EQ(valor(c.estado), c.pendente);
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+    c.passo(h_.dmp)();
+    c.passo(h_.dmp)();
+
+    EXPECT_EQ(enviados(c), (std::vector<std::string>{c.antes, c.depois}));
+    EXPECT_EQ(valor(c.estado), c.enviado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Membros, MemberChangedOnItsWay, ::testing::ValuesIn(kMembros),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Two rows of each upload; the cloud refuses the one whose packet holds `recusado`.
+struct RecusaSeguinte {
+    const char* nome;
+    const char* semente;
+    std::string_view rota;
+    Step (*passo)(service::Tdmp&);
+    const char* recusado;
+    const char* estado;
+    const char* esperado;
+};
+
+const RecusaSeguinte kRecusas[] = {
+    {"PrePago",
+     "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+     " pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb) values"
+     " (8, '2026-04-06 11:00', 60, 513, '2026-04-06', '1', '001', 'N')",
+     kRotaPrePago, EnviarPrePago, R"("preCdCliente":512)",
+     "select string_agg(pre_cd_pre_pago || ':' || pre_ds_integracaoweb, ','"
+     " order by pre_cd_pre_pago) from pre_pago",
+     "7:N,8:S"},
+    {"Cartoes",
+     "insert into administradora (codadm, idt) values ('01', 61);"
+     "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('00000002', 'S', 502);"
+     "insert into cartes (controle, docu, codadm, valor, car_fl_enviado) values"
+     " (4, '00000001', '01', 15, 'N'), (5, '00000002', '01', 16, 'N')",
+     kRotaCartoes, AtualizaCartoes, R"("VEN_CD_VENDA":501)",
+     "select string_agg(controle || ':' || car_fl_enviado, ',' order by controle) from cartes",
+     "4:N,5:S"},
+    {"Assinatura",
+     "insert into financeiro (codi, docu, nota_base64, not_bl_assinatura_enviada) values"
+     " (9, '00000001', 'bm90YQ==', false), (10, '00000001', 'b3V0cmE=', false)",
+     kRotaAssinatura, EnviarAssinaturaFinanceiro, "bm90YQ==",
+     "select string_agg(codi || ':' || not_bl_assinatura_enviada, ',' order by codi)"
+     " from financeiro",
+     "9:false,10:true"},
+    {"Avaliacao",
+     "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('00000002', 'S', 502);"
+     "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values ('00000001', 5),"
+     " ('00000002', 4)",
+     kRotaAvaliacao, EnviarAvaliacao, R"("vdaCdVenda":501)",
+     "select string_agg(vda_ds_pedido || ':' || vda_bl_integrada, ',' order by vda_ds_pedido)"
+     " from venda_avaliacao",
+     "00000001:false,00000002:true"},
+};
+
+class FollowUpRefused : public FollowUpTest,
+                        public ::testing::WithParamInterface<RecusaSeguinte> {};
+
+TEST_P(FollowUpRefused, TheRefusedRowWaitsAloneReportedOnceWhileTheOtherGoes) {
+    const RecusaSeguinte& c = GetParam();
+    conn_.exec(c.semente);
+    standin_.route("POST", std::string(c.rota),
+                   [recusado = std::string(c.recusado)](const standin::ReceivedRequest& r) {
+                       return Reply::json(r.body.find(recusado) != std::string::npos
+                                              ? R"({"RET":1,"DET":"negado"})"
+                                              : R"({"RET":0})");
+                   });
+
+    EXPECT_NO_THROW(c.passo(h_.dmp)());
+    EXPECT_NO_THROW(c.passo(h_.dmp)());
+
+    EXPECT_FALSE(h_.endedWith.has_value());
+    EXPECT_EQ(valor(c.estado), c.esperado);
+    EXPECT_EQ(standin_.count("POST", c.rota), 3u);
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recusas, FollowUpRefused, ::testing::ValuesIn(kRecusas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A cheque's bank the cloud answers with something that is no bank record: that credit's packet
+// cannot be built, so it waits alone, logged and reported once, and the other credit goes.
+TEST_F(FollowUpTest, ACreditWhoseBankCannotBeLookedUpWaitsAloneWhileTheOtherGoes) {
+    conn_.exec(
+        "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+        " pre_dt_movimento, pre_ds_turno, pre_ds_pdv, pre_ds_integracaoweb) values"
+        " (8, '2026-04-06 11:00', 60, 513, '2026-04-06', '1', '001', 'N');"
+        "insert into cheques (controle, valor, banco, cd_prepago, chq_fl_tipo_inclusao) values"
+        " (1, 10, '341', 7, 'E')");
+    standin_.routine("BANCO", "CONSULTAR",
+                     Reply::json(R"({"RET":0,"OBJ":[)"
+                                 R"({"BAN_DS_CODIGO_BANCO":"341","BAN_CD_BANCO":41},)"
+                                 R"({"BAN_DS_CODIGO_BANCO":"341","BAN_CD_BANCO":42}]})"));
+
+    EXPECT_NO_THROW(EnviarPrePago(h_.dmp)());
+    EXPECT_NO_THROW(EnviarPrePago(h_.dmp)());
+
+    EXPECT_EQ(valor("select string_agg(pre_cd_pre_pago || ':' || pre_ds_integracaoweb, ','"
+                    " order by pre_cd_pre_pago) from pre_pago"),
+              "7:N,8:S");
+    ASSERT_EQ(standin_.count("POST", kRotaPrePago), 1u);
+    EXPECT_EQ(corpo(kRotaPrePago).find("prePago")->find("preCdCliente")->text(), "513");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    EXPECT_FALSE(h_.endedWith.has_value());
+}
 }  // namespace
 }  // namespace talvery::sync::test

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "json/json.hpp"
-
 #include "service/process_end.hpp"
 #include "standin/cloud_standin.hpp"
+#include "sync/fiscal/documentos_fiscais.hpp"
 #include "vendas_fixture.hpp"
 
 namespace talvery::sync::test {
@@ -90,8 +90,9 @@ TEST_F(VendasTest, APartialReplyConfirmsExactlyItsSales) {
 TEST_F(VendasTest, ACancelledRecordDeletesTheRatingsAndConfirmsTheCancelledRow) {
     vendas(1, 1, "02", "'X'");
     vendas(2, 2);
-    conn_.exec("insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
-               " ('00000001', 4), ('00000002', 5)");
+    conn_.exec(
+        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
+        " ('00000001', 4), ('00000002', 5)");
 
     IncluiVenda(h_.dmp)(10);
 
@@ -162,9 +163,10 @@ TEST_P(SatIssuer, TheSaleGoesUpWithAnIssuer) {
         " (11, 'SAT', 'SAT001', 'SAT', 'SAT', 711), (12, '012', '900123', 'SAT', 'SAT', 712)");
     vendas(1, 1, "59");
     conn_.exec("update pedido set idecf = 11");
-    conn_.exec("insert into sat (sat_ds_pedido, sat_cd_numero, sat_cd_numero_serie,"
-               " sat_fl_status) values ('00000001', 4321, " +
-               std::to_string(c.serial) + ", 'A')");
+    conn_.exec(
+        "insert into sat (sat_ds_pedido, sat_cd_numero, sat_cd_numero_serie,"
+        " sat_fl_status) values ('00000001', 4321, " +
+        std::to_string(c.serial) + ", 'A')");
 
     IncluiVenda(h_.dmp)(10);
 
@@ -204,19 +206,17 @@ TEST_F(VendasTest, ASaleWaitsForItsIssuerToGoUpAndThenNamesIt) {
         "update pedido set idecf = 13 where codi = '00000002';"
         "insert into sat (sat_ds_pedido, sat_cd_numero, sat_cd_numero_serie, sat_fl_status)"
         " values ('00000001', 4321, 900123, 'A')");
-    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO",
-                     [](const standin::ReceivedRequest& r) {
-                         std::string obj;
-                         const json::Value pacote = json::parse(r.body);
-                         for (const auto& v : pacote.items()) {
-                             const std::string codi = v.find("VEN_DS_REFERENCIA")->raw();
-                             obj += std::string(obj.empty() ? "" : ",") +
-                                    R"({"VEN_DS_REFERENCIA":")" + codi +
-                                    R"(","VEN_CD_VENDA":)" + std::to_string(std::stoi(codi) + 700) +
-                                    R"(,"VEN_FL_CANCELADA":"N"})";
-                         }
-                         return Reply::json(R"({"RET":0,"OBJ":[)" + obj + "]}");
-                     });
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO", [](const standin::ReceivedRequest& r) {
+        std::string obj;
+        const json::Value pacote = json::parse(r.body);
+        for (const auto& v : pacote.items()) {
+            const std::string codi = v.find("VEN_DS_REFERENCIA")->raw();
+            obj += std::string(obj.empty() ? "" : ",") + R"({"VEN_DS_REFERENCIA":")" + codi +
+                   R"(","VEN_CD_VENDA":)" + std::to_string(std::stoi(codi) + 700) +
+                   R"(,"VEN_FL_CANCELADA":"N"})";
+        }
+        return Reply::json(R"({"RET":0,"OBJ":[)" + obj + "]}");
+    });
     const auto emissores = [&] {
         std::string s;
         for (const auto& r : standin_.received("POST", kRotaVendas)) {
@@ -236,8 +236,9 @@ TEST_F(VendasTest, ASaleWaitsForItsIssuerToGoUpAndThenNamesIt) {
     EXPECT_EQ(valor("select string_agg(codi || integracaoweb, ',' order by codi) from pedido"),
               "00000001N,00000002N,00000003S");
 
-    conn_.exec("update ecf set idt = 712 where idecf = 12; update ecf set idt = 713 where"
-               " idecf = 13");
+    conn_.exec(
+        "update ecf set idt = 712 where idecf = 12; update ecf set idt = 713 where"
+        " idecf = 13");
     standin_.clearReceived();
     IncluiVenda(h_.dmp)(10);
 
@@ -331,8 +332,7 @@ const RespostaFalha kRespostas[] = {
     {"Refusal", Reply::json(R"({"RET":1,"DET":"recusada"})"), "1 - Integrando venda: 00000001"},
     {"Transport", Reply::json("").failing(Fault::CloseWithoutReply),
      "-----> Falha na venda: 00000001"},
-    {"Unavailable", Reply::text("Service Unavailable", 503),
-     "-----> Retorno na venda: 00000001: "},
+    {"Unavailable", Reply::text("Service Unavailable", 503), "-----> Retorno na venda: 00000001: "},
     {"NotJson", Reply::json(R"({"RET":0,"OBJ":[]})").failing(Fault::NotJson),
      "1 - Integrando venda: 00000001"},
 };
@@ -344,10 +344,11 @@ TEST_P(SalePacketReply, ConfirmsNoSaleMarksNoDocumentAndDeletesNoRating) {
     h_.dmp.log().iniciarIntegracaoVendas();
     vendas(1, 1);
     vendas(2, 2, "02", "'X'");
-    conn_.exec("insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
-               " ('00000001', 4), ('00000002', 5);"
-               "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
-               " doa_cd_tipo_documento, doa_bl_integrado) values (1, 1, 2, false), (2, 2, 2, false)");
+    conn_.exec(
+        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
+        " ('00000001', 4), ('00000002', 5);"
+        "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+        " doa_cd_tipo_documento, doa_bl_integrado) values (1, 1, 2, false), (2, 2, 2, false)");
     standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO", GetParam().resposta);
 
     IncluiVenda(h_.dmp)(10);
@@ -370,9 +371,9 @@ INSTANTIATE_TEST_SUITE_P(Respostas, SalePacketReply, ::testing::ValuesIn(kRespos
 struct MudancaNaResposta {
     const char* nome;
     Reply resposta;
-    const char* pedidos;     // code:sent:cloud number:plate, by code
-    std::size_t alterados;   // "Registro alterado durante o envio" lines
-    const char* nfces;       // code:sent, by code
+    const char* pedidos;    // code:sent:cloud number:plate, by code
+    std::size_t alterados;  // "Registro alterado durante o envio" lines
+    const char* nfces;      // code:sent, by code
 };
 
 Reply registros(const std::string& lista) {
@@ -385,8 +386,7 @@ std::string registro(int venda, int id) {
 }
 
 const MudancaNaResposta kMudancasNaResposta[] = {
-    {"NamedTwice",
-     registros(registro(1, 901) + "," + registro(1, 901) + "," + registro(2, 902)),
+    {"NamedTwice", registros(registro(1, 901) + "," + registro(1, 901) + "," + registro(2, 902)),
      "00000001:N:901:NOVA,00000002:S:902:-", 1, "00000001:S,00000002:S"},
     {"ChangedAcceptedOtherRefused", registros(registro(1, 901) + "," + registro(2, 0)),
      "00000001:N:901:NOVA,00000002:N:-:-", 1, "00000001:S,00000002:N"},
@@ -603,6 +603,168 @@ TEST_F(VendasTest, InTheSalesOnlyRunASaleWhoseDocumentFailsStaysPendingWhileTheO
     EXPECT_FALSE(h_.endedWith.has_value());
 }
 
+// ---- On the upload engine ------------------------------------------------------------
+
+// Sale 1 has an item, a cash form, a customer and a product the site looks up; sale 2 none.
+// The case's source row is changed while the cloud holds the first packet's answer: the sale
+// keeps the cloud's number, stays pending, and the next call sends it with the new value, once.
+struct MembroEmVoo {
+    const char* nome;
+    const char* mudanca;  // SQL through the test's own session
+    const char* novo;     // what the second call's packet carries
+};
+
+const MembroEmVoo kMembrosEmVoo[] = {
+    {"ItemQuantity", "update itemped set quant = 3 where pedido = '00000001'",
+     R"("VEI_VL_QUANTIDADE":3)"},
+    {"CustomerIdentifier", "update clientes set idt = 599 where cli_cod_a = '00012'",
+     R"("VEN_CD_CLIENTE":599)"},
+    {"ProductIdentifier", "update produtos set idt = 444 where codpro = '00001'",
+     R"("VEI_CD_PRODUTO":444)"},
+    {"CashForm", "update formaspagrecebida set valor = 7 where pedido = '00000001'",
+     R"("VEP_VL_VENDA_PRAZO":7)"},
+    {"OwnColumn", "update pedido set placa = 'NOVA' where codi = '00000001'",
+     R"("VEN_DS_PLACA":"NOVA")"},
+};
+
+void PrintTo(const MembroEmVoo& m, std::ostream* os) { *os << m.nome; }
+
+class SaleMemberInFlight : public VendasTest, public ::testing::WithParamInterface<MembroEmVoo> {
+  protected:
+    void SetUp() override {
+        VendasTest::SetUp();
+        vendas(1, 2);
+        conn_.exec(
+            "insert into clientes (cli_cod_a, idt, cgccpf) values ('00012', 512, '11111111111');"
+            "insert into produtos (codpro, idt) values ('00001', 401);"
+            "insert into prazos (codpra, idt, tpprazo) values ('001', 901, 'DINHEIRO');"
+            "update pedido set clie = '00012', valortotal = 9 where codi = '00000001';"
+            "insert into itemped (vei_cd_itemped, pedido, codpec, quant, preco, valitem) values"
+            " (1, '00000001', '00001', 2, 4.5, 9);"
+            "insert into formaspagrecebida (pedido, nomeforma, valor, codpra) values"
+            " ('00000001', 'DINHEIRO', 9, '001')");
+    }
+};
+
+TEST_P(SaleMemberInFlight, KeepsTheCloudsNumberStaysPendingAndGoesNextWithTheNewValueOnce) {
+    const MembroEmVoo& c = GetParam();
+    int pacotesVistos = 0;
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (r.path == kRotaVendas && pacotesVistos++ == 0) conn_.exec(c.mudanca);
+    });
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(valor("select string_agg(codi || ':' || integracaoweb || ':' ||"
+                    " coalesce(ven_cd_venda::text, '-'), ',' order by codi) from pedido"),
+              "00000001:N:1,00000002:S:2");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+    const auto primeiros = standin_.received("POST", kRotaVendas);
+    ASSERT_EQ(primeiros.size(), 2u);
+    EXPECT_EQ(primeiros[0].body.find(c.novo), std::string::npos) << primeiros[0].body;
+
+    standin_.clearReceived();
+    IncluiVenda(h_.dmp)(10);
+    IncluiVenda(h_.dmp)(10);
+
+    const auto segundos = standin_.received("POST", kRotaVendas);
+    ASSERT_EQ(segundos.size(), 1u);
+    EXPECT_NE(segundos[0].body.find(c.novo), std::string::npos) << segundos[0].body;
+    EXPECT_EQ(json::parse(segundos[0].body).size(), 1u);
+    EXPECT_EQ(pendentes(), "0");
+    EXPECT_EQ(relatosDeErro(), 0u);
+    EXPECT_FALSE(h_.endedWith.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Membros, SaleMemberInFlight, ::testing::ValuesIn(kMembrosEmVoo),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Outside the sales-only run, a sale whose document cannot be built (the cloud cannot answer
+// on its fueling order) waits alone with one line and one report: the process goes on, the
+// other sales go, the last one with the packet it opened.
+TEST_F(VendasTest, ASaleWhoseDocumentDoesNotBuildWaitsAloneWhileTheOthersGo) {
+    vendas(1, 3);
+    conn_.exec("update pedido set voa_cd_ordem_abastecimento = 'ORD-9' where codi = '00000002'");
+    standin_.route("GET", "ORDEM_ABASTECIMENTO/{id}/PDV", Reply::text("falhou", 503));
+
+    IncluiVenda(h_.dmp)(10);
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_FALSE(h_.endedWith.has_value());
+    EXPECT_EQ(valor("select string_agg(codi || integracaoweb, ',' order by codi) from pedido"),
+              "00000001S,00000002N,00000003S");
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1, 1}));
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: IncluiVenda - ORDEM_ABASTECIMENTO:"
+                       " ORD-9 sem resposta do banco web (status 503). Tabela: PEDIDO chave:"
+                       " 00000002"),
+              1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+// A packet the cloud refuses (its envelope's RET above 0) leaves its sales waiting, each logged
+// and reported once; the next packet goes, and the next call sends the refused ones.
+TEST_F(VendasTest, ARefusedPacketLeavesItsSalesWaitingLoggedOnce) {
+    vendas(1, 3);
+    int pacote = 0;
+    const standin::Handler aceita = [](const standin::ReceivedRequest& r) {
+        std::string lista;
+        const json::Value vendas = json::parse(r.body);
+        for (const json::Value& v : vendas.items()) {
+            const std::string codigo = v.find("VEN_DS_REFERENCIA")->text();
+            lista += std::string(lista.empty() ? "" : ",") + R"({"VEN_DS_REFERENCIA":")" + codigo +
+                     R"(","VEN_CD_VENDA":)" + std::to_string(std::stoi(codigo) + 900) + "}";
+        }
+        return Reply::json(R"({"RET":0,"OBJ":[)" + lista + "]}");
+    };
+    standin_.routine("TALVERY_PDV", "VENDA_INCLUIR_NOVO", [&](const standin::ReceivedRequest& r) {
+        return ++pacote == 2 ? Reply::json(R"({"RET":1,"DET":"recusada"})") : aceita(r);
+    });
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_FALSE(h_.endedWith.has_value());
+    EXPECT_EQ(pacotes(), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(valor("select string_agg(codi || integracaoweb, ',' order by codi) from pedido"),
+              "00000001S,00000002N,00000003N");
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 2u);
+    EXPECT_EQ(contaLog("chave: 00000002"), 1u);
+    EXPECT_EQ(contaLog("chave: 00000003"), 1u);
+    EXPECT_EQ(relatosDeErro(), 2u);
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(pendentes(), "0");
+    EXPECT_EQ(relatosDeErro(), 2u);
+}
+
+// The NFC-e of an accepted sale changed while the cloud holds its answer stays pending, its
+// sale marked; the NFC-e upload then sends it as it now stands, once.
+TEST_F(VendasTest, AnNfceChangedOnItsWayStaysPendingAndTheNfceUploadSendsItOnce) {
+    vendas(1, 1, "65");
+    nfce("00000001");
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (r.path == "TALVERY_PDV/INCLUIR_NFCE" &&
+            standin_.count("POST", "TALVERY_PDV/INCLUIR_NFCE") == 1) {
+            conn_.exec("update nfce set nfc_ds_protocolo = 'NOVO'");
+        }
+    });
+
+    IncluiVenda(h_.dmp)(10);
+
+    EXPECT_EQ(enviadas(), "1");
+    EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "N");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+
+    EnviarNfce(h_.dmp)();
+    EnviarNfce(h_.dmp)();
+
+    const auto nfces = standin_.received("POST", "TALVERY_PDV/INCLUIR_NFCE");
+    ASSERT_EQ(nfces.size(), 2u);
+    EXPECT_NE(nfces[1].body.find(R"("NFC_DS_PROTOCOLO":"NOVO")"), std::string::npos);
+    EXPECT_NE(nfces[1].body.find(R"("NFC_CD_VENDA":1)"), std::string::npos) << nfces[1].body;
+    EXPECT_EQ(valor("select nfc_fl_vintoraweb from nfce"), "S");
+}
+
 struct Exportado {
     const char* nome;
     const char* codigo;
@@ -623,19 +785,18 @@ TEST_P(ConfirmaExportado, MarksOnlyTheSaleOfThatCodeUnderAValidIdentifier) {
     EXPECT_EQ(standin_.received().size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ConfirmaExportado,
-    ::testing::Values(
-        Exportado{"CodigoConhecido", "00000002", 902, true,
-                  "00000001:N:-,00000002:S:902,00000003:N:-"},
-        Exportado{"CodigoDesconhecido", "00000009", 902, false,
-                  "00000001:N:-,00000002:N:-,00000003:N:-"},
-        Exportado{"IdentificadorZero", "00000002", 0, false,
-                  "00000001:N:-,00000002:N:-,00000003:N:-"},
-        // Bound, not written into the statement.
-        Exportado{"CodigoComAspas", "00000002' or '1'='1", 902, false,
-                  "00000001:N:-,00000002:N:-,00000003:N:-"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, ConfirmaExportado,
+                         ::testing::Values(Exportado{"CodigoConhecido", "00000002", 902, true,
+                                                     "00000001:N:-,00000002:S:902,00000003:N:-"},
+                                           Exportado{"CodigoDesconhecido", "00000009", 902, false,
+                                                     "00000001:N:-,00000002:N:-,00000003:N:-"},
+                                           Exportado{"IdentificadorZero", "00000002", 0, false,
+                                                     "00000001:N:-,00000002:N:-,00000003:N:-"},
+                                           // Bound, not written into the statement.
+                                           Exportado{"CodigoComAspas", "00000002' or '1'='1", 902,
+                                                     false,
+                                                     "00000001:N:-,00000002:N:-,00000003:N:-"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace talvery::sync::test

@@ -86,5 +86,59 @@ TEST_F(NotasPendentesTest, ACountTheCloudDidNotAcceptIsKeptUnsentAndGoesAgain) {
     EXPECT_EQ(contagem(601), "3");
 }
 
+// The count stored is the count that went up, in every row of the till: one that changed while
+// its packet was on its way (an NFC-e left unsent meanwhile) is not stored, and the next pass
+// sends the new count, once.
+TEST_F(NotasPendentesTest, ACountThatChangedOnItsWayIsNotStoredAndTheNewOneGoesNextOnce) {
+    // Another row of the cloud's till 601: its shift's unsent NFC-e counts for that till too.
+    caixa(3, "01", "'2'", "601");
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec(
+            "insert into pedido (codi, dtem, turno, pdv, vendedor, integracaoweb)"
+            " values ('09000001', '2025-05-23', '1', '01', '700', 'S');"
+            "insert into nfce (nfc_cd_pedido, nfc_fl_status, nfc_fl_vintoraweb)"
+            " values ('09000001', 'O', 'N')");
+    });
+
+    passo();
+    EXPECT_EQ(contagem(601), "<null>");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+    passo();
+    passo();
+
+    const auto corpos = standin_.received("POST", kRotaNotas);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(corpos[0].body, R"({"CAI_CD_CAIXA":601,"CAI_CD_NOTAS_PENDENTES":4})");
+    EXPECT_EQ(corpos[1].body, R"({"CAI_CD_CAIXA":601,"CAI_CD_NOTAS_PENDENTES":5})");
+    EXPECT_EQ(valor("select string_agg(cai_cd_notas_pendentes::text, ',' order by cai_cd_caixa)"
+                    " from fechacaixa where idt = 601"),
+              "5,5");
+}
+
+// Each till's count goes alone: one the cloud refuses stays unsent, with one line and one
+// report, and the other till's is sent and stored.
+TEST_F(NotasPendentesTest, ARefusedCountWaitsAloneAndTheOtherTillsGoes) {
+    nfce(venda("02"), "'O'", "'N'");
+    standin_.routine("TALVERY_PDV", "CAIXA_ATUALIZAR_NOTAS_PENDENTES",
+                     [](const standin::ReceivedRequest& r) {
+                         return r.body.find(R"("CAI_CD_CAIXA":601)") != std::string::npos
+                                    ? Reply::json(R"({"RET":2,"MEN":"recusado"})")
+                                    : kAceito;
+                     });
+
+    passo();
+    passo();
+
+    EXPECT_EQ(contagem(601), "<null>");
+    EXPECT_EQ(contagem(602), "1");
+    EXPECT_EQ(standin_.count("POST", kRotaNotas), 3u);
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
 }  // namespace
 }  // namespace talvery::sync::test

@@ -101,6 +101,28 @@ TEST_P(LigacaoTest, AHandOutMovedOnItsWayKeepsTheMoveAndStaysPending) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, LigacaoTest, ::testing::ValuesIn(kRespostasEnvio), nomeResposta);
 
+// A hand-out whose time is no time cannot go in its packet: it waits alone, with one line and
+// one report, and the next goes; the moved one of the pass before goes up as it now stands.
+TEST_F(ChequeTrocoTest, AHandOutThatCannotGoWaitsAloneAndTheNextGoes) {
+    conn_.exec(
+        "insert into cheque_troco_caixa (ctv_cd_cheque_troco_caixa, ctv_cd_cheque, ctv_cd_caixa,"
+        " ctv_fl_integracao_web, ctv_ts_evento) values"
+        " (1, 10, 501, 'N', 'infinity'), (2, 11, 501, 'N', '2025-05-23 10:05:00')");
+
+    IncluirCaixaChequeTroco(h_.dmp);
+    IncluirCaixaChequeTroco(h_.dmp);
+
+    const auto corpos = recebidos(kRotaLigacao);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("CCT_CD_CHEQUE_PAGAR")->text(), "11");
+    EXPECT_EQ(valor("select string_agg(ctv_fl_integracao_web, '' order by"
+                    " ctv_cd_cheque_troco_caixa) from cheque_troco_caixa"),
+              "NS");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: cheque_troco_caixa chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
 TEST_F(ChequeTrocoTest, AnEmptyListLeavesOnlyTheChequesInUse) {
     cheque(1);
     cheque(2, "'123'");

@@ -205,6 +205,117 @@ TEST_P(EsperaTest, RowsOfAnUnregisteredTillAnUnknownEmployeeOrNotItsOwnWaitSilen
 INSTANTIATE_TEST_SUITE_P(Uploads, EsperaTest, ::testing::ValuesIn(kEnvios),
                          [](const auto& info) { return nomeEnvio(info.param); });
 
+// The packet takes the till's and the employee's identifiers from joined rows: a row whose
+// employee gets another identifier while its packet is on its way is not marked as the one that
+// went up, and the next pass sends it with the new one, once.
+class NoCaminhoTest : public EnvioTest, public ::testing::WithParamInterface<Envio> {};
+
+TEST_P(NoCaminhoTest, AJoinedMemberChangedOnItsWayGoesUpNextWithItsNewValueOnce) {
+    const Envio& e = GetParam();
+    linha(e, 1);
+    standin_.routine("TALVERY_PDV", e.funcao, kAceito);
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update funcionarios set idt = 77 where matr = '700'");
+    });
+
+    e.passo(h_.dmp);
+    EXPECT_EQ(enviado(e, "1"), "N");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+    e.passo(h_.dmp);
+    e.passo(h_.dmp);
+
+    const auto enviados = corpos(std::string("TALVERY_PDV/") + e.funcao);
+    ASSERT_EQ(enviados.size(), 2u);
+    EXPECT_NE(enviados[0].find("_CD_FUNCIONARIO\":70,"), std::string::npos) << enviados[0];
+    EXPECT_NE(enviados[1].find("_CD_FUNCIONARIO\":77,"), std::string::npos) << enviados[1];
+    EXPECT_EQ(enviado(e, "1"), "S");
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, NoCaminhoTest, ::testing::ValuesIn(kEnvios),
+                         [](const auto& info) { return nomeEnvio(info.param); });
+
+// A row the cloud refuses waits alone, with one line and one report however often it is
+// refused, and the next row goes.
+class RecusaTest : public EnvioTest, public ::testing::WithParamInterface<Envio> {};
+
+TEST_P(RecusaTest, ARefusedRowWaitsAloneWithOneLineAndOneReport) {
+    const Envio& e = GetParam();
+    linha(e, 1);
+    linha(e, 2);
+    standin_.routine("TALVERY_PDV", e.funcao, [&](const standin::ReceivedRequest& req) {
+        return json::parse(req.body).find(e.chave)->text() == "1"
+                   ? Reply::json(R"({"RET":2,"MEN":"recusado"})")
+                   : kAceito;
+    });
+
+    e.passo(h_.dmp);
+    e.passo(h_.dmp);
+
+    EXPECT_EQ(enviado(e, "1"), "N");
+    EXPECT_EQ(enviado(e, "2"), "S");
+    EXPECT_EQ(enviosDa(e, "1"), 2u);
+    EXPECT_EQ(enviosDa(e, "2"), 1u);
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, RecusaTest, ::testing::ValuesIn(kEnvios),
+                         [](const auto& info) { return nomeEnvio(info.param); });
+
+// A value its packet cannot carry keeps that row waiting alone: a withdrawal's date, a card of
+// a till movement.
+struct Veneno {
+    const char* nome;
+    void (*passo)(service::Tdmp&);
+    std::string_view rota;
+    const char* chave;
+    const char* linhas;    // rows 1 (cannot go) and 2 of the registered till
+    const char* enviados;  // SQL: the flags of rows 1 and 2, in order
+    const char* tabela;    // as the line names it
+};
+
+const Veneno kVenenos[] = {
+    {"WithdrawalOfNoDate", EnviaSangria, kRotaRetirada, "CRE_CD_REFERENCIA",
+     "insert into sangria_caixa (controle, dtmov, turno, codpdv, operador, dinheiro, dataemissao,"
+     " integracaoweb) values (1, '2025-05-23', '1', '01', '700', 10, 'infinity', 'N'),"
+     " (2, '2025-05-23', '1', '01', '700', 10, '2025-05-23', 'N')",
+     "select string_agg(integracaoweb, '' order by controle) from sangria_caixa", "sangria_caixa"},
+    {"MovementWithACardOfNoDate", EnviaCaixaMovimento, kRotaMovimento, "CMO_CD_ID",
+     "insert into caixa_movimento (cmo_cd_controle, cmo_ds_historico, cmo_cd_plano_conta,"
+     " cmo_ds_turno, cmo_ds_pdv, cmo_dt_movimento, cmo_vl_valor, cmo_vl_cartao, cmo_ds_operador,"
+     " cmo_fl_tipo) values (1, 'M', 3, '1', '01', '2025-05-23', 0, 30, '700', 'C'),"
+     " (2, 'M', 3, '1', '01', '2025-05-23', 10, 0, '700', 'C');"
+     "insert into cartes (controle, valor, movto, car_cd_servico) values (5, 30, 'infinity', 1)",
+     "select string_agg(cmo_ds_integracaoweb, '' order by cmo_cd_controle) from caixa_movimento",
+     "caixa_movimento"},
+};
+
+class VenenoTest : public DocumentosTest, public ::testing::WithParamInterface<Veneno> {};
+
+TEST_P(VenenoTest, ARowWhosePacketDoesNotBuildWaitsAloneAndTheNextGoes) {
+    const Veneno& v = GetParam();
+    conn_.exec(v.linhas);
+    standin_.route("POST", std::string(v.rota), kAceito);
+
+    v.passo(h_.dmp);
+    v.passo(h_.dmp);
+
+    EXPECT_EQ(valor(v.enviados), "NS");
+    const auto enviados = recebidos(v.rota);
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados[0].find(v.chave)->text(), "2");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog(std::string("Tabela: ") + v.tabela + " chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, VenenoTest, ::testing::ValuesIn(kVenenos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 struct Pacote {
     const char* nome;
     void (*passo)(service::Tdmp&);
@@ -397,6 +508,29 @@ TEST_F(DocumentosTest, AMovementCarriesItsCardsAndTransfersOnlyWhereItHasAny) {
     }
     EXPECT_EQ(standin_.count("POST", "BANCO/CONSULTAR"), 1u);
     EXPECT_EQ(valor("select count(*) from caixa_movimento where cmo_ds_integracaoweb = 'S'"), "2");
+}
+
+// A card the movement's packet carries, changed while the packet is on its way: the movement
+// stays pending and goes up next with the card as it now stands, once.
+TEST_F(DocumentosTest, AMovementWhoseCardChangedOnItsWayGoesUpNextWithTheNewCard) {
+    conn_.exec("insert into cartes (controle, valor, car_cd_servico) values (1, 20, 8)");
+    movimento(conn_, 8, ", cmo_vl_valor, cmo_vl_cartao", ", 0, 20");
+    standin_.routine("TALVERY_PDV", "INCLUIR_CAIXA_MOVIMENTO", kAceito);
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update cartes set valor = 25 where controle = 1");
+    });
+
+    for (int i = 0; i < 3; ++i) EnviaCaixaMovimento(h_.dmp);
+
+    const auto enviados = recebidos(kRotaMovimento);
+    ASSERT_EQ(enviados.size(), 2u);
+    EXPECT_EQ(enviados[0].find("CARTOES")->at(0).find("CAR_VL_CARTAO")->text(), "20");
+    EXPECT_EQ(enviados[1].find("CARTOES")->at(0).find("CAR_VL_CARTAO")->text(), "25");
+    EXPECT_EQ(valor("select cmo_ds_integracaoweb from caixa_movimento"), "S");
 }
 
 class ExclusaoTest : public DocumentosTest, public ::testing::WithParamInterface<Resposta> {

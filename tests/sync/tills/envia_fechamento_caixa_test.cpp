@@ -226,6 +226,59 @@ TEST_F(FechamentoTest, AWithdrawalWithAnAccountNamesItAndATillWithoutRowsSendsEm
     EXPECT_EQ(standin_.count("POST", kRotaFechar), 2u);
 }
 
+// A meter reading the closing carries, changed while the closing is on its way: the till stays
+// unsent, and the next pass sends the closing with the reading as it now stands, once.
+TEST_F(FechamentoTest, AClosingWhoseReadingChangedOnItsWayGoesUpNextWithTheNewReadingOnce) {
+    caixaFechado();
+    conn_.exec(
+        "insert into fechabomba (dtmov, turno, codpdv, codbom, codtan, codpro, encltsa, enclts,"
+        " qtdeaf, preco, pcusto) values ('2025-05-23', '1', '01', '05', '03', '00017', 1000,"
+        " 1200, 0, 5, 4)");
+    standin_.routine("TALVERY_PDV", "CAIXA_FECHAR", kAceito);
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update fechabomba set enclts = 1250");
+    });
+
+    enviar();
+    EXPECT_EQ(enviadoCaixa(), "N");
+    enviar();
+    enviar();
+
+    const auto corpos = recebidos(kRotaFechar);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(corpos[0].find("ENC")->at(0).find("ENC_VL_FECHAMENTO")->text(), "1200");
+    EXPECT_EQ(corpos[1].find("ENC")->at(0).find("ENC_VL_FECHAMENTO")->text(), "1250");
+    EXPECT_EQ(enviadoCaixa(), "S");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+}
+
+// A withdrawal the closing carries whose date is no date: that closing waits alone, with one
+// line and one report, and the other till's goes.
+TEST_F(FechamentoTest, AClosingThatCannotGoWaitsAloneAndTheOtherGoes) {
+    caixaFechado();
+    caixa(2, "02", "'1'", "602", "'S'", "'700'", "'2025-05-23 06:00:00'", "'2025-05-23 14:00:00'");
+    conn_.exec(
+        "insert into sangria_caixa (dtmov, turno, codpdv, operador, dinheiro, dataemissao)"
+        " values ('2025-05-23', '1', '01', '700', 10, 'infinity')");
+    standin_.routine("TALVERY_PDV", "CAIXA_FECHAR", kAceito);
+
+    EXPECT_TRUE(enviar());
+    EXPECT_TRUE(enviar());
+
+    const auto corpos = recebidos(kRotaFechar);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("CAI_CD_CAIXA")->text(), "602");
+    EXPECT_EQ(enviadoCaixa(1), "N");
+    EXPECT_EQ(enviadoCaixa(2), "S");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: fechacaixa chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
 struct Resposta {
     const char* nome;
     Reply resposta;

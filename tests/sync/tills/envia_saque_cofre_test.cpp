@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/error.hpp"
 #include "standin/cloud_standin.hpp"
 #include "sync/common/step_fixture.hpp"
 
@@ -129,20 +128,32 @@ TEST_F(SaqueCofreTest, AMissingDestinationLeavesItsNameEmptyAndARefusalLeavesThe
     EXPECT_EQ(enviado(1), "<null>");
 }
 
-// The table keeps its rows in the order written, which the selection returns.
-TEST_F(SaqueCofreTest, ADocumentNumberThatIsNoIntegerEndsTheStepAfterTheRowsBeforeIt) {
+// A document number that is no integer, or none, cannot go in the packet: that withdrawal waits
+// alone, with one line and one report, and the others go in the same pass.
+TEST_F(SaqueCofreTest, ADocumentNumberThatIsNoIntegerWaitsAloneAndTheOthersGo) {
     conta(3, "Caixa", "true", "8");
     conta(8, "Cofre");
     saque(1, "100", "10");
-    saque(2, "12a", "10");
+    saque(2, "CX-100", "10");
     saque(3, "101", "10");
+    saque(4, "", "10");
 
-    EXPECT_THROW(enviar(), ConversionError);
+    enviar();
+    enviar();
 
     EXPECT_EQ(enviado(1), "S");
     EXPECT_EQ(enviado(2), "<null>");
-    EXPECT_EQ(enviado(3), "<null>");
-    EXPECT_EQ(standin_.count("POST", kRotaTransferencia), 1u);
+    EXPECT_EQ(enviado(3), "S");
+    EXPECT_EQ(enviado(4), "<null>");
+    const auto corpos = standin_.received("POST", kRotaTransferencia);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_NE(corpos[0].body.find(R"("comDsDocumento":100,)"), std::string::npos) << corpos[0].body;
+    EXPECT_NE(corpos[1].body.find(R"("comDsDocumento":101,)"), std::string::npos) << corpos[1].body;
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 2u);
+    EXPECT_EQ(contaLog("Tabela: saque_cofre chave: 2"), 1u);
+    EXPECT_EQ(contaLog("Tabela: saque_cofre chave: 4"), 1u);
+    EXPECT_EQ(relatosDeErro(), 2u);
+    EXPECT_FALSE(h_.endedWith);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // The till registration against the site database and the stand-in: the packet, the shift
-// numbers, the employee, two registrations of one till, a listing that names no employee, a
-// reply without identifier and a shift that is no number.
+// numbers, the employee, a till listed twice, a listing that names no employee, a till changed
+// on its way, a reply without identifier and a shift that is no number.
 #include "sync/tills/get_turno.hpp"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
+#include <vector>
 
-#include "core/error.hpp"
 #include "standin/cloud_standin.hpp"
 #include "till_step_fixture.hpp"
 
@@ -75,27 +74,84 @@ TEST_F(TillStepTest, AnUnknownEmployeeIsRegisteredAsEmployeeZero) {
     EXPECT_EQ(valor("select idt || matricula from fechacaixa"), "501999");
 }
 
-TEST_F(TillStepTest, ATillListedForTwoEmployeesIsRegisteredTwiceAndKeepsTheLastIdentifier) {
-    // Its sales name the till's own employee, its supply another.
-    caixa(1, "01");
-    venda("01");
+// Two registrations of one till would make two tills in the cloud: a till its activities list
+// under two employees goes up once, under its own operator when one listing names it, else under
+// the lowest code, which it keeps.
+struct DoisFuncionarios {
+    const char* nome;
+    const char* operador;    // SQL: the till's own MATRICULA
+    const char* suprimento;  // the employee of its supply
+    const char* enviado;     // CAI_CD_FUNCIONARIO
+    const char* guardado;    // idt/matricula afterwards
+};
+
+class TwoEmployeesTest : public TillStepTest,
+                         public ::testing::WithParamInterface<DoisFuncionarios> {};
+
+TEST_P(TwoEmployeesTest, ATillListedForTwoEmployeesIsRegisteredOnce) {
+    caixa(1, "01", "'1'", "null", "'N'", GetParam().operador);
+    venda("01");  // the till's operator, or its seller 700 when it has none
     conn_.exec(
         "insert into suprimento (dtmov, turno, codpdv, operador)"
-        " values ('2025-05-23', '1', '01', '701')");
+        " values ('2025-05-23', '1', '01', $1)",
+        {std::string(GetParam().suprimento)});
     standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR",
                      std::vector<Reply>{registrado(501), registrado(502)});
 
     GetTurno(h_.dmp)();
+    GetTurno(h_.dmp)();
 
     const auto corpos = recebidos(kRotaIncluir);
-    ASSERT_EQ(corpos.size(), 2u);
-    std::set<std::string> funcionarios{corpos[0].find("CAI_CD_FUNCIONARIO")->text(),
-                                       corpos[1].find("CAI_CD_FUNCIONARIO")->text()};
-    EXPECT_EQ(funcionarios, (std::set<std::string>{"70", "71"}));
-    EXPECT_EQ(valor("select idt from fechacaixa"), "502");
-    const std::string ultimo = corpos[1].find("CAI_CD_FUNCIONARIO")->text() == "70" ? "700" : "701";
-    EXPECT_EQ(valor("select matricula from fechacaixa"), ultimo);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("CAI_CD_FUNCIONARIO")->text(), GetParam().enviado);
+    EXPECT_EQ(valor("select idt || '/' || matricula from fechacaixa"), GetParam().guardado);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, TwoEmployeesTest,
+    ::testing::Values(DoisFuncionarios{"OneOfThemTheOperator", "'701'", "700", "71", "501/701"},
+                      DoisFuncionarios{"NeitherTheOperator", "''", "701", "70", "501/700"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The cloud holds the till once it answered: a till changed on its way, in its own row or in a
+// row its packet looks up, keeps the identifier (and what the till program wrote), and is not
+// registered again.
+struct MudancaNoCaminho {
+    const char* nome;
+    const char* sql;       // run while the reply is on its way
+    const char* guardado;  // idt/matricula afterwards
+};
+
+class ChangedOnItsWayTest : public TillStepTest,
+                            public ::testing::WithParamInterface<MudancaNoCaminho> {};
+
+TEST_P(ChangedOnItsWayTest, ATillChangedOnItsWayKeepsTheCloudsIdentifier) {
+    caixa(1, "01");
+    venda("01");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", registrado(501));
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec(GetParam().sql);
+    });
+
+    GetTurno(h_.dmp)();
+    GetTurno(h_.dmp)();
+
+    EXPECT_EQ(standin_.count("POST", kRotaIncluir), 1u);
+    EXPECT_EQ(valor("select idt || '/' || matricula from fechacaixa"), GetParam().guardado);
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedOnItsWayTest,
+    ::testing::Values(MudancaNoCaminho{"ItsOperator", "update fechacaixa set matricula = '701'",
+                                       "501/701"},
+                      MudancaNoCaminho{"ItsTerminalsIdentifier",
+                                       "update pdv set idt = 39 where codpdv = '01'", "501/700"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // A pre-paid credit of an employee the site does not know: an activity that names nobody.
 class OperatorTest : public TillStepTest {
@@ -104,7 +160,8 @@ class OperatorTest : public TillStepTest {
         conn_.exec(
             "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
             " pre_cd_funcionario, pre_dt_movimento, pre_ds_turno, pre_ds_pdv,"
-            " pre_ds_integracaoweb) values (7, '2025-05-23 10:00', 50, 40, 999, '2025-05-23', '1', '" +
+            " pre_ds_integracaoweb) values (7, '2025-05-23 10:00', 50, 40, 999, '2025-05-23', '1', "
+            "'" +
             pdv + "', 'N')");
     }
 };
@@ -159,49 +216,74 @@ constexpr const char* kSuprimentoDesconhecido =
 
 INSTANTIATE_TEST_SUITE_P(
     Listagens, UnnamedListingTest,
-    ::testing::Values(ListagemSemFuncionario{"PrePaidOfAnUnknownEmployee", kPrePagoDesconhecido},
-                      ListagemSemFuncionario{"SupplyByACodeNoEmployeeHolds",
-                                             kSuprimentoDesconhecido},
-                      ListagemSemFuncionario{"Both", std::string(kPrePagoDesconhecido) + ";" +
-                                                         kSuprimentoDesconhecido},
-                      // Its sale names the till's operator: the supply's listing goes nowhere.
-                      ListagemSemFuncionario{
-                          "SupplyBesideASaleOfTheOperator",
-                          std::string(kSuprimentoDesconhecido) +
-                              ";insert into pedido (dtem, turno, pdv, vendedor, integracaoweb)"
-                              " values ('2025-05-23', '1', '01', '700', 'S')"}),
+    ::testing::Values(
+        ListagemSemFuncionario{"PrePaidOfAnUnknownEmployee", kPrePagoDesconhecido},
+        ListagemSemFuncionario{"SupplyByACodeNoEmployeeHolds", kSuprimentoDesconhecido},
+        ListagemSemFuncionario{"Both",
+                               std::string(kPrePagoDesconhecido) + ";" + kSuprimentoDesconhecido},
+        // Its sale names the till's operator: the supply's listing goes nowhere.
+        ListagemSemFuncionario{"SupplyBesideASaleOfTheOperator",
+                               std::string(kSuprimentoDesconhecido) +
+                                   ";insert into pedido (dtem, turno, pdv, vendedor, integracaoweb)"
+                                   " values ('2025-05-23', '1', '01', '700', 'S')"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(TillStepTest, AReplyWithoutIdentifierLeavesTheTillUnregistered) {
+// A reply that registers nothing, and the line it leaves: the till is offered again next time.
+struct SemRegistro {
+    const char* nome;
+    Reply resposta;
+    const char* linha;
+};
+
+class UnregisteredTest : public TillStepTest, public ::testing::WithParamInterface<SemRegistro> {};
+
+TEST_P(UnregisteredTest, AReplyThatGivesNoIdentifierLeavesTheTillUnregistered) {
     caixa(1, "01");
     venda("01");
-    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", Reply::json(R"({"RET":0,"OBJ":{}})"));
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", GetParam().resposta);
 
     GetTurno(h_.dmp)();
 
     EXPECT_EQ(valor("select idt from fechacaixa"), "<null>");
-    EXPECT_EQ(contaLog("Caixa não registrado"), 1u);
+    EXPECT_EQ(contaLog(GetParam().linha), 1u);
     // Offered again next time.
     GetTurno(h_.dmp)();
     EXPECT_EQ(standin_.count("POST", kRotaIncluir), 2u);
 }
 
-TEST_F(TillStepTest, AShiftWithoutDigitEndsTheStepAndEarlierTillsKeepTheirIdentifiers) {
+INSTANTIATE_TEST_SUITE_P(
+    Replies, UnregisteredTest,
+    ::testing::Values(
+        SemRegistro{"WithoutIdentifier", Reply::json(R"({"RET":0,"OBJ":{}})"),
+                    "Caixa não registrado pela nuvem - Pdv: 01 - Data: 23/05/2025 - Turno: 1"},
+        SemRegistro{
+            "NotJson",
+            Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":501}})").failing(standin::Fault::NotJson),
+            "Caixa não registrado pela nuvem - Pdv: 01 - Data: 23/05/2025 - Turno: 1"},
+        SemRegistro{"Refused", Reply::json(R"({"RET":2})"),
+                    "Registro recusado pela nuvem, fica pendente: Retorno: 2. Tabela: fechacaixa"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A shift without a digit has no number to go up with: that till waits alone, with one line and
+// one report, and the others are registered in the same pass.
+TEST_F(TillStepTest, AShiftWithoutDigitWaitsAloneAndTheOtherTillsAreRegistered) {
     caixa(1, "01", "'1'");
     venda("01", "'S'", "null", "'1'");
     caixa(2, "02", "'TURNO'");
     venda("02", "'S'", "null", "'TURNO'");
     standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", registrado(501));
 
-    EXPECT_THROW(GetTurno(h_.dmp)(), ConversionError);
+    GetTurno(h_.dmp)();
+    GetTurno(h_.dmp)();
 
-    // The list has no order: the good till went up only when it came first, and then it kept
-    // what the cloud gave it.
-    const std::size_t enviados = standin_.count("POST", kRotaIncluir);
-    ASSERT_LE(enviados, 1u);
-    EXPECT_EQ(valor("select coalesce(idt::text, 'none') from fechacaixa where cai_cd_caixa = 1"),
-              enviados == 1 ? "501" : "none");
+    const auto corpos = recebidos(kRotaIncluir);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("CAI_CD_PDV")->text(), "31");
+    EXPECT_EQ(valor("select idt from fechacaixa where cai_cd_caixa = 1"), "501");
     EXPECT_EQ(valor("select idt from fechacaixa where cai_cd_caixa = 2"), "<null>");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("'' is not a valid integer value. Tabela: fechacaixa chave: 2"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
 }
 
 }  // namespace

@@ -91,6 +91,51 @@ TEST_F(IncluirCartoesTest, EachPendingStandAloneCardGoesWithTheCloudsIdentifiers
     EXPECT_EQ(enviado(3), "N");
 }
 
+// The card names its administrator by the cloud identifier a lookup gives: an administrator
+// that gets another identifier while the card is on its way keeps the card pending, and the next
+// pass sends the new one, once.
+TEST_F(IncluirCartoesTest, ACardWhoseAdministratorChangedOnItsWayGoesUpNextWithTheNewOne) {
+    cartao(1, kConhecidos);
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update administradora set idt = 84 where codadm = '07'");
+    });
+
+    enviar();
+    EXPECT_EQ(enviado(1), "N");
+    enviar();
+    enviar();
+
+    const auto corpos = recebidos(kRotaCartao);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(corpos[0].find("CAR_CD_ADMINISTRADORA")->text(), "83");
+    EXPECT_EQ(corpos[1].find("CAR_CD_ADMINISTRADORA")->text(), "84");
+    EXPECT_EQ(enviado(1), "S");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+}
+
+// A card whose date is no date cannot go in its packet: it waits alone, with one line and one
+// report, and the other goes.
+TEST_F(IncluirCartoesTest, ACardThatCannotGoWaitsAloneAndTheOtherGoes) {
+    cartao(1, kConhecidos);
+    cartao(2, kConhecidos);
+    conn_.exec("update cartes set movto = 'infinity' where controle = 1");
+
+    enviar();
+    enviar();
+
+    EXPECT_EQ(standin_.count("POST", kRotaCartao), 1u);
+    ASSERT_NE(enviadoDe(2), nullptr);
+    EXPECT_EQ(enviado(1), "N");
+    EXPECT_EQ(enviado(2), "S");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: cartes chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
 class RespostaCartaoTest : public IncluirCartoesTest,
                            public ::testing::WithParamInterface<RespostaEnvio> {};
 

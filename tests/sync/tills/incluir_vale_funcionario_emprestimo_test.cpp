@@ -2,6 +2,7 @@
 // packets, what is listed, and what an accepted and a refused reply leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,10 +69,41 @@ TEST_F(EmployeeVoucherTest, SendsTheTwelveKeysWithTheTillOrZeroAndConfirmsTheAcc
     EXPECT_EQ(contaLog("Incluir Vale Funcionario"), 1u);
 }
 
+// The packet takes the employee's identifier from a sub-select: a voucher handed to another
+// employee while its packet is on its way is not marked as the one that went up, and the next
+// pass sends it with the new employee, once.
+TEST_F(EmployeeVoucherTest, AVoucherHandedToAnotherEmployeeOnItsWayGoesUpNextWithTheNewOne) {
+    valeFuncionario(1, "'700'", "'01'", "'N'");
+    standin_.routine("TALVERY_PDV", "INCLUIR_VALE_FUNCIONARIO", Reply::json(R"({"RET":0})"));
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update vale_funcionario set vlf_funcionario = '701' where vlf_codigo = 1");
+    });
+
+    rodar();
+    EXPECT_EQ(valor("select vlf_integracaoweb || ':' || vlf_funcionario from vale_funcionario"),
+              "N:701");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+
+    rodar();
+    rodar();
+
+    const auto corpos = standin_.received("POST", kRotaValeFuncionario);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(json::parse(corpos[0].body).find("FUC_CD_FUNCIONARIO")->text(), "70");
+    EXPECT_EQ(json::parse(corpos[1].body).find("FUC_CD_FUNCIONARIO")->text(), "71");
+    EXPECT_EQ(valor("select vlf_integracaoweb || ':' || vlf_funcionario from vale_funcionario"),
+              "S:701");
+}
+
 TEST_F(EmployeeVoucherTest, OneOfATillNotYetRegisteredWaitsForItsIdentifier) {
     caixa(2, "02", "'1'", "null");  // listed for its registration by its sale
-    conn_.exec("insert into pedido (codi, dtem, turno, pdv, integracaoweb)"
-               " values ('00000009', '2025-05-23', '1', '02', 'N')");
+    conn_.exec(
+        "insert into pedido (codi, dtem, turno, pdv, integracaoweb)"
+        " values ('00000009', '2025-05-23', '1', '02', 'N')");
     // Open, its one activity the voucher: its first listed activity may still come.
     caixa(4, "04", "'1'", "null");
     // Closed, its one activity the voucher: never listed, waiting it would never go up.
@@ -95,8 +127,9 @@ TEST_F(EmployeeVoucherTest, OneOfATillNotYetRegisteredWaitsForItsIdentifier) {
     EXPECT_EQ(valor("select string_agg(coalesce(vlf_integracaoweb, 'null'), '' order by"
                     " vlf_codigo) from vale_funcionario"),
               "NSNS");
-    conn_.exec("update fechacaixa set idt = 602 where cai_cd_caixa = 2;"
-               "update fechacaixa set idt = 604 where cai_cd_caixa = 4");
+    conn_.exec(
+        "update fechacaixa set idt = 602 where cai_cd_caixa = 2;"
+        "update fechacaixa set idt = 604 where cai_cd_caixa = 4");
     rodar();
     EXPECT_EQ(caixas(), (std::map<std::string, std::string>{
                             {"11", "602"}, {"12", "0"}, {"13", "604"}, {"14", "0"}}));
@@ -190,7 +223,64 @@ TEST_F(LoanTest, ALoanWithoutCustomerOrTermGoesWithoutThemAndARefusedOneStaysUns
     EXPECT_EQ(corpos[0].find("NOT_CD_PRAZO"), nullptr);
     EXPECT_EQ(corpos[0].find("NOT_CD_CAIXA")->text(), "601");
     EXPECT_EQ(valor("select not_fl_enviado from financeiro"), "N");
-    EXPECT_EQ(relatosDeErro(), 0u);
+    // The refusal is told once, as any refused row is.
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: Retorno: 2."), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+// The loan names its customer by the cloud identifier a lookup gives: a customer that gets
+// another identifier while the loan is on its way keeps the loan pending, and the next pass
+// sends the new one, once.
+TEST_F(LoanTest, ALoanWhoseCustomerChangedOnItsWayGoesUpNextWithTheNewIdentifier) {
+    emprestimo(1);
+    standin_.routine("NOTA", "INCLUIR_PDV", Reply::json(R"({"RET":0})"));
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update clientes set idt = 45 where cli_cod_a = '000044'");
+    });
+
+    IncluirEmprestimo(h_.dmp)();
+    EXPECT_EQ(valor("select not_fl_enviado from financeiro"), "N");
+    IncluirEmprestimo(h_.dmp)();
+    IncluirEmprestimo(h_.dmp)();
+
+    const auto corpos = recebidos(kRotaEmprestimo);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(corpos[0].find("NOT_CD_CLIENTE")->text(), "44");
+    EXPECT_EQ(corpos[1].find("NOT_CD_CLIENTE")->text(), "45");
+    EXPECT_EQ(valor("select not_fl_enviado from financeiro"), "S");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+}
+
+// A due date that is no date cannot go in the note: that loan waits alone, with one line and one
+// report, and the other goes; the count of the pending loans is told before they go.
+TEST_F(LoanTest, ALoanWhoseDueDateIsNoDateWaitsAloneAndTheOtherGoes) {
+    emprestimo(1);
+    emprestimo(2);
+    conn_.exec("update financeiro set dtvc = 'infinity' where codi = 1");
+    standin_.routine("NOTA", "INCLUIR_PDV", Reply::json(R"({"RET":0})"));
+
+    IncluirEmprestimo(h_.dmp)();
+    IncluirEmprestimo(h_.dmp)();
+
+    const auto corpos = recebidos(kRotaEmprestimo);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("NOT_CD_REFERENCIA")->text(), "2");
+    EXPECT_EQ(valor("select string_agg(not_fl_enviado, '' order by codi) from financeiro"), "NS");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: financeiro chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+    const auto linhas = mensagens();
+    const auto contagem = std::find(linhas.begin(), linhas.end(), "Emprestimo Pendentes:2");
+    ASSERT_NE(contagem, linhas.end());
+    EXPECT_EQ(std::find_if(linhas.begin(), contagem,
+                           [](const std::string& m) {
+                               return m.find("NOT_CD_REFERENCIA") != std::string::npos;
+                           }),
+              contagem);
 }
 
 }  // namespace

@@ -150,14 +150,15 @@ TEST_F(ValeStepTest, SendsOnlyOwnUnsentVouchersOfARegisteredTillWhoseSaleIsInThe
     // Once its till is registered, it goes up with the till's identifier.
     conn_.exec("update fechacaixa set idt = 602 where cai_cd_caixa = 2");
     EXPECT_EQ(EnviaVales(h_.dmp), 1u);
-    EXPECT_EQ(caixas(), (std::map<std::string, std::string>{
-                            {"101", "601"}, {"102", "602"}, {"104", "601"}}));
+    EXPECT_EQ(caixas(),
+              (std::map<std::string, std::string>{{"101", "601"}, {"102", "602"}, {"104", "601"}}));
 }
 
 struct Resposta {
     const char* nome;
     Reply resposta;
-    const char* depois;  // integracaoweb and val_cd_vale
+    const char* depois;       // integracaoweb and val_cd_vale
+    std::size_t relatos = 0;  // error reports: the cloud's refusal of a voucher is reported
 };
 
 class VoucherReply : public ValeStepTest, public ::testing::WithParamInterface<Resposta> {};
@@ -169,7 +170,7 @@ TEST_P(VoucherReply, ConfirmsWithTheIdentifierWithoutOneOnRetZeroOrNotAtAll) {
     EnviaVales(h_.dmp);
 
     EXPECT_EQ(valor("select integracaoweb || val_cd_vale from creditoscliente"), GetParam().depois);
-    EXPECT_EQ(relatosDeErro(), 0u);
+    EXPECT_EQ(relatosDeErro(), GetParam().relatos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,12 +181,65 @@ INSTANTIATE_TEST_SUITE_P(
         Resposta{"ZeroWithRetZero", Reply::json(R"({"RET":0,"VAL_CD_VALE":0})"), "S0"},
         Resposta{"Neither", Reply::json(R"({"OBJ":{}})"), "N0"},
         Resposta{"EmptyBody", Reply::json(""), "N0"},
-        Resposta{"Refused", Reply::json(R"({"RET":2})"), "N0"},
+        Resposta{"Refused", Reply::json(R"({"RET":2})"), "N0", 1},
         // A refusal with an identifier is still a refusal.
-        Resposta{"RefusedWithIdentifier", Reply::json(R"({"RET":2,"VAL_CD_VALE":57})"), "N0"},
+        Resposta{"RefusedWithIdentifier", Reply::json(R"({"RET":2,"VAL_CD_VALE":57})"), "N0", 1},
         Resposta{"NotJson", Reply::json(R"({"RET":0,"VAL_CD_VALE":57})").failing(Fault::NotJson),
                  "N0"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// A cheque the voucher's packet carries, changed while the packet is on its way: the voucher
+// keeps the cloud's identifier and stays pending, and the next pass sends it with the cheque as
+// it now stands, once.
+TEST_F(ValeStepTest, AVoucherWhoseChequeChangedOnItsWayKeepsItsIdentifierAndGoesAgainOnce) {
+    conn_.exec(
+        "insert into cheques (controle, valor, numero_vale, chq_fl_tipo_inclusao)"
+        " values (1, 10, 101, 'V')");
+    vale(1, "101");
+    standin_.routine("TALVERY_PDV", "INCLUIR_VALE", kComId);
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update cheques set valor = 12 where controle = 1");
+    });
+
+    EXPECT_EQ(EnviaVales(h_.dmp), 0u);
+    EXPECT_EQ(valor("select integracaoweb || val_cd_vale from creditoscliente"), "N57");
+    EXPECT_EQ(EnviaVales(h_.dmp), 1u);
+    EXPECT_EQ(EnviaVales(h_.dmp), 0u);
+
+    const auto corpos = recebidos(kRotaVale);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(corpos[0].find("CHEQUE")->at(0).find("CHQ_VL_CHEQUE")->text(), "10");
+    EXPECT_EQ(corpos[1].find("CHEQUE")->at(0).find("CHQ_VL_CHEQUE")->text(), "12");
+    EXPECT_EQ(valor("select integracaoweb || val_cd_vale from creditoscliente"), "S57");
+}
+
+// A cheque that cannot go in the packet (its date is no date) keeps its voucher waiting alone,
+// with one line and one report; the other voucher goes.
+TEST_F(ValeStepTest, AVoucherWhoseChequeCannotGoWaitsAloneAndTheOtherGoes) {
+    conn_.exec(
+        "insert into cheques (controle, valor, numero_vale, chq_fl_tipo_inclusao, bompar)"
+        " values (1, 10, 101, 'V', 'infinity')");
+    vale(1, "101");
+    vale(2, "102");
+    standin_.routine("TALVERY_PDV", "INCLUIR_VALE", kComId);
+
+    EXPECT_EQ(EnviaVales(h_.dmp), 1u);
+    EXPECT_EQ(EnviaVales(h_.dmp), 0u);
+
+    const auto corpos = recebidos(kRotaVale);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("VAL_CD_REFERENCIA")->text(), "102");
+    EXPECT_EQ(valor("select string_agg(integracaoweb, '' order by idcreditoscliente)"
+                    " from creditoscliente"),
+              "NS");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: creditoscliente chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
 
 TEST_F(ValeStepTest, AFailedCallLeavesTheVoucherPendingAndEndsTheProcess) {
     vale(1, "101");

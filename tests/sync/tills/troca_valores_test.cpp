@@ -183,8 +183,9 @@ TEST_F(TrocaValoresTest, AnExchangeWaitsForAVoucherStillToGoUpAndThenNamesIt) {
                     " order by trv_ds_documento) from troca_valores"),
               "TV1N,TV2S");
 
-    conn_.exec("update creditoscliente set integracaoweb = 'S', val_cd_vale = 914"
-               " where idcreditoscliente = 1");
+    conn_.exec(
+        "update creditoscliente set integracaoweb = 'S', val_cd_vale = 914"
+        " where idcreditoscliente = 1");
     standin_.clearReceived();
     enviar();
 
@@ -193,6 +194,57 @@ TEST_F(TrocaValoresTest, AnExchangeWaitsForAVoucherStillToGoUpAndThenNamesIt) {
     EXPECT_EQ(p.find("TROCA")->find("TRV_DS_DOCUMENTO")->text(), "TV1");
     ASSERT_NE(p.find("VALE_GERADO"), nullptr);
     EXPECT_EQ(p.find("VALE_GERADO")->at(0).find("VAL_CD_VALE")->text(), "914");
+}
+
+// A cheque the exchange's packet carries, changed while the packet is on its way: the exchange
+// keeps the cloud's identifier and stays pending, and the next pass sends it with the cheque as
+// it now stands, once.
+TEST_F(TrocaValoresTest, AnExchangeWhoseChequeChangedOnItsWayKeepsItsIdentifierAndGoesAgainOnce) {
+    troca(1, "TV1", "I");
+    chequeDe(6, "TV1", "20");
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (mudou) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec("update cheques set valor = 21 where controle = 6");
+    });
+
+    enviar();
+    EXPECT_EQ(valor("select trv_fl_integracaoweb || ' ' || coalesce(trv_cd_idt::text, '-')"
+                    " from troca_valores"),
+              "N 900");
+    enviar();
+    enviar();
+
+    const auto corpos = recebidos(kRotaTroca);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_EQ(corpos[0].find("CHEQUE")->at(0).find("CHQ_VL_CHEQUE")->text(), "20");
+    EXPECT_EQ(corpos[1].find("CHEQUE")->at(0).find("CHQ_VL_CHEQUE")->text(), "21");
+    EXPECT_EQ(valor("select trv_fl_integracaoweb || ' ' || trv_cd_idt from troca_valores"),
+              "S 900");
+}
+
+// An exchange whose time is no time cannot go in its packet: it waits alone, with one line and
+// one report, and the other goes.
+TEST_F(TrocaValoresTest, AnExchangeThatCannotGoWaitsAloneAndTheOtherGoes) {
+    troca(1, "TV1", "C");
+    troca(2, "TV2", "C");
+    conn_.exec(
+        "update troca_valores set trv_ts_inclusao = 'infinity' where trv_cd_troca_valores = 1");
+
+    enviar();
+    enviar();
+
+    const auto corpos = recebidos(kRotaTroca);
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0].find("TROCA")->find("TRV_DS_DOCUMENTO")->text(), "TV2");
+    EXPECT_EQ(valor("select string_agg(trv_fl_integracaoweb, '' order by trv_cd_troca_valores)"
+                    " from troca_valores"),
+              "NS");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: "), 1u);
+    EXPECT_EQ(contaLog("Tabela: troca_valores chave: 1"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
 }
 
 struct RespostaTroca {
@@ -215,7 +267,8 @@ const RespostaTroca kRespostasTroca[] = {
 class RespostaTrocaTest : public TrocaValoresTest,
                           public ::testing::WithParamInterface<RespostaTroca> {};
 
-TEST_P(RespostaTrocaTest, OnlyAnAcceptedReplyWithAnIdentifierMarksTheExchangeSentAndEveryReplyIsLogged) {
+TEST_P(RespostaTrocaTest,
+       OnlyAnAcceptedReplyWithAnIdentifierMarksTheExchangeSentAndEveryReplyIsLogged) {
     troca(1, "TV1", "C");
     troca(2, "TV2", "C", "S");
     standin_.routine("TALVERY_PDV", "INCLUIR_TROCA_VALORES", GetParam().resposta);

@@ -85,7 +85,7 @@ TEST_F(ValesCycleTest, UploadsTheLoanAndBothVouchersAndReconcilesTheCloudList) {
 
 // The site's voucher not yet confirmed, and the cloud listing it under its number, sequence
 // and unit with no type: the same voucher, which takes the cloud's identifier; no second row,
-// no record left out, no error report.
+// no record left out, no report but the refusal of its upload.
 TEST_F(ValesCycleTest, AListedVoucherWithoutItsTypeUnderTheSiteVouchersKeyTakesItsIdentifier) {
     standin.routine("TALVERY_PDV", "INCLUIR_VALE", Reply::json(R"({"RET":2})"));
     standin.routine(
@@ -103,7 +103,12 @@ TEST_F(ValesCycleTest, AListedVoucherWithoutItsTypeUnderTheSiteVouchersKeyTakesI
     EXPECT_EQ(
         scalar("select val_fl_tipo from creditoscliente where numero_vale = 9007199254740993"),
         "P");
-    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/" + std::string(service::kFuncaoErro)), 0u);
+    // The one report is the voucher's refusal, told once as any refused row is.
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/" + std::string(service::kFuncaoErro)), 1u);
+    EXPECT_EQ(ocorrencias(logText(),
+                          "Registro recusado pela nuvem, fica pendente: Retorno: 2."
+                          " Tabela: creditoscliente chave: 1"),
+              1u);
     EXPECT_EQ(ocorrencias(logText(), "deixado de fora"), 0u) << logText();
 }
 

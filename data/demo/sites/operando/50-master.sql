@@ -32,8 +32,9 @@ INSERT INTO prazos (idt, codpra, nompra, pra_ds_md5) VALUES
   (1, '001', 'DINHEIRO', '5f1c7b8e9d0a1fc3d5b6c7d8e9f0a1b2'),
   (4, '004', 'VALE', 'cff4961aa67d8a1f2d46ba89f406e54a');
 
-INSERT INTO administradora (idt, codadm, nomadm, bandeira_tef, adm_ds_md5)
-  VALUES (7, '007', 'VISA', 'VISA', '6a2d8c9f0e1b2ad4e6c7d8e9f0a1b2c3');
+-- As the download stores an administrator: its TEF brand is the cloud's ('N', nothing to send).
+INSERT INTO administradora (idt, codadm, nomadm, bandeira_tef, bandeira_tef_configurada, adm_ds_md5)
+  VALUES (7, '007', 'VISA', 'VISA', 'N', '6a2d8c9f0e1b2ad4e6c7d8e9f0a1b2c3');
 -- The TEF brand the site's card terminal was configured with, still to be sent; the record itself
 -- is as the cloud has it.
 INSERT INTO administradora (idt, codadm, nomadm, bandeira_tef, bandeira_tef_configurada, adm_ds_md5)

@@ -1,11 +1,14 @@
-// The sub-records of a packet read at once give the very documents the per-sale readings give:
-// a seeded set of sales with every kind of sub-record, rows of the sales interleaved in the
-// tables and out of key order, built sale by sale and under packets of several sizes.
-#include "sync/sales/leituras_pacote.hpp"
+// The sub-records the sales upload reads with its sales give the very documents the per-sale
+// readings give: a seeded set of sales with every kind of sub-record, rows of the sales
+// interleaved in the tables and out of key order, built sale by sale and from the upload's
+// reading of the child rows of one, four or all sales at a time, in any order.
+#include "sync/sales/leituras_venda.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@
 #include "service/empresa/empresa.hpp"
 #include "sync/common/step_fixture.hpp"
 #include "sync/sales/documento_venda.hpp"
+#include "sync/sales/inclui_venda.hpp"
+#include "sync/sales/pagamentos_venda.hpp"
 
 namespace talvery::sync::test {
 namespace {
@@ -59,11 +64,17 @@ std::vector<std::string> linhasSemeadas() {
         vendas.push_back(
             "insert into pedido (codi, ven_ds_modelo, idecf, cupom, dtem, turno, pdv, clie,"
             " integracaoweb, ven_fl_pedido_finalizado, valortotal, formapg, hsmov, ven_ts_venda,"
-            " ven_ds_voucher_novenovepop) values (" +
+            " ven_ds_voucher_novenovepop, ven_ds_uuid) values (" +
             q(c) + ", " + (nfce ? "'65', 10, '0'" : "'02', 3, '7'") +
             ", '2026-04-06', '1', '001', " + um({"'00012'", "'00013'", "null"}) + ", 'N', 'S', " +
             std::to_string(10 + ate(90)) + ", " + um({"'001'", "'006'", "'007'", "'008'"}) +
-            ", '10:00:00', '2026-04-06 10:00:00', " + um({"null", "'NNP-1'"}) + ")");
+            ", '10:00:00', '2026-04-06 10:00:00', " + um({"null", "'NNP-1'"}) +
+            ", '20260406-0000-4000-8000-" + std::string(12 - c.size(), '0') + c + "')");
+        // A signed document for each sale: only a pre-paid one carries it.
+        linhas.push_back(
+            "insert into documentos_assinados (doa_cd_tipo_documento, doa_cd_documento,"
+            " doa_ds_base64_png, doa_ds_assinatura_base64_png, doa_bl_integrado) values (2, " +
+            std::to_string(i) + ", 'PNG-" + c + "', 'ASS-" + c + "', false)");
         if (nfce) {
             linhas.push_back(
                 "insert into nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status) values (" + q(c) +
@@ -205,7 +216,7 @@ std::vector<std::string> linhasSemeadas() {
     return vendas;
 }
 
-class LeiturasDoPacoteTest : public StepTest {
+class LeiturasDaVendaTest : public StepTest {
   protected:
     void SetUp() override {
         StepTest::SetUp();
@@ -222,15 +233,12 @@ class LeiturasDoPacoteTest : public StepTest {
     service::TEmpresa empresa_;
 };
 
-TEST_F(LeiturasDoPacoteTest, PacketsOfAnySizeGiveTheDocumentsOfThePerSaleReadings) {
-    std::vector<std::string> codigos;
-    std::vector<std::string> esperados;
-    for (int i = 1; i <= kVendas; ++i) {
-        codigos.push_back(codigo(i));
-        esperados.push_back(documento(codigo(i)));
-    }
+TEST_F(LeiturasDaVendaTest, EveryWindowGivesTheDocumentsOfThePerSaleReadings) {
+    std::map<std::string, std::string> esperados;
     std::string todos;
-    for (const std::string& d : esperados) todos += d;
+    for (int i = 1; i <= kVendas; ++i) {
+        todos += esperados[codigo(i)] = documento(codigo(i));
+    }
     // The set is varied: every kind of sub-record shows in some document.
     for (const char* chave : {"\"ITEM_VOUCHER\"",
                               "\"ITEM_VARIAVEL\"",
@@ -244,6 +252,7 @@ TEST_F(LeiturasDoPacoteTest, PacketsOfAnySizeGiveTheDocumentsOfThePerSaleReading
                               "\"PAG_FLAG_TIPOPRAZO\":\"P\"",
                               "\"PAG_FLAG_TIPOPRAZO\":\"T\"",
                               "\"PAG_FLAG_TIPOPRAZO\":\"B\"",
+                              "\"DOCUMENTO_ASSINADO\"",
                               "\"VEP_DS_NOME_FORMA\"",
                               "\"CD_NOTA_EMPENHO\"",
                               "\"CCC_CD_CLIENTE_CENTRO_CUSTO\"",
@@ -254,19 +263,26 @@ TEST_F(LeiturasDoPacoteTest, PacketsOfAnySizeGiveTheDocumentsOfThePerSaleReading
                               "\"VDK_DS_ID_KIT\"",
                               "\"VEN_JS_ABASTECE_AI\"",
                               "\"VENDA_EMBARCACAO\"",
+                              "\"VEN_CD_CLIENTE\":512",
+                              "\"VEN_CD_CAIXA\":801",
+                              "\"VEN_CD_ECF\":765",
                               "\"VEN_DS_CUPOM\":\"50"}) {
         EXPECT_NE(todos.find(chave), std::string::npos) << chave;
     }
-    for (const std::size_t tamanho : {std::size_t{1}, std::size_t{4}, std::size_t{kVendas}}) {
-        for (std::size_t inicio = 0; inicio < codigos.size(); inicio += tamanho) {
-            const std::vector<std::string> pacote(
-                codigos.begin() + long(inicio),
-                codigos.begin() + long(std::min(codigos.size(), inicio + tamanho)));
-            const LeiturasDoPacote leituras(pacote);
-            for (std::size_t i = 0; i < pacote.size(); ++i) {
-                EXPECT_EQ(documento(pacote[i]), esperados[inicio + i])
-                    << "packet of " << tamanho << ", sale " << pacote[i];
-            }
+    for (const std::size_t janela : {std::size_t{1}, std::size_t{4}, std::size_t{0}}) {
+        SCOPED_TRACE("child rows of " + std::to_string(janela) + " sales a read");
+        FixosDoEnvio fixos{DiaDoRelogio(h_.dmp), {}};
+        const Envio envio = EnvioDasVendas(h_.dmp, empresa_, fixos, janela);
+        EnvioEmCurso envios(h_.dmp, envio);
+        ASSERT_EQ(envios.linhas(), std::size_t{kVendas});
+        // From the last sale back: each read takes the sales from the one asked on, up to the
+        // first one read already.
+        for (std::size_t k = 0; k < envios.linhas(); ++k) {
+            const std::size_t i = janela == 4 ? envios.linhas() - 1 - k : k;
+            const std::string c = envios.linha(i).texto("codi");
+            const std::optional<Pacote> pacote = envios.pacote(i);
+            ASSERT_TRUE(pacote.has_value()) << c;
+            EXPECT_EQ(pacote->texto, esperados[c]) << c;
         }
     }
     EXPECT_FALSE(h_.endedWith.has_value());
