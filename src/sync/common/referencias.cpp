@@ -113,7 +113,9 @@ std::vector<Outro> outrosComOsCodigos(service::Tdmp& dmp, const Referencias& ref
     const std::string coluna = NomeSimples(referencias.coluna);
     const std::string md5 =
         referencias.md5.empty() ? std::string("null::text") : NomeSimples(referencias.md5);
-    const db::Result r = dmp.Conect.exec(
+    // Every record of a download asks this: prepared on its second run, not parsed and planned
+    // at each.
+    const db::Result r = dmp.Conect.execReused(
         "select coalesce(" + NomeSimples(referencias.chave) + ", 0)::int4, " + coluna + " = $2, " +
             md5 + " from " + NomeSimples(referencias.tabela) + " where " + coluna +
             " in ($1, $2) and " + NomeSimples(referencias.chave) + " is distinct from $3",
