@@ -25,6 +25,10 @@ constexpr std::size_t kCodigosPorConsulta = 1000;
 
 constexpr std::string_view kColunas = "select TNfce.*";
 
+// The till may keep more than one document of a sale (a voided number and the one issued
+// after it): the uploads tell each row by its place in the table.
+constexpr std::string_view kLinha = " , NFCE.ctid as nfc_linha";
+
 std::string pendentesSalvo(std::string_view espera) {
     std::string sql(kPendentes);
     if (!espera.empty()) sql += " and " + std::string(espera);
@@ -41,6 +45,7 @@ TNfceDao::List TNfceDao::ConsultarNfcePendentesSalvo(std::string_view espera) {
 
 std::string TNfceDao::sqlPendentesComVenda(std::string_view espera) {
     std::string sql = "select TNfce.* , coalesce( TVenda.ven_cd_venda , 0) as vnd_cd_venda" +
+                      std::string(kLinha) +
                       std::string(kPendentes.substr(kColunas.size()));
     if (!espera.empty()) sql += " and " + std::string(espera);
     return sql;
@@ -50,7 +55,7 @@ const std::string& TNfceDao::sqlPendentesDasVendas() {
     // The sales upload names only sales the cloud has just numbered: the document goes with that
     // number, also while a change the till made to its sale on the way waits to go up.
     static const std::string sql =
-        "select TNfce.* from TNfce"
+        "select TNfce.*" + std::string(kLinha) + " from TNfce"
         " inner join TVenda on TVenda.ven_ds_referencia = TNfce.nfc_ds_pedido"
         " where TNfce.nfc_fl_vintoraweb = 'N'"
         " and ( ( TNfce.nfc_fl_status = 'A' and TVenda.ven_cd_venda is not null )"

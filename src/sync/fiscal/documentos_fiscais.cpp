@@ -89,11 +89,12 @@ Pacote pacoteNfce(const TNfce& nfce) {
     return p;
 }
 
-// The NFC-e upload: a document's mark, by its sale's code.
+// The NFC-e upload: a document's mark, by its sale's code and, as a sale may hold more than one
+// document, its row.
 Envio envioNfce() {
     Envio e;
     e.tabela = "NFCE";
-    e.chave = {{"NFC_CD_PEDIDO", "nfc_cd_pedido"}};
+    e.chave = {{"nfc_cd_pedido"}, {"ctid", "nfc_linha"}};
     e.registraSelecao = true;
     e.rotina = kRotina;
     e.funcao = kFuncaoNfce;

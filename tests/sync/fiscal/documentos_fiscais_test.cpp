@@ -62,8 +62,9 @@ TEST_F(FiscalUploadTest, EachNfceGoesAloneInItsArrayAndOnlyTheAcceptedOneIsMarke
               "1S,2N");
     // The refused one waits, reported once.
     EXPECT_EQ(relatosDeErro(), 1u);
+    // A document is named by its sale's code and its row.
     EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: Retorno: 2. Tabela: NFCE"
-                       " chave: 2"),
+                       " chave: 2/("),
               1u);
     EXPECT_FALSE(h_.endedWith.has_value());
 }
