@@ -244,6 +244,7 @@ struct Membro {
     std::string caminho;
     std::string nome;
     json::Value valor;
+    int objeto = 0;  // the object of the packet that holds it
 };
 
 // One case: a member of a packet of an upload, its source column and row in the site.
@@ -305,8 +306,10 @@ std::string novoValor(const std::string& tipo, const std::string& c, const std::
     if (tipo == "character varying" || tipo == "character" || tipo == "text") {
         // A text holding a number the till writes as another number of the same width; any
         // other text gets a mark at its end.
+        // A one-letter flag the till turns from S to N or back.
         std::string novo =
-            "case when @ ~ '^[0-9]+$' and length(@) < # then lpad((@::numeric + 1)::text,"
+            "case when # = 1 and @ in ('S', 'N') then translate(@, 'SN', 'NS')"
+            " when @ ~ '^[0-9]+$' and length(@) < # then lpad((@::numeric + 1)::text,"
             " length(@), '0') when @ ~ '^-?[0-9]+\\.[0-9]+$' and length(@) < # then"
             " (@::numeric + 1)::text when coalesce(@, '') like '%~' then left(@, -1) || '^'"
             " when length(coalesce(@, '')) >= # then left(@, # - 1) || '~'"
@@ -371,19 +374,29 @@ std::string arrayDe(const std::vector<std::string>& v) {
     return a + "}";
 }
 
-void membros(const json::Value& v, const std::string& caminho, std::vector<Membro>& saida) {
+// The scalar members of a packet; `pais` gets, per object, the object that holds it (-1 for the
+// packet's own).
+void membros(const json::Value& v, const std::string& caminho, std::vector<Membro>& saida,
+             std::vector<int>& pais, int pai = -1) {
     if (v.isObject()) {
+        const int objeto = static_cast<int>(pais.size());
+        pais.push_back(pai);
         for (const json::Member& m : v.members()) {
             const std::string c = caminho.empty() ? m.name : caminho + "." + m.name;
             if (m.value.isContainer()) {
-                membros(m.value, c, saida);
+                membros(m.value, c, saida, pais, objeto);
             } else if (!m.value.isNull()) {
-                saida.push_back({c, m.name, m.value});
+                saida.push_back({c, m.name, m.value, objeto});
             }
         }
     } else if (v.isArray()) {
-        for (const json::Value& i : v.items()) membros(i, caminho + "[]", saida);
+        for (const json::Value& i : v.items()) membros(i, caminho + "[]", saida, pais, pai);
     }
+}
+
+void membros(const json::Value& v, const std::string& caminho, std::vector<Membro>& saida) {
+    std::vector<int> pais;
+    membros(v, caminho, saida, pais);
 }
 
 class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> {
@@ -467,6 +480,9 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
     struct Traco {
         std::vector<Alvo> alvos;
         std::vector<std::string> semFonte;  // members found in no row: "path = value"
+        // Members no read carries by their names, with their type's empty value: what the
+        // build writes when nothing fills them.
+        std::vector<std::string> constantes;
         std::size_t acertos = 0;
         bool temLinha = false;  // a member named a row of the selection
     };
@@ -474,7 +490,8 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
     Traco tracar(const json::Value& pacote, const std::vector<Lido>& lidos) {
         Traco t;
         std::vector<Membro> ms;
-        membros(pacote, "", ms);
+        std::vector<int> pais;
+        membros(pacote, "", ms, pais);
         const auto procurar = [&](const Membro& m, int soLido, int soRow, bool porNome) {
             for (std::size_t l = 0; l < lidos.size(); ++l) {
                 if (soLido >= 0 && static_cast<int>(l) != soLido) continue;
@@ -493,25 +510,65 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
             }
             return Alvo{m};
         };
-        // The selection's row of the packet: the one most of its members name with their values.
-        std::map<int, int> votos;
+        const auto unico = [](const Membro& m, const std::vector<Lido>& ls, int l, int row) {
+            const db::Result& r = ls[static_cast<std::size_t>(l)].r;
+            Alvo a{m};
+            int n = 0;
+            for (int c = 0; c < r.columns(); ++c) {
+                if (propria(r.columnName(c)) || r.isNull(row, c)) continue;
+                if (mesmoValor(m.valor, r.getText(row, c))) {
+                    a = Alvo{m, l, row, c, -1};
+                    ++n;
+                }
+            }
+            return n == 1 ? a : Alvo{m};
+        };
+        const auto vazio = [](const json::Value& v) {
+            if (v.isString()) return v.raw().empty() || v.raw() == "0";
+            if (v.isNumber()) return v.asDouble() && *v.asDouble() == 0;
+            return v.isBool() && !v.asBool();
+        };
+        const auto nomeado = [&](const Membro& m) {
+            for (const Lido& l : lidos) {
+                for (const auto& n : l.nomes) {
+                    if (eUmDos(m.nome, n)) return true;
+                }
+            }
+            return false;
+        };
+        // Per object of the packet, the selection's row it carries: the one most of its members
+        // name with their values, or its enclosing object's (a child row's object).
+        std::vector<std::map<int, int>> votos(pais.size());
         for (const Membro& m : ms) {
             const Alvo a = procurar(m, 0, -1, true);
-            if (a.lido >= 0) ++votos[a.row];
+            if (a.lido >= 0) ++votos[static_cast<std::size_t>(m.objeto)][a.row];
         }
-        int melhorRow = -1;
-        int melhor = 0;
-        for (const auto& [row, n] : votos) {
-            if (n > melhor) {
-                melhor = n;
-                melhorRow = row;
+        std::vector<int> linhaDoObjeto(pais.size(), -1);
+        for (std::size_t o = 0; o < pais.size(); ++o) {
+            int melhor = 0;
+            for (const auto& [row, n] : votos[o]) {
+                if (n > melhor) {
+                    melhor = n;
+                    linhaDoObjeto[o] = row;
+                }
             }
+            if (melhor == 0 && pais[o] >= 0) linhaDoObjeto[o] = linhaDoObjeto[static_cast<std::size_t>(pais[o])];
         }
         for (const Membro& m : ms) {
+            const int melhorRow = linhaDoObjeto[static_cast<std::size_t>(m.objeto)];
             Alvo a = melhorRow >= 0 ? procurar(m, 0, melhorRow, true) : Alvo{m};
             if (a.lido < 0) a = procurar(m, -1, -1, true);
             if (a.lido < 0 && melhorRow >= 0) a = procurar(m, 0, melhorRow, false);
             if (a.lido < 0) a = procurar(m, -1, -1, false);
+            // A short value the packet's row, or a look-up of one row, holds in one column only.
+            for (std::size_t l = 0; a.lido < 0 && l < lidos.size(); ++l) {
+                if (vazio(m.valor) || (l == 0 ? melhorRow < 0 : lidos[l].r.rows() != 1)) continue;
+                a = unico(m, lidos, static_cast<int>(l), l == 0 ? melhorRow : 0);
+            }
+            if (a.lido < 0 && vazio(m.valor) && !nomeado(m)) {
+                t.constantes.push_back(m.caminho);
+                continue;
+            }
             if (a.lido < 0) {
                 t.semFonte.push_back(m.caminho + " = " + json::write(m.valor));
                 continue;
@@ -635,24 +692,45 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
 
     // The row at `ctid` as a till finds it again in a fresh copy: by its primary key, or by every
     // value it holds.
-    static std::vector<std::pair<std::string, std::string>> identidade(db::Connection& conn,
-                                                                      const std::string& tabela,
-                                                                      const std::string& ctid) {
-        const db::Result chave = conn.exec(
-            "select a.attname::text from pg_catalog.pg_index i join pg_catalog.pg_attribute a on"
-            " a.attrelid = i.indrelid and a.attnum = any(i.indkey) where i.indrelid ="
-            " to_regclass($1) and i.indisprimary order by a.attnum",
-            {"public." + conn.escapeIdentifier(tabela)});
-        const db::Result linha = conn.exec(
-            "select e.key, e.value from " + conn.escapeIdentifier(tabela) +
-                " t, jsonb_each_text(to_jsonb(t)) e where t.ctid = $1::tid and e.value is not null",
-            {db::Param(ctid)});
-        std::set<std::string> pk;
-        for (int i = 0; i < chave.rows(); ++i) pk.insert(chave.getText(i, 0));
+    static std::vector<std::pair<std::string, std::string>> identidade(
+        db::Connection& conn, const std::string& tabela, const std::string& ctid,
+        const ChaveDaSelecao& doEnvio) {
+        std::string chaveDoEnvio;
+        if (text::lowerAscii(doEnvio.tabela) == tabela) {
+            for (const auto& [col, _] : doEnvio.colunas) {
+                chaveDoEnvio += (chaveDoEnvio.empty() ? "" : ",") + text::lowerAscii(col);
+            }
+        }
+        // The upload's key of its own table; else the primary key, or the first unique index.
+        const db::Result chave = !chaveDoEnvio.empty()
+            ? conn.exec("select unnest(string_to_array($1, ','))", {db::Param(chaveDoEnvio)})
+            : conn.exec(
+                  "select a.attname::text from pg_catalog.pg_index i join pg_catalog.pg_attribute"
+                  " a on a.attrelid = i.indrelid and a.attnum = any(i.indkey) where i.indexrelid ="
+                  " (select j.indexrelid from pg_catalog.pg_index j where j.indrelid ="
+                  " to_regclass($1) and j.indisunique and j.indpred is null order by"
+                  " j.indisprimary desc, j.indexrelid limit 1) order by a.attnum",
+                  {"public." + conn.escapeIdentifier(tabela)});
+        std::vector<std::string> colunas;
+        for (int i = 0; i < chave.rows(); ++i) colunas.push_back(chave.getText(i, 0));
+        if (colunas.empty()) {
+            const db::Result todas = conn.exec(
+                "select column_name::text from information_schema.columns where table_schema ="
+                " 'public' and table_name = $1 order by ordinal_position",
+                {tabela});
+            for (int i = 0; i < todas.rows(); ++i) colunas.push_back(todas.getText(i, 0));
+        }
+        std::string lista;
+        for (const std::string& c : colunas) {
+            lista += (lista.empty() ? "" : ", ") + conn.escapeIdentifier(c) + "::text";
+        }
+        const db::Result linha = conn.exec("select " + lista + " from " +
+                                               conn.escapeIdentifier(tabela) +
+                                               " where ctid = $1::tid",
+                                           {db::Param(ctid)});
         std::vector<std::pair<std::string, std::string>> id;
-        for (int i = 0; i < linha.rows(); ++i) {
-            if (pk.empty() || pk.contains(linha.getText(i, 0)))
-                id.emplace_back(linha.getText(i, 0), linha.getText(i, 1));
+        for (int c = 0; linha.rows() > 0 && c < linha.columns(); ++c) {
+            if (!linha.isNull(0, c)) id.emplace_back(colunas[static_cast<std::size_t>(c)], linha.getText(0, c));
         }
         return id;
     }
@@ -719,11 +797,14 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
         const std::vector<db::Param> valoresDaCelula =
             a.lido == 0 || !daCelula.filho ? daCelula.valores
                                            : std::vector<db::Param>{db::Param(arrayDe({pai}))};
+        // The text forms jsonb gives a value: a flag as true or false, a time with a T.
+        std::string comoJson = texto == "t" ? "true" : texto == "f" ? "false" : texto;
+        if (comoJson.size() >= 19 && comoJson[4] == '-' && comoJson[10] == ' ') comoJson[10] = 'T';
         for (const std::string& t : tabelasDoPlano(conn, daCelula, valoresDaCelula)) {
             const db::Result r = conn.exec(
                 "select t.ctid::text, e.key from " + conn.escapeIdentifier(t) +
-                    " t, jsonb_each_text(to_jsonb(t)) e where e.value = $1 limit 40",
-                {db::Param(texto)});
+                    " t, jsonb_each_text(to_jsonb(t)) e where e.value in ($1, $2) limit 40",
+                {db::Param(texto), db::Param(comoJson)});
             for (int i = 0; i < r.rows(); ++i) {
                 candidatos.emplace_back(Origem{t, r.getText(i, 1)}, r.getText(i, 0));
             }
@@ -752,7 +833,7 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
             k.valor = a.membro.valor;
             k.esperado = esperado;
             k.origem = o;
-            k.linha = identidade(conn, o.tabela, ctid);
+            k.linha = identidade(conn, o.tabela, ctid, chave);
             k.chave = chave;
             for (const auto& [col, sel2] : chave.colunas) {
                 k.valoresDaChave.push_back(lidos[0].r.getText(a.pai, sel2));
@@ -925,6 +1006,12 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                         semFonteVistos.push_back(n + ": " + f.falha);
                     }
                 }
+                for (const std::string& c : melhor->constantes) {
+                    const std::string n = upload + " " + c;
+                    if (vistos.insert(n).second)
+                        deixados.push_back(n + ": no read carries it and it holds its type's empty"
+                                               " value, the build's own when nothing fills it");
+                }
                 for (const std::string& s : melhor->semFonte) {
                     const std::string n = upload + " " + s.substr(0, s.find(" = "));
                     if (vistos.insert(n).second && !semFonte().contains(n))
@@ -936,6 +1023,25 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
         },
         1, {});
 
+    // A column the cycle itself writes (a download bringing the cloud's value again, a step's
+    // first pass) holds what the cycle wrote when the next upload reads it, not the till's change.
+    // (An insert counts where the upload's own step makes its row anew on every run.)
+    std::set<std::string> reescritas;
+    for (const sync::test::Instrucao& i : quieta.instrucoes) {
+        if (i.texto.rfind("/* envio */", 0) == 0) continue;
+        const auto w = sync::test::escritaDe(i.texto);
+        if (!w || w->tipo == 'D') continue;
+        for (const std::string& c : w->colunas) {
+            reescritas.insert((w->tipo == 'U' ? "" : i.passo + " ") + w->tabela + "." + c);
+        }
+    }
+    std::erase_if(casos, [&](const Caso& k) {
+        const std::string coluna = k.origem.tabela + "." + k.origem.coluna;
+        if (!reescritas.contains(coluna) && !reescritas.contains(k.passo + " " + coluna)) return false;
+        deixados.push_back(k.nome() + ": from " + coluna +
+                           ", which the cycle itself writes before the next upload reads it");
+        return true;
+    });
     for (const std::string& d : deixados) std::cout << "left out: " << d << "\n";
     for (const std::string& n : naoDoMotor) {
         if (!uploadsComCaso.contains(n)) std::cout << "no packet of the engine: " << n << "\n";
@@ -951,14 +1057,13 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
     }
     ASSERT_FALSE(casos.empty()) << "no packet was traced to its rows";
 
-    // The runs: per run, one case of each upload (the case's place among its upload's cases).
-    std::map<std::string, std::size_t> porUpload;
-    std::map<std::size_t, std::vector<const Caso*>> rodadas;
-    for (const Caso& k : casos) rodadas[porUpload[k.passo + " " + k.rota]++].push_back(&k);
-    std::cout << casos.size() << " cases in " << rodadas.size() << " runs\n";
-
-    for (const auto& [rodada, daRodada] : rodadas) {
-        if (static_cast<int>(rodada % kFragmentos) != GetParam()) continue;
+    // One run per case: a change of one source row, so that what one case does never moves
+    // another's packet.
+    std::cout << casos.size() << " cases\n";
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        if (static_cast<int>(i % kFragmentos) != GetParam()) continue;
+        const std::size_t rodada = i;
+        const std::vector<const Caso*> daRodada{&casos[i]};
         std::map<const Caso*, std::string> novos;  // the value each changed row now holds
         std::vector<std::string> falhas;
         const auto pendentes = [](Rodada& r, const Caso& k) {
@@ -1021,8 +1126,11 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                 }
                 identificou = identificou || daLinha;
             }
-            EXPECT_EQ(pendenteApos[k], (std::vector<int>{identificou ? 0 : 1, 0}))
-                << "pending after the cycle of the change, and after the next";
+            // (A registered row the upload's selection still takes goes again as a change.)
+            if (!identificou) {
+                EXPECT_EQ(pendenteApos[k].front(), 1) << "pending after the cycle of the change";
+            }
+            EXPECT_EQ(pendenteApos[k].back(), 0) << "pending after the next cycle";
             std::size_t linhas = 0;
             std::istringstream log(e.logs[0]);
             for (std::string l; std::getline(log, l);) {
