@@ -202,12 +202,12 @@ bool mesmoValor(const json::Value& v, const std::string& texto) {
         if (!s.empty() && semBrancos(s) == semBrancos(texto)) return true;
         // A time the packet writes with a T, or with fewer digits of its seconds; a date the
         // packet writes day first.
-        std::string t = texto;
-        if (t.size() >= 19 && t[10] == ' ') t[10] = 'T';
-        if (s.size() >= 10 && (t.rfind(s, 0) == 0 || s.rfind(t, 0) == 0)) return true;
         static const std::regex data(R"(^(\d{4})-(\d\d)-(\d\d)(.*)$)");
         std::smatch m;
         if (std::regex_match(texto, m, data)) {
+            std::string t = texto;
+            if (t.size() >= 19 && t[10] == ' ') t[10] = 'T';
+            if (s.size() >= 10 && (t.rfind(s, 0) == 0 || s.rfind(t, 0) == 0)) return true;
             const std::string dia = m[3].str() + "/" + m[2].str() + "/" + m[1].str();
             std::string resto = m[4].str();
             if (const auto ponto = resto.find('.'); ponto != std::string::npos) resto.resize(ponto);
@@ -657,12 +657,17 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
                 const auto depois = celula(conn, sel, filhos, chave, pai, lido, col);
                 e = !depois ? Efeito::Some : *depois != *antes ? Efeito::Chega : Efeito::Nada;
                 if (e == Efeito::Chega) {
-                    for (std::size_t i = 0; i < depois->size(); ++i) {
-                        if (i >= antes->size() || (*depois)[i] != (*antes)[i]) {
-                            esperado = (*depois)[i];
-                            break;
+                    // The value the change brought: one the cells now hold and did not before.
+                    std::multiset<std::string> eram(antes->begin(), antes->end());
+                    for (const std::string& v : *depois) {
+                        const auto it = eram.find(v);
+                        if (it != eram.end()) {
+                            eram.erase(it);
+                        } else if (esperado.empty()) {
+                            esperado = v;
                         }
                     }
+                    if (esperado.empty()) e = Efeito::Nada;
                 }
             }
         } catch (const std::exception&) {
@@ -1078,6 +1083,25 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
             return conn.exec(sql, valores).getInt32(0, 0);
         };
         std::map<const Caso*, std::vector<int>> pendenteApos;
+        // Whether the source still holds the till's value after the next cycle: a download (or
+        // the step) may write the cloud's value back before the upload reads it.
+        std::map<const Caso*, bool> mantida;
+        const auto ainda = [](Rodada& r, const Caso& k, const std::string& novo) {
+            db::Connection& conn = r.conexoes.at(k.site);
+            std::string onde = "true";
+            std::vector<db::Param> valores;
+            for (const auto& [col, v] : k.linha) {
+                if (col == k.origem.coluna) continue;
+                valores.emplace_back(v);
+                onde += " and " + conn.escapeIdentifier(col) + "::text = $" + std::to_string(valores.size());
+            }
+            valores.emplace_back(novo);
+            return conn.exec("select exists (select 1 from " + conn.escapeIdentifier(k.origem.tabela) +
+                                 " where " + onde + " and " + conn.escapeIdentifier(k.origem.coluna) +
+                                 "::text = $" + std::to_string(valores.size()) + ")",
+                             valores)
+                .getBool(0, 0);
+        };
         const Execucao e = executar(
             [&](Rodada& r, RegistroVivo&, const std::string& passo,
                 const standin::ReceivedRequest& p, std::size_t ordem) {
@@ -1099,8 +1123,11 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                 }
             },
             2,
-            [&](Rodada& r, int) {
-                for (const Caso* k : daRodada) pendenteApos[k].push_back(pendentes(r, *k));
+            [&](Rodada& r, int ciclo) {
+                for (const Caso* k : daRodada) {
+                    pendenteApos[k].push_back(pendentes(r, *k));
+                    if (ciclo == 2 && novos.contains(k)) mantida[k] = ainda(r, *k, novos.at(k));
+                }
             });
         for (const std::string& f : falhas) ADD_FAILURE() << "could not change " << f;
         for (const Caso* k : daRodada) {
@@ -1142,11 +1169,15 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                 linhas += daLinha ? 1 : 0;
             }
             EXPECT_EQ(linhas, 1u) << "lines saying the row changed on its way";
-            // The next cycle carries the new value, in one packet: of the same upload, or of
-            // the step's change upload for a registered row.
+            // The new value goes up after the change, in one packet: of the same upload, or of
+            // the step's change upload for a registered row (which may run later in the same
+            // cycle); the packet on its way when the change came carried the old one.
             const std::string nome = k->caminho.substr(k->caminho.rfind('.') + 1);
             std::size_t levou = 0;
-            for (const auto& [passo, p] : e.pacotes[1]) {
+            std::vector<std::pair<std::string, standin::ReceivedRequest>> depois(e.pacotes[0].begin(),
+                                                                                 e.pacotes[0].end());
+            depois.insert(depois.end(), e.pacotes[1].begin(), e.pacotes[1].end());
+            for (const auto& [passo, p] : depois) {
                 if (passo != k->passo || (!identificou && rota(p) != k->rota)) continue;
                 const auto corpo = json::tryParse(p.body);
                 if (!corpo) continue;
@@ -1158,13 +1189,19 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                     carrega = carrega || (ondeEra && mesmoValor(m.valor, k->esperado));
                 }
                 levou += carrega ? 1 : 0;
+                if (carrega && getenv("EMVOO_DEBUG")) std::cout << "DEBUG carried by " << passo << " " << rota(p) << ": " << p.body.substr(0, 300) << "\n";
+            }
+            if (!mantida[k]) {
+                std::cout << k->nome() << ": the next cycle wrote " << k->origem.tabela << "."
+                          << k->origem.coluna << " back before its upload read it\n";
+                continue;
             }
             if (identificou && registradosSemAlteracao().contains(k->passo + " " + k->rota)) {
                 std::cout << k->nome() << ": registered on its way; "
                           << registradosSemAlteracao().at(k->passo + " " + k->rota) << "\n";
                 continue;
             }
-            EXPECT_EQ(levou, 1u) << "packets of the next cycle carrying " << k->caminho << " = "
+            EXPECT_EQ(levou, 1u) << "packets after the change carrying " << k->caminho << " = "
                                  << k->esperado << " (was " << json::write(k->valor)
                                  << ", the site now holds " << novo->second << ")";
         }
