@@ -286,10 +286,7 @@ std::set<std::string> identificadoresNomeados() {
 // Registrations whose step has no upload of a registered row's changes, each with the reason: a
 // row changed on its way keeps the cloud's identifier and its change stays with the site.
 const std::map<std::string, std::string>& registradosSemAlteracao() {
-    static const std::map<std::string, std::string> m{
-        {"IncluirEcf POST ECF/INCLUIR",
-         "the cloud has no routine that changes a registered fiscal issuer"},
-    };
+    static const std::map<std::string, std::string> m{};
     return m;
 }
 
@@ -302,21 +299,31 @@ const std::map<std::string, std::string>& semFonte() {
 
 // The text forms a till's change gives a column of each type, as an SQL expression of the
 // column `c` (of width `n` for a text); empty for a type a till does not edit here.
-std::string novoValor(const std::string& tipo, const std::string& c, const std::string& n) {
+std::string novoValor(const std::string& tipo, const std::string& c, const std::string& n,
+                      const std::string& tabela) {
+    // A number the till writes as one no other row of the table holds, so that the packet that
+    // carries it is the changed row's.
+    const std::string maior = "(select max(x." + c + "::numeric) from " + tabela + " x where x." + c +
+                              "::text ~ '^[0-9]+$')";
     if (tipo == "character varying" || tipo == "character" || tipo == "text") {
-        // A text holding a number the till writes as another number of the same width; any
-        // other text gets a mark at its end.
-        // A one-letter flag the till turns from S to N or back.
+        // A one-letter flag the till turns from S to N or back; a text holding a number, another
+        // number of the same width; any other text gets a mark at its end.
         std::string novo =
             "case when # = 1 and @ in ('S', 'N') then translate(@, 'SN', 'NS')"
+            " when @ ~ '^[0-9]+$' and length((% + 1)::text) <= length(@) then lpad((% + 1)::text,"
+            " length(@), '0')"
             " when @ ~ '^[0-9]+$' and length(@) < # then lpad((@::numeric + 1)::text,"
             " length(@), '0') when @ ~ '^-?[0-9]+\\.[0-9]+$' and length(@) < # then"
             " (@::numeric + 1)::text when coalesce(@, '') like '%~' then left(@, -1) || '^'"
             " when length(coalesce(@, '')) >= # then left(@, # - 1) || '~'"
             " else coalesce(@, '') || '~' end";
-        for (std::size_t at = novo.find_first_of("@#"); at != std::string::npos;
-             at = novo.find_first_of("@#", at)) {
-            const std::string& por = novo[at] == '@' ? c : n;
+        for (std::size_t at = novo.find_first_of("@#%"); at != std::string::npos;
+             at = novo.find_first_of("@#%", at)) {
+            if (novo[at] == '%' && at + 1 < novo.size() && novo[at + 1] == '~') {
+                at += 2;  // the literal '%~' of the LIKE
+                continue;
+            }
+            const std::string& por = novo[at] == '@' ? c : novo[at] == '#' ? n : maior;
             novo.replace(at, 1, por);
             at += por.size();
         }
@@ -324,12 +331,14 @@ std::string novoValor(const std::string& tipo, const std::string& c, const std::
     }
     if (tipo == "integer" || tipo == "smallint" || tipo == "bigint" || tipo == "numeric" ||
         tipo == "double precision" || tipo == "real") {
-        return "coalesce(" + c + ", 0) + 1";
+        return "greatest(coalesce(" + c + ", 0), coalesce((select max(x." + c + ") from " + tabela +
+               " x), 0)) + 1";
     }
     if (tipo == "boolean") return "not coalesce(" + c + ", false)";
     if (tipo == "date") return "coalesce(" + c + ", date '2026-01-01') + 1";
+    // A day and a second on: the packet's date of it moves too.
     if (tipo.rfind("timestamp", 0) == 0)
-        return "coalesce(" + c + ", timestamp '2026-01-01 00:00:00') + interval '1 second'";
+        return "coalesce(" + c + ", timestamp '2026-01-01 00:00:00') + interval '1 day 1 second'";
     if (tipo.rfind("time", 0) == 0) return "coalesce(" + c + ", time '00:00:00') + interval '1 second'";
     return {};
 }
@@ -343,7 +352,8 @@ std::pair<std::optional<std::string>, std::string> mudar(db::Connection& conn, c
         {k.origem.tabela, k.origem.coluna});
     if (t.rows() == 0) return {std::nullopt, "no such column"};
     const std::string c = conn.escapeIdentifier(k.origem.coluna);
-    const std::string novo = novoValor(t.getText(0, 0), c, t.getText(0, 1));
+    const std::string novo =
+        novoValor(t.getText(0, 0), c, t.getText(0, 1), conn.escapeIdentifier(k.origem.tabela));
     if (novo.empty()) return {std::nullopt, "a till does not edit a " + t.getText(0, 0)};
     std::string onde = c + " is distinct from (" + novo + ")";
     std::vector<db::Param> valores;
@@ -543,6 +553,14 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
             const Alvo a = procurar(m, 0, -1, true);
             if (a.lido >= 0) ++votos[static_cast<std::size_t>(m.objeto)][a.row];
         }
+        // And per nested object, the child (or looked-up) row most of its members name.
+        std::vector<std::map<std::pair<int, int>, int>> votosFilhos(pais.size());
+        for (const Membro& m : ms) {
+            for (std::size_t l = 1; l < lidos.size(); ++l) {
+                const Alvo a = procurar(m, static_cast<int>(l), -1, true);
+                if (a.lido >= 0) ++votosFilhos[static_cast<std::size_t>(m.objeto)][{a.lido, a.row}];
+            }
+        }
         std::vector<int> linhaDoObjeto(pais.size(), -1);
         for (std::size_t o = 0; o < pais.size(); ++o) {
             int melhor = 0;
@@ -558,6 +576,19 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
             const int melhorRow = linhaDoObjeto[static_cast<std::size_t>(m.objeto)];
             Alvo a = melhorRow >= 0 ? procurar(m, 0, melhorRow, true) : Alvo{m};
             if (a.lido < 0) a = procurar(m, -1, -1, true);
+            // A nested object's value is its child row's before its parent's.
+            if (a.lido < 0 && pais[static_cast<std::size_t>(m.objeto)] >= 0) {
+                int mais = 0;
+                std::pair<int, int> filha{-1, -1};
+                for (const auto& [lr, n] : votosFilhos[static_cast<std::size_t>(m.objeto)]) {
+                    if (n > mais) {
+                        mais = n;
+                        filha = lr;
+                    }
+                }
+                if (filha.first >= 0) a = procurar(m, filha.first, filha.second, false);
+                if (a.lido < 0 && filha.first >= 0 && !vazio(m.valor)) a = unico(m, lidos, filha.first, filha.second);
+            }
             if (a.lido < 0 && melhorRow >= 0) a = procurar(m, 0, melhorRow, false);
             if (a.lido < 0) a = procurar(m, -1, -1, false);
             // A short value the packet's row, or a look-up of one row, holds in one column only.
@@ -692,7 +723,8 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
                      .first;
         }
         if (it->second.first.empty()) return {};
-        return novoValor(it->second.first, conn.escapeIdentifier(o.coluna), it->second.second);
+        return novoValor(it->second.first, conn.escapeIdentifier(o.coluna), it->second.second,
+                         conn.escapeIdentifier(o.tabela));
     }
 
     // The row at `ctid` as a till finds it again in a fresh copy: by its primary key, or by every
