@@ -283,10 +283,14 @@ std::set<std::string> identificadoresNomeados() {
     return c;
 }
 
-// Registrations whose step has no upload of a registered row's changes, each with the reason: a
-// row changed on its way keeps the cloud's identifier and its change stays with the site.
-const std::map<std::string, std::string>& registradosSemAlteracao() {
-    static const std::map<std::string, std::string> m{};
+// Members the packet carries only once the cloud has said it knows their value, each with the
+// reason: the stand-in knows the data set's values only, so a changed one is left out of the
+// packet (the row's pending state and its log line are still checked).
+const std::map<std::string, std::string>& validadosPelaNuvem() {
+    static const std::map<std::string, std::string> m{
+        {"IncluiVenda POST TALVERY_PDV/VENDA_INCLUIR_NOVO [].VOA_CD_ORDEM_ABASTECIMENTO",
+         "a sale names its fueling order only when the cloud knows the order"},
+    };
     return m;
 }
 
@@ -1201,8 +1205,8 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                 linhas += daLinha ? 1 : 0;
             }
             EXPECT_EQ(linhas, 1u) << "lines saying the row changed on its way";
-            // The new value goes up after the change, in one packet: of the same upload, or of
-            // the step's change upload for a registered row (which may run later in the same
+            // The new value goes up after the change, in one packet: of the same upload, or, for a
+            // registered row, of whichever upload takes its changes (it may run later in the same
             // cycle); the packet on its way when the change came carried the old one.
             const std::string nome = k->caminho.substr(k->caminho.rfind('.') + 1);
             std::size_t levou = 0;
@@ -1210,7 +1214,7 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                                                                                  e.pacotes[0].end());
             depois.insert(depois.end(), e.pacotes[1].begin(), e.pacotes[1].end());
             for (const auto& [passo, p] : depois) {
-                if (passo != k->passo || (!identificou && rota(p) != k->rota)) continue;
+                if (!identificou && (passo != k->passo || rota(p) != k->rota)) continue;
                 const auto corpo = json::tryParse(p.body);
                 if (!corpo) continue;
                 std::vector<Membro> ms;
@@ -1221,16 +1225,14 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                     carrega = carrega || (ondeEra && mesmoValor(m.valor, k->esperado));
                 }
                 levou += carrega ? 1 : 0;
-                if (carrega && getenv("EMVOO_DEBUG")) std::cout << "DEBUG carried by " << passo << " " << rota(p) << ": " << p.body.substr(0, 300) << "\n";
             }
             if (!mantida[k]) {
                 std::cout << k->nome() << ": the next cycle wrote " << k->origem.tabela << "."
                           << k->origem.coluna << " back before its upload read it\n";
                 continue;
             }
-            if (identificou && registradosSemAlteracao().contains(k->passo + " " + k->rota)) {
-                std::cout << k->nome() << ": registered on its way; "
-                          << registradosSemAlteracao().at(k->passo + " " + k->rota) << "\n";
+            if (const auto v = validadosPelaNuvem().find(k->nome()); v != validadosPelaNuvem().end()) {
+                std::cout << k->nome() << ": " << v->second << "\n";
                 continue;
             }
             EXPECT_EQ(levou, 1u) << "packets after the change carrying " << k->caminho << " = "
