@@ -167,12 +167,12 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
                     " ':' || coalesce(idt::text, '-'), ',' order by cai_cd_caixa)"
                     " from fechacaixa"),
               "1:N:601,2:S:602,3:N:603");
-    // The site's own price change went up under the cloud's number; the cloud's change waits
-    // for a till to apply it.
+    // The site's own price change went up under the cloud's number, the cloud's change the
+    // till carried out is confirmed, and the cloud's new change waits for a till to apply it.
     EXPECT_EQ(valor(kSiteOperando,
                     "select string_agg(coalesce(idt::text, '-') || ':' || situ || ':' ||"
                     " vintoraweb, ',' order by controle) from preco_programado"),
-              "1:S:S,900:N:N");
+              "1:S:S,77:S:S,900:N:N");
     EXPECT_EQ(valor(kSiteOperando,
                     "select string_agg(codi, ',' order by codi) from pedido"
                     " where integracaoweb = 'N'"),

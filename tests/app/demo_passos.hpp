@@ -139,8 +139,9 @@ inline std::vector<std::string> ligados(const sync::test::Instrucao& i, const st
 inline bool marcaDe(const sync::test::Instrucao& i, const sync::test::Escrita& e, const Aceite& a) {
     if (e.tipo == 'I') return false;
     // The upload engine finds the row it sent by its key and the version it read, a key the
-    // packet need not carry (a local number); no download holds a row to its version.
-    static const std::regex versao(R"(\bxmin\s*=\s*\$\d+::xid\b)");
+    // packet need not carry (a local number); no download holds a row to its version. The marks
+    // of many rows of one call take their versions from an array.
+    static const std::regex versao(R"(\bxmin\s*=\s*(\$\d+::xid|talvery_m\.talvery_x)\b)");
     const std::vector<std::string> onde = ligados(i, e.condicao);
     if (!std::regex_search(e.condicao, versao) &&
         std::none_of(onde.begin(), onde.end(),

@@ -206,21 +206,20 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
     }
     EXPECT_FALSE(ambos.empty()) << "no step derived as both an upload and a download";
     for (const std::string& p : ambos) std::cout << "upload and download together: " << p << "\n";
-    // A mark the shared confirmation made (held to what the selection read) is an upload's, and
-    // the derivation, which knows nothing of its shape, finds it so.
+    // A mark the upload engine made (it names its marks) is an upload's, and the derivation,
+    // which knows nothing of its shape, finds it so.
     std::size_t confirmadas = 0;
     for (std::size_t k = 0; k < primeiro.instrucoes.size(); ++k) {
         const sync::test::Instrucao& i = primeiro.instrucoes[k];
         const auto e = sync::test::escritaDe(i.texto);
-        if (i.passo.empty() || !e || e->tipo == 'I' ||
-            e->condicao.find(" is not distinct from $") == std::string::npos) {
+        if (i.passo.empty() || !e || e->tipo == 'I' || !i.texto.starts_with("/* envio */")) {
             continue;
         }
         ++confirmadas;
         EXPECT_EQ(d.papeis[k], Papel::Marca)
             << i.passo << " marked " << e->tabela << " as read, derived as no mark: " << i.texto;
     }
-    EXPECT_GT(confirmadas, 20u) << "the cycle made few marks through the shared confirmation";
+    EXPECT_GT(confirmadas, 20u) << "the cycle made few marks through the upload engine";
 
     std::map<std::string, std::vector<const Fabricante*>> porTabela;
     for (const Fabricante& f : kFabricantes) porTabela[f.tabela].push_back(&f);
@@ -337,4 +336,3 @@ TEST_F(DemoSiteOwned, EveryTableADownloadWritesKeepsTheRowsTheSiteOwnsUntilTheyG
 
 }  // namespace
 }  // namespace talvery::app::test
-

@@ -803,6 +803,27 @@ std::vector<bool> EnvioEmCurso::marca(std::span<const Enviada> aceitas) {
     return marcadas;
 }
 
+bool MarcaPelaChave(service::Tdmp& dmp, const Envio& envio, const persistence::SqlParams& chave) {
+    const bool propria = !envio.marca.conjunto.empty() || envio.marca.apaga;
+    if (!propria || envio.identificador || !envio.marca.valores.empty() ||
+        chave.size() != envio.chave.size()) {
+        throw Error("Envio sem marca por chave: " + std::string(envio.tabela));
+    }
+    std::string sql = std::string(kMarcaDoMotor) +
+                      (envio.marca.apaga ? "delete from " + std::string(envio.tabela)
+                                         : "update " + std::string(envio.tabela) + " set " +
+                                               std::string(envio.marca.conjunto)) +
+                      " where ";
+    for (std::size_t k = 0; k < envio.chave.size(); ++k) {
+        if (k > 0) sql += " and ";
+        sql += std::string(envio.chave[k].coluna) + " = $" + std::to_string(k + 1);
+    }
+    return dmp.Conect
+               .execPrepared(persistence::UtilsSQL::ConverteClasseToSQL(sql, true),
+                             persistence::boundValues(chave))
+               .rowsAffected() > 0;
+}
+
 std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio) {
     EnvioEmCurso envios(dmp, envio);
     return EnviaPendentes(envios);

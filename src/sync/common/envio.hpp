@@ -307,6 +307,12 @@ std::size_t EnviaPendentes(service::Tdmp& dmp, const Envio& envio);
 // selection found before the rows go up.
 std::size_t EnviaPendentes(EnvioEmCurso& envios);
 
+// The upload's own mark (its SET clause, or its delete) of the row whose key columns hold
+// `chave`, as it now stands: for an operation that confirms by key a row a caller says the
+// cloud has. Not for a registration, nor a mark that stores values of what went up. True when
+// a row was marked.
+bool MarcaPelaChave(service::Tdmp& dmp, const Envio& envio, const persistence::SqlParams& chave);
+
 // What a step does around each packet of the usual loop, where its replies say more than
 // accepted or refused, or it logs its sends in words of its own. Each is optional.
 struct AoEnviar {

@@ -9,12 +9,14 @@
 
 namespace talvery::sync::fiscal {
 
-// Logs "Enviando Reducao Z"; each pending day (cds_Sintegra60M), in order: its analytic lines,
-// the records re-signed, the register file of that day and printer written below
-// dmp.paths().tmp() and sent with the day ("REDUCAO_INCLUIR_NOVO", the file in Base64 lines of
-// 76 separated by CR LF, none after the last); marked sent once the cloud
-// accepted it. A day without lines whose gross sales are not 0 waits. True when nothing was
-// pending or one day was accepted. Errors (file included) are not caught.
+// Logs "Enviando Reducao Z"; each pending day (cds_Sintegra60M) of a printer the cloud knows,
+// in order: the records re-signed, the register file of that day and printer written below
+// dmp.paths().tmp() and sent with the day and its analytic lines ("REDUCAO_INCLUIR_NOVO", the
+// file in Base64 lines of 76 separated by CR LF, none after the last); marked sent once the
+// cloud accepted it, while the day would still send that packet. A day without lines whose
+// gross sales are not 0 waits; one whose packet cannot be built (its file included) or that
+// the cloud refuses waits alone, logged and reported once. True when nothing was pending or one
+// day was accepted. A lost connection or a server failure is not caught.
 bool EnviaReducaoz(service::Tdmp& dmp);
 
 // Marks the day ("DD/MM/YYYY" in the cycle's form) of the printer (IDECF) sent; true when a row

@@ -240,11 +240,19 @@ TEST_F(EnvioFilhosTest, TakesTheLimitAfterTheWaitsAndMarksWhatItTook) {
     Envio e = envio(true);
     e.nomeia = {{&kDonoNomeado, "nomeado.id = q.dono"}};
     e.limite = 2;
-    const std::vector<std::string> textos = enviaTodas(e, {});
-    ASSERT_EQ(textos.size(), 2u);
-    EXPECT_EQ(textos[0].substr(0, 2), "B:");
-    EXPECT_EQ(textos[1].substr(0, 2), "C:");
-    EXPECT_EQ(estado(), "A:N:-,B:S:100,C:S:101,D:N:-");
+    e.rotina = "TALVERY_PDV";
+    e.funcao = "TESTE_ENVIO";
+    e.pacote = [](const Linha& l) {
+        Pacote p;
+        p.texto = R"({"codigo":")" + l.texto("codigo") + R"("})";
+        return p;
+    };
+    e.marca = {"enviado = 'S'"};
+    e.identificador = nullptr;
+    standin_.routine("TALVERY_PDV", "TESTE_ENVIO", standin::Reply::json(R"({"RET":0})"));
+    // The waiting row A takes no turn: B and C go, D is left to the next run.
+    EXPECT_EQ(EnviaPendentes(h_.dmp, e), 2u);
+    EXPECT_EQ(estado(), "A:N:-,B:S:-,C:S:-,D:N:-");
 }
 
 }  // namespace

@@ -159,5 +159,19 @@ TEST_F(EnvioTest, AStepSaysWhatEachReplyGivesAndDoesSomethingAroundEachPacket) {
     EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
 }
 
+// The confirmation by key of an operation that has one makes the upload's own mark, as the engine
+// names it; an upload whose mark stores what went up has none.
+TEST_F(EnvioTest, AMarkByKeyIsTheUploadsOwnMark) {
+    Envio porChave = envio();
+    porChave.marca = {.conjunto = "enviado = 'S'"};
+    EXPECT_TRUE(MarcaPelaChave(h_.dmp, porChave, {2}));
+    EXPECT_FALSE(MarcaPelaChave(h_.dmp, porChave, {3}));
+    EXPECT_EQ(pedidos(), "1:N-:-,2:S-:-");
+
+    EXPECT_THROW(MarcaPelaChave(h_.dmp, envio(), {1}), Error);
+    EXPECT_THROW(MarcaPelaChave(h_.dmp, porChave, {}), Error);
+    EXPECT_EQ(pedidos(), "1:N-:-,2:S-:-");
+}
+
 }  // namespace
 }  // namespace talvery::sync::test

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,22 +96,148 @@ class ReducaoZRecusaTest : public ReducaoZTest, public ::testing::WithParamInter
 TEST_P(ReducaoZRecusaTest, ARefusedFailedOrUnreadableReplyLeavesTheDayPending) {
     reducao("2024-04-01", 1, "0");
     standin_.routine("TALVERY_PDV", "REDUCAO_INCLUIR_NOVO", GetParam().resposta);
-    interrompido([&] { EXPECT_FALSE(fiscal::EnviaReducaoz(h_.dmp)); });
+    bool voltou = false;
+    interrompido([&] {
+        EXPECT_FALSE(fiscal::EnviaReducaoz(h_.dmp));
+        voltou = true;
+    });
+    // Only a lost connection or a server failure ends the upload.
+    EXPECT_EQ(voltou, !GetParam().terminaNoMotor);
     EXPECT_EQ(situacao("2024-04-01", 1), "N");
 }
 
 INSTANTIATE_TEST_SUITE_P(Recusas, ReducaoZRecusaTest, ::testing::ValuesIn(casosDeRecusa()),
                          nomeDaRecusa);
 
+// A day whose register file cannot be written cannot be built: it waits, logged and reported
+// once, and nothing goes up.
 TEST_F(ReducaoZTest, AnUnwritableFolderSendsNothing) {
     reducao("2024-04-01", 1, "0");
     std::filesystem::create_directories(h_.dmp.paths().tmp().parent_path());
     std::filesystem::remove_all(h_.dmp.paths().tmp());
     std::ofstream(h_.dmp.paths().tmp()) << "not a folder";
-    EXPECT_THROW(fiscal::EnviaReducaoz(h_.dmp), Error);
+    EXPECT_FALSE(fiscal::EnviaReducaoz(h_.dmp));
+    EXPECT_FALSE(fiscal::EnviaReducaoz(h_.dmp));
     EXPECT_EQ(standin_.count("POST", kRotaReducao), 0u);
     EXPECT_EQ(situacao("2024-04-01", 1), "N");
+    EXPECT_EQ(contaLog("Registro não enviado, fica pendente: Nao foi possivel criar a pasta"), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
 }
+
+// The cloud refuses one day: that day waits, logged and reported once, and the next day goes.
+TEST_F(ReducaoZTest, ARefusedDayWaitsAloneAndTheNextGoes) {
+    reducao("2024-04-01", 1, "0");
+    reducao("2024-04-02", 1, "0");
+    standin_.routine("TALVERY_PDV", "REDUCAO_INCLUIR_NOVO", aceitaSe(R"(02\/04\/2024)"));
+
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+    EXPECT_FALSE(fiscal::EnviaReducaoz(h_.dmp));
+
+    const auto corpos = recebidos(kRotaReducao);
+    ASSERT_EQ(corpos.size(), 3u);
+    EXPECT_EQ(corpos[0].find("ECM_DT_REDUCAO")->text(), "01/04/2024");
+    EXPECT_EQ(corpos[1].find("ECM_DT_REDUCAO")->text(), "02/04/2024");
+    EXPECT_EQ(corpos[2].find("ECM_DT_REDUCAO")->text(), "01/04/2024");
+    EXPECT_EQ(situacao("2024-04-01", 1), "N");
+    EXPECT_EQ(situacao("2024-04-02", 1), "S");
+    EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: "), 1u);
+    EXPECT_EQ(relatosDeErro(), 1u);
+}
+
+// The day names its printer by the cloud's identifier: a printer the cloud has not numbered
+// yet (none, or 0) keeps its days back, and they go once it has one.
+TEST_F(ReducaoZTest, ADayOfAPrinterWithoutItsIdentifierWaitsForIt) {
+    conn_.exec(
+        "insert into ecf (idecf, ecfordem, ecfserie, idt, cni) values (3, '003', 'SERIE3', null,"
+        " 3), (4, '004', 'SERIE4', 0, 4)");
+    reducao("2024-04-01", 3, "0");
+    reducao("2024-04-01", 4, "0");
+    reducao("2024-04-01", 1, "0");
+
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+    ASSERT_EQ(recebidos(kRotaReducao).size(), 1u);
+    EXPECT_EQ(recebidos(kRotaReducao)[0].find("ECM_CD_ECF")->text(), "501");
+    EXPECT_EQ(situacao("2024-04-01", 3), "N");
+    EXPECT_EQ(situacao("2024-04-01", 4), "N");
+
+    conn_.exec("update ecf set idt = 500 + idecf where idecf in (3, 4)");
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+    const auto corpos = recebidos(kRotaReducao);
+    ASSERT_EQ(corpos.size(), 3u);
+    EXPECT_EQ(corpos[1].find("ECM_CD_ECF")->text(), "503");
+    EXPECT_EQ(corpos[2].find("ECM_CD_ECF")->text(), "504");
+    EXPECT_EQ(situacao("2024-04-01", 3), "S");
+    EXPECT_EQ(situacao("2024-04-01", 4), "S");
+}
+
+// What the day's packet carries from other rows than its own changes while the packet is on its
+// way: the day stays pending and goes up next with the new value, once.
+struct MudancaEmVoo {
+    const char* nome;
+    const char* mudanca;
+    const char* membro;
+    const char* antes;
+    const char* depois;
+};
+
+class ReducaoZEmVooTest : public ReducaoZTest,
+                          public ::testing::WithParamInterface<MudancaEmVoo> {};
+
+TEST_P(ReducaoZEmVooTest, ADayChangedOnItsWayStaysPendingAndGoesNextAsItNowStands) {
+    const MudancaEmVoo& c = GetParam();
+    reducao("2024-04-01", 1, "10");
+    analitico("2024-04-01", 1, "T17", 10);
+    conn_.exec(
+        "insert into produtos (idt, codpro, nompro, ativo) values (1, '00001', 'PRODUTO', 'S')");
+    bool mudou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest& r, const Reply&) {
+        if (mudou || r.path != kRotaReducao) return;
+        mudou = true;
+        db::Connection outra(params_);
+        outra.exec(c.mudanca);
+    });
+
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+    EXPECT_EQ(situacao("2024-04-01", 1), "N");
+    EXPECT_EQ(contaLog("Registro alterado durante o envio; fica pendente: "), 1u);
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+    EXPECT_EQ(situacao("2024-04-01", 1), "S");
+    EXPECT_TRUE(fiscal::EnviaReducaoz(h_.dmp));
+
+    const auto corpos = recebidos(kRotaReducao);
+    ASSERT_EQ(corpos.size(), 2u);
+    const auto membro = [&](const json::Value& corpo) {
+        const std::string m = c.membro;
+        if (m == "ECA_VL_ALIQUOTA") return corpo.find("ANALITICO")->at(0).find(m)->text();
+        if (m != "MOV_ECF") return corpo.find(m)->text();
+        // Whether the register file the packet carried names the product by its new name.
+        const std::filesystem::path p = h_.dmp.paths().tmp() / "lido.txt";
+        cloud::TJsonClientDataSet::Decode64StringToStream(corpo.find(m)->text(), p.string());
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream texto;
+        texto << in.rdbuf();
+        return std::string(texto.str().find("OUTRO NOME") != std::string::npos ? "novo" : "antigo");
+    };
+    EXPECT_EQ(membro(corpos[0]), c.antes);
+    EXPECT_EQ(membro(corpos[1]), c.depois);
+    EXPECT_EQ(corpos[0].find("ECM_DT_REDUCAO")->text(), corpos[1].find("ECM_DT_REDUCAO")->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Membros, ReducaoZEmVooTest,
+    ::testing::Values(
+        // An analytic line, a child row of the day.
+        MudancaEmVoo{"LinhaAnalitica", "update sintegrareg60a set valortotalparcial = 12.5",
+                     "ECA_VL_ALIQUOTA", "10", "12.5"},
+        // The printer's identifier, joined.
+        MudancaEmVoo{"IdentificadorDoEcf", "update ecf set idt = 601 where idecf = 1", "ECM_CD_ECF",
+                     "501", "601"},
+        // The register file, written from the site's other tables: its text in Base64 differs.
+        MudancaEmVoo{"ArquivoDeRegistros", "update produtos set nompro = 'OUTRO NOME'", "MOV_ECF",
+                     "antigo", "novo"}),
+    [](const ::testing::TestParamInfo<MudancaEmVoo>& info) {
+        return std::string(info.param.nome);
+    });
 
 TEST_F(ReducaoZTest, TheFileGoesInLinesOf76) {
     // The Base64 of a 100-byte file: 136 characters, broken once after the 76th.
@@ -147,8 +274,9 @@ TEST_F(ReducaoZTest, AFileOfFullLinesEndsWithoutALineBreak) {
     }
     EXPECT_EQ(linhas, std::vector<std::size_t>(25, 76));
     EXPECT_EQ(mov.size(), 1900u + 24u * 2u);
-    EXPECT_EQ(mov, cloud::TJsonClientDataSet::EncodeStreamToBase64(arquivo.string())
-                       .substr(0, mov.size()));
+    EXPECT_EQ(
+        mov,
+        cloud::TJsonClientDataSet::EncodeStreamToBase64(arquivo.string()).substr(0, mov.size()));
 }
 
 TEST_F(ReducaoZTest, ConfirmaReducaoExportadoBindsTheDayAndPrinter) {

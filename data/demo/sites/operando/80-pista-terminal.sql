@@ -1,7 +1,8 @@
 -- The forecourt, the terminal and the staff changes the site recorded since the last cycle.
 
 -- Fuelings of pump 01: one not yet sent, one checked back into the tank (a calibration), and
--- one the till split in two after the cloud had it, whose removal is still to be reported.
+-- three whose removal is still to be reported after the cloud had them: one the till split in
+-- two, one it merged into another, one it deleted.
 INSERT INTO abastecimentos (controle, imprimiu, vintoraweb, bomba, tanque, codpro, litros, pu,
                             total, encerrante, string_full, data, hora) VALUES
   (5001, null, 'N', '01', '01', '00101', 30.5, 5.99, 182.70, 10030.5, 'BICO01;5001',
@@ -9,7 +10,11 @@ INSERT INTO abastecimentos (controle, imprimiu, vintoraweb, bomba, tanque, codpr
   (5002, 'A', 'S', '01', '01', '00101', 20, 5.99, 119.80, 10050.5, 'BICO01;5002',
    '2026-04-06', '08:30:00'),
   (5003, 'F', 'F', '01', '01', '00101', 40, 5.99, 239.60, 10090.5, 'BICO01;5003',
-   '2026-04-06', '09:00:00');
+   '2026-04-06', '09:00:00'),
+  (5004, 'U', 'U', '01', '01', '00101', 10, 5.99, 59.90, 10100.5, 'BICO01;5004',
+   '2026-04-06', '09:20:00'),
+  (5005, 'E', 'E', '01', '01', '00101', 5, 5.99, 29.95, 10105.5, 'BICO01;5005',
+   '2026-04-06', '09:40:00');
 INSERT INTO afericao (afe_cd_id, afe_cd_abastecimento, afe_vl_encerrante, afe_vl_litros,
                       afe_vl_quantidade_aferida, afe_ds_operador, afe_ds_codbomba,
                       afe_dt_datafiscal, afe_dt_datamovimento, afe_ds_pdv, afe_ds_turno,
@@ -43,6 +48,11 @@ INSERT INTO configpista (controle, codpdv, chave_configuracao, valor_configuraca
                          descricao, tipo, grupo, pdc_cd_pdv_configuracao, integracaoweb)
   VALUES (1, '001', 'TEMPO_ESPERA', '30', '10', 'Espera', 'I', 'Geral', 40, 'N'),
          (2, '001', 'IMPRIME_VIA_CLIENTE', 'S', 'N', 'Via do cliente', 'T', 'Impressão', null, 'N');
+-- A key the cloud knows that the terminal flagged as no longer valid: its removal goes up.
+INSERT INTO configpista (controle, codpdv, chave_configuracao, valor_configuracao, valor_padrao,
+                         descricao, tipo, grupo, pdc_cd_pdv_configuracao, pdc_fl_situacao_chave,
+                         integracaoweb)
+  VALUES (3, '001', 'COR-FUNDO', 'AZUL', 'BRANCO', 'Cor de fundo', 'T', 'Tela', 41, 'E', 'N');
 INSERT INTO operacoes (controle, operacao, funcionario, data_hora, valor, movimento, turno, usuario,
                        integracaoweb)
   VALUES (1, 'SANGRIA', '00001', '2026-04-06 10:30', 200, '2026-04-06', '1', '001', 'N');
@@ -52,12 +62,18 @@ INSERT INTO operacoes (controle, operacao, funcionario, data_hora, valor, movime
 INSERT INTO preco_programado (codpro, preco_previsto, data_prevista, hora_prevista,
                               tipo_previsao, situ, vintoraweb)
   VALUES ('00102', 5.20, '2026-04-07', '06:00:00', 'A', 'S', 'N');
+-- A change the cloud scheduled that the till carried out, whose confirmation is still to go up.
+INSERT INTO preco_programado (codpro, preco_previsto, data_prevista, hora_prevista,
+                              tipo_previsao, situ, vintoraweb, idt)
+  VALUES ('00101', 5.99, '2026-04-05', '06:00:00', 'A', 'S', 'N', 77);
 
 -- A driver of the customer registered at the till, with the password he types at the pump.
 INSERT INTO cliente_motorista (idt, nome, cpf, codigo_cliente, clm_ds_senha, clm_ds_integracaoweb)
   VALUES (501, 'Bruno Motorista', '12345678909', '000010', 'demo-segredo-motorista', 'N');
 
--- The SAT device of terminal 001, not yet registered.
+-- The SAT device of terminal 001, not yet registered, and a spare one the cloud knows whose
+-- address changed at the site.
 INSERT INTO sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,
-                             sae_fl_integracaoweb)
-  VALUES (1, 'SAT 1', 0, 'N');
+                             sae_ds_tcp_ip, sae_fl_integracaoweb)
+  VALUES (1, 'SAT 1', 0, null, 'N'),
+         (2, 'SAT reserva', 72, '192.168.0.72', 'N');
