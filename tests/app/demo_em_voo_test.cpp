@@ -8,8 +8,10 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -186,7 +188,17 @@ struct Lido {
     db::Result r;
     std::vector<std::optional<Origem>> origens;  // per column
     std::vector<std::set<std::string>> nomes;    // per column: the names a member may carry it by
+    bool consulta = false;  // a look-up the build ran, not the upload's own rows
 };
+
+// Whether a member and a look-up's column name the same thing of different tables: the name
+// past its table's prefix ("NOT_CD_FUNCIONARIO" and "fun_cd_funcionario").
+bool mesmaCauda(const std::string& membro, const std::string& coluna) {
+    const std::size_t a = membro.find('_');
+    const std::size_t b = coluna.find('_');
+    return a != std::string::npos && b != std::string::npos && a + 1 < membro.size() &&
+           text::lowerAscii(membro.substr(a + 1)) == text::lowerAscii(coluna.substr(b + 1));
+}
 
 bool propria(const std::string& coluna) { return coluna.rfind("talvery_", 0) == 0; }
 
@@ -200,6 +212,22 @@ bool mesmoValor(const json::Value& v, const std::string& texto) {
             return t;
         };
         if (!s.empty() && semBrancos(s) == semBrancos(texto)) return true;
+        // A flag the packet writes as a word or a letter.
+        if (texto == "t" || texto == "f") {
+            const bool sim = texto == "t";
+            static const std::set<std::string> sims{"True", "true", "S", "T", "1"};
+            static const std::set<std::string> naos{"False", "false", "N", "F", "0"};
+            return (sim ? sims : naos).contains(s);
+        }
+        // A number the packet writes as text padded with zeros.
+        static const std::regex digitos("^[0-9]+$");
+        if (std::regex_match(s, digitos) && std::regex_match(texto, digitos)) {
+            const auto semZeros = [](const std::string& t) {
+                const std::size_t i = t.find_first_not_of('0');
+                return i == std::string::npos ? std::string("0") : t.substr(i);
+            };
+            return semZeros(s) == semZeros(texto);
+        }
         // A time the packet writes with a T, or with fewer digits of its seconds; a date the
         // packet writes day first.
         static const std::regex data(R"(^(\d{4})-(\d\d)-(\d\d)(.*)$)");
@@ -211,7 +239,10 @@ bool mesmoValor(const json::Value& v, const std::string& texto) {
             const std::string dia = m[3].str() + "/" + m[2].str() + "/" + m[1].str();
             std::string resto = m[4].str();
             if (const auto ponto = resto.find('.'); ponto != std::string::npos) resto.resize(ponto);
-            return s == dia || s == dia + resto;
+            // A time with its zone's offset, as the packet writes it without.
+            resto = std::regex_replace(resto, std::regex(R"([+-]\d\d(:\d\d)?$)"), "");
+            // A date the packet writes as the midnight of its day.
+            return s == dia || s == dia + resto || (resto.empty() && s == dia + " 00:00:00");
         }
         return false;
     }
@@ -225,8 +256,39 @@ bool mesmoValor(const json::Value& v, const std::string& texto) {
             return false;
         }
     }
-    if (v.isBool()) return texto == (v.asBool() ? "t" : "f");
+    if (v.isBool()) {
+        // A flag the site keeps as a letter.
+        static const std::set<std::string> sims{"t", "S", "s", "T", "1"};
+        static const std::set<std::string> naos{"f", "N", "n", "F", "0"};
+        return (v.asBool() ? sims : naos).contains(texto);
+    }
     return false;
+}
+
+// A value the build writes for a column that holds nothing: empty text, zero, no.
+bool vazio(const json::Value& v) {
+    if (v.isString()) return v.raw().empty() || v.raw() == "0";
+    if (v.isNumber()) return v.asDouble() && *v.asDouble() == 0;
+    return v.isBool() && !v.asBool();
+}
+
+// Whether a member's text is a time of the clock ("DD/MM/YYYY hh:mm:ss", local) between `de` and
+// `ate`, to the second.
+bool horaDaRodada(const std::string& s, std::chrono::system_clock::time_point de,
+                  std::chrono::system_clock::time_point ate) {
+    static const std::regex hora(R"(^(\d\d)/(\d\d)/(\d{4}) (\d\d):(\d\d):(\d\d)$)");
+    std::smatch m;
+    if (!std::regex_match(s, m, hora)) return false;
+    std::tm t{};
+    t.tm_mday = std::stoi(m[1].str());
+    t.tm_mon = std::stoi(m[2].str()) - 1;
+    t.tm_year = std::stoi(m[3].str()) - 1900;
+    t.tm_hour = std::stoi(m[4].str());
+    t.tm_min = std::stoi(m[5].str());
+    t.tm_sec = std::stoi(m[6].str());
+    t.tm_isdst = -1;
+    const auto em = std::chrono::system_clock::from_time_t(std::mktime(&t));
+    return em + std::chrono::seconds(1) >= de && em <= ate;
 }
 
 // A value that tells its row: not empty, no zero, no flag.
@@ -275,9 +337,10 @@ std::set<std::string> identificadoresNomeados() {
     for (const sync::Nomeado* n : {&sync::kVendaNomeada, &sync::kEmissorNomeado, &sync::kSatNomeado,
                                    &sync::kValeNomeado, &sync::kTerminalNomeado,
                                    &sync::CaixaNomeado()}) {
-        const std::string e(n->enviado);
+        const std::string e(n->enviado.condicao);
         for (std::sregex_iterator it(e.begin(), e.end(), enviado), f; it != f; ++it) {
-            c.insert(text::lowerAscii(std::string(n->tabela)) + "." + text::lowerAscii((*it)[1].str()));
+            c.insert(text::lowerAscii(std::string(n->enviado.tabela)) + "." +
+                     text::lowerAscii((*it)[1].str()));
         }
     }
     return c;
@@ -478,6 +541,7 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
                                  f.filho ? conn.exec(f.sql, {db::Param(arrayDe(pais))})
                                          : conn.exec(f.sql, f.valores),
                                  chave.tabela));
+            lidos.back().consulta = !f.filho;
         }
         return lidos;
     }
@@ -506,6 +570,10 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
         std::vector<Membro> ms;
         std::vector<int> pais;
         membros(pacote, "", ms, pais);
+        const auto nomeia = [&](const Membro& m, const Lido& l, int c) {
+            return eUmDos(m.nome, l.nomes[static_cast<std::size_t>(c)]) ||
+                   (l.consulta && mesmaCauda(m.nome, l.r.columnName(c)));
+        };
         const auto procurar = [&](const Membro& m, int soLido, int soRow, bool porNome) {
             for (std::size_t l = 0; l < lidos.size(); ++l) {
                 if (soLido >= 0 && static_cast<int>(l) != soLido) continue;
@@ -513,8 +581,16 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
                 for (int row = 0; row < r.rows(); ++row) {
                     if (soRow >= 0 && row != soRow) continue;
                     for (int c = 0; c < r.columns(); ++c) {
-                        if (propria(r.columnName(c)) || r.isNull(row, c)) continue;
-                        if (porNome && !eUmDos(m.nome, lidos[l].nomes[c])) continue;
+                        if (propria(r.columnName(c))) continue;
+                        // A column that holds nothing, named by the member: the build's empty
+                        // value for it.
+                        if (r.isNull(row, c)) {
+                            if (porNome && vazio(m.valor) && nomeia(m, lidos[l], c)) {
+                                return Alvo{m, static_cast<int>(l), row, c, -1};
+                            }
+                            continue;
+                        }
+                        if (porNome && !nomeia(m, lidos[l], c)) continue;
                         if (!porNome && !marcante(m.valor)) continue;
                         if (mesmoValor(m.valor, r.getText(row, c))) {
                             return Alvo{m, static_cast<int>(l), row, c, -1};
@@ -536,11 +612,6 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
                 }
             }
             return n == 1 ? a : Alvo{m};
-        };
-        const auto vazio = [](const json::Value& v) {
-            if (v.isString()) return v.raw().empty() || v.raw() == "0";
-            if (v.isNumber()) return v.asDouble() && *v.asDouble() == 0;
-            return v.isBool() && !v.asBool();
         };
         const auto nomeado = [&](const Membro& m) {
             for (const Lido& l : lidos) {
@@ -990,6 +1061,12 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
     std::map<std::string, std::size_t> pacotesPorUpload;
     std::set<std::string> uploadsComCaso;
     std::set<std::string> naoDoMotor;
+    // Members found in no row read, by name, until the whole run shows whether each is a value
+    // fixed for the run.
+    std::map<std::string, std::string> semFonteDoMembro;
+    // Per upload and path, the values its packets carried and how many packets carried it.
+    std::map<std::string, std::pair<std::set<std::string>, std::size_t>> valoresDoMembro;
+    const auto inicioDaQuieta = std::chrono::system_clock::now();
     const Execucao quieta = executar(
         [&](Rodada& r, RegistroVivo& reg, const std::string& passo,
             const standin::ReceivedRequest& p, std::size_t ordem) {
@@ -997,6 +1074,16 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
             const auto corpo = json::tryParse(p.body);
             if (!corpo) return;
             ++pacotesPorUpload[upload];
+            {
+                std::vector<Membro> ms;
+                membros(*corpo, "", ms);
+                std::set<std::string> doPacote;
+                for (const Membro& m : ms) {
+                    auto& [valores, n] = valoresDoMembro[upload + " " + m.caminho];
+                    valores.insert(json::write(m.valor));
+                    if (doPacote.insert(m.caminho).second) ++n;
+                }
+            }
             // A step that read no selection of the engine sent no packet of it (a download, a
             // question); the sweeps over the statement log hold that no upload marks outside it.
             if (!reg.selecao() || reg.passoDaSelecao() != passo) {
@@ -1032,6 +1119,15 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                     if (vistos.contains(n)) continue;
                     vistos.insert(n);
                     Fonte f = fonte(conn, *reg.selecao(), lidas, chave, lidosDoMelhor, a);
+                    // A look-up of another table's row: its change is that row's own, the
+                    // upload's row is as it was read.
+                    if (f.caso && lidosDoMelhor[static_cast<std::size_t>(a.lido)].consulta &&
+                        text::lowerAscii(f.caso->origem.tabela) != text::lowerAscii(chave.tabela)) {
+                        deixados.push_back(n + ": from " + f.caso->origem.tabela + "." +
+                                           f.caso->origem.coluna +
+                                           ", a look-up the build ran of another table's row");
+                        continue;
+                    }
                     if (f.caso) {
                         Caso& k = *f.caso;
                         k.passo = passo;
@@ -1044,7 +1140,7 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                     } else if (!f.deixado.empty()) {
                         deixados.push_back(n + ": " + f.deixado);
                     } else if (!semFonte().contains(n)) {
-                        semFonteVistos.push_back(n + ": " + f.falha);
+                        semFonteDoMembro[n] = f.falha;
                     }
                 }
                 for (const std::string& c : melhor->constantes) {
@@ -1056,13 +1152,41 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
                 for (const std::string& s : melhor->semFonte) {
                     const std::string n = upload + " " + s.substr(0, s.find(" = "));
                     if (vistos.insert(n).second && !semFonte().contains(n))
-                        semFonteVistos.push_back(upload + " " + s + ": found in no row read");
+                        semFonteDoMembro[n] = s.find(" (a child") != std::string::npos
+                                                  ? "a child row's, of no row of the selection"
+                                                  : "found in no row read";
                 }
             } catch (const std::exception& x) {
                 errosDaLeitura.push_back(upload + ": " + x.what());
             }
         },
         1, {});
+
+    // A member no row gives is fixed for the run when the run shows it: a time of the run's own
+    // clock, or one value in every packet of its upload (at least two).
+    const auto fimDaQuieta = std::chrono::system_clock::now();
+    for (const auto& [n, falha] : semFonteDoMembro) {
+        const auto& [valores, pacotes] = valoresDoMembro[n];
+        std::string porque;
+        if (valores.size() == 1) {
+            const auto v = json::tryParse(*valores.begin());
+            if (v && v->isString() && horaDaRodada(v->raw(), inicioDaQuieta, fimDaQuieta)) {
+                porque = "a time of the run's own clock (" + v->raw() + ")";
+            } else if (pacotes >= 2) {
+                porque = "the same value " + *valores.begin() + " in all " + std::to_string(pacotes) +
+                         " packets of its upload, in no row read";
+            }
+        }
+        if (porque.empty()) {
+            semFonteVistos.push_back(n + " = " + [&] {
+                std::string t;
+                for (const std::string& v : valores) t += (t.empty() ? "" : " | ") + v;
+                return t;
+            }() + " (" + std::to_string(pacotes) + " packets): " + falha);
+        } else {
+            deixados.push_back(n + ": fixed for the run, " + porque);
+        }
+    }
 
     // A column the cycle itself writes (a download bringing the cloud's value again, a step's
     // first pass) holds what the cycle wrote when the next upload reads it, not the till's change.
