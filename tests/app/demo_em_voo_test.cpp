@@ -1168,7 +1168,8 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
     for (const auto& [n, falha] : semFonteDoMembro) {
         const auto& [valores, pacotes] = valoresDoMembro[n];
         std::string porque;
-        if (valores.size() == 1) {
+        // (A member found in a row read has that row for its source, fixed or not.)
+        if (valores.size() == 1 && falha == "found in no row read") {
             const auto v = json::tryParse(*valores.begin());
             if (v && v->isString() && horaDaRodada(v->raw(), inicioDaQuieta, fimDaQuieta)) {
                 porque = "a time of the run's own clock (" + v->raw() + ")";
