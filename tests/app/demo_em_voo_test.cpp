@@ -574,7 +574,8 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
             return eUmDos(m.nome, l.nomes[static_cast<std::size_t>(c)]) ||
                    (l.consulta && mesmaCauda(m.nome, l.r.columnName(c)));
         };
-        const auto procurar = [&](const Membro& m, int soLido, int soRow, bool porNome) {
+        const auto procurar = [&](const Membro& m, int soLido, int soRow, bool porNome,
+                                  bool nulos = false) {
             for (std::size_t l = 0; l < lidos.size(); ++l) {
                 if (soLido >= 0 && static_cast<int>(l) != soLido) continue;
                 const db::Result& r = lidos[l].r;
@@ -585,7 +586,7 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
                         // A column that holds nothing, named by the member: the build's empty
                         // value for it.
                         if (r.isNull(row, c)) {
-                            if (porNome && vazio(m.valor) && nomeia(m, lidos[l], c)) {
+                            if (nulos && porNome && vazio(m.valor) && nomeia(m, lidos[l], c)) {
                                 return Alvo{m, static_cast<int>(l), row, c, -1};
                             }
                             continue;
@@ -663,7 +664,10 @@ class DemoEmVoo : public DemoRodadas, public ::testing::WithParamInterface<int> 
                 }
                 if (filha.first >= 0) a = procurar(m, filha.first, filha.second, false);
                 if (a.lido < 0 && filha.first >= 0 && !vazio(m.valor)) a = unico(m, lidos, filha.first, filha.second);
+                if (a.lido < 0 && filha.first >= 0) a = procurar(m, filha.first, filha.second, true, true);
             }
+            // An empty value of a column the packet's row holds nothing in.
+            if (a.lido < 0 && melhorRow >= 0) a = procurar(m, 0, melhorRow, true, true);
             if (a.lido < 0 && melhorRow >= 0) a = procurar(m, 0, melhorRow, false);
             if (a.lido < 0) a = procurar(m, -1, -1, false);
             // A short value the packet's row, or a look-up of one row, holds in one column only.
