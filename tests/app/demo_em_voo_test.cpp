@@ -219,15 +219,6 @@ bool mesmoValor(const json::Value& v, const std::string& texto) {
             static const std::set<std::string> naos{"False", "false", "N", "F", "0"};
             return (sim ? sims : naos).contains(s);
         }
-        // A number the packet writes as text padded with zeros.
-        static const std::regex digitos("^[0-9]+$");
-        if (std::regex_match(s, digitos) && std::regex_match(texto, digitos)) {
-            const auto semZeros = [](const std::string& t) {
-                const std::size_t i = t.find_first_not_of('0');
-                return i == std::string::npos ? std::string("0") : t.substr(i);
-            };
-            return semZeros(s) == semZeros(texto);
-        }
         // A time the packet writes with a T, or with fewer digits of its seconds; a date the
         // packet writes day first.
         static const std::regex data(R"(^(\d{4})-(\d\d)-(\d\d)(.*)$)");
