@@ -1158,7 +1158,7 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
         1, {});
 
     // A member no row gives is fixed for the run when the run shows it: a time of the run's own
-    // clock, or one value in every packet of its upload (at least two).
+    // clock. (One value in every packet of an upload proves nothing where the demo's rows agree.)
     const auto fimDaQuieta = std::chrono::system_clock::now();
     for (const auto& [n, falha] : semFonteDoMembro) {
         const auto& [valores, pacotes] = valoresDoMembro[n];
@@ -1168,9 +1168,6 @@ TEST_P(DemoEmVoo, EveryMemberOfEveryPacketChangedOnItsWayKeepsItsRowPendingAndGo
             const auto v = json::tryParse(*valores.begin());
             if (v && v->isString() && horaDaRodada(v->raw(), inicioDaQuieta, fimDaQuieta)) {
                 porque = "a time of the run's own clock (" + v->raw() + ")";
-            } else if (pacotes >= 2) {
-                porque = "the same value " + *valores.begin() + " in all " + std::to_string(pacotes) +
-                         " packets of its upload, in no row read";
             }
         }
         if (porque.empty()) {
