@@ -59,12 +59,17 @@ INSERT INTO formaspagrecebida (id, nomeforma, valor, pedido, codpra) VALUES
   (951, 'DINHEIRO', 23.96, '00000095', '001'),
   (961, 'DINHEIRO', 11.98, '00000096', '001');
 
-INSERT INTO nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status, nfc_fl_vintoraweb) VALUES
-  ('00000101', 101, 'A', 'N'),
-  ('00000102', 102, 'A', 'N'),
-  ('00000091', 91, 'A', 'S'),
-  ('00000095', 95, 'O', 'N'),
-  ('00000096', 96, 'A', 'N');
+INSERT INTO nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status, nfc_fl_vintoraweb, nfc_ds_chave, nfc_ds_xml,
+                  nfc_dt_recibo) VALUES
+  ('00000101', 101, 'A', 'N', '35260412345678000190650010000001011000001019',
+   '<nfeProc><NFe><infNFe Id="NFe35260412345678000190650010000001011000001019"/></NFe></nfeProc>',
+   '2026-04-06'),
+  ('00000102', 102, 'A', 'N', '35260412345678000190650010000001021000001024',
+   '<nfeProc><NFe><infNFe Id="NFe35260412345678000190650010000001021000001024"/></NFe></nfeProc>',
+   '2026-04-06'),
+  ('00000091', 91, 'A', 'S', NULL, NULL, NULL),
+  ('00000095', 95, 'O', 'N', NULL, NULL, NULL),
+  ('00000096', 96, 'A', 'N', NULL, NULL, NULL);
 INSERT INTO sat (sat_ds_pedido, sat_cd_numero, sat_cd_numero_serie, sat_fl_status, sat_fl_vintoraweb)
   VALUES ('00000103', 103, 900123, 'A', 'N');
 
