@@ -53,8 +53,4 @@ TBombaSubstituicaoDao::List TBombaSubstituicaoDao::getSubstituicoesPendentes() {
     return readList(kSqlPendentes);
 }
 
-void TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(const TBombaSubstituicao& pSubstituicao) {
-    executaUpdateInsert(kSqlConfirmaEnviada, {pSubstituicao.boi_cd_numero});
-}
-
 }  // namespace talvery::model

@@ -1,6 +1,6 @@
 // Pump substitutions and pump closings through their data-access classes on a site schema: the
 // nozzle lookup of a substitution read from its row, its intervention timestamp and JSON form,
-// the pending list and its confirmation, and the closing of one shift and nozzle.
+// the pending list, and the closing of one shift and nozzle.
 #include "model/fuel/bomba_substituicao.hpp"
 
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ TEST_F(SubstituicaoTest, TheInterventionIsTheDatePlusTheTimeAndMidnightGoesOutAs
     EXPECT_EQ(manual.boi_ts_intervencao, s->boi_ts_intervencao);
 }
 
-TEST_F(SubstituicaoTest, PendingAreTheUnsentAndConfirmingMarksOnlyThatRow) {
+TEST_F(SubstituicaoTest, PendingAreTheUnsent) {
     seedSubstitution(1, "01", "null");
     seedSubstitution(2, "01", "'N'");
     seedSubstitution(3, "01", "'S'");
@@ -118,17 +118,6 @@ TEST_F(SubstituicaoTest, PendingAreTheUnsentAndConfirmingMarksOnlyThatRow) {
     const auto pending = TBombaSubstituicaoDao::getSubstituicoesPendentes();
     EXPECT_EQ(keys(pending), (std::set<int>{1, 2}));
     for (const auto& s : pending) EXPECT_EQ(s->bib_cd_bico, 7);
-
-    TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(*TBombaSubstituicaoDao::Read(2));
-    EXPECT_EQ(keys(TBombaSubstituicaoDao::getSubstituicoesPendentes()), (std::set<int>{1}));
-    EXPECT_EQ(scalar("select string_agg(coalesce(enviado, '-'), '' order by "
-                     "id_bombas_substituicao) from bombas_substituicao"),
-              "-SSX");
-
-    TBombaSubstituicao missing;
-    missing.boi_cd_numero = 99;
-    EXPECT_NO_THROW(TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(missing));
-    EXPECT_EQ(keys(TBombaSubstituicaoDao::getSubstituicoesPendentes()), (std::set<int>{1}));
 }
 
 TEST_F(SubstituicaoTest, WithoutALocalConnectionTheNozzleLookupFails) {
