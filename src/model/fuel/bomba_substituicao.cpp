@@ -49,8 +49,4 @@ TALVERY_DESCRIBE(TBombaSubstituicao, TableName("bombas_substituicao"),
     TALVERY_PROP(boi_cd_bomba)
 TALVERY_END_DESCRIBE
 
-TBombaSubstituicaoDao::List TBombaSubstituicaoDao::getSubstituicoesPendentes() {
-    return readList(kSqlPendentes);
-}
-
 }  // namespace talvery::model

@@ -38,9 +38,7 @@ class TBombaSubstituicao : public persistence::TGenericEntity {
 
 class TBombaSubstituicaoDao : public persistence::TGenericDAO<TBombaSubstituicao> {
   public:
-    // Every substitution whose sent flag is null or "N".
-    static List getSubstituicoesPendentes();
-    // The same selection in class words, for the upload.
+    // Every substitution whose sent flag is null or "N", in class words, for the upload.
     static constexpr std::string_view kSqlPendentes =
         "select *   from TBombaSubstituicao  where TBombaSubstituicao.enviado is null   or "
         "TBombaSubstituicao.enviado = 'N' ";

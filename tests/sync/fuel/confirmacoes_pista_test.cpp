@@ -1,7 +1,9 @@
 // The forecourt's confirmations by row: each marks through its upload's own mark, so a row is
-// marked only while it still sends what the cloud accepted, and only its sent flag changes.
+// marked only while it still sends what the cloud accepted, and only its sent flag changes. And
+// which rows those uploads select.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include "model/fuel/caixa_tanque_medida.hpp"
 #include "model/fuel/descontinuidade_encerrante.hpp"
 #include "sync/fuel/casos_pista.hpp"
+#include "json/json.hpp"
 #include "sync/common/step_fixture.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 #include "sync/fuel/sincronizacao_abastecimento.hpp"
@@ -143,6 +146,29 @@ TEST_P(ConfirmacaoPista, MarksTheRowStillAsAcceptedAndNotOneChangedSinceOrUnknow
 
 INSTANTIATE_TEST_SUITE_P(Pista, ConfirmacaoPista, ::testing::ValuesIn(kConfirmacoes),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The pending substitutions are the unsent ones (flag null or "N"), each with the nozzle its
+// pump code names.
+TEST_F(StepTest, OnlyUnsentSubstitutionsGoUpWithTheirNozzle) {
+    conn_.exec(std::string(kBaseSubstituicao) + substituicao(1) + substituicao(2) +
+               substituicao(3) + substituicao(4) +
+               "update bombas_substituicao set enviado = case id_bombas_substituicao"
+               " when 1 then null when 3 then 'S' when 4 then 'X' else enviado end;");
+    standin_.routine("TALVERY_PDV", "INCLUIR_BOMBA_SUBSTITUICAO", standin::Reply::json(R"({"RET":0})"));
+
+    SincronizaSubstituicoes(h_.dmp)();
+
+    std::vector<std::string> enviadas;
+    for (const auto& r : standin_.received("POST", "TALVERY_PDV/INCLUIR_BOMBA_SUBSTITUICAO")) {
+        const json::Value p = json::parse(r.body);
+        enviadas.push_back(p.find("BOI_CD_NUMERO")->text() + ":" + p.find("BIB_CD_BICO")->text());
+    }
+    std::sort(enviadas.begin(), enviadas.end());
+    EXPECT_EQ(enviadas, (std::vector<std::string>{"1:41", "2:41"}));
+    EXPECT_EQ(valor("select string_agg(enviado, '' order by id_bombas_substituicao)"
+                    " from bombas_substituicao"),
+              "SSSX");
+}
 
 }  // namespace
 }  // namespace talvery::sync::test
