@@ -1,9 +1,8 @@
-// The pending-loans and pending-images queries of the financial notes and their markings.
+// The pending-loans selection, and the pending-images query of the financial notes and its
+// marking.
 #include "model/tills/nota_dao.hpp"
 
 #include <string>
-
-#include "framework/persistence/local_context.hpp"
 
 namespace talvery::model {
 
@@ -19,17 +18,7 @@ constexpr std::string_view kSqlEmprestimosPendentes =
 
 }  // namespace
 
-TNotaDao::List TNotaDao::ConsultarEmprestimosPendentes() {
-    auto list = readList(kSqlEmprestimosPendentes);
-    persistence::LocalContext::log("Emprestimo Pendentes:" + std::to_string(list.size()));
-    return list;
-}
-
 std::string_view TNotaDao::sqlEmprestimosPendentes() { return kSqlEmprestimosPendentes; }
-
-void TNotaDao::ConfirmaEmprestimoEnviado(Integer pNotCdReferencia) {
-    executaUpdateInsert(kSqlConfirmaEmprestimo, {pNotCdReferencia});
-}
 
 persistence::Query TNotaDao::ConsultarAssinaturasPendentes() {
     return executaSql(
