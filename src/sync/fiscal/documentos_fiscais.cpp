@@ -191,15 +191,20 @@ Envio EnvioDasNfces() {
 
 Step EnviarNfce(service::Tdmp& dmp) {
     return [&dmp] {
-        EnvioEmCurso envios(dmp, EnvioDasNfces());
+        const Envio envio = EnvioDasNfces();
+        EnvioEmCurso envios(dmp, envio);
         persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(envios.linhas()));
         if (envios.linhas() > 0) {
             logVendas(dmp, "NFCe pendentes para processamento: " + std::to_string(envios.linhas()));
         }
-        for (std::size_t row = 0; row < envios.linhas(); ++row) {
+        // At most the upload's limit of documents a pass; one that does not build takes no turn.
+        std::size_t enviados = 0;
+        for (std::size_t row = 0; row < envios.linhas() && enviados < envio.limite; ++row) {
             if (dmp.PararIntegracaoVendas()) return;
             std::optional<Pacote> pacote;
-            if (!enviaNfce(dmp, envios, row, pacote)) continue;
+            const bool aceito = enviaNfce(dmp, envios, row, pacote);
+            if (pacote) ++enviados;
+            if (!aceito) continue;
             const Enviada enviada{row, &*pacote, 0};
             envios.marca({&enviada, 1});
         }
@@ -229,7 +234,8 @@ Envio EnvioDosSats() {
 std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
     return [&dmp](bool pbEnvioIndividual) {
         if (!dmp.isPostgresSql) return;
-        EnvioEmCurso envios(dmp, EnvioDosSats());
+        const Envio envio = EnvioDosSats();
+        EnvioEmCurso envios(dmp, envio);
         const std::size_t pendentes = envios.linhas();
         persistence::LocalContext::log("Sat Pendentes:" + std::to_string(pendentes));
         if (pendentes > 0) {
@@ -239,7 +245,9 @@ std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
         // when it is accepted.
         std::vector<std::optional<Pacote>> objetos(pendentes);
         std::vector<std::size_t> noPacote;
-        for (std::size_t row = 0; row < pendentes; ++row) {
+        // At most the upload's limit of receipts a pass; one that does not build takes no turn.
+        std::size_t montados = 0;
+        for (std::size_t row = 0; row < pendentes && montados < envio.limite; ++row) {
             if (dmp.PararIntegracaoVendas()) return;
             const std::string pedido(text::trim(envios.linha(row).texto("sat_ds_pedido")));
             logVendas(dmp, "Integrando SAT da venda: " + pedido);
@@ -249,6 +257,7 @@ std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
                     logVendas(dmp, "-----> Falha no SAT da venda: " + pedido);
                     continue;
                 }
+                ++montados;
                 if (!pbEnvioIndividual) {
                     noPacote.push_back(row);
                     continue;
@@ -303,7 +312,8 @@ Envio envioStatusNota() {
 
 Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
     return [&dmp] {
-        EnvioEmCurso envios(dmp, envioStatusNota());
+        const Envio envio = envioStatusNota();
+        EnvioEmCurso envios(dmp, envio);
         std::size_t row = 0;
         while (row < envios.linhas()) {
             // The orders of one note, and its one question.
@@ -333,7 +343,8 @@ Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
 }
 
 bool ConfirmaPedidoFinalizado(service::Tdmp& dmp, int pVenCdNotaSaida) {
-    EnvioEmCurso envios(dmp, envioStatusNota());
+    const Envio envio = envioStatusNota();
+    EnvioEmCurso envios(dmp, envio);
     std::deque<Pacote> pacotes;
     std::vector<Enviada> pedidos;
     for (std::size_t row = 0; row < envios.linhas(); ++row) {

@@ -505,19 +505,20 @@ TEST_F(FollowUpTest, RatingsMoveFromWaitingToPendingToUploadedWithTheirSalesIden
 // stands. The rating of a sale gone up again since, or of no rating, stays as it is.
 TEST_F(FollowUpTest, ConfirmingARatingStoresItsSalesIdentifierOnlyWhileItIsPending) {
     conn_.exec(
+        "update pedido set integracaoweb = 'N' where codi = '00000001';"
         "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('2', 'S', 991),"
-        " ('3', 'N', 992), ('O''1', 'S', 994);"
+        " ('O''1', 'S', 994);"
         "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao, vda_cd_venda) values"
-        " ('2', 4, 7), ('3', 5, null), ('O''1', 6, null)");
+        " ('2', 4, 7), ('00000001', 5, null), ('O''1', 6, null)");
 
-    for (const char* pedido : {"2", "3", "9", "2' or '1'='1", "O'1"}) {
+    for (const char* pedido : {"2", "00000001", "9", "2' or '1'='1", "O'1"}) {
         ConfirmaAvaliacao(h_.dmp, pedido);
     }
 
     EXPECT_EQ(valor("select string_agg(vda_ds_pedido || ':' || vda_bl_integrada || ':' ||"
                     " coalesce(vda_cd_venda::text, '-'), ',' order by vda_ds_pedido)"
                     " from venda_avaliacao"),
-              "2:true:991,3:false:-,O'1:true:994");
+              "00000001:false:-,2:true:991,O'1:true:994");
     EXPECT_EQ(standin_.received().size(), 0u);
 }
 
@@ -533,7 +534,7 @@ TEST_F(FollowUpTest, ConfirmingANoteMarksOnlyThatPendingNote) {
 
     EXPECT_EQ(valor("select string_agg(codi || ':' || not_bl_assinatura_enviada, ','"
                     " order by codi) from financeiro"),
-              "10:false,11:false,12:false,9:true");
+              "9:true,10:false,11:false,12:false");
     EXPECT_EQ(standin_.received().size(), 0u);
 }
 
