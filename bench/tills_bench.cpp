@@ -1,13 +1,16 @@
-// The till registration's list (getCaixasParaIncluirWeb) and the pending loans
-// (ConsultarEmprestimosPendentes) on a generated site of 2 000 registered tills and 5 waiting
+// The till registration's list (getCaixasParaIncluirWeb) and the pending loans as the loan
+// upload reads them (its selection through the upload engine, no packet sent) on a generated site of 2 000 registered tills and 5 waiting
 // ones, at 20 000 and 200 000 sales, against the same statements run through raw libpq and read
 // into plain structs, in the same run, on the tests' throw-away cluster. The goal is at least
 // 0.9 of the raw rate.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <stdlib.h>
+
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,10 +22,12 @@
 #include "framework/persistence/utils_sql.hpp"
 #include "model/sales/registry.hpp"
 #include "model/tills/caixa_dao.hpp"
-#include "model/tills/nota_dao.hpp"
 #include "model/tills/registry.hpp"
 #include "raw_libpq.hpp"
+#include "service/dm_principal.hpp"
 #include "site_database.hpp"
+#include "sync/common/envio.hpp"
+#include "sync/tills/vales_emprestimos.hpp"
 
 namespace talvery::bench {
 
@@ -195,13 +200,31 @@ void BM_RawEmprestimosPendentes(benchmark::State& state) {
     deallocate(pg, {"emprestimos"});
 }
 
-void BM_DaoEmprestimosPendentes(benchmark::State& state) {
-    persistence::ScopedLocalContext context(session(static_cast<int>(state.range(0))),
-                                            [](std::string_view) {});
+// The main data module the loan upload reads through, on the site of that many sales.
+service::Tdmp& modulo(int sales) {
+    static std::map<int, std::unique_ptr<service::Tdmp>> modulos;
+    static std::vector<std::filesystem::path> raizes;
+    auto& dmp = modulos[sales];
+    if (!dmp) {
+        session(sales);
+        std::string dir = "/tmp/talvery-tills-bench-XXXXXX";
+        if (!mkdtemp(dir.data())) std::abort();
+        raizes.emplace_back(dir);
+        dmp = std::make_unique<service::Tdmp>(service::Paths(raizes.back()));
+        dmp->Conect = db::Connection(
+            test::PostgresCluster::instance().params("tills_bench_" + std::to_string(sales)));
+        dmp->isPostgresSql = true;
+    }
+    return *dmp;
+}
+
+void BM_EnvioEmprestimosPendentes(benchmark::State& state) {
+    service::Tdmp& dmp = modulo(static_cast<int>(state.range(0)));
+    persistence::ScopedLocalContext context(dmp.Conect, [](std::string_view) {});
+    const sync::Envio envio = sync::EnvioEmprestimos();
     for (auto _ : state) {
         std::size_t rows = 0;
-        state.SetIterationTime(
-            timed([&] { rows = model::TNotaDao::ConsultarEmprestimosPendentes().size(); }));
+        state.SetIterationTime(timed([&] { rows = sync::EnvioEmCurso(dmp, envio).linhas(); }));
         if (rows != kPendingLoans) state.SkipWithError("unexpected loan count");
     }
 }
@@ -216,7 +239,7 @@ void BM_DaoEmprestimosPendentes(benchmark::State& state) {
 TILLS_CASE(BM_RawCaixasParaIncluir);
 TILLS_CASE(BM_DaoCaixasParaIncluir);
 TILLS_CASE(BM_RawEmprestimosPendentes);
-TILLS_CASE(BM_DaoEmprestimosPendentes);
+TILLS_CASE(BM_EnvioEmprestimosPendentes);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -114,6 +115,11 @@ constexpr std::string_view kEnvios[] = {
     "TALVERY_PDV/REGISTRO_SISTEMA_DISPOSITIVO",
     "TALVERY_PDV/VENDA_INCLUIR_NOVO",
 };
+
+// The packet of the NFC-e of the sale the cloud already holds.
+constexpr std::string_view kNfceDaVendaNaNuvem =
+    R"([{"NFC_DS_PEDIDO":"00000096","NFC_CD_NUMERO":96,"NFC_FL_STATUS":"A",)"
+    R"("NFC_FL_VINTORAWEB":"N","NFC_CD_VENDA":9096}])";
 
 class DemoRun : public DemoDataSetTest {};
 
@@ -233,8 +239,31 @@ TEST_F(DemoRun, ThreeCyclesOverBothSites) {
     EXPECT_EQ(operando.aceitas.at("pedido.integracaoweb"), 4u);
     EXPECT_EQ(valor(kSiteOperando,
                     "select count(*) from pedido where ven_cd_venda > 0"
-                    " and codi <> '00000091'"),
+                    " and codi not in ('00000091', '00000096')"),
               "4");
+    // The NFC-e of the sale already in the cloud went up on its own, once, naming the sale by
+    // its cloud number, and is marked; the two of this morning's sales went up with them.
+    std::vector<std::string> nfces;
+    for (const std::size_t run : {0u, 2u, 4u}) {
+        for (const demo::Chamada& c : runs[run]) {
+            if (c.caminho == "TALVERY_PDV/INCLUIR_NFCE") nfces.push_back(c.corpo);
+        }
+    }
+    EXPECT_EQ(std::count_if(nfces.begin(), nfces.end(),
+                            [](const std::string& corpo) {
+                                return corpo.find(R"("NFC_DS_PEDIDO":"00000096")") !=
+                                       std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(std::find(nfces.begin(), nfces.end(), kNfceDaVendaNaNuvem) != nfces.end())
+        << testing::PrintToString(nfces);
+    EXPECT_EQ(nfces.size(), 3u);
+    EXPECT_EQ(operando.enviadas.at("TALVERY_PDV/INCLUIR_NFCE"), 3u);
+    EXPECT_EQ(operando.aceitas.at("nfce.nfc_fl_vintoraweb"), 3u);
+    EXPECT_EQ(valor(kSiteOperando,
+                    "select string_agg(nfc_cd_pedido || ':' || nfc_fl_status || ':' ||"
+                    " nfc_fl_vintoraweb, ',' order by nfc_cd_pedido) from nfce"),
+              "00000091:A:S,00000095:O:N,00000096:A:S,00000101:A:S,00000102:A:S");
     // The attendant's password changed at the till survives the employee download that comes
     // before its upload in the cycle, and goes up with its value and expiry.
     std::vector<std::string> senhas;

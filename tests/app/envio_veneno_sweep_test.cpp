@@ -356,10 +356,24 @@ class EnvioVeneno : public DemoRodadas, public ::testing::WithParamInterface<int
                 try {
                     conn.exec("begin");
                     conn.exec("set local session_replication_role = replica");
-                    const db::Result w =
-                        conn.exec(sql + " returning " + conn.escapeIdentifier(v.coluna), params);
+                    // A key that is the row's place in the table moves with the write: the
+                    // case names the row by the key it holds now.
+                    std::string devolve = " returning " + conn.escapeIdentifier(v.coluna);
+                    if (v.tabela == sel.tabela) {
+                        for (const auto& [coluna, _] : sel.chave) {
+                            devolve += ", " + conn.escapeIdentifier(coluna) + "::text";
+                        }
+                    }
+                    const db::Result w = conn.exec(sql + devolve, params);
                     conn.exec("commit");
                     if (w.rows() > 0) caso.lido = w.getText(0, 0);
+                    if (w.rows() > 0 && v.tabela == sel.tabela) {
+                        caso.chave.clear();
+                        for (int k = 1; k < w.columns(); ++k) {
+                            if (k > 1) caso.chave += '/';
+                            caso.chave += w.isNull(0, k) ? std::string() : w.getText(0, k);
+                        }
+                    }
                     caso.veneno.valor = valor;
                     break;
                 } catch (const std::exception& x) {

@@ -1,6 +1,6 @@
-// The signed-document statements in class words (the unmapped doa_bl_integrado by its column),
-// every value bound. A sale is found by its
-// uuid compared as text, so a reference that is no uuid matches nothing instead of failing.
+// The signed-document reads in class words (the unmapped doa_bl_integrado by its column), every
+// value bound. A sale is found by its uuid compared as text, so a reference that is no uuid
+// matches nothing instead of failing.
 #include "model/fiscal/documentos_assinados_dao.hpp"
 
 #include <string>
@@ -22,14 +22,6 @@ constexpr std::string_view kLeitura =
     "select * from TDocumentosAssinados where documentos_assinados.doa_bl_integrado = false"
     " and TDocumentosAssinados.doa_cd_tipo_documento = $1 and";
 
-constexpr std::string_view kConfirmacao =
-    "update TDocumentosAssinados set doa_bl_integrado = true"
-    " where TDocumentosAssinados.doa_cd_tipo_documento = $1 and";
-
-}  // namespace
-
-namespace {
-
 const std::string& sqlTipoDocumento() {
     static const std::string sql =
         std::string(kLeitura) + " TDocumentosAssinados.doa_cd_documento = $2";
@@ -48,32 +40,12 @@ std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoDocumento
     return ReadObject(sqlTipoDocumento(), {ordinal(pTipo), pDocumento});
 }
 
-std::string_view TDocumentosAssinadosDao::sqlConfirmaEnvioDocumento() {
-    static const std::string sql =
-        std::string(kConfirmacao) + " TDocumentosAssinados.doa_cd_documento = $2";
-    return sql;
-}
-
-void TDocumentosAssinadosDao::ConfirmaEnvioDocumento(TTipoDoc pTipo, Integer pDocumento) {
-    executaUpdateInsert(sqlConfirmaEnvioDocumento(), {ordinal(pTipo), pDocumento});
-}
-
-// An empty uuid would match every sale stored without one, and attach or mark another sale's
-// document: it reads nothing.
+// An empty uuid would match every sale stored without one, and attach another sale's document:
+// it reads nothing.
 std::unique_ptr<TDocumentosAssinados> TDocumentosAssinadosDao::ReadTipoVenda(
     TTipoDoc pTipo, std::string_view pReferencia) {
     if (pReferencia.empty()) return CreateInstance();
     return ReadObject(sqlTipoVenda(), {ordinal(pTipo), pReferencia});
-}
-
-std::string_view TDocumentosAssinadosDao::sqlConfirmaEnvioVenda() {
-    static const std::string sql = std::string(kConfirmacao) + std::string(kDocumentoDaVenda);
-    return sql;
-}
-
-void TDocumentosAssinadosDao::ConfirmaEnvioVenda(TTipoDoc pTipo, std::string_view pReferencia) {
-    if (pReferencia.empty()) return;
-    executaUpdateInsert(sqlConfirmaEnvioVenda(), {ordinal(pTipo), pReferencia});
 }
 
 }  // namespace talvery::model

@@ -1,5 +1,5 @@
 // TDocumentosAssinadosDao: the not yet uploaded images of one signed document, by kind and
-// number or by the uuid of its sale, and the marking of a document as uploaded.
+// number or by the uuid of its sale.
 #pragma once
 
 #include <cstdint>
@@ -27,19 +27,10 @@ class TDocumentosAssinadosDao : public persistence::TGenericDAO<TDocumentosAssin
     // doa_cd_tipo_documento is above 0.
     static std::unique_ptr<TDocumentosAssinados> ReadTipoDocumento(TTipoDoc pTipo,
                                                                    Integer pDocumento);
-    // Marks every row of that kind and number as uploaded.
-    static void ConfirmaEnvioDocumento(TTipoDoc pTipo, Integer pDocumento);
-    // That mark up to its key condition (kind $1, number $2), in class words.
-    static std::string_view sqlConfirmaEnvioDocumento();
     // As ReadTipoDocumento, the number being the CODI of the sale whose uuid is pReferencia. No
     // sale of that uuid, a CODI that is no number, or an empty uuid finds nothing.
     static std::unique_ptr<TDocumentosAssinados> ReadTipoVenda(TTipoDoc pTipo,
                                                                std::string_view pReferencia);
-    // As ConfirmaEnvioDocumento for the sale whose uuid is pReferencia; an empty uuid marks
-    // nothing and runs no statement.
-    static void ConfirmaEnvioVenda(TTipoDoc pTipo, std::string_view pReferencia);
-    // That mark up to its key condition (kind $1, sale uuid $2), in class words.
-    static std::string_view sqlConfirmaEnvioVenda();
 };
 
 }  // namespace talvery::model

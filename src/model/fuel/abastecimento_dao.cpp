@@ -26,10 +26,6 @@ TAbastecimentoDao::List pendentesDeRemocao(std::string_view letra) {
 
 }  // namespace
 
-void TAbastecimentoDao::ConfirmaAbastecimentoEnviado(const TAbastecimento& pAbastecimento) {
-    executaUpdateInsert(kSqlConfirmaEnviado, {pAbastecimento.abt_cd_referencia});
-}
-
 bool TAbastecimentoDao::existeComEssaStringFull(std::string_view pStringFull) {
     const persistence::Query q = executaSql(
         "select *   from TAbastecimento  where TAbastecimento.abt_ds_string_full = $1",

@@ -1,4 +1,4 @@
-// TAbastecimentoDao: the pending lists of the fueling uploads, their confirmation, the restore's
+// TAbastecimentoDao: the pending lists of the fueling uploads, the restore's
 // duplicate lookup and the per-row integrity test against the digests of `cripto`.
 #pragma once
 
@@ -18,12 +18,6 @@ using FonteSalIntegridade = std::function<std::string()>;
 
 class TAbastecimentoDao : public persistence::TGenericDAO<TAbastecimento> {
   public:
-    // Marks the fueling sent ("S") by its code; the state code stays. A code no row has
-    // changes nothing.
-    static void ConfirmaAbastecimentoEnviado(const TAbastecimento& pAbastecimento);
-    // The same mark in class words, its code as $1.
-    static constexpr std::string_view kSqlConfirmaEnviado =
-        "update TAbastecimento set vintoraweb = 'S' where controle = $1";
     // True when some row holds exactly that record text.
     static bool existeComEssaStringFull(std::string_view pStringFull);
     // Open fuelings not yet sent: state null, sent flag null or "N".

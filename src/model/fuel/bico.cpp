@@ -54,10 +54,6 @@ TALVERY_DESCRIBE(TBico, TableName("BOMBAS"), KeyField("IDT"))
     TALVERY_PROP(bic_cd_fusion_bomba, FieldName("bic_cd_fusion_bomba"))
 TALVERY_END_DESCRIBE
 
-TBicoDao::List TBicoDao::getBicoMultiplicadorAlterado() {
-    return readList(kSqlMultiplicadorAlterado);
-}
-
 std::unique_ptr<TBico> TBicoDao::ReadCodCb(std::string_view pCodCb) {
     return ReadObject("SELECT * FROM TBico  WHERE TBico.bic_ds_concentrador = $1", {pCodCb});
 }

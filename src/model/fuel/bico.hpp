@@ -57,9 +57,8 @@ class TBico : public persistence::TGenericEntity {
 
 class TBicoDao : public persistence::TGenericDAO<TBico> {
   public:
-    // Nozzles whose multiplier changed locally and has a value: flag "S", multiplier not null.
-    static List getBicoMultiplicadorAlterado();
-    // The same selection in class words, for the multiplier upload.
+    // Nozzles whose multiplier changed locally and has a value (flag "S", multiplier not null),
+    // in class words, for the multiplier upload.
     static constexpr std::string_view kSqlMultiplicadorAlterado =
         "select *   from TBico  where TBico.bic_fl_multiplicador_atualizado = 'S'   and "
         "TBico.bic_cd_multiplicador is not null ";

@@ -49,12 +49,4 @@ TALVERY_DESCRIBE(TBombaSubstituicao, TableName("bombas_substituicao"),
     TALVERY_PROP(boi_cd_bomba)
 TALVERY_END_DESCRIBE
 
-TBombaSubstituicaoDao::List TBombaSubstituicaoDao::getSubstituicoesPendentes() {
-    return readList(kSqlPendentes);
-}
-
-void TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(const TBombaSubstituicao& pSubstituicao) {
-    executaUpdateInsert(kSqlConfirmaEnviada, {pSubstituicao.boi_cd_numero});
-}
-
 }  // namespace talvery::model

@@ -38,16 +38,10 @@ class TBombaSubstituicao : public persistence::TGenericEntity {
 
 class TBombaSubstituicaoDao : public persistence::TGenericDAO<TBombaSubstituicao> {
   public:
-    // Every substitution whose sent flag is null or "N".
-    static List getSubstituicoesPendentes();
-    // Marks the substitution sent ("S") by its key; a key no row has changes nothing.
-    static void ConfirmaSubstituicaoEnviada(const TBombaSubstituicao& pSubstituicao);
-    // The same selection in class words, for the upload, and the mark (key $1).
+    // Every substitution whose sent flag is null or "N", in class words, for the upload.
     static constexpr std::string_view kSqlPendentes =
         "select *   from TBombaSubstituicao  where TBombaSubstituicao.enviado is null   or "
         "TBombaSubstituicao.enviado = 'N' ";
-    static constexpr std::string_view kSqlConfirmaEnviada =
-        "update TBombaSubstituicao set enviado = 'S' where id_bombas_substituicao = $1";
 };
 
 }  // namespace talvery::model

@@ -24,9 +24,4 @@ TCaixaTanqueMedidaDao::List TCaixaTanqueMedidaDao::getCaixaTanqueMedidaPendentes
     return readList(kSqlPendentes);
 }
 
-void TCaixaTanqueMedidaDao::ConfirmaCaixaTanqueMedidaEnviada(
-    const TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada) {
-    executaUpdateInsert(kSqlConfirmaEnviada, {pCaixaTanqueMedidaEnviada.ctm_cd_referencia});
-}
-
 }  // namespace talvery::model

@@ -30,9 +30,6 @@ class TCaixaTanqueMedidaDao : public persistence::TGenericDAO<TCaixaTanqueMedida
     // Every measure whose sent flag is null or "N" and whose till has a cloud identifier above
     // 0; a measure of a till the cloud does not know yet, or of no till row, waits.
     static List getCaixaTanqueMedidaPendentes();
-    // Marks the measure sent ("S") by its key; a key no row has changes nothing.
-    static void ConfirmaCaixaTanqueMedidaEnviada(
-        const TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada);
     // The same selection, for the upload, with the cloud identifiers its packet carries beside
     // each measure: the till's, and the tank's by its local code (null when no tank has it).
     // And the mark in class words (key $1).
@@ -44,8 +41,6 @@ class TCaixaTanqueMedidaDao : public persistence::TGenericDAO<TCaixaTanqueMedida
         "TCaixa.cai_cd_caixa_referencia = TCaixaTanqueMedida.ctm_cd_caixa_referencia  where "
         "( TCaixaTanqueMedida.ctm_fl_enviado is null   or "
         "TCaixaTanqueMedida.ctm_fl_enviado = 'N' )   and TCaixa.cai_cd_caixa > 0 ";
-    static constexpr std::string_view kSqlConfirmaEnviada =
-        "update TCaixaTanqueMedida set ctm_fl_enviado = 'S' where ctm_cd_caixa_tanque_medida = $1";
 };
 
 }  // namespace talvery::model

@@ -27,9 +27,4 @@ TDescontinuidadeEncerranteDao::List TDescontinuidadeEncerranteDao::getDescontinu
     return readList(kSqlPendentes);
 }
 
-void TDescontinuidadeEncerranteDao::ConfirmaDescontinuidadeEnviada(
-    const TDescontinuidadeEncerrante& pDescontinuidade) {
-    executaUpdateInsert(kSqlConfirmaEnviada, {pDescontinuidade.dee_cd_referencia});
-}
-
 }  // namespace talvery::model

@@ -31,15 +31,11 @@ class TDescontinuidadeEncerranteDao
   public:
     // Every discontinuity whose sent flag is null or "N".
     static List getDescontinuidadesPendentes();
-    // Marks the discontinuity sent ("S") by its key; a key no row has changes nothing.
-    static void ConfirmaDescontinuidadeEnviada(const TDescontinuidadeEncerrante& pDescontinuidade);
-    // The same selection in class words, for the upload, and the mark (key $1).
+    // The same selection in class words, for the upload.
     static constexpr std::string_view kSqlPendentes =
         "select *   from TDescontinuidadeEncerrante  where "
         "TDescontinuidadeEncerrante.dee_fl_enviado is null   or "
         "TDescontinuidadeEncerrante.dee_fl_enviado = 'N' ";
-    static constexpr std::string_view kSqlConfirmaEnviada =
-        "update TDescontinuidadeEncerrante set dee_fl_enviado = 'S' where id_descontinuidade = $1";
 };
 
 }  // namespace talvery::model

@@ -31,8 +31,6 @@ persistence::Query TCartaoDao::linhasDaVenda(std::string_view pVenDsReferencia) 
                                                                {std::string(pVenDsReferencia)});
 }
 
-TCartaoDao::List TCartaoDao::ConsultaAvulsos() { return readList(sqlAvulsos()); }
-
 TCartaoDao::List TCartaoDao::ConsultaCartoesPorVale(std::string_view pVenDsReferencia) {
     return readList(
         "select TCartao.* from  TCartao where TCartao.car_cd_numero_vale = $1 and "
@@ -68,14 +66,6 @@ TCartaoDao::List TCartaoDao::ConsultaCartoesPorTrocaValores(std::string_view pDs
         "TAdministradora on TAdministradora.adm_ds_referencia = TCartao.adm_ds_referencia where "
         "TCartao.car_ds_doc_troca_valores = $1",
         {std::string(pDsReferencia)});
-}
-
-void TCartaoDao::ConfirmaCartoesAlterados(const List& pCartoes) {
-    for (const auto& cartao : pCartoes) ConfirmaCartoaoEnviado(*cartao);
-}
-
-void TCartaoDao::ConfirmaCartoaoEnviado(const TCartao& vCartao) {
-    executaUpdateInsert(kSqlConfirmaEnviado, {vCartao.car_cd_referencia});
 }
 
 }  // namespace talvery::model

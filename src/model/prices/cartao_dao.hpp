@@ -1,6 +1,7 @@
-// TCartaoDao: the card rows each upload reads, and the marks of the rows the cloud accepted.
+// TCartaoDao: the card rows each upload reads.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "framework/persistence/generic_dao.hpp"
@@ -12,10 +13,9 @@ class TCartaoDao : public persistence::TGenericDAO<TCartao> {
   public:
     // Every card of the sale with local code `pVenDsReferencia`, whatever its flag or amount.
     static List ConsultaCartoes(std::string_view pVenDsReferencia);
-    // The stand-alone card entries not yet sent; a null flag counts as not sent. One whose till
-    // waits for its registration (TCaixaDao::sqlCaixaNaoRegistrado) waits with it.
-    static List ConsultaAvulsos();
-    // That selection, in class words.
+    // The stand-alone card entries not yet sent, in class words; a null flag counts as not
+    // sent. One whose till waits for its registration (TCaixaDao::sqlCaixaNaoRegistrado) waits
+    // with it.
     static std::string sqlAvulsos();
     // ConsultaCartoes as an open query.
     static persistence::Query linhasDaVenda(std::string_view pVenDsReferencia);
@@ -28,14 +28,6 @@ class TCartaoDao : public persistence::TGenericDAO<TCartao> {
     // The cards of the value exchange with document `pDsReferencia`, each carrying the cloud
     // identifier of the administrator its code names (0 when none).
     static List ConsultaCartoesPorTrocaValores(std::string_view pDsReferencia);
-    // Marks every card of the list as sent, one statement each, in list order; the list stays
-    // the caller's. No transaction of its own.
-    static void ConfirmaCartoesAlterados(const List& pCartoes);
-    // Marks one card as sent.
-    static void ConfirmaCartoaoEnviado(const TCartao& vCartao);
-    // That mark up to its key condition (the card's code $1).
-    static constexpr std::string_view kSqlConfirmaEnviado =
-        "update TCartao set TCartao.car_fl_enviado = 'S' where TCartao.car_cd_referencia = $1";
 };
 
 }  // namespace talvery::model

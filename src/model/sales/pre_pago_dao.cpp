@@ -20,6 +20,4 @@ std::string TPrePagoDao::sqlPendentes() {
                                             "Pre_Pago.pre_ds_pdv");
 }
 
-TPrePagoDao::List TPrePagoDao::getItens() { return readList(sqlPendentes()); }
-
 }  // namespace talvery::model

@@ -13,9 +13,7 @@ class TPrePagoDao : public persistence::TGenericDAO<TPrePago> {
     // The movements not yet sent ("N" or null) whose sale, when a local sale of the same
     // terminal, day and code exists, the cloud has accepted; each carries that sale's cloud
     // identifier in pre_cd_venda (0 without a sale). A movement whose till exists without its
-    // cloud identifier waits for the registration. In the database's order.
-    static List getItens();
-    // That selection's statement, in class words.
+    // cloud identifier waits for the registration. In class words, in the database's order.
     static std::string sqlPendentes();
 };
 

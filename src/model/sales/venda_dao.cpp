@@ -166,18 +166,6 @@ bool TVendaDao::ReferenciaUuid(std::string_view pReferencia) {
     return caracteres(pReferencia) >= kTamanhoUuid;
 }
 
-TVendaDao::List TVendaDao::ConsultarVendasComCartoesPendentes() {
-    List vendas = readList(
-        "select PEDIDO.* from PEDIDO"
-        " where PEDIDO.CODI in (select CARTES.DOCU from CARTES"
-        " where CARTES.car_fl_enviado = 'N' and CARTES.VALOR > 0)"
-        " and PEDIDO.VEN_CD_VENDA is not null"
-        " order by PEDIDO.VEN_CD_VENDA");
-    persistence::LocalContext::log("Vendas Para atualizar cartões:" +
-                                   std::to_string(vendas.size()));
-    return vendas;
-}
-
 TVendaDao::List TVendaDao::ConsultarVendasAbertas() {
     // Codes with other characters than digits take no part, as in the pending list.
     return readList(

@@ -38,9 +38,6 @@ class TVendaDao : public persistence::TGenericDAO<TVenda> {
     // True when a sale reference returned by the cloud is a uuid (16 characters or more) rather
     // than the sale's code.
     static bool ReferenciaUuid(std::string_view pReferencia);
-    // The sent sales that still have unsent card rows of some value, by VEN_CD_VENDA. Logs
-    // "Vendas Para atualizar cartões:" + the count.
-    static List ConsultarVendasComCartoesPendentes();
     // The sales holding the last code of each fiscal device and code's first character among
     // the cancelled sales with fiscal status "A" of open, unsent tills.
     static List ConsultarVendasAbertas();

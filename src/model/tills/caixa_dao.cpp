@@ -1,5 +1,5 @@
-// The pending-tills union, the till lookup by date, terminal and shift and the registration
-// write-back. Values travel as bound parameters.
+// The pending-tills union, the till lookup by date, terminal and shift and the wait for a
+// till's registration. Values travel as bound parameters.
 #include "model/tills/caixa_dao.hpp"
 
 #include "framework/persistence/utils_sql.hpp"
@@ -146,24 +146,6 @@ std::string TCaixaDao::sqlCaixaNaoRegistrado(std::string_view data, std::string_
            ") naoregistrado (r_data, r_turno, r_fechado, r_enviado, r_pdv)"
            " where naoregistrado.r_data = espera.DTMOV and naoregistrado.r_turno = espera.TURNO"
            " and naoregistrado.r_pdv = espera.CODPDV)))";
-}
-
-bool TCaixaDao::ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,
-                                        std::string_view pCaiDsFuncionario) {
-    if (pCaiCdCaixa < 1) return false;
-    // A listing whose activity names no employee (a pre-paid credit of an unknown one) must not
-    // erase the operator the till already holds.
-    if (pCaiDsFuncionario.empty()) {
-        executaUpdateInsert(
-            "update TCaixa set TCaixa.cai_cd_caixa = $1 where TCaixa.cai_cd_caixa_referencia = $2",
-            {pCaiCdCaixa, pCaiCdCaixaReferencia});
-        return true;
-    }
-    executaUpdateInsert(
-        "update TCaixa set TCaixa.cai_cd_caixa = $1 , TCaixa.cai_ds_funcionario = $2"
-        " where TCaixa.cai_cd_caixa_referencia = $3",
-        {pCaiCdCaixa, persistence::SqlParam(pCaiDsFuncionario), pCaiCdCaixaReferencia});
-    return true;
 }
 
 }  // namespace talvery::model

@@ -1,5 +1,5 @@
 // TCaixaDao: the tills that still need registering in the cloud, the till of a business date,
-// terminal and shift, and the write-back of a registration.
+// terminal and shift, and the condition that holds a row back until its till is registered.
 #pragma once
 
 #include <memory>
@@ -42,13 +42,6 @@ class TCaixaDao : public persistence::TGenericDAO<TCaixa> {
     // registered.
     static std::string sqlCaixaNaoRegistrado(std::string_view data, std::string_view turno,
                                              std::string_view pdv);
-
-    // Stores the cloud identifier and the registering employee in the till of that local key,
-    // and nothing else: a till closed since it was listed keeps its closing. An empty employee
-    // names nobody and leaves the stored one as it is. An identifier below 1 is no
-    // registration: nothing is written, the till stays pending, and the result is false.
-    static bool ConfirmaCaixaRegistrado(Integer pCaiCdCaixaReferencia, Integer pCaiCdCaixa,
-                                        std::string_view pCaiDsFuncionario);
 };
 
 }  // namespace talvery::model

@@ -1,4 +1,4 @@
-// The change-cheque reads by exchange document and pending hand-outs, and the hand-out marking.
+// The change-cheque reads by exchange document, and the pending hand-outs' selection.
 #include "model/tills/cheque_troco_dao.hpp"
 
 #include <string>
@@ -21,14 +21,6 @@ TChequeTrocoDao::List TChequeTrocoDao::ConsultaChequePorTrocaValores(
         {std::string(pDsReferencia)});
 }
 
-TChequeTrocoCaixaDao::List TChequeTrocoCaixaDao::ConsultarPendentes() {
-    return readList(kSqlPendentesCheque);
-}
-
 std::string_view TChequeTrocoCaixaDao::sqlPendentes() { return kSqlPendentesCheque; }
-
-void TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(Integer pCtvCdChequeTrocoCaixa) {
-    executaUpdateInsert(kSqlConfirmaEnviado, {pCtvCdChequeTrocoCaixa});
-}
 
 }  // namespace talvery::model

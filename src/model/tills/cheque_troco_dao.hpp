@@ -1,5 +1,4 @@
-// The reads of the change cheques and of their hand-outs, and the marking of a hand-out the
-// cloud accepted.
+// The reads of the change cheques, and the selection of their hand-outs waiting for upload.
 #pragma once
 
 #include <string_view>
@@ -20,17 +19,8 @@ class TChequeTrocoCaixaDao : public persistence::TGenericDAO<TChequeTrocoCaixa> 
   public:
     using Integer = TChequeTrocoCaixa::Integer;
 
-    // Every hand-out whose sent flag is "N".
-    static List ConsultarPendentes();
-    // Marks the hand-out of that local key as sent, and writes nothing else: its till, cheque
-    // and event time stay exactly as the till program recorded them. An unknown key changes
-    // nothing.
-    static void ConfirmaChequeTrocoEnviado(Integer pCtvCdChequeTrocoCaixa);
-    // That selection, in class words.
+    // The hand-outs whose sent flag is "N", in class words, for their upload.
     static std::string_view sqlPendentes();
-    static constexpr std::string_view kSqlConfirmaEnviado =
-        "update TChequeTrocoCaixa set TChequeTrocoCaixa.ctv_fl_integracao_web = 'S'"
-        " where TChequeTrocoCaixa.ctv_cd_cheque_troco_caixa = $1";
 };
 
 }  // namespace talvery::model

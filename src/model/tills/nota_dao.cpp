@@ -1,9 +1,7 @@
-// The pending-loans and pending-images queries of the financial notes and their markings.
+// The pending-loans selection of the financial notes.
 #include "model/tills/nota_dao.hpp"
 
 #include <string>
-
-#include "framework/persistence/local_context.hpp"
 
 namespace talvery::model {
 
@@ -19,31 +17,6 @@ constexpr std::string_view kSqlEmprestimosPendentes =
 
 }  // namespace
 
-TNotaDao::List TNotaDao::ConsultarEmprestimosPendentes() {
-    auto list = readList(kSqlEmprestimosPendentes);
-    persistence::LocalContext::log("Emprestimo Pendentes:" + std::to_string(list.size()));
-    return list;
-}
-
 std::string_view TNotaDao::sqlEmprestimosPendentes() { return kSqlEmprestimosPendentes; }
-
-void TNotaDao::ConfirmaEmprestimoEnviado(Integer pNotCdReferencia) {
-    executaUpdateInsert(kSqlConfirmaEmprestimo, {pNotCdReferencia});
-}
-
-persistence::Query TNotaDao::ConsultarAssinaturasPendentes() {
-    return executaSql(
-        "select f.CODI as codi, p.VEN_CD_VENDA as ven_cd_venda, f.nota_base64,"
-        " f.not_ds_assinatura_base64, encode(f.not_ds_foto_placa, 'base64') as not_ds_foto_placa"
-        " from FINANCEIRO f inner join PEDIDO p on p.CODI = f.DOCU"
-        " where (f.nota_base64 is not null or f.not_ds_assinatura_base64 is not null"
-        " or f.not_ds_foto_placa is not null)"
-        " and f.not_bl_assinatura_enviada = false"
-        " and p.INTEGRACAOWEB = 'S' and p.SITU is null limit 100");
-}
-
-void TNotaDao::ConfirmaEnvioAssinatura(std::string_view pCodi) {
-    executaUpdateInsert(kSqlConfirmaEnvioAssinatura, {std::string(pCodi)});
-}
 
 }  // namespace talvery::model

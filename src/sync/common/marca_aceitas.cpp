@@ -27,7 +27,7 @@ std::size_t MarcaAceitas(service::Tdmp& dmp, const Envio& envio, std::span<const
                                          [&](const Aceita& a) { return a.chave == chave; });
         if (aceita == aceitas.end()) continue;
         std::optional<Pacote> pacote = envios.pacote(i);
-        if (!pacote) continue;
+        if (!pacote || (aceita->pacote && *aceita->pacote != pacote->texto)) continue;
         pacotes.push_back(std::move(*pacote));
         enviadas.push_back({.linha = i, .pacote = &pacotes.back(), .id = aceita->id});
     }

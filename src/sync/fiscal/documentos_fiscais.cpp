@@ -1,7 +1,9 @@
 // The fiscal document uploads and the NF-e status poll.
 #include "sync/fiscal/documentos_fiscais.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <map>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "model/sales/venda_dao.hpp"
 #include "sync/common/aceite.hpp"
 #include "sync/common/envio.hpp"
+#include "sync/common/marca_aceitas.hpp"
 #include "sync/common/nomeado.hpp"
 
 namespace talvery::sync {
@@ -47,8 +50,6 @@ constexpr std::string_view kNotaPendente =
     " and ven_cd_nota_saida > 0";
 const std::string kSqlNotasPendentes =
     "select CODI, ven_cd_nota_saida from PEDIDO where " + std::string(kNotaPendente);
-const std::string kSqlPedidoFinalizado =
-    "update PEDIDO set ven_fl_pedido_finalizado = 'S' where ven_cd_nota_saida = $1";
 constexpr std::string_view kFuncaoCanceladasSemXml = "CONSULTAR_NFCE_CANCELADA_SEM_XML";
 constexpr std::string_view kFuncaoXmlNfce = "INCLUIR_XML_NFCE";
 constexpr std::string_view kMembroLista = "OBJ";
@@ -56,8 +57,6 @@ constexpr std::string_view kMembroLista = "OBJ";
 const std::string kSqlCanceladasSemXml =
     "select 'C' as nfc_fl_status, NFCE.NFC_DS_XML as nfc_tx_xml, NFCE.nfc_ds_chave from NFCE"
     " inner join PEDIDO on PEDIDO.CODI = NFCE.NFC_CD_PEDIDO where PEDIDO.VEN_CD_VENDA in (";
-const std::string kSqlNotaSaidaEnviada =
-    "update NFSAI set INTEGRACAOWEB = 'S' where NFSAI.NTFISCAL = $1";
 
 constexpr std::size_t kNfcesPorPasso = 50;
 constexpr std::size_t kSatsPorPasso = 30;
@@ -89,11 +88,12 @@ Pacote pacoteNfce(const TNfce& nfce) {
     return p;
 }
 
-// The NFC-e upload: a document's mark, by its sale's code.
+// The NFC-e upload: a document's mark, by its sale's code and, as a sale may hold more than one
+// document, its row.
 Envio envioNfce() {
     Envio e;
     e.tabela = "NFCE";
-    e.chave = {{"NFC_CD_PEDIDO", "nfc_cd_pedido"}};
+    e.chave = {{"nfc_cd_pedido"}, {"ctid", "nfc_linha"}};
     e.registraSelecao = true;
     e.rotina = kRotina;
     e.funcao = kFuncaoNfce;
@@ -175,53 +175,67 @@ void EnviaNfcesDasVendas(service::Tdmp& dmp, std::span<const NfceDaVenda> vendas
     marca();
 }
 
+Envio EnvioDasNfces() {
+    Envio envio = envioNfce();
+    envio.selecao = TNfceDao::sqlPendentesComVenda({});
+    envio.limite = kNfcesPorPasso;
+    // A voided number goes up whatever its sale's state, but naming its sale: while that
+    // sale is still to go up, the document waits for it (the sale's upload sends it next).
+    envio.nomeia = {{&kVendaNomeada, "nomeado.CODI = q.nfc_cd_pedido"}};
+    envio.pacote = [](const Linha& linha) {
+        auto nfce = linha.entidade<TNfce>();
+        nfce->nfc_cd_venda = linha.inteiro("vnd_cd_venda");
+        return pacoteNfce(*nfce);
+    };
+    return envio;
+}
+
 Step EnviarNfce(service::Tdmp& dmp) {
     return [&dmp] {
-        Envio envio = envioNfce();
-        envio.selecao = TNfceDao::sqlPendentesComVenda({});
-        envio.limite = kNfcesPorPasso;
-        // A voided number goes up whatever its sale's state, but naming its sale: while that
-        // sale is still to go up, the document waits for it (the sale's upload sends it next).
-        envio.nomeia = {{&kVendaNomeada, "nomeado.CODI = q.nfc_cd_pedido"}};
-        envio.pacote = [](const Linha& linha) {
-            auto nfce = linha.entidade<TNfce>();
-            nfce->nfc_cd_venda = linha.inteiro("vnd_cd_venda");
-            return pacoteNfce(*nfce);
-        };
+        const Envio envio = EnvioDasNfces();
         EnvioEmCurso envios(dmp, envio);
         persistence::LocalContext::log("Nfce Pendentes:" + std::to_string(envios.linhas()));
         if (envios.linhas() > 0) {
             logVendas(dmp, "NFCe pendentes para processamento: " + std::to_string(envios.linhas()));
         }
-        for (std::size_t row = 0; row < envios.linhas(); ++row) {
+        // At most the upload's limit of documents a pass; one that does not build takes no turn.
+        std::size_t enviados = 0;
+        for (std::size_t row = 0; row < envios.linhas() && enviados < envio.limite; ++row) {
             if (dmp.PararIntegracaoVendas()) return;
             std::optional<Pacote> pacote;
-            if (!enviaNfce(dmp, envios, row, pacote)) continue;
+            const bool aceito = enviaNfce(dmp, envios, row, pacote);
+            if (pacote) ++enviados;
+            if (!aceito) continue;
             const Enviada enviada{row, &*pacote, 0};
             envios.marca({&enviada, 1});
         }
     };
 }
 
+Envio EnvioDosSats() {
+    Envio envio;
+    envio.tabela = "SAT";
+    envio.chave = {{"sat_ds_pedido"}};
+    envio.selecao = TSatDao::sqlPendentesComVenda();
+    envio.limite = kSatsPorPasso;
+    envio.registraSelecao = true;
+    envio.rotina = kRotina;
+    envio.funcao = kFuncaoSat;
+    // The receipt's object, with its sale's values.
+    envio.pacote = [](const Linha& linha) {
+        auto sat = linha.entidade<TSat>();
+        sat->sat_cd_venda = linha.inteiro("vnd_cd_venda");
+        sat->sat_tx_motivo_cancelamento = text::trim(linha.texto("vnd_motivo"));
+        return Pacote::DaEntidade(*sat);
+    };
+    envio.marca = {"sat_fl_vintoraweb = 'S'"};
+    return envio;
+}
+
 std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
     return [&dmp](bool pbEnvioIndividual) {
         if (!dmp.isPostgresSql) return;
-        Envio envio;
-        envio.tabela = "SAT";
-        envio.chave = {{"sat_ds_pedido"}};
-        envio.selecao = TSatDao::sqlPendentesComVenda();
-        envio.limite = kSatsPorPasso;
-        envio.registraSelecao = true;
-        envio.rotina = kRotina;
-        envio.funcao = kFuncaoSat;
-        // The receipt's object, with its sale's values.
-        envio.pacote = [](const Linha& linha) {
-            auto sat = linha.entidade<TSat>();
-            sat->sat_cd_venda = linha.inteiro("vnd_cd_venda");
-            sat->sat_tx_motivo_cancelamento = text::trim(linha.texto("vnd_motivo"));
-            return Pacote::DaEntidade(*sat);
-        };
-        envio.marca = {"sat_fl_vintoraweb = 'S'"};
+        const Envio envio = EnvioDosSats();
         EnvioEmCurso envios(dmp, envio);
         const std::size_t pendentes = envios.linhas();
         persistence::LocalContext::log("Sat Pendentes:" + std::to_string(pendentes));
@@ -232,7 +246,9 @@ std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
         // when it is accepted.
         std::vector<std::optional<Pacote>> objetos(pendentes);
         std::vector<std::size_t> noPacote;
-        for (std::size_t row = 0; row < pendentes; ++row) {
+        // At most the upload's limit of receipts a pass; one that does not build takes no turn.
+        std::size_t montados = 0;
+        for (std::size_t row = 0; row < pendentes && montados < envio.limite; ++row) {
             if (dmp.PararIntegracaoVendas()) return;
             const std::string pedido(text::trim(envios.linha(row).texto("sat_ds_pedido")));
             logVendas(dmp, "Integrando SAT da venda: " + pedido);
@@ -242,6 +258,7 @@ std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
                     logVendas(dmp, "-----> Falha no SAT da venda: " + pedido);
                     continue;
                 }
+                ++montados;
                 if (!pbEnvioIndividual) {
                     noPacote.push_back(row);
                     continue;
@@ -270,23 +287,33 @@ std::function<void(bool)> EnviarSat(service::Tdmp& dmp) {
     };
 }
 
+namespace {
+
+// The status questions of the NF-e notes: the orders of a note finished once it is authorised.
+Envio envioStatusNota() {
+    Envio envio;
+    envio.tabela = "PEDIDO";
+    envio.chave = {{"CODI", "codi"}};
+    envio.selecao = kSqlNotasPendentes;
+    envio.ordem = "ven_cd_nota_saida, codi";
+    envio.rotina = kRotina;
+    envio.funcao = kFuncaoStatusNota;
+    // Every order of a note asks the same question.
+    envio.pacote = [](const Linha& linha) {
+        json::Value pacote = json::Value::object();
+        pacote.add(std::string(kMembroNota),
+                   json::Value::number(std::int64_t{linha.inteiro("ven_cd_nota_saida")}));
+        return Pacote(pacote);
+    };
+    envio.marca = {"ven_fl_pedido_finalizado = 'S'"};
+    return envio;
+}
+
+}  // namespace
+
 Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
     return [&dmp] {
-        Envio envio;
-        envio.tabela = "PEDIDO";
-        envio.chave = {{"CODI", "codi"}};
-        envio.selecao = kSqlNotasPendentes;
-        envio.ordem = "ven_cd_nota_saida, codi";
-        envio.rotina = kRotina;
-        envio.funcao = kFuncaoStatusNota;
-        // Every order of a note asks the same question.
-        envio.pacote = [](const Linha& linha) {
-            json::Value pacote = json::Value::object();
-            pacote.add(std::string(kMembroNota),
-                       json::Value::number(std::int64_t{linha.inteiro("ven_cd_nota_saida")}));
-            return Pacote(pacote);
-        };
-        envio.marca = {"ven_fl_pedido_finalizado = 'S'"};
+        const Envio envio = envioStatusNota();
         EnvioEmCurso envios(dmp, envio);
         std::size_t row = 0;
         while (row < envios.linhas()) {
@@ -317,8 +344,20 @@ Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp) {
 }
 
 bool ConfirmaPedidoFinalizado(service::Tdmp& dmp, int pVenCdNotaSaida) {
-    return dmp.Conect.exec(kSqlPedidoFinalizado, persistence::boundValues({pVenCdNotaSaida}))
-               .rowsAffected() > 0;
+    const Envio envio = envioStatusNota();
+    EnvioEmCurso envios(dmp, envio);
+    std::deque<Pacote> pacotes;
+    std::vector<Enviada> pedidos;
+    for (std::size_t row = 0; row < envios.linhas(); ++row) {
+        if (envios.linha(row).inteiro("ven_cd_nota_saida") != pVenCdNotaSaida) continue;
+        std::optional<Pacote> pacote = envios.pacote(row);
+        if (!pacote) continue;
+        pacotes.push_back(std::move(*pacote));
+        pedidos.push_back({row, &pacotes.back(), 0});
+    }
+    if (pedidos.empty()) return false;
+    const std::vector<bool> marcados = envios.marca(pedidos);
+    return std::find(marcados.begin(), marcados.end(), true) != marcados.end();
 }
 
 void AtualizaNfcNaoEnviadas(service::Tdmp& dmp) {
@@ -337,7 +376,20 @@ void AtualizaNfcNaoEnviadas(service::Tdmp& dmp) {
 }
 
 void ConfirmaNotaSaida(service::Tdmp& dmp, std::string_view referencia) {
-    dmp.Conect.exec(kSqlNotaSaidaEnviada, persistence::boundValues({referencia}));
+    // The back office's notes have no upload of their own here: only the mark is declared.
+    static const Envio notas{
+        .tabela = "NFSAI", .chave = {{"NTFISCAL"}}, .marca = {.conjunto = "INTEGRACAOWEB = 'S'"}};
+    MarcaPelaChave(dmp, notas, {referencia});
+}
+
+void ConfirmaNfceEnviada(service::Tdmp& dmp, std::string_view pedido) {
+    const Aceita aceita{std::string(pedido)};
+    MarcaAceitas(dmp, EnvioDasNfces(), {&aceita, 1});
+}
+
+void ConfirmaSatEnviada(service::Tdmp& dmp, std::string_view pedido) {
+    const Aceita aceita{std::string(pedido)};
+    MarcaAceitas(dmp, EnvioDosSats(), {&aceita, 1});
 }
 
 }  // namespace talvery::sync

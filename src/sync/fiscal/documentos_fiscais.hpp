@@ -13,6 +13,7 @@
 
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
@@ -52,7 +53,8 @@ std::function<void(bool pbEnvioIndividual)> EnviarSat(service::Tdmp& dmp);
 // database error, reaches the caller.
 Step ConfirmarNotaSaidaEnviada(service::Tdmp& dmp);
 
-// Marks finished every order of that NF-e note (not logged); true when at least one changed.
+// Marks finished, as the status question's mark does, every order of that NF-e note still as
+// its selection reads it (not logged); true when at least one changed.
 bool ConfirmaPedidoFinalizado(service::Tdmp& dmp, int pVenCdNotaSaida);
 
 // Asks the cloud for the sales whose cancelled NFC-e it holds without XML
@@ -66,5 +68,13 @@ void AtualizaNfcNaoEnviadas(service::Tdmp& dmp);
 // Marks the back office's NF-e note `referencia` (NFSAI.NTFISCAL, bound) sent. The cycle does not
 // call it.
 void ConfirmaNotaSaida(service::Tdmp& dmp, std::string_view referencia);
+
+// The NFC-e upload and the SAT receipts' upload as EnviarNfce and EnviarSat run them.
+Envio EnvioDasNfces();
+Envio EnvioDosSats();
+// The document of the sale of code `pedido` marked sent as its upload marks it, only while it
+// is pending and builds the packet it would send now. The cycle does not call them.
+void ConfirmaNfceEnviada(service::Tdmp& dmp, std::string_view pedido);
+void ConfirmaSatEnviada(service::Tdmp& dmp, std::string_view pedido);
 
 }  // namespace talvery::sync

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "framework/cloud/dataset/json_client_dataset.hpp"
+#include "model/fuel/bomba_substituicao.hpp"
+#include "model/fuel/caixa_tanque_medida.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
 
@@ -22,8 +24,16 @@ Step EnviaAfericao(service::Tdmp& dmp);
 // The tank measures of registered tills, with the till's and the tank's cloud identifiers
 // ("INCLUIR_CAIXA_TANQUE_MEDIDA").
 Step SincronizaCaixaTanqueMedida(service::Tdmp& dmp);
+// Marks sent the measure the cloud accepted as `pCaixaTanqueMedidaEnviada` held it when it went
+// up (the till's and the tank's cloud identifiers in it), through the upload's own mark: only
+// while its row is still pending with that packet.
+void ConfirmaCaixaTanqueMedidaEnviada(service::Tdmp& dmp,
+                                      const model::TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada);
 // The pending pump substitutions as stored ("INCLUIR_BOMBA_SUBSTITUICAO").
 Step SincronizaSubstituicoes(service::Tdmp& dmp);
+// Marks sent the substitution the cloud accepted as `pSubstituicao` holds it, through the
+// upload's own mark: only while its row is still pending with that packet.
+void ConfirmaSubstituicaoEnviada(service::Tdmp& dmp, const model::TBombaSubstituicao& pSubstituicao);
 // The nozzles whose multiplier changed ("BICO"/"ATUALIZAR_MULTIPLICADOR_BICO"); an accepted one
 // has only its flag cleared, so what other programs wrote into the row meanwhile stays.
 Step AtualizaMultiplicadorBico(service::Tdmp& dmp);

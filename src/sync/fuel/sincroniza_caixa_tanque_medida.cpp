@@ -4,6 +4,7 @@
 
 #include "model/fuel/caixa_tanque_medida.hpp"
 #include "sync/common/envio.hpp"
+#include "sync/common/marca_aceitas.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/fuel/equipamento_pista.hpp"
 
@@ -26,21 +27,32 @@ Pacote pacoteMedida(const Linha& m) {
     return Pacote::DaEntidade(*medida);
 }
 
+Envio envioMedidas() {
+    return {.tabela = "caixa_tanque_medida",
+            .chave = {{"ctm_cd_caixa_tanque_medida"}},
+            .selecao = std::string(TCaixaTanqueMedidaDao::kSqlPendentes),
+            .registraSelecao = true,
+            .nomeia = {{&CaixaNomeado(), "nomeado.CAI_CD_CAIXA = q.ctm_cd_caixa"}},
+            .rotina = kRotina,
+            .funcao = kFuncao,
+            .pacote = pacoteMedida,
+            .marca = {"ctm_fl_enviado = 'S'"}};
+}
+
 }  // namespace
 
 Step SincronizaCaixaTanqueMedida(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Sincroniza Caixa Tanque Medida");
-        EnviaPendentes(dmp, {.tabela = "caixa_tanque_medida",
-                             .chave = {{"ctm_cd_caixa_tanque_medida"}},
-                             .selecao = std::string(TCaixaTanqueMedidaDao::kSqlPendentes),
-                             .registraSelecao = true,
-                             .nomeia = {{&CaixaNomeado(), "nomeado.CAI_CD_CAIXA = q.ctm_cd_caixa"}},
-                             .rotina = kRotina,
-                             .funcao = kFuncao,
-                             .pacote = pacoteMedida,
-                             .marca = {"ctm_fl_enviado = 'S'"}});
+        EnviaPendentes(dmp, envioMedidas());
     };
+}
+
+void ConfirmaCaixaTanqueMedidaEnviada(service::Tdmp& dmp,
+                                      const TCaixaTanqueMedida& pCaixaTanqueMedidaEnviada) {
+    const Aceita aceita{.chave = std::to_string(pCaixaTanqueMedidaEnviada.ctm_cd_referencia),
+                        .pacote = Pacote::DaEntidade(pCaixaTanqueMedidaEnviada).texto};
+    MarcaAceitas(dmp, envioMedidas(), {&aceita, 1});
 }
 
 }  // namespace talvery::sync

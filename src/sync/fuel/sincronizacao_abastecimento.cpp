@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/persistence/utils_list.hpp"
 #include "json/json.hpp"
@@ -12,6 +13,7 @@
 #include "service/integration/envio_pacote.hpp"
 #include "sync/common/baixa_registro.hpp"
 #include "sync/common/envio.hpp"
+#include "sync/common/marca_aceitas.hpp"
 #include "sync/common/preenche_vazia.hpp"
 #include "sync/common/tabela.hpp"
 
@@ -48,24 +50,39 @@ std::string consultaVazia(service::Tdmp& dmp, std::string_view rotina) {
 // The fueling's packet holds its own columns alone: a fueling the forecourt split, merged or
 // changed while it was on its way has another version, is not marked and goes up next as it
 // now stands.
-void enviarAbastecimentos(service::Tdmp& dmp, std::string_view funcao, std::string_view selecao,
+Envio envioAbastecimentos(std::string_view funcao, std::string_view selecao,
                           persistence::SqlParams parametros = {}) {
-    EnviaPendentes(
-        dmp,
-        {.tabela = kTabelaAbastecimentos,
-         .chave = {{"controle"}},
-         .selecao = std::string(selecao),
-         .parametros = std::move(parametros),
-         .registraSelecao = true,
-         .rotina = kRotinaPdv,
-         .funcao = funcao,
-         .pacote = [](const Linha& a) { return Pacote::DaEntidade(*a.entidade<TAbastecimento>()); },
-         .marca = {"vintoraweb = 'S'"}});
+    return {.tabela = kTabelaAbastecimentos,
+            .chave = {{"controle"}},
+            .selecao = std::string(selecao),
+            .parametros = std::move(parametros),
+            .registraSelecao = true,
+            .rotina = kRotinaPdv,
+            .funcao = funcao,
+            .pacote =
+                [](const Linha& a) { return Pacote::DaEntidade(*a.entidade<TAbastecimento>()); },
+            .marca = {"vintoraweb = 'S'"}};
 }
 
-void removerAbastecimentos(service::Tdmp& dmp, std::string_view letra) {
-    enviarAbastecimentos(dmp, kExcluirAbastecimento, TAbastecimentoDao::kSqlPendentesDeRemocao,
-                         {letra});
+Envio envioRemocoes(std::string_view letra) {
+    return envioAbastecimentos(kExcluirAbastecimento, TAbastecimentoDao::kSqlPendentesDeRemocao,
+                               {letra});
+}
+
+constexpr std::string_view kLetrasDeRemocao[] = {"F", "U", "E"};
+
+Envio envioDescontinuidades() {
+    return {.tabela = kTabelaDescontinuidades,
+            .chave = {{"id_descontinuidade"}},
+            .selecao = std::string(TDescontinuidadeEncerranteDao::kSqlPendentes),
+            .registraSelecao = true,
+            .rotina = kRotinaPdv,
+            .funcao = kIncluirDescontinuidade,
+            .pacote =
+                [](const Linha& d) {
+                    return Pacote::DaEntidade(*d.entidade<TDescontinuidadeEncerrante>());
+                },
+            .marca = {"dee_fl_enviado = 'S'"}};
 }
 
 }  // namespace
@@ -105,20 +122,36 @@ void IncluiAbastecimentosInexistentes(service::Tdmp& dmp) {
 }
 
 void EnviarAbastecimentosPendentes(service::Tdmp& dmp) {
-    enviarAbastecimentos(dmp, kIncluirAbastecimento, TAbastecimentoDao::kSqlPendentes);
+    EnviaPendentes(dmp, envioAbastecimentos(kIncluirAbastecimento, TAbastecimentoDao::kSqlPendentes));
 }
 
 void SinalizarAbastecimentosViolados(service::Tdmp& dmp) { EnviarAbastecimentosPendentes(dmp); }
 
 void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp) {
-    removerAbastecimentos(dmp, "F");
+    EnviaPendentes(dmp, envioRemocoes("F"));
 }
 
 void RemoveAbastecimentosPendentesUnificados(service::Tdmp& dmp) {
-    removerAbastecimentos(dmp, "U");
+    EnviaPendentes(dmp, envioRemocoes("U"));
 }
 
-void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp) { removerAbastecimentos(dmp, "E"); }
+void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp) {
+    EnviaPendentes(dmp, envioRemocoes("E"));
+}
+
+void ConfirmaAbastecimentoEnviado(service::Tdmp& dmp, const TAbastecimento& pAbastecimento) {
+    const Aceita aceita{.chave = std::to_string(pAbastecimento.abt_cd_referencia),
+                        .pacote = Pacote::DaEntidade(pAbastecimento).texto};
+    // The fueling is pending under one upload at most: the open one, or its state's removal.
+    if (MarcaAceitas(dmp, envioAbastecimentos(kIncluirAbastecimento,
+                                              TAbastecimentoDao::kSqlPendentes),
+                     {&aceita, 1}) > 0) {
+        return;
+    }
+    for (const std::string_view letra : kLetrasDeRemocao) {
+        if (MarcaAceitas(dmp, envioRemocoes(letra), {&aceita, 1}) > 0) return;
+    }
+}
 
 void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp) {
     Devidos devidos(dmp, kTabelaDescontinuidades);
@@ -149,19 +182,15 @@ Step SincronizaAbastecimento(service::Tdmp& dmp) {
 Step SincronizaDescontinuidade(service::Tdmp& dmp) {
     return [&dmp] {
         dmp.logRetorno("Sincroniza Descontinuidade");
-        EnviaPendentes(
-            dmp, {.tabela = kTabelaDescontinuidades,
-                  .chave = {{"id_descontinuidade"}},
-                  .selecao = std::string(TDescontinuidadeEncerranteDao::kSqlPendentes),
-                  .registraSelecao = true,
-                  .rotina = kRotinaPdv,
-                  .funcao = kIncluirDescontinuidade,
-                  .pacote =
-                      [](const Linha& d) {
-                          return Pacote::DaEntidade(*d.entidade<TDescontinuidadeEncerrante>());
-                      },
-                  .marca = {"dee_fl_enviado = 'S'"}});
+        EnviaPendentes(dmp, envioDescontinuidades());
     };
+}
+
+void ConfirmaDescontinuidadeEnviada(service::Tdmp& dmp,
+                                    const TDescontinuidadeEncerrante& pDescontinuidade) {
+    const Aceita aceita{.chave = std::to_string(pDescontinuidade.dee_cd_referencia),
+                        .pacote = Pacote::DaEntidade(pDescontinuidade).texto};
+    MarcaAceitas(dmp, envioDescontinuidades(), {&aceita, 1});
 }
 
 }  // namespace talvery::sync

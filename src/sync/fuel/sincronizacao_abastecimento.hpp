@@ -3,6 +3,8 @@
 // discontinuity table filled) and SincronizaDescontinuidade (the meter discontinuities uploaded).
 #pragma once
 
+#include "model/fuel/abastecimento.hpp"
+#include "model/fuel/descontinuidade_encerrante.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
 
@@ -29,6 +31,11 @@ void SinalizarAbastecimentosViolados(service::Tdmp& dmp);
 void RemoveAbastecimentosPendentesFracionados(service::Tdmp& dmp);
 void RemoveAbastecimentosPendentesUnificados(service::Tdmp& dmp);
 void RemoveAbastecimentosPendentesExcluidos(service::Tdmp& dmp);
+// Marks sent the fueling the cloud accepted as `pAbastecimento` holds it, through the mark of
+// the upload it is pending under (the open one or its state's removal): only while the row
+// still sends that packet, so a fueling changed since (split, merged, edited) stays pending.
+// Only the sent flag changes; a code no pending row has changes nothing.
+void ConfirmaAbastecimentoEnviado(service::Tdmp& dmp, const model::TAbastecimento& pAbastecimento);
 // While descontinuidade_encerrante has no row (or owes records, Devidos):
 // "DESCONTINUIDADE_ENCERRANTE"/"CONSULTAR" inserted as sent, record by record, in one frame
 // begun before the request; an error that is no refusal rolls back and goes to the error log.
@@ -37,5 +44,9 @@ void AtualizaDescontinuidadeEncerrante(service::Tdmp& dmp);
 // The discontinuities not yet sent, one packet each ("INCLUIR_DESCONTINUIDADE_ENCERRANTE"),
 // marked sent once accepted. Catches nothing.
 Step SincronizaDescontinuidade(service::Tdmp& dmp);
+// Marks sent the discontinuity the cloud accepted as `pDescontinuidade` holds it, through the
+// upload's own mark: only while its row is still pending with that packet.
+void ConfirmaDescontinuidadeEnviada(service::Tdmp& dmp,
+                                    const model::TDescontinuidadeEncerrante& pDescontinuidade);
 
 }  // namespace talvery::sync

@@ -1,18 +1,23 @@
 // The follow-up uploads of sales: pre-paid credits, changed cards, note signatures, ratings.
 #include "sync/sales/envios_seguintes.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/text.hpp"
+#include "framework/persistence/query.hpp"
 #include "model/company/pdv_dao.hpp"
 #include "model/fiscal/documentos_assinados_dao.hpp"
 #include "model/prices/administradora_dao.hpp"
 #include "model/prices/cartao_dao.hpp"
 #include "model/sales/pre_pago_dao.hpp"
-#include "model/sales/venda_avaliacao_dao.hpp"
+#include "model/sales/venda_avaliacao.hpp"
 #include "model/sales/venda_dao.hpp"
 #include "model/tills/caixa_dao.hpp"
 #include "model/tills/cheque_dao.hpp"
@@ -20,6 +25,7 @@
 #include "model/tills/transferencia_bancaria_dao.hpp"
 #include "service/integration/depara.hpp"
 #include "sync/common/envio.hpp"
+#include "sync/common/marca_aceitas.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/sales/pagamentos_venda.hpp"
 #include "sync/tills/consulta_banco.hpp"
@@ -83,6 +89,9 @@ constexpr std::string_view kSqlAvaliacoes =
 constexpr std::string_view kAvaliacaoEnviada =
     "vda_bl_integrada = true, vda_cd_venda = (select p.ven_cd_venda from public.pedido p"
     " where p.codi = venda_avaliacao.vda_ds_pedido)";
+
+// What marks a signed document sent, inside its credit's or its sale's packet.
+constexpr std::string_view kDocumentoEnviado = "doa_bl_integrado = true";
 
 json::Value texto(std::string s) { return json::Value::string(std::move(s)); }
 
@@ -198,7 +207,7 @@ Step EnviarPrePago(service::Tdmp& dmp) {
                                          .pai = "doa_cd_documento",
                                          .tabela = "documentos_assinados",
                                          .chave = "doa_cd_documento_assinado",
-                                         .marca = "doa_bl_integrado = true"}},
+                                         .marca = kDocumentoEnviado}},
                              .nomeia = {{&kVendaNomeada, std::string(kVendaDoPrePago)}},
                              .recurso = kRecursoPrePago,
                              .registraPacote = "EnviarPrePago - Envio: ",
@@ -207,95 +216,151 @@ Step EnviarPrePago(service::Tdmp& dmp) {
     };
 }
 
+Envio EnvioDosCartoes(service::Tdmp& dmp) {
+    const auto pacote = [&dmp](const Linha& linha) -> Pacote {
+        const auto venda = linha.entidade<model::TVenda>();
+        const Filhas cartoes = linha.filhas("cartoes");
+        json::Value array = json::Value::array();
+        for (std::size_t i = 0; i < cartoes.size(); ++i) {
+            const auto c = cartoes.entidade<model::TCartao>(i);
+            c->car_cd_administradora =
+                model::TAdministradoraDao::readReferencia(c->adm_ds_referencia)
+                    ->adm_cd_administradora;
+            array.push(c->AsJsonObject());
+        }
+        json::Value p = json::Value::object();
+        p.add("VEN_CD_VENDA", json::Value::number(std::int64_t{venda->ven_cd_venda}));
+        p.add("PAG_CD_PRAZO",
+              json::Value::number(std::int64_t{BuscaPrazoPagamento(
+                  dmp, venda->ven_ds_prazo, venda->ven_ds_referencia, TTipoPagamento::CARTAO)}));
+        p.add("CARTOES", std::move(array));
+        return p;
+    };
+    // The marked rows are the cards the packet carried, each only as it was read; the sale
+    // itself keeps no mark of this upload.
+    return {.tabela = "PEDIDO",
+            .chave = {{.coluna = "CODI"}},
+            .selecao = std::string(kSqlVendasComCartoes),
+            .ordem = "ven_cd_venda",
+            .registraSelecao = true,
+            .registraContagem = "Vendas Para atualizar cartões:",
+            .filhos = {{.nome = "cartoes",
+                        .sql = std::string(kSqlCartoesDasVendas),
+                        .pai = "docu",
+                        .tabela = "CARTES",
+                        .chave = "controle",
+                        .marca = "car_fl_enviado = 'S'"}},
+            .rotina = kRotina,
+            .funcao = kFuncaoCartoes,
+            .pacote = pacote};
+}
+
 Step AtualizaCartoes(service::Tdmp& dmp) {
     return [&dmp] {
         if (!dmp.isPostgresSql) return;
-        const auto pacote = [&dmp](const Linha& linha) -> Pacote {
-            const auto venda = linha.entidade<model::TVenda>();
-            const Filhas cartoes = linha.filhas("cartoes");
-            json::Value array = json::Value::array();
-            for (std::size_t i = 0; i < cartoes.size(); ++i) {
-                const auto c = cartoes.entidade<model::TCartao>(i);
-                c->car_cd_administradora =
-                    model::TAdministradoraDao::readReferencia(c->adm_ds_referencia)
-                        ->adm_cd_administradora;
-                array.push(c->AsJsonObject());
-            }
-            json::Value p = json::Value::object();
-            p.add("VEN_CD_VENDA", json::Value::number(std::int64_t{venda->ven_cd_venda}));
-            p.add(
-                "PAG_CD_PRAZO",
-                json::Value::number(std::int64_t{BuscaPrazoPagamento(
-                    dmp, venda->ven_ds_prazo, venda->ven_ds_referencia, TTipoPagamento::CARTAO)}));
-            p.add("CARTOES", std::move(array));
-            return p;
-        };
-        // The marked rows are the cards the packet carried, each only as it was read; the sale
-        // itself keeps no mark of this upload.
-        EnviaPendentes(dmp, {.tabela = "PEDIDO",
-                             .chave = {{.coluna = "CODI"}},
-                             .selecao = std::string(kSqlVendasComCartoes),
-                             .ordem = "ven_cd_venda",
-                             .registraSelecao = true,
-                             .registraContagem = "Vendas Para atualizar cartões:",
-                             .filhos = {{.nome = "cartoes",
-                                         .sql = std::string(kSqlCartoesDasVendas),
-                                         .pai = "docu",
-                                         .tabela = "CARTES",
-                                         .chave = "controle",
-                                         .marca = "car_fl_enviado = 'S'"}},
-                             .rotina = kRotina,
-                             .funcao = kFuncaoCartoes,
-                             .pacote = pacote});
+        EnviaPendentes(dmp, EnvioDosCartoes(dmp));
     };
+}
+
+Envio EnvioDasAssinaturas() {
+    // Each text as the data access reads a text column: trimmed at both ends.
+    const auto aparado = [](const Linha& nota, std::string_view coluna) {
+        return std::string(text::trim(nota.texto(coluna)));
+    };
+    return {.tabela = "FINANCEIRO",
+            .chave = {{.coluna = "CODI", .selecao = "codi"}},
+            .selecao = std::string(kSqlAssinaturas),
+            .limite = kAssinaturasPorPassagem,
+            .nomeia = {{&kVendaNomeada, "nomeado.CODI = q.docu"}},
+            .rotina = kRotina,
+            .funcao = kFuncaoAssinatura,
+            .pacote = [aparado](const Linha& nota) -> Pacote {
+                json::Value p = json::Value::object();
+                p.add("ven_cd_venda",
+                      json::Value::number(std::int64_t{nota.inteiro("ven_cd_venda")}));
+                AdicionaSeNaoVazio(p, "nota_base64", aparado(nota, "nota_base64"));
+                AdicionaSeNaoVazio(p, "not_ds_assinatura_base64",
+                                   aparado(nota, "not_ds_assinatura_base64"));
+                AdicionaSeNaoVazio(p, "nts_ds_foto", aparado(nota, "not_ds_foto_placa"));
+                return p;
+            },
+            .marca = {.conjunto = "not_bl_assinatura_enviada = true"}};
 }
 
 Step EnviarAssinaturaFinanceiro(service::Tdmp& dmp) {
-    return [&dmp] {
-        // Each text as the data access reads a text column: trimmed at both ends.
-        const auto aparado = [](const Linha& nota, std::string_view coluna) {
-            return std::string(text::trim(nota.texto(coluna)));
-        };
-        EnviaPendentes(
-            dmp, {.tabela = "FINANCEIRO",
-                  .chave = {{.coluna = "CODI", .selecao = "codi"}},
-                  .selecao = std::string(kSqlAssinaturas),
-                  .limite = kAssinaturasPorPassagem,
-                  .nomeia = {{&kVendaNomeada, "nomeado.CODI = q.docu"}},
-                  .rotina = kRotina,
-                  .funcao = kFuncaoAssinatura,
-                  .pacote = [&](const Linha& nota) -> Pacote {
-                      json::Value p = json::Value::object();
-                      p.add("ven_cd_venda",
-                            json::Value::number(std::int64_t{nota.inteiro("ven_cd_venda")}));
-                      AdicionaSeNaoVazio(p, "nota_base64", aparado(nota, "nota_base64"));
-                      AdicionaSeNaoVazio(p, "not_ds_assinatura_base64",
-                                         aparado(nota, "not_ds_assinatura_base64"));
-                      AdicionaSeNaoVazio(p, "nts_ds_foto", aparado(nota, "not_ds_foto_placa"));
-                      return p;
-                  },
-                  .marca = {.conjunto = "not_bl_assinatura_enviada = true"}});
-    };
+    return [&dmp] { EnviaPendentes(dmp, EnvioDasAssinaturas()); };
+}
+
+Envio EnvioDasAvaliacoes() {
+    return {.tabela = "venda_avaliacao",
+            .chave = {{.coluna = "vda_ds_pedido"}},
+            .selecao = std::string(kSqlAvaliacoes),
+            .registraSelecao = true,
+            .nomeia = {{&kVendaNomeada, "nomeado.CODI = q.vda_ds_pedido"}},
+            .recurso = kRecursoAvaliacao,
+            .registraPacote = "EnviarAvaliação - Envio: ",
+            .pacote = [](const Linha& linha) -> Pacote {
+                json::Value corpo = json::Value::object();
+                corpo.add("avaliacao",
+                          linha.entidade<model::TVendaAvaliacao>()->AsJsonObject(true));
+                return corpo;
+            },
+            .marca = {.conjunto = kAvaliacaoEnviada}};
 }
 
 Step EnviarAvaliacao(service::Tdmp& dmp) {
-    return [&dmp] {
-        EnviaPendentes(dmp, {.tabela = "venda_avaliacao",
-                             .chave = {{.coluna = "vda_ds_pedido"}},
-                             .selecao = std::string(kSqlAvaliacoes),
-                             .registraSelecao = true,
-                             .nomeia = {{&kVendaNomeada, "nomeado.CODI = q.vda_ds_pedido"}},
-                             .recurso = kRecursoAvaliacao,
-                             .registraPacote = "EnviarAvaliação - Envio: ",
-                             .pacote = [](const Linha& linha) -> Pacote {
-                                 json::Value corpo = json::Value::object();
-                                 corpo.add(
-                                     "avaliacao",
-                                     linha.entidade<model::TVendaAvaliacao>()->AsJsonObject(true));
-                                 return corpo;
-                             },
-                             .marca = {.conjunto = kAvaliacaoEnviada}});
-    };
+    return [&dmp] { EnviaPendentes(dmp, EnvioDasAvaliacoes()); };
+}
+
+namespace {
+
+// Marks, through the upload's own run of its selection, the rows of those keys.
+std::size_t marcaPorChave(service::Tdmp& dmp, const Envio& envio,
+                          std::span<const std::string> chaves) {
+    std::vector<Aceita> aceitas;
+    aceitas.reserve(chaves.size());
+    for (const std::string& chave : chaves) aceitas.push_back({chave});
+    return MarcaAceitas(dmp, envio, aceitas);
+}
+
+}  // namespace
+
+void ConfirmaEnvioDocumento(service::Tdmp& dmp, model::TTipoDoc tipo, std::int32_t documento) {
+    // The signed documents go up inside their credit's or their sale's packet: only the mark
+    // their uploads give them is declared here, by kind and number.
+    static const Envio documentos{
+        .tabela = "documentos_assinados",
+        .chave = {{.coluna = "doa_cd_tipo_documento"}, {.coluna = "doa_cd_documento"}},
+        .marca = {.conjunto = kDocumentoEnviado}};
+    MarcaPelaChave(dmp, documentos, {static_cast<std::int32_t>(tipo), documento});
+}
+
+void ConfirmaEnvioVenda(service::Tdmp& dmp, model::TTipoDoc tipo, std::string_view uuid) {
+    // An empty uuid would name every sale stored without one.
+    if (uuid.empty()) return;
+    // The document's number is its sale's code, when that is a number.
+    const db::Result vendas = dmp.Conect.exec(
+        "select cast(codi as integer) from PEDIDO where cast(ven_ds_uuid as text) = $1"
+        " and codi ~ '^[0-9]{1,9}$'",
+        persistence::boundValues({uuid}));
+    for (int i = 0; i < vendas.rows(); ++i) {
+        ConfirmaEnvioDocumento(dmp, tipo, vendas.getInt32(i, 0));
+    }
+}
+
+void ConfirmaCartoesAlterados(service::Tdmp& dmp, std::span<const std::string> vendas) {
+    if (vendas.empty() || !dmp.isPostgresSql) return;
+    marcaPorChave(dmp, EnvioDosCartoes(dmp), vendas);
+}
+
+void ConfirmaEnvioAssinatura(service::Tdmp& dmp, std::string_view codi) {
+    const std::string chave(codi);
+    marcaPorChave(dmp, EnvioDasAssinaturas(), {&chave, 1});
+}
+
+void ConfirmaAvaliacao(service::Tdmp& dmp, std::string_view pedido) {
+    const std::string chave(pedido);
+    marcaPorChave(dmp, EnvioDasAvaliacoes(), {&chave, 1});
 }
 
 }  // namespace talvery::sync

@@ -3,12 +3,19 @@
 // photos; customer ratings. Each row goes alone and is marked only once the cloud accepted it.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "json/json.hpp"
 #include "model/fiscal/documentos_assinados.hpp"
+#include "model/fiscal/documentos_assinados_dao.hpp"
 #include "model/sales/pre_pago.hpp"
 #include "model/tills/transferencia_bancaria.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
@@ -33,6 +40,27 @@ Step EnviarAssinaturaFinanceiro(service::Tdmp& dmp);
 // Each pending rating POSTed to "TALVERY_PDV/AVALIACAO" as {"avaliacao": ...}, confirmed with
 // its sale's identifier once accepted; a rating waits while its sale has to go up again.
 Step EnviarAvaliacao(service::Tdmp& dmp);
+
+// The uploads of the card changes, the note images and the ratings as those steps run them.
+Envio EnvioDosCartoes(service::Tdmp& dmp);
+Envio EnvioDasAssinaturas();
+Envio EnvioDasAvaliacoes();
+
+// Confirmations by key of rows the cloud accepted, each the mark its upload gives, and only of
+// a row that upload would still send as it now stands (pending, its packet built). The cycle
+// does not call them.
+// The cards of the sales of those codes (PostgreSQL only), each sale's cards as its packet
+// carries them; none for an empty list.
+void ConfirmaCartoesAlterados(service::Tdmp& dmp, std::span<const std::string> vendas);
+// The image, signature and plate photo of the note of code `codi`.
+void ConfirmaEnvioAssinatura(service::Tdmp& dmp, std::string_view codi);
+// The rating of the sale of code `pedido`, with that sale's cloud identifier.
+void ConfirmaAvaliacao(service::Tdmp& dmp, std::string_view pedido);
+// Every signed document of that kind and number (their mark; no packet of their own).
+void ConfirmaEnvioDocumento(service::Tdmp& dmp, model::TTipoDoc tipo, std::int32_t documento);
+// The same for the sale whose uuid is `uuid` (its code the number, when it is one); an empty
+// uuid marks nothing.
+void ConfirmaEnvioVenda(service::Tdmp& dmp, model::TTipoDoc tipo, std::string_view uuid);
 
 // Each runs on the upload engine: a row is marked only while it still sends what went up, and a
 // row that cannot go up or that the cloud refuses waits alone. `dmp` must outlive each step.

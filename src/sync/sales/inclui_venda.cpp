@@ -18,6 +18,7 @@
 #include "model/sales/venda_dao.hpp"
 #include "service/empresa/empresa_dao.hpp"
 #include "sync/common/envio.hpp"
+#include "sync/common/marca_aceitas.hpp"
 #include "sync/common/nomeado.hpp"
 #include "sync/fiscal/documentos_fiscais.hpp"
 #include "sync/sales/documento_venda.hpp"
@@ -256,10 +257,10 @@ std::function<void(int)> IncluiVenda(service::Tdmp& dmp) {
 bool ConfirmaPedidoExportado(service::Tdmp& dmp, std::string_view pVen_ds_referencia,
                              std::int32_t pVen_cd_venda) {
     if (pVen_cd_venda < 1) return false;
-    return dmp.Conect
-               .exec("update PEDIDO set INTEGRACAOWEB = 'S', VEN_CD_VENDA = $1 where CODI = $2",
-                     persistence::boundValues({pVen_cd_venda, pVen_ds_referencia}))
-               .rowsAffected() > 0;
+    const auto empresa = service::TEmpresaDao::Read(0);
+    FixosDoEnvio fixos{DiaDoRelogio(dmp), {}};
+    const Aceita aceita{std::string(pVen_ds_referencia), pVen_cd_venda};
+    return MarcaAceitas(dmp, EnvioDasVendas(dmp, *empresa, fixos, 1), {&aceita, 1}) > 0;
 }
 
 }  // namespace talvery::sync

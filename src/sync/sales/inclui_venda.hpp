@@ -39,10 +39,10 @@ std::function<void(int piPacoteVendas)> IncluiVenda(service::Tdmp& dmp);
 Envio EnvioDasVendas(service::Tdmp& dmp, const service::TEmpresa& empresa, FixosDoEnvio& fixos,
                      std::size_t porLeitura);
 
-// Marks the sale of code `pVen_ds_referencia` sent (INTEGRACAOWEB "S") under the cloud's
-// identifier `pVen_cd_venda` (VEN_CD_VENDA), both bound; true when a row changed. An identifier
-// below 1 marks nothing: the sale would leave the pending list without the cloud's identifier.
-// The cycle does not call it.
+// Marks the sale of code `pVen_ds_referencia` sent under the cloud's identifier `pVen_cd_venda`
+// as the sales upload marks an accepted sale, only while it is pending and builds the document
+// it would send now; true when it was marked. An identifier below 1 marks nothing: the sale
+// would leave the pending list without the cloud's identifier. The cycle does not call it.
 bool ConfirmaPedidoExportado(service::Tdmp& dmp, std::string_view pVen_ds_referencia,
                              std::int32_t pVen_cd_venda);
 

@@ -1,6 +1,8 @@
 // The stand-alone card receipts upload.
 #include "sync/tills/incluir_cartoes.hpp"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "model/company/funcionario_dao.hpp"
@@ -9,6 +11,7 @@
 #include "model/prices/cartao_dao.hpp"
 #include "model/tills/caixa_dao.hpp"
 #include "sync/common/envio.hpp"
+#include "sync/common/marca_aceitas.hpp"
 
 namespace talvery::sync {
 
@@ -38,18 +41,28 @@ Pacote pacoteCartao(const Linha& linha) {
 
 }  // namespace
 
+Envio EnvioDosCartoesAvulsos() {
+    return {.tabela = "cartes",
+            .chave = {{"controle"}},
+            .selecao = model::TCartaoDao::sqlAvulsos(),
+            .registraSelecao = true,
+            .rotina = kRotina,
+            .funcao = kFuncao,
+            .pacote = pacoteCartao,
+            .marca = {"car_fl_enviado = 'S'"}};
+}
+
 Step IncluirCartoes(service::Tdmp& dmp) {
     return [&dmp] {
         if (!dmp.isPostgresSql) return;
-        EnviaPendentes(dmp, {.tabela = "cartes",
-                             .chave = {{"controle"}},
-                             .selecao = model::TCartaoDao::sqlAvulsos(),
-                             .registraSelecao = true,
-                             .rotina = kRotina,
-                             .funcao = kFuncao,
-                             .pacote = pacoteCartao,
-                             .marca = {"car_fl_enviado = 'S'"}});
+        EnviaPendentes(dmp, EnvioDosCartoesAvulsos());
     };
+}
+
+void ConfirmaCartoaoEnviado(service::Tdmp& dmp, std::int32_t controle) {
+    if (!dmp.isPostgresSql) return;
+    const Aceita aceita{std::to_string(controle)};
+    MarcaAceitas(dmp, EnvioDosCartoesAvulsos(), {&aceita, 1});
 }
 
 }  // namespace talvery::sync

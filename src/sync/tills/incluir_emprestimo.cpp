@@ -41,17 +41,21 @@ Pacote pacoteEmprestimo(const Linha& linha) {
 
 }  // namespace
 
+Envio EnvioEmprestimos() {
+    // The flag alone: the till program may change the rest of the note meanwhile.
+    return {.tabela = "financeiro",
+            .chave = {{"codi"}},
+            .selecao = std::string(TNotaDao::sqlEmprestimosPendentes()),
+            .registraSelecao = true,
+            .rotina = kRotina,
+            .funcao = kFuncao,
+            .pacote = pacoteEmprestimo,
+            .marca = {"not_fl_enviado = 'S'"}};
+}
+
 Step IncluirEmprestimo(service::Tdmp& dmp) {
     return [&dmp] {
-        // The flag alone: the till program may change the rest of the note meanwhile.
-        const Envio envio{.tabela = "financeiro",
-                          .chave = {{"codi"}},
-                          .selecao = std::string(TNotaDao::sqlEmprestimosPendentes()),
-                          .registraSelecao = true,
-                          .rotina = kRotina,
-                          .funcao = kFuncao,
-                          .pacote = pacoteEmprestimo,
-                          .marca = {"not_fl_enviado = 'S'"}};
+        const Envio envio = EnvioEmprestimos();
         EnvioEmCurso envios(dmp, envio);
         persistence::LocalContext::log("Emprestimo Pendentes:" + std::to_string(envios.linhas()));
         EnviaPendentes(envios);

@@ -12,6 +12,7 @@
 #include "model/tills/transferencia_bancaria.hpp"
 #include "service/dm_principal.hpp"
 #include "service/steps/steps.hpp"
+#include "sync/common/envio.hpp"
 
 namespace talvery::sync {
 
@@ -22,6 +23,8 @@ namespace talvery::sync {
 // A loan whose packet does not build, or that the cloud refuses, waits alone. `dmp` must
 // outlive the step.
 Step IncluirEmprestimo(service::Tdmp& dmp);
+// The upload IncluirEmprestimo runs: its selection, packet and mark.
+Envio EnvioEmprestimos();
 
 // IncluirValeFuncionario: logs "Incluir Vale Funcionario", then every employee voucher not yet
 // sent ("N" or null) to "TALVERY_PDV" / "INCLUIR_VALE_FUNCIONARIO", its event time read from

@@ -1,6 +1,6 @@
 // Signed documents (TDocumentosAssinadosDao) on the documentos_assinados table the script lists
-// build: one fixture of documents and sales, and per case the read's result or the rows the
-// marking touched; then a whole image stored and read back.
+// build: one fixture of documents and sales, and per case the read's result, no row marked by
+// it; then a whole image stored and read back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,12 +23,7 @@ constexpr const char* kFixture =
     " (1, 7, 1, false, 'p7'), (2, 7, 1, false, 'p7'), (3, 7, 2, false, 's7'),"
     " (4, 8, 1, true, 'p8'), (5, 12, 2, false, 's12'), (6, 12, 1, false, 'p12');";
 
-enum class Operacao {
-    ReadTipoDocumento,
-    ConfirmaEnvioDocumento,
-    ReadTipoVenda,
-    ConfirmaEnvioVenda
-};
+enum class Operacao { ReadTipoDocumento, ReadTipoVenda };
 
 struct Caso {
     const char* name;
@@ -37,7 +32,7 @@ struct Caso {
     int documento;
     std::string referencia;
     std::string lido;         // the read's png; empty: not found
-    std::string marcados;     // keys uploaded afterwards, besides 4
+    std::string marcados;     // keys uploaded afterwards, besides 4: a read marks none
     bool semComando = false;  // no statement reaches the log
 };
 
@@ -49,33 +44,20 @@ const Caso kCasos[] = {
     {"APendingDocument", Operacao::ReadTipoDocumento, TTipoDoc::tpPrePago, 7, "", "p7", ""},
     {"TheSameNumberAsASale", Operacao::ReadTipoDocumento, TTipoDoc::tpPrePagoVenda, 7, "", "s7",
      ""},
-    {"MarksEveryRowOfKindAndNumber", Operacao::ConfirmaEnvioDocumento, TTipoDoc::tpPrePago, 7, "",
-     "", "1,2"},
-    {"MarksOnlyThatKind", Operacao::ConfirmaEnvioDocumento, TTipoDoc::tpPrePagoVenda, 7, "", "",
-     "3"},
     {"ReadsBySalesUuid", Operacao::ReadTipoVenda, TTipoDoc::tpPrePagoVenda, 0, kUuid12, "s12", ""},
     {"ReadsTheKindAsked", Operacao::ReadTipoVenda, TTipoDoc::tpPrePago, 0, kUuid7, "p7", ""},
-    {"MarksBySalesUuid", Operacao::ConfirmaEnvioVenda, TTipoDoc::tpPrePagoVenda, 0, kUuid12, "",
-     "5"},
     {"EmptyUuidReadsNothing", Operacao::ReadTipoVenda, TTipoDoc::tpPrePagoVenda, 0, "", "", "",
      true},
-    {"EmptyUuidMarksNothing", Operacao::ConfirmaEnvioVenda, TTipoDoc::tpPrePagoVenda, 0, "", "", "",
-     true},
-    {"NoUuidMarksNothing", Operacao::ConfirmaEnvioVenda, TTipoDoc::tpPrePagoVenda, 0, "12", "", ""},
-    {"InjectedUuidMarksNothing", Operacao::ConfirmaEnvioVenda, TTipoDoc::tpPrePago, 0,
-     "x' or '1'='1", "", ""},
     {"UnknownUuidReadsNothing", Operacao::ReadTipoVenda, TTipoDoc::tpPrePagoVenda, 0,
      "b0eebc99-9c0b-4ef8-bb6d-6bb9bd380a12", "", ""},
     {"NonNumericCodeReadsNothing", Operacao::ReadTipoVenda, TTipoDoc::tpPrePagoVenda, 0,
-     kUuidLetras, "", ""},
-    {"NonNumericCodeMarksNothing", Operacao::ConfirmaEnvioVenda, TTipoDoc::tpPrePagoVenda, 0,
      kUuidLetras, "", ""},
 };
 
 class DocumentosAssinadosTest : public FiscalDatabaseTest,
                                 public ::testing::WithParamInterface<Caso> {};
 
-TEST_P(DocumentosAssinadosTest, ReadsOrMarksOnlyItsDocument) {
+TEST_P(DocumentosAssinadosTest, ReadsOnlyItsDocument) {
     conn_.exec(kFixture);
     conn_.exec("insert into pedido (codi, ven_ds_uuid) values ('7', '" + kUuid7 + "'), ('12', '" +
                kUuid12 + "'), ('AB', '" + kUuidLetras + "'), ('99', default)");
@@ -86,14 +68,8 @@ TEST_P(DocumentosAssinadosTest, ReadsOrMarksOnlyItsDocument) {
         case Operacao::ReadTipoDocumento:
             lido = TDocumentosAssinadosDao::ReadTipoDocumento(c.tipo, c.documento);
             break;
-        case Operacao::ConfirmaEnvioDocumento:
-            TDocumentosAssinadosDao::ConfirmaEnvioDocumento(c.tipo, c.documento);
-            break;
         case Operacao::ReadTipoVenda:
             lido = TDocumentosAssinadosDao::ReadTipoVenda(c.tipo, c.referencia);
-            break;
-        case Operacao::ConfirmaEnvioVenda:
-            TDocumentosAssinadosDao::ConfirmaEnvioVenda(c.tipo, c.referencia);
             break;
     }
     if (lido) {

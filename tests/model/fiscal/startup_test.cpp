@@ -31,17 +31,16 @@ TEST_F(FiscalNoInicio, PendingDocumentsAreReadAfterTheServicesOwnRegistration) {
     app::Aplicacao aplicacao(raiz.path(), service::ProcessEnd([](int) {}));
     aplicacao.dmp().Conect = db::Connection(params_);
 
-    const auto nfce = TNfceDao::ConsultarNfcePendentes();
+    // The uploads' own selections.
+    const auto nfce = TNfceDao::readList(TNfceDao::sqlPendentesComVenda({}));
     ASSERT_EQ(nfce.size(), 1u);
     EXPECT_EQ(nfce.front()->nfc_ds_pedido, "1");
-    EXPECT_EQ(TSatDao::ConsultarSatPendentes().size(), 1u);
+    EXPECT_EQ(TSatDao::readList(TSatDao::sqlPendentesComVenda()).size(), 1u);
     EXPECT_EQ(TDocumentosAssinadosDao::ReadTipoVenda(TTipoDoc::tpPrePagoVenda,
                                                      "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a01")
                   ->doa_ds_base64_png,
               "png");
     const std::string logs = logsBelow(raiz.path());
-    EXPECT_NE(logs.find("Nfce Pendentes:1"), std::string::npos);
-    EXPECT_NE(logs.find("Sat Pendentes:1"), std::string::npos);
     EXPECT_NE(logs.find("inner join PEDIDO"), std::string::npos);
     EXPECT_EQ(logs.find("palavra de classe sem classe registrada"), std::string::npos);
 }

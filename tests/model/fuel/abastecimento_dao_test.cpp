@@ -1,5 +1,5 @@
-// Fuelings through their data-access class on a site schema: the pending lists and their
-// confirmation, the restore as the step runs it, the derived timestamp and the integrity test.
+// Fuelings through their data-access class on a site schema: the pending lists, the restore as
+// the step runs it, the derived timestamp and the integrity test.
 #include "model/fuel/abastecimento_dao.hpp"
 
 #include <gtest/gtest.h>
@@ -49,14 +49,6 @@ class PendingListsTest : public FuelDatabaseTest {
         FuelDatabaseTest::SetUp();
         for (const auto& r : kPendingRows) seedFueling(r.controle, r.imprimiu, r.vintoraweb);
     }
-
-    std::string stateOf(int controle) {
-        const auto r = conn_.exec(
-            "select coalesce(imprimiu, '<null>') || '/' || coalesce(vintoraweb, '<null>') "
-            "from abastecimentos where controle = $1",
-            {std::to_string(controle)});
-        return r.getText(0, 0);
-    }
 };
 
 TEST_F(PendingListsTest, EachStatePairIsInExactlyItsList) {
@@ -67,38 +59,6 @@ TEST_F(PendingListsTest, EachStatePairIsInExactlyItsList) {
     // The list statement is logged translated, with the table's columns.
     ASSERT_FALSE(logged("ABASTECIMENTOS.imprimiu  is null").empty());
     EXPECT_TRUE(logged("TAbastecimento").empty());
-}
-
-TEST_F(PendingListsTest, ConfirmingMarksSentAndKeepsTheStateCode) {
-    for (const int controle : {2, 5, 6, 7, 3}) {
-        TAbastecimento f;
-        f.abt_cd_referencia = controle;
-        TAbastecimentoDao::ConfirmaAbastecimentoEnviado(f);
-    }
-    EXPECT_EQ(stateOf(2), "<null>/S");
-    EXPECT_EQ(stateOf(5), "F/S");
-    EXPECT_EQ(stateOf(6), "U/S");
-    EXPECT_EQ(stateOf(7), "E/S");
-    EXPECT_EQ(stateOf(3), "<null>/S");
-    EXPECT_EQ(codes(TAbastecimentoDao::getAbastecimentosPendentes()), std::set<int>{1});
-    EXPECT_TRUE(TAbastecimentoDao::getAbastecimentosPendentesFracionados().empty());
-    EXPECT_TRUE(TAbastecimentoDao::getAbastecimentosPendentesUnificados().empty());
-    EXPECT_TRUE(TAbastecimentoDao::getAbastecimentosPendentesExcluidos().empty());
-    EXPECT_FALSE(logged("update ABASTECIMENTOS  ").empty());
-}
-
-TEST_F(PendingListsTest, ConfirmingAMissingCodeChangesNothing) {
-    const std::string before =
-        conn_.exec("select string_agg(controle || coalesce(vintoraweb, '-'), ',' order by "
-                   "controle) from abastecimentos")
-            .getText(0, 0);
-    TAbastecimento missing;
-    missing.abt_cd_referencia = 404;
-    EXPECT_NO_THROW(TAbastecimentoDao::ConfirmaAbastecimentoEnviado(missing));
-    EXPECT_EQ(conn_.exec("select string_agg(controle || coalesce(vintoraweb, '-'), ',' order by "
-                         "controle) from abastecimentos")
-                  .getText(0, 0),
-              before);
 }
 
 TEST_F(FuelDatabaseTest, AnEmptyTableGivesEmptyListsAndNoRecordText) {

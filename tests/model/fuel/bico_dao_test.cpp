@@ -1,6 +1,6 @@
 // Nozzles and their terminal links through their data-access classes on a site schema: the
-// card-type setter on every path that fills a nozzle, the lookups by code, the multiplier list,
-// the link operations and the whole-row save the multiplier upload and the price change rely on.
+// card-type setter on every path that fills a nozzle, the lookups by code, the link operations
+// and the whole-row save the multiplier upload and the price change rely on.
 #include "model/fuel/bico.hpp"
 
 #include <gtest/gtest.h>
@@ -108,15 +108,6 @@ TEST_F(BicoDaoTest, LookupsByCodeMatchLiterallyAndAMissingCodeGivesANewNozzle) {
         EXPECT_TRUE(missing->bic_ds_concentrador.empty());
         EXPECT_TRUE(missing->bic_ds_produto.empty());
     }
-}
-
-TEST_F(BicoDaoTest, OnlyAChangedMultiplierWithAValueIsListed) {
-    execute("insert into bombas (idt, codbom, bic_fl_multiplicador_atualizado, multiplicador) "
-            "values (1, '01', 'S', 3), (2, '02', 'S', null), (3, '03', 'N', 4), "
-            "(4, '04', 'S', 0), (5, '05', null, 5)");
-    std::set<int> listed;
-    for (const auto& b : TBicoDao::getBicoMultiplicadorAlterado()) listed.insert(b->bic_cd_bico);
-    EXPECT_EQ(listed, (std::set<int>{1, 4}));
 }
 
 TEST_F(BicoDaoTest, LinksTakeTheNozzleAndFreshKeys) {

@@ -1,11 +1,10 @@
 // Pump substitutions and pump closings through their data-access classes on a site schema: the
 // nozzle lookup of a substitution read from its row, its intervention timestamp and JSON form,
-// the pending list and its confirmation, and the closing of one shift and nozzle.
+// and the closing of one shift and nozzle.
 #include "model/fuel/bomba_substituicao.hpp"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -43,12 +42,6 @@ class SubstituicaoTest : public FuelDatabaseTest {
         std::string out = "'";
         for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
         return out + "'";
-    }
-
-    static std::set<int> keys(const TBombaSubstituicaoDao::List& list) {
-        std::set<int> out;
-        for (const auto& s : list) out.insert(s->boi_cd_numero);
-        return out;
     }
 };
 
@@ -108,27 +101,6 @@ TEST_F(SubstituicaoTest, TheInterventionIsTheDatePlusTheTimeAndMidnightGoesOutAs
     manual.setBoiTsIntervencaoHora(TTime(*tryEncodeTime(10, 11, 12, 0)));
     manual.setBoiTsIntervencaoData(TDate(dia));
     EXPECT_EQ(manual.boi_ts_intervencao, s->boi_ts_intervencao);
-}
-
-TEST_F(SubstituicaoTest, PendingAreTheUnsentAndConfirmingMarksOnlyThatRow) {
-    seedSubstitution(1, "01", "null");
-    seedSubstitution(2, "01", "'N'");
-    seedSubstitution(3, "01", "'S'");
-    seedSubstitution(4, "01", "'X'");
-    const auto pending = TBombaSubstituicaoDao::getSubstituicoesPendentes();
-    EXPECT_EQ(keys(pending), (std::set<int>{1, 2}));
-    for (const auto& s : pending) EXPECT_EQ(s->bib_cd_bico, 7);
-
-    TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(*TBombaSubstituicaoDao::Read(2));
-    EXPECT_EQ(keys(TBombaSubstituicaoDao::getSubstituicoesPendentes()), (std::set<int>{1}));
-    EXPECT_EQ(scalar("select string_agg(coalesce(enviado, '-'), '' order by "
-                     "id_bombas_substituicao) from bombas_substituicao"),
-              "-SSX");
-
-    TBombaSubstituicao missing;
-    missing.boi_cd_numero = 99;
-    EXPECT_NO_THROW(TBombaSubstituicaoDao::ConfirmaSubstituicaoEnviada(missing));
-    EXPECT_EQ(keys(TBombaSubstituicaoDao::getSubstituicoesPendentes()), (std::set<int>{1}));
 }
 
 TEST_F(SubstituicaoTest, WithoutALocalConnectionTheNozzleLookupFails) {

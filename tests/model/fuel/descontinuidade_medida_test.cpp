@@ -1,5 +1,5 @@
 // Meter discontinuities and till tank measures through their data-access classes on a site
-// schema: which rows are pending and how a confirmation changes them, which tills let a measure
+// schema: which rows are pending, which tills let a measure
 // be listed, the JSON form the uploads send, and the download of discontinuities stored as sent.
 #include "model/fuel/caixa_tanque_medida.hpp"
 #include "model/fuel/descontinuidade_encerrante.hpp"
@@ -63,19 +63,17 @@ class ForecourtRecordsTest : public FuelDatabaseTest {
     }
 };
 
-// One of the two upload tables, as the pending-and-confirm test drives it.
+// One of the two upload tables, as the pending test drives it.
 struct UploadTable {
     const char* name;
     std::function<void(ForecourtRecordsTest&, int id, const std::string& flag)> seed;
     std::function<std::set<int>(ForecourtRecordsTest&)> pending;
-    std::function<void(int id)> confirm;
-    const char* flags;  // SQL: the rows' flags in key order, null as "-"
 };
 
 class PendingAndConfirm : public ForecourtRecordsTest,
                           public ::testing::WithParamInterface<UploadTable> {};
 
-TEST_P(PendingAndConfirm, OnlyNullAndNArePendingAndAConfirmationMarksThatRowAlone) {
+TEST_P(PendingAndConfirm, OnlyNullAndNArePending) {
     const UploadTable& t = GetParam();
     tank("01", 0);
     till(40, "5");
@@ -85,16 +83,6 @@ TEST_P(PendingAndConfirm, OnlyNullAndNArePendingAndAConfirmationMarksThatRowAlon
     } rows[] = {{1, "null"}, {2, "'N'"}, {3, "'S'"}, {4, "'X'"}, {5, "'n'"}};
     for (const auto& r : rows) t.seed(*this, r.id, r.flag);
     EXPECT_EQ(t.pending(*this), (std::set<int>{1, 2}));
-
-    t.confirm(2);
-    EXPECT_EQ(t.pending(*this), (std::set<int>{1}));
-    EXPECT_EQ(scalar(t.flags), "-SSXn");
-
-    t.confirm(99);
-    t.confirm(0);
-    EXPECT_EQ(scalar(t.flags), "-SSXn");
-    t.confirm(1);
-    EXPECT_TRUE(t.pending(*this).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,26 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ForecourtRecordsTest& f, int id, const std::string& flag) {
                         f.discontinuity(id, flag);
                     },
-                    [](ForecourtRecordsTest& f) { return f.pendingDiscontinuities(); },
-                    [](int id) {
-                        TDescontinuidadeEncerrante d;
-                        d.dee_cd_referencia = id;
-                        TDescontinuidadeEncerranteDao::ConfirmaDescontinuidadeEnviada(d);
-                    },
-                    "select string_agg(coalesce(dee_fl_enviado, '-'), '' order by"
-                    " id_descontinuidade) from descontinuidade_encerrante"},
+                    [](ForecourtRecordsTest& f) { return f.pendingDiscontinuities(); }},
         UploadTable{"TillTankMeasures",
                     [](ForecourtRecordsTest& f, int id, const std::string& flag) {
                         f.measure(id, 40, flag);
                     },
-                    [](ForecourtRecordsTest& f) { return f.pendingMeasures(); },
-                    [](int id) {
-                        TCaixaTanqueMedida m;
-                        m.ctm_cd_referencia = id;
-                        TCaixaTanqueMedidaDao::ConfirmaCaixaTanqueMedidaEnviada(m);
-                    },
-                    "select string_agg(coalesce(ctm_fl_enviado, '-'), '' order by"
-                    " ctm_cd_caixa_tanque_medida) from caixa_tanque_medida"}),
+                    [](ForecourtRecordsTest& f) { return f.pendingMeasures(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ForecourtRecordsTest, AMeasureIsListedOnlyOnceItsTillHasACloudIdentifier) {

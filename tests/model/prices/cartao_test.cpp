@@ -1,4 +1,4 @@
-// Card rows: one fixture read by every query of TCartaoDao, and the sent marks.
+// Card rows: one fixture read by every query of TCartaoDao.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,7 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QueryCase{"SaleWhateverFlagOrAmount", [] { return TCartaoDao::ConsultaCartoes("100"); }, {1, 2}},
         QueryCase{"SaleWithoutCards", [] { return TCartaoDao::ConsultaCartoes("300"); }, {}},
-        QueryCase{"StandAloneNullOrN", [] { return TCartaoDao::ConsultaAvulsos(); }, {4, 5}},
         QueryCase{"VoucherVRowsOnly", [] { return TCartaoDao::ConsultaCartoesPorVale("3000000000"); }, {7}},
         QueryCase{"PrePaidERowsOnly", [] { return TCartaoDao::ConsultaCartoesPorPrePago("55"); }, {9}},
         QueryCase{"TillMovement", [] { return TCartaoDao::ConsultaCartoesPorServico("77"); }, {11}},
@@ -101,37 +100,6 @@ TEST_F(CardQueries, AVoucherNumberAboveTheIntegerRangeIsReadIntact) {
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0]->car_cd_numero_vale, 3000000000LL);
     EXPECT_EQ(lista[0]->car_fl_tipo_inclusao, "V");
-}
-
-TEST_F(CardQueries, ConfirmationsMarkTheirCardsOnly) {
-    TCartaoDao::ConfirmaCartoesAlterados({});
-    EXPECT_TRUE(log_.empty());
-
-    const auto venda = TCartaoDao::ConsultaCartoes("100");
-    log_.clear();
-    TCartaoDao::ConfirmaCartoesAlterados(venda);
-    EXPECT_EQ(log_.size(), 2u);
-    EXPECT_EQ(venda.size(), 2u);  // the list stays the caller's
-    EXPECT_EQ(count("cartes", "docu = '100' and car_fl_enviado = 'S'"), 2);
-
-    const auto avulsos = TCartaoDao::ConsultaAvulsos();
-    TCartaoDao::ConfirmaCartoaoEnviado(*avulsos.front());
-    EXPECT_EQ(TCartaoDao::ConsultaAvulsos().size(), 1u);
-    EXPECT_EQ(count("cartes", "car_fl_enviado = 'S'"), 4);
-}
-
-// A stand-alone entry goes up with its till's cloud identifier: it waits while its till, open,
-// has none; a closed till that no registration will send lets it go.
-TEST_F(CardQueries, AStandAloneEntryWaitsForItsOpenTillsRegistration) {
-    conn_.exec(
-        "insert into fechacaixa (dtmov, turno, codpdv, fechado) values"
-        " ('2025-05-23', 1, '01', 'N'), ('2025-05-23', 1, '02', 'S');"
-        "insert into cartes (controle, movto, pdv, turno, codadm, car_fl_enviado, valor,"
-        " car_bl_lancamento_avulso) values (16, '2025-05-23', '01', 1, 'A1', 'N', 5, true),"
-        " (17, '2025-05-23', '02', 1, 'A1', 'N', 5, true)");
-    EXPECT_EQ(codigos(TCartaoDao::ConsultaAvulsos()), (std::set<int>{4, 5, 17}));
-    conn_.exec("update fechacaixa set idt = 601 where codpdv = '01'");
-    EXPECT_EQ(codigos(TCartaoDao::ConsultaAvulsos()), (std::set<int>{4, 5, 16, 17}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The sales the uploads send next (TVendaDao) against the sale tables as the base and the
 // script lists build them: one fixture of sales, each with whether the pending list holds it,
 // under both values of the company's contingency flag; the credit and open-till rules; the
-// write-back of an accepted sale; the card, open-sale and pre-paid-total reads; and the
+// write-back of an accepted sale; the open-sale and pre-paid-total reads; and the
 // pending list after the program's own start-up registration.
 #include <gtest/gtest.h>
 
@@ -429,19 +429,7 @@ TEST_F(VendaDaoTest, ASaleCancelledAfterItsUploadIsListedAgain) {
     EXPECT_EQ(std::count(list.begin(), list.end(), "1"), 0);
 }
 
-// ---- cards, open sales, the pre-paid total and the read by code
-
-TEST_F(VendaDaoTest, SentSalesWithUnsentCardsOfSomeValue) {
-    conn_.exec(
-        "insert into pedido (codi, ven_cd_venda) values ('70', 700), ('71', null), ('72', 720),"
-        " ('73', 730), ('74', 705), ('75', 0);"
-        "insert into cartes (docu, car_fl_enviado, valor) values ('70', 'N', 10),"
-        " ('71', 'N', 10), ('72', 'N', 0), ('73', 'S', 10), ('74', 'N', 5), ('74', 'N', 6),"
-        " ('75', 'N', 1)");
-    EXPECT_EQ(codigos(TVendaDao::ConsultarVendasComCartoesPendentes()),
-              (std::vector<std::string>{"75", "70", "74"}));
-    EXPECT_EQ(log_.back(), "Vendas Para atualizar cartões:3");
-}
+// ---- open sales, the pre-paid total and the read by code
 
 // The last code of each device and first code character among the cancelled sales of open,
 // unsent tills whose fiscal status is "A"; a code with a letter takes no part.

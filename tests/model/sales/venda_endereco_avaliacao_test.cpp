@@ -1,16 +1,13 @@
 // The two records around a sale against the tables the base and the script lists build: the
-// delivery address the sales upload sends (readPorPedido's decision, one table), the ratings
-// through their states, their camel-case form and logged statements, and both reads after the
-// program's own start-up registration.
+// delivery address the sales upload sends (readPorPedido's decision, one table) and the
+// ratings' table, and the address read after the program's own start-up registration.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "app/aplicacao.hpp"
 #include "json/json.hpp"
 #include "model/customers/registry.hpp"
-#include "model/sales/venda_avaliacao_dao.hpp"
 #include "model/sales/venda_endereco_dao.hpp"
 #include "sales_database.hpp"
 #include "service/service_fixture.hpp"
@@ -115,81 +112,6 @@ TEST_F(EnderecoAvaliacaoTest, TheAddressLookupIsLoggedTranslated) {
 
 // ---- the ratings
 
-// Sale 1 waits for the cloud; 2 and 3 are accepted (3's rating holds another id); 4's rating
-// went up already; 5 has an id of 0.
-constexpr const char* kAvaliacoes =
-    "insert into pedido (codi, ven_cd_venda) values ('1', null), ('2', 991), ('3', 992),"
-    " ('4', 993), ('00001234', 994);"
-    "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao, vda_bl_integrada,"
-    " vda_cd_venda) values ('1', 3, false, null), ('2', 4, false, null), ('3', 5, false, 7),"
-    " ('4', 2, true, 993)";
-
-std::vector<std::string> listadas() {
-    std::vector<std::string> out;
-    for (const auto& a : TVendaAvaliacaoDao::AvaliacoesPendentes()) {
-        out.push_back(a->vda_ds_pedido + "=" + std::to_string(a->vda_cd_avaliacao) + "/" +
-                      std::to_string(a->vda_cd_venda) + (a->vda_bl_integrada ? "/sent" : ""));
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-TEST_F(EnderecoAvaliacaoTest, RatingsMoveFromWaitingToPendingToUploaded) {
-    conn_.exec(kAvaliacoes);
-    // Pending ones carry the sale's cloud id, whatever their own row holds.
-    EXPECT_EQ(listadas(), (std::vector<std::string>{"2=4/991", "3=5/992"}));
-    for (const auto& a : TVendaAvaliacaoDao::AvaliacoesPendentes()) {
-        TVendaAvaliacaoDao::ConfirmaAvaliacao(*a);
-    }
-    EXPECT_EQ(scalar("select string_agg(vda_ds_pedido || ':' || vda_bl_integrada || ':' ||"
-                     " coalesce(vda_cd_venda::text, '-'), ',' order by vda_ds_pedido)"
-                     " from venda_avaliacao"),
-              "1:false:-,2:true:991,3:true:992,4:true:993");
-    EXPECT_TRUE(listadas().empty());
-    // The sale of 1 is accepted: its rating becomes pending.
-    conn_.exec("update pedido set ven_cd_venda = 990 where codi = '1'");
-    EXPECT_EQ(listadas(), (std::vector<std::string>{"1=3/990"}));
-}
-
-// A sale holds 0 until the cloud accepted it: its rating waits like one of a null sale,
-// since one sent ahead of its sale would never be sent again.
-TEST_F(EnderecoAvaliacaoTest, ARatingOfASaleHoldingZeroWaits) {
-    conn_.exec(
-        "insert into pedido (codi, ven_cd_venda) values ('81', 0), ('82', -1), ('83', 1);"
-        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
-        " ('81', 1), ('82', 2), ('83', 3)");
-    EXPECT_EQ(listadas(), (std::vector<std::string>{"83=3/1"}));
-}
-
-TEST_F(EnderecoAvaliacaoTest, RemovalDeletesARatingInAnyState) {
-    conn_.exec(kAvaliacoes);
-    TVendaAvaliacaoDao::RemoveAvaliacaoPedido("4");
-    TVendaAvaliacaoDao::RemoveAvaliacaoPedido("1");
-    EXPECT_EQ(scalar("select string_agg(vda_ds_pedido, ',' order by vda_ds_pedido)"
-                     " from venda_avaliacao"),
-              "2,3");
-}
-
-TEST_F(EnderecoAvaliacaoTest, AnUnknownSaleCodeChangesNothing) {
-    conn_.exec(kAvaliacoes);
-    const std::string before = scalar(
-        "select string_agg(vda_ds_pedido || vda_bl_integrada || coalesce(vda_cd_venda, 0), ',')"
-        " from venda_avaliacao");
-    TVendaAvaliacao desconhecida;
-    desconhecida.vda_ds_pedido = "9";
-    desconhecida.vda_cd_venda = 1;
-    EXPECT_NO_THROW(TVendaAvaliacaoDao::ConfirmaAvaliacao(desconhecida));
-    EXPECT_NO_THROW(TVendaAvaliacaoDao::RemoveAvaliacaoPedido("9"));
-    EXPECT_NO_THROW(TVendaAvaliacaoDao::RemoveAvaliacaoPedido("2' or '1'='1"));
-    EXPECT_EQ(scalar("select string_agg(vda_ds_pedido || vda_bl_integrada ||"
-                     " coalesce(vda_cd_venda, 0), ',') from venda_avaliacao"),
-              before);
-}
-
-TEST_F(EnderecoAvaliacaoTest, NothingPendingGivesAnEmptyList) {
-    EXPECT_TRUE(TVendaAvaliacaoDao::AvaliacoesPendentes().empty());
-}
-
 // The table refuses a rating of a sale that does not exist, one without a rating, and
 // starts a rating as not uploaded.
 TEST_F(EnderecoAvaliacaoTest, TheRatingTableKeepsItsShape) {
@@ -206,39 +128,6 @@ TEST_F(EnderecoAvaliacaoTest, TheRatingTableKeepsItsShape) {
                "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao, vda_cd_venda)"
                " values ('78', 1, 0), ('79', 2, 0)");
     EXPECT_EQ(count("venda_avaliacao"), 3);
-}
-
-TEST_F(EnderecoAvaliacaoTest, AListedRatingsCamelCaseForm) {
-    conn_.exec(kAvaliacoes);
-    conn_.exec("insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao) values"
-               " ('00001234', 5)");
-    conn_.exec("update pedido set ven_cd_venda = 991 where codi = '00001234';"
-               "update venda_avaliacao set vda_bl_integrada = true where vda_ds_pedido <> '00001234'");
-    const auto lista = TVendaAvaliacaoDao::AvaliacoesPendentes();
-    ASSERT_EQ(lista.size(), 1u);
-    EXPECT_EQ(json::write(lista[0]->AsJsonObject(true)),
-              "{\"vdaDsPedido\":\"00001234\",\"vdaCdAvaliacao\":5,\"vdaBlIntegrada\":false,"
-              "\"vdaCdVenda\":991}");
-}
-
-TEST_F(EnderecoAvaliacaoTest, TheThreeStatementsAreLoggedWithTheirValues) {
-    conn_.exec(kAvaliacoes);
-    TVendaAvaliacaoDao::AvaliacoesPendentes();
-    TVendaAvaliacao a;
-    a.vda_ds_pedido = "O'1";
-    a.vda_cd_venda = 991;
-    TVendaAvaliacaoDao::ConfirmaAvaliacao(a);
-    TVendaAvaliacaoDao::RemoveAvaliacaoPedido("O'1");
-    ASSERT_EQ(log_.size(), 3u);
-    EXPECT_EQ(log_[0],
-              "select venda_avaliacao.vda_ds_pedido, venda_avaliacao.vda_cd_avaliacao,"
-              " pedido.ven_cd_venda as vda_cd_venda from public.venda_avaliacao"
-              " inner join public.pedido on pedido.codi = venda_avaliacao.vda_ds_pedido"
-              " where venda_avaliacao.vda_bl_integrada = false and pedido.ven_cd_venda > 0 \r\n");
-    EXPECT_EQ(log_[1],
-              "update public.venda_avaliacao set vda_bl_integrada = true, vda_cd_venda = 991"
-              " where vda_ds_pedido = 'O''1' ");
-    EXPECT_EQ(log_[2], "delete from public.venda_avaliacao where vda_ds_pedido = 'O''1' ");
 }
 
 // The company fixture registers no sales or customer class: the program's own start-up does,

@@ -1,9 +1,8 @@
-// The change cheques an exchange paid out (TChequeTrocoDao) and the hand-outs of change cheques in
-// the tills (TChequeTrocoCaixaDao): their reads, the JSON form of a hand-out and its narrow
-// marking, against chequesd and cheque_troco_caixa as the base and the script lists build them.
+// The change cheques an exchange paid out (TChequeTrocoDao) and the hand-outs of change cheques
+// in the tills: the read by exchange and the table's checks, against chequesd and
+// cheque_troco_caixa as the base and the script lists build them.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "json/json.hpp"
@@ -35,11 +34,6 @@ class ChequeTrocoTest : public TillsDatabaseTest {
         conn_.exec("insert into cheque_troco_caixa (ctv_cd_cheque_troco_caixa, ctv_cd_caixa,"
                    " ctv_cd_cheque) values (3, 11, 501)");
     }
-
-    std::string tabela() {
-        return scalar("select string_agg(to_jsonb(c)::text, ';' order by"
-                      " ctv_cd_cheque_troco_caixa) from cheque_troco_caixa c");
-    }
 };
 
 TEST_F(ChequeTrocoTest, OnlyTheExchangesOwnChangeChequesAreListed) {
@@ -59,52 +53,6 @@ TEST_F(ChequeTrocoTest, OnlyTheExchangesOwnChangeChequesAreListed) {
     EXPECT_EQ(TChequeTrocoDao::ConsultaChequePorTrocaValores("TV2").size(), 1u);
     EXPECT_TRUE(TChequeTrocoDao::ConsultaChequePorTrocaValores("TV3").empty());
     EXPECT_TRUE(TChequeTrocoDao::ConsultaChequePorTrocaValores("TV1' or '1'='1").empty());
-}
-
-TEST_F(ChequeTrocoTest, OnlyHandOutsFlaggedNArePendingAndGoUpWithTheirKeyAndFlag) {
-    const auto pendentes = TChequeTrocoCaixaDao::ConsultarPendentes();
-    std::set<int> chaves;
-    for (const auto& p : pendentes) chaves.insert(p->ctv_cd_cheque_troco_caixa);
-    EXPECT_EQ(chaves, (std::set<int>{1, 3}));  // 3 took the table's default flag
-
-    for (const auto& p : pendentes) {
-        if (p->ctv_cd_cheque_troco_caixa != 1) continue;
-        EXPECT_EQ(json::write(p->AsJsonObject()),
-                  R"({"CTV_CD_CHEQUE_TROCO_CAIXA":1,"CCT_CD_CAIXA":10,"CCT_CD_CHEQUE_PAGAR":501,)"
-                  R"("CCT_TS_EVENTO":"05\/03\/2026 10:15:30","CTV_FL_INTEGRACAO_WEB":"N"})");
-    }
-
-    conn_.exec("update cheque_troco_caixa set ctv_fl_integracao_web = 'S'");
-    EXPECT_TRUE(TChequeTrocoCaixaDao::ConsultarPendentes().empty());
-}
-
-// The marking writes the flag alone: the till, the cheque and the event time stay as the till
-// program recorded them, to the microsecond.
-TEST_F(ChequeTrocoTest, TheMarkingChangesTheFlagAlone) {
-    const std::string antes =
-        scalar("select (to_jsonb(c) - 'ctv_fl_integracao_web')::text from cheque_troco_caixa c"
-               " where ctv_cd_cheque_troco_caixa = 1");
-    const std::string outras = scalar(
-        "select string_agg(to_jsonb(c)::text, ';' order by ctv_cd_cheque_troco_caixa)"
-        " from cheque_troco_caixa c where ctv_cd_cheque_troco_caixa <> 1");
-
-    TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(1);
-    EXPECT_EQ(scalar("select (to_jsonb(c) - 'ctv_fl_integracao_web')::text"
-                     " from cheque_troco_caixa c where ctv_cd_cheque_troco_caixa = 1"),
-              antes);
-    EXPECT_EQ(scalar("select ctv_cd_caixa || '/' || ctv_cd_cheque || '/' || ctv_ts_evento::text"
-                     " || '/' || ctv_fl_integracao_web from cheque_troco_caixa"
-                     " where ctv_cd_cheque_troco_caixa = 1"),
-              "10/501/2026-03-05 10:15:30.654321/S");
-    EXPECT_EQ(scalar("select string_agg(to_jsonb(c)::text, ';' order by"
-                     " ctv_cd_cheque_troco_caixa) from cheque_troco_caixa c"
-                     " where ctv_cd_cheque_troco_caixa <> 1"),
-              outras);
-    ASSERT_EQ(logged("update cheque_troco_caixa").size(), 1u);
-
-    const std::string todas = tabela();
-    TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(99);
-    EXPECT_EQ(tabela(), todas);
 }
 
 // A change cheque is handed out at most once per till.

@@ -1,8 +1,7 @@
 // The value exchanges (TTrocaValoresDao) against troca_valores as the script lists build it: the
-// pending list, the read by document, the JSON form, the narrow marking and the table's checks.
+// read by document, the JSON form and the table's checks.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "json/json.hpp"
@@ -32,35 +31,7 @@ class TrocaValoresTest : public TillsDatabaseTest {
             "', '2026-03-05 10:15:30.123456', " + cancelamento +
             (flag == "null" ? "" : ", " + flag) + ")");
     }
-
-    std::set<int> pendentes() {
-        std::set<int> out;
-        for (const auto& t : TTrocaValoresDao::ConsultaTrocasPendentes()) {
-            out.insert(t->trv_cd_troca_valores);
-        }
-        return out;
-    }
-
-    // The row as JSON without the two columns a marking may write.
-    std::string resto(int key) {
-        return scalar("select (to_jsonb(t) - 'trv_cd_idt' - 'trv_fl_integracaoweb')::text"
-                      " from troca_valores t where trv_cd_troca_valores = " +
-                      std::to_string(key));
-    }
 };
-
-TEST_F(TrocaValoresTest, OnlyExchangesFlaggedNAreListed) {
-    troca(1, "TV0001", "'N'");
-    troca(2, "TV0002", "'S'");
-    troca(3, "TV0003", "null");  // the column's default
-    troca(4, "TV0004", "'X'");
-    troca(5, "TV0005", "'N'", "C");
-    EXPECT_EQ(pendentes(), (std::set<int>{1, 3, 5}));
-    ASSERT_EQ(logged("from troca_valores").size(), 1u);
-
-    conn_.exec("delete from troca_valores");
-    EXPECT_TRUE(TTrocaValoresDao::ConsultaTrocasPendentes().empty());
-}
 
 TEST_F(TrocaValoresTest, ReadDocumentoFindsTheExchangeOrGivesDefaults) {
     troca(1, "TV0001", "'S'");
@@ -101,51 +72,6 @@ TEST_F(TrocaValoresTest, TheJsonFormOfAReadExchange) {
               R"("TRV_VL_S_TAXA":0,"TRV_VL_E_TRANSFERENCIA_BANCARIA":0,)"
               R"("TRV_VL_S_TRANSFERENCIA_BANCARIA":0})");
 }
-
-// The marking writes the cloud's identifier and the flag, nothing else: the empty cancellation
-// stays null, the status keeps its letter and the recording time its microseconds.
-TEST_F(TrocaValoresTest, TheMarkingChangesTheIdentifierAndTheFlagAlone) {
-    troca(1, "TV0001", "'N'", "I");
-    troca(2, "TV0002", "'N'", "P");
-    const std::string antes = resto(1);
-    const std::string outra = scalar("select to_jsonb(t)::text from troca_valores t"
-                                     " where trv_cd_troca_valores = 2");
-
-    EXPECT_TRUE(TTrocaValoresDao::ConfirmaTrocaEnviada(1, 900));
-    EXPECT_EQ(resto(1), antes);
-    EXPECT_EQ(scalar("select trv_cd_idt || trv_fl_integracaoweb || trv_fl_status ||"
-                     " coalesce(trv_ts_cancelamento::text, 'null') || trv_ts_inclusao::text"
-                     " from troca_valores where trv_cd_troca_valores = 1"),
-              "900SInull2026-03-05 10:15:30.123456");
-    EXPECT_EQ(scalar("select to_jsonb(t)::text from troca_valores t"
-                     " where trv_cd_troca_valores = 2"),
-              outra);
-    EXPECT_EQ(pendentes(), std::set<int>{2});
-    ASSERT_EQ(logged("update troca_valores").size(), 1u);
-    EXPECT_NE(logged("update troca_valores")[0].find("set trv_cd_idt  = 900 , trv_fl_integracaoweb  = 'S' where trv_cd_troca_valores  = 1"), std::string::npos)
-        << logged("update troca_valores")[0];
-}
-
-class IdentificadorDaNuvemInvalido : public TrocaValoresTest,
-                                     public ::testing::WithParamInterface<int> {};
-
-// A reply without an exchange record gives identifier 0: that is no acceptance, and an exchange
-// marked under it would never be sent again.
-TEST_P(IdentificadorDaNuvemInvalido, MarksNothingAndTheExchangeStaysPending) {
-    troca(1, "TV0001", "'N'");
-    const std::string antes = scalar("select to_jsonb(t)::text from troca_valores t");
-
-    EXPECT_FALSE(TTrocaValoresDao::ConfirmaTrocaEnviada(1, GetParam()));
-    EXPECT_EQ(scalar("select to_jsonb(t)::text from troca_valores t"), antes);
-    EXPECT_EQ(pendentes(), std::set<int>{1});
-    EXPECT_TRUE(logged("update troca_valores").empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ids, IdentificadorDaNuvemInvalido, ::testing::Values(0, -1),
-                         [](const auto& info) {
-                             return talvery::test::indexedName(info.index,
-                                                               std::to_string(info.param));
-                         });
 
 struct RecusaCase {
     const char* name;

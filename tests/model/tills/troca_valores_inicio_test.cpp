@@ -1,4 +1,4 @@
-// The reads and markings of the value exchanges and of the records they carry, on the program's
+// The reads of the value exchanges and of the records they carry, on the program's
 // own start-up path: the registry the application fills translates every class word.
 #include <gtest/gtest.h>
 
@@ -35,34 +35,22 @@ TEST_F(TrocaValoresNoInicio, EveryClassWordStatementRunsAfterTheServicesOwnRegis
                " (3, 30, null, null, 'T', 'TV1')");
     conn_.exec("insert into chequesd (controle, cqt_fl_tipo_documento, cqt_ds_documento)"
                " values (501, 'T', 'TV1')");
-    conn_.exec("insert into cheque_troco_caixa (ctv_cd_caixa, ctv_cd_cheque) values (10, 501)");
     service::test::TempRoot raiz;
     app::Aplicacao aplicacao(raiz.path(), service::ProcessEnd([](int) {}));
     aplicacao.dmp().Conect = db::Connection(params_);
 
-    ASSERT_EQ(TTrocaValoresDao::ConsultaTrocasPendentes().size(), 1u);
     EXPECT_EQ(TTrocaValoresDao::ReadDocumento("TV1")->trv_cd_troca_valores, 1);
     EXPECT_EQ(TChequeDao::ConsultaChequesPorVale("5").size(), 1u);
     EXPECT_EQ(TChequeDao::ConsultaChequesPorPrePago("6").size(), 1u);
     EXPECT_EQ(TChequeDao::ConsultaChequesPorTrocaValores("TV1").size(), 1u);
     EXPECT_EQ(TChequeTrocoDao::ConsultaChequePorTrocaValores("TV1").size(), 1u);
-    const auto entregas = TChequeTrocoCaixaDao::ConsultarPendentes();
-    ASSERT_EQ(entregas.size(), 1u);
-    TChequeTrocoCaixaDao::ConfirmaChequeTrocoEnviado(entregas[0]->ctv_cd_cheque_troco_caixa);
-    EXPECT_TRUE(TTrocaValoresDao::ConfirmaTrocaEnviada(1, 900));
-    EXPECT_TRUE(TTrocaValoresDao::ConsultaTrocasPendentes().empty());
-    EXPECT_TRUE(TChequeTrocoCaixaDao::ConsultarPendentes().empty());
 
     const std::string log = logsBelow(raiz.path());
     for (const char* traduzido :
-         {"from troca_valores  where troca_valores.trv_fl_integracaoweb  = 'N'",
-          "where troca_valores.trv_ds_documento  = 'TV1'",
+         {"where troca_valores.trv_ds_documento  = 'TV1'",
           "where cheques.numero_vale  = 5", "where cheques.cd_prepago  = 6",
           "where cheques.chq_ds_doc_troca_valores  = 'TV1'",
-          "where chequesd.cqt_ds_documento  = 'TV1'",
-          "where cheque_troco_caixa.ctv_fl_integracao_web  = 'N'",
-          "update cheque_troco_caixa  set ctv_fl_integracao_web  = 'S'",
-          "update troca_valores  set trv_cd_idt  = 900"}) {
+          "where chequesd.cqt_ds_documento  = 'TV1'"}) {
         EXPECT_NE(log.find(traduzido), std::string::npos) << traduzido << "\n" << log;
     }
     for (const char* palavra : {"TTrocaValores", "TCheque", "TChequeTroco"}) {

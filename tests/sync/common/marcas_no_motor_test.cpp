@@ -229,18 +229,6 @@ const std::vector<Permitido>& permitidos() {
         {{"sync/company/enviar_sistema_dispositivo.cpp", "sistema_dispositivo",
           "sid_bl_integracao"},
          "the device's own registration sets its row pending (false): nothing is marked sent"},
-        {{"sync/sales/inclui_venda.cpp", "pedido", "integracaoweb"},
-         "a confirmation by key the design names",
-         "ConfirmaPedidoExportado"},
-        {{"sync/sales/inclui_venda.cpp", "pedido", "ven_cd_venda"},
-         "the same confirmation",
-         "ConfirmaPedidoExportado"},
-        {{"sync/fiscal/documentos_fiscais.cpp", "nfsai", "integracaoweb"},
-         "a confirmation by key the design names",
-         "ConfirmaNotaSaida"},
-        {{"sync/fiscal/documentos_fiscais.cpp", "pedido", "ven_fl_pedido_finalizado"},
-         "a confirmation by note the design names",
-         "ConfirmaPedidoFinalizado"},
     };
     return v;
 }

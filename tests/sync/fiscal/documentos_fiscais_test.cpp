@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -62,10 +63,121 @@ TEST_F(FiscalUploadTest, EachNfceGoesAloneInItsArrayAndOnlyTheAcceptedOneIsMarke
               "1S,2N");
     // The refused one waits, reported once.
     EXPECT_EQ(relatosDeErro(), 1u);
+    // A document is named by its sale's code and its row.
     EXPECT_EQ(contaLog("Registro recusado pela nuvem, fica pendente: Retorno: 2. Tabela: NFCE"
-                       " chave: 2"),
+                       " chave: 2/("),
               1u);
     EXPECT_FALSE(h_.endedWith.has_value());
+}
+
+// A text as an SQL literal, quotes doubled.
+std::string literal(std::string_view texto) {
+    std::string out = "'";
+    for (const char c : texto) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+// One document and its sale, and whether each upload sends it.
+struct Documento {
+    const char* codi;
+    const char* venCdVenda;  // SQL
+    const char* integracaoweb;
+    const char* status;
+    const char* vintoraweb;
+    bool nfce;
+    bool sat;
+    bool semVenda = false;  // no PEDIDO row at all
+};
+
+const Documento kDocumentos[] = {
+    {"1", "101", "'S'", "'A'", "'N'", true, true},
+    {"2", "102", "'N'", "'A'", "'N'", false, false},   // the sale not yet accepted
+    {"3", "null", "'S'", "'A'", "'N'", false, false},  // the sale without a cloud identifier
+    {"5", "105", "'S'", "'I'", "'N'", true, false},    // "I": an NFC-e only
+    {"6", "106", "'S'", "'A'", "'S'", false, false},   // already sent
+    {"7", "107", "'S'", "'I'", "'S'", false, false},
+    {"8", "108", "'S'", "'C'", "'N'", false, false},   // cancelled: another upload's concern
+    {"9", "109", "'S'", "'A'", "null", false, false},  // no sent flag
+    {"10", "null", "null", "'I'", "'N'", false, false, true},
+    {"12'4", "124", "'S'", "'A'", "'N'", true, true},  // a code holding a quote
+};
+
+TEST_F(FiscalUploadTest, EachUploadSendsAndMarksOnlyItsDueDocumentsAndLogsTheirCount) {
+    for (const Documento& d : kDocumentos) {
+        const std::string codi = literal(d.codi);
+        if (!d.semVenda) {
+            conn_.exec("insert into pedido (codi, ven_cd_venda, integracaoweb) values (" + codi +
+                       ", " + d.venCdVenda + ", " + d.integracaoweb + ")");
+        }
+        conn_.exec(
+            "insert into nfce (nfc_cd_pedido, nfc_fl_status, nfc_fl_vintoraweb,"
+            " nfc_ds_chave, nfc_cd_nota, nfc_dt_recibo) values (" +
+            codi + ", " + d.status + ", " + d.vintoraweb + ", 'CH', 7, '2026-03-05')");
+        conn_.exec(
+            "insert into sat (sat_ds_pedido, sat_fl_status, sat_fl_vintoraweb,"
+            " sat_cd_numero) values (" +
+            codi + ", " + d.status + ", " + d.vintoraweb + ", 9)");
+    }
+    standin_.routine("TALVERY_PDV", "INCLUIR_NFCE", kAceite);
+    standin_.routine("TALVERY_PDV", "INCLUIR_SAT", kAceite);
+
+    EnviarNfce(h_.dmp)();
+    EnviarSat(h_.dmp)(true);
+
+    std::set<std::string> nfces;
+    for (const auto& c : recebidos(kRotaNfce)) nfces.insert(c.at(0).find("NFC_DS_PEDIDO")->text());
+    std::set<std::string> sats;
+    for (const auto& c : recebidos(kRotaSat)) sats.insert(c.at(0).find("SAT_DS_PEDIDO")->text());
+    std::set<std::string> nfcesDevidas;
+    std::set<std::string> satsDevidos;
+    for (const Documento& d : kDocumentos) {
+        if (d.nfce) nfcesDevidas.insert(d.codi);
+        if (d.sat) satsDevidos.insert(d.codi);
+    }
+    EXPECT_EQ(nfces, nfcesDevidas);
+    EXPECT_EQ(sats, satsDevidos);
+    for (const Documento& d : kDocumentos) {
+        SCOPED_TRACE(d.codi);
+        const std::string codi = literal(d.codi);
+        // The flag as it was: the SQL literal's letter, or "-" for null.
+        const std::string antes = d.vintoraweb[0] == '\'' ? std::string(1, d.vintoraweb[1]) : "-";
+        EXPECT_EQ(valor("select coalesce(nfc_fl_vintoraweb, '-') from nfce where nfc_cd_pedido = " +
+                        codi),
+                  d.nfce ? "S" : antes);
+        EXPECT_EQ(
+            valor("select coalesce(sat_fl_vintoraweb, '-') from sat where sat_ds_pedido = " + codi),
+            d.sat ? "S" : antes);
+    }
+    EXPECT_EQ(contaLog("Nfce Pendentes:" + std::to_string(nfcesDevidas.size())), 1u);
+    EXPECT_EQ(contaLog("Sat Pendentes:" + std::to_string(satsDevidos.size())), 1u);
+}
+
+// Sixty due documents: fifty NFC-e a pass, each alone, and thirty SAT receipts in one packet;
+// the rest go next time.
+TEST_F(FiscalUploadTest, EachUploadTakesAtMostItsLimitAPass) {
+    conn_.exec(
+        "insert into pedido (codi, ven_cd_venda, integracaoweb)"
+        " select (1000 + i)::text, i, 'S' from generate_series(1, 60) i;"
+        "insert into nfce (nfc_cd_pedido, nfc_fl_status, nfc_fl_vintoraweb)"
+        " select codi, 'A', 'N' from pedido where codi::int > 1000;"
+        "insert into sat (sat_ds_pedido, sat_fl_status, sat_fl_vintoraweb)"
+        " select codi, 'A', 'N' from pedido where codi::int > 1000");
+    standin_.routine("TALVERY_PDV", "INCLUIR_NFCE", kAceite);
+    standin_.routine("TALVERY_PDV", "INCLUIR_SAT", kAceite);
+
+    EnviarNfce(h_.dmp)();
+    EnviarSat(h_.dmp)(false);
+
+    EXPECT_EQ(standin_.count("POST", kRotaNfce), 50u);
+    ASSERT_EQ(standin_.count("POST", kRotaSat), 1u);
+    EXPECT_EQ(recebidos(kRotaSat)[0].size(), 30u);
+    EXPECT_EQ(valor("select count(*) from nfce where nfc_fl_vintoraweb = 'S'"), "50");
+    EXPECT_EQ(valor("select count(*) from sat where sat_fl_vintoraweb = 'S'"), "30");
+
+    EnviarNfce(h_.dmp)();
+    EnviarSat(h_.dmp)(false);
+    EXPECT_EQ(valor("select count(*) from nfce where nfc_fl_vintoraweb = 'S'"), "60");
+    EXPECT_EQ(valor("select count(*) from sat where sat_fl_vintoraweb = 'S'"), "60");
 }
 
 // A document of status "I" of a sale the sales upload still takes waits for it; once the sale
@@ -597,6 +709,15 @@ TEST_F(NotaSaidaTest, ConfirmingANoteSaysWhetherAnyOrderChangedAndLogsNothing) {
     EXPECT_EQ(mensagens().size(), linhas);
 }
 
+// Only the orders the status question would still ask about: one sent since is left as it is.
+TEST_F(NotaSaidaTest, ConfirmingANoteFinishesOnlyItsOrdersStillPending) {
+    conn_.exec("update pedido set integracaoweb = 'S' where codi = '2'");
+    EXPECT_TRUE(ConfirmaPedidoFinalizado(h_.dmp, 900));
+    EXPECT_FALSE(ConfirmaPedidoFinalizado(h_.dmp, 902));
+    EXPECT_EQ(finalizados(), "1S,2N,3N,4N,5N,6S,7N");
+    EXPECT_EQ(standin_.received().size(), 0u);
+}
+
 // ---- Cancelled NFC-e whose XML the cloud lacks -------------------------------------------
 
 constexpr std::string_view kRotaCanceladas = "TALVERY_PDV/CONSULTAR_NFCE_CANCELADA_SEM_XML";
@@ -691,6 +812,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ListaCanceladas{"NaoInteiro", R"({"RET":0,"OBJ":"501,x"})", true},
                       ListaCanceladas{"Injecao", R"({"RET":0,"OBJ":"501) or (1=1"})", true}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- A document confirmed by its sale's code ----------------------------------------------
+
+// The upload's own mark: only the pending document of that sale, and not one whose sale has
+// lost its cloud identifier since (no longer pending, so it would not go up as it stands).
+TEST_F(FiscalUploadTest, ConfirmingADocumentMarksOnlyThatPendingOneAsItsUploadWould) {
+    for (const char* codi : {"1", "2", "3"}) {
+        venda(codi, std::string("50") + codi);
+        nfce(codi, "A");
+        sat(codi);
+    }
+    conn_.exec("update pedido set ven_cd_venda = null where codi = '3'");
+
+    for (const char* codi : {"2", "3", "99", "2' or '1'='1"}) {
+        ConfirmaNfceEnviada(h_.dmp, codi);
+        ConfirmaSatEnviada(h_.dmp, codi);
+    }
+
+    EXPECT_EQ(valor("select string_agg(nfc_cd_pedido || nfc_fl_vintoraweb, ',' order by"
+                    " nfc_cd_pedido) from nfce"),
+              "1N,2S,3N");
+    EXPECT_EQ(valor("select string_agg(sat_ds_pedido || sat_fl_vintoraweb, ',' order by"
+                    " sat_ds_pedido) from sat"),
+              "1N,2S,3N");
+    EXPECT_EQ(standin_.received().size(), 0u);
+}
 
 // ---- A back-office NF-e note marked sent ---------------------------------------------------
 

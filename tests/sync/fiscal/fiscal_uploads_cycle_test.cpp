@@ -1,7 +1,8 @@
 // The fiscal uploads through the running program: one service cycle registers an issuer and a
 // SAT device and sends an NF-e poll, an NFC-e and a SAT receipt in the cycle's order; a
 // sales-only pass sends each SAT receipt alone; an unreadable status reply reaches the cycle's
-// handler; an NFC-e or a SAT receipt whose sale changed on its way goes up in the next cycle.
+// handler; an NFC-e or a SAT receipt whose sale changed on its way goes up in the next cycle;
+// two NFC-e documents of one sale each go up and are marked on their own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -187,6 +188,75 @@ INSTANTIATE_TEST_SUITE_P(
     Documentos, DocumentoEmVooCiclo,
     ::testing::Values(DocumentoEmVoo{"Nfce", "nfce", "TALVERY_PDV/INCLUIR_NFCE", "NFC_CD_VENDA"},
                       DocumentoEmVoo{"Sat", "sat", "TALVERY_PDV/INCLUIR_SAT", "SAT_CD_VENDA"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A sale the cloud holds with two NFC-e documents (a voided number and the note issued after
+// it): each pending one goes up once, on its own, and only the one the cloud took is marked;
+// the cycle runs to its end.
+struct DuasNfces {
+    const char* nome;
+    const char* linhas;     // the two rows (number, status, sent flag)
+    const char* enviadas;   // the numbers that go up, in the order they go
+    const char* recusada;   // a number the cloud refuses, or empty
+    const char* marcas;     // number:sent flag of each row afterwards
+};
+
+class DuasNfcesDaVenda : public FiscalUploadsCycle,
+                         public ::testing::WithParamInterface<DuasNfces> {};
+
+TEST_P(DuasNfcesDaVenda, EachPendingDocumentGoesUpOnItsOwnAndIsMarkedAlone) {
+    const DuasNfces& c = GetParam();
+    conn_.exec(std::string("insert into pedido (codi, ven_cd_venda, integracaoweb) values"
+                           " ('1', 501, 'S');"
+                           "insert into nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status,"
+                           " nfc_fl_vintoraweb) values ") +
+               c.linhas);
+    criar();
+    if (*c.recusada != '\0') {
+        const std::string numero = std::string("\"NFC_CD_NUMERO\":") + c.recusada + ",";
+        standin.routine("TALVERY_PDV", "INCLUIR_NFCE", [numero](const standin::ReceivedRequest& r) {
+            return r.body.find(numero) != std::string::npos
+                       ? Reply::json(R"({"RET":1,"DET":"recusada"})")
+                       : Reply::json(R"({"RET":0})");
+        });
+    }
+
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+
+    const std::string log = logText();
+    EXPECT_FALSE(fim.has_value()) << log;
+    EXPECT_EQ(ocorrencias(log, "more than one row"), 0u) << log;
+    std::string enviadas;
+    for (const auto& p : standin.received("POST", "TALVERY_PDV/INCLUIR_NFCE")) {
+        const json::Value corpo = json::parse(p.body);
+        ASSERT_EQ(corpo.size(), 1u) << p.body;
+        EXPECT_EQ(json::write(*corpo.at(0).find("NFC_CD_VENDA")), "501") << p.body;
+        EXPECT_EQ(json::write(*corpo.at(0).find("NFC_DS_PEDIDO")), "\"1\"") << p.body;
+        if (!enviadas.empty()) enviadas += ",";
+        enviadas += json::write(*corpo.at(0).find("NFC_CD_NUMERO")) + ":" +
+                    json::write(*corpo.at(0).find("NFC_FL_STATUS"));
+    }
+    EXPECT_EQ(enviadas, c.enviadas) << log;
+    EXPECT_EQ(scalar("select string_agg(nfc_cd_nota || ':' || nfc_fl_vintoraweb, ','"
+                     " order by nfc_cd_nota) from nfce"),
+              c.marcas);
+    // The next cycle sends only what is still pending.
+    const std::size_t antes = standin.count("POST", "TALVERY_PDV/INCLUIR_NFCE");
+    EXPECT_EQ(umCiclo(), EXIT_SUCCESS);
+    EXPECT_EQ(standin.count("POST", "TALVERY_PDV/INCLUIR_NFCE") - antes,
+              *c.recusada != '\0' ? 1u : 0u);
+    EXPECT_FALSE(fim.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, DuasNfcesDaVenda,
+    ::testing::Values(
+        DuasNfces{"UmJaEnviado", "('1', 91, 'A', 'S'), ('1', 92, 'I', 'N')", "92:\"I\"", "",
+                  "91:S,92:S"},
+        DuasNfces{"AmbosPendentes", "('1', 91, 'I', 'N'), ('1', 92, 'A', 'N')",
+                  "91:\"I\",92:\"A\"", "", "91:S,92:S"},
+        DuasNfces{"UmRecusado", "('1', 91, 'I', 'N'), ('1', 92, 'A', 'N')", "91:\"I\",92:\"A\"", "91",
+                  "91:N,92:S"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

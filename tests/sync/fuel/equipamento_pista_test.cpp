@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -265,6 +266,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- Nozzle multipliers -------------------------------------------------------------------------
+
+// Only a nozzle whose multiplier changed locally and has a value goes up.
+TEST_F(EquipmentTest, OnlyAChangedMultiplierWithAValueGoesUp) {
+    conn_.exec(
+        "insert into bombas (idt, codbom, bic_fl_multiplicador_atualizado, multiplicador) values"
+        " (1, '01', 'S', 3), (2, '02', 'S', null), (3, '03', 'N', 4), (4, '04', 'S', 0),"
+        " (5, '05', null, 5)");
+    standin_.routine("BICO", "ATUALIZAR_MULTIPLICADOR_BICO", Reply::json(kAceite));
+
+    AtualizaMultiplicadorBico(h_.dmp)();
+
+    std::vector<std::string> enviados;
+    for (const auto& p : pacotes("BICO/ATUALIZAR_MULTIPLICADOR_BICO")) {
+        enviados.push_back(p.find("BIC_DS_REFERENCIA")->text() + ":" +
+                           membro(p, "BIC_CD_MULTIPLICADOR"));
+    }
+    std::sort(enviados.begin(), enviados.end());
+    // A zero multiplier is left out of the packet, as every zero is.
+    EXPECT_EQ(enviados, (std::vector<std::string>{"01:3", "04:<ausente>"}));
+    EXPECT_EQ(valor("select string_agg(idt || coalesce(bic_fl_multiplicador_atualizado, '-'), ' '"
+                    " order by idt) from bombas"),
+              "1N 2S 3N 4N 5-");
+}
 
 TEST_F(EquipmentTest, AMultiplierOfANozzleChangedOnItsWayKeepsTheChangeAndStaysPending) {
     conn_.exec(

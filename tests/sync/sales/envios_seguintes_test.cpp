@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ class FollowUpTest : public StepTest {
     json::Value corpo(std::string_view rota, std::size_t i = 0) const {
         return json::parse(standin_.received("POST", rota).at(i).body);
     }
+    // Member `chave` of each credit that went up -> its member `membro`, `semMembro` without.
+    std::map<std::string, std::string> prePagos(const char* chave, const char* membro,
+                                                const char* semMembro) const {
+        std::map<std::string, std::string> m;
+        for (const auto& r : standin_.received("POST", kRotaPrePago)) {
+            const json::Value corpo = json::parse(r.body);
+            const json::Value& pre = *corpo.find("prePago");
+            const json::Value* valor = pre.find(membro);
+            m[pre.find(chave)->text()] = valor ? valor->text() : semMembro;
+        }
+        return m;
+    }
     static std::vector<std::string> chaves(const json::Value& objeto) {
         std::vector<std::string> nomes;
         for (const auto& [nome, v] : objeto.members()) nomes.push_back(nome);
@@ -61,6 +74,51 @@ TEST_F(FollowUpTest, APrePaidCreditAloneSendsItsRowAndTheAccountMovementOnly) {
     EXPECT_EQ(valor("select pre_ds_integracaoweb from pre_pago"), "S");
 }
 
+// A credit goes while unsent ("N" or null); the change of a sale (same terminal, day and code)
+// waits for the sale's acceptance and then carries its cloud identifier; one whose code,
+// terminal and day match no local sale goes at once. The selection reaches the log.
+TEST_F(FollowUpTest, ACreditOfASaleWaitsForTheSalesAcceptanceAndThenCarriesItsIdentifier) {
+    conn_.exec(
+        "insert into pedido (codi, pdv, dtem, integracaoweb) values ('100', '001', '2026-12-01',"
+        " 'N');"
+        "insert into pre_pago (pre_cd_pre_pago, pre_ts_evento, pre_vl_pre_pago, pre_cd_cliente,"
+        " pre_dt_movimento, pre_ds_pdv, pre_ds_integracaoweb, pre_ds_pedido) values"
+        " (11, '2026-12-01 10:00', 5, 11, '2026-12-01', '001', 'N', null),"
+        " (12, '2026-12-01 10:00', 5, 12, '2026-12-01', '001', null, null),"
+        " (13, '2026-12-01 10:00', 5, 13, '2026-12-01', '001', 'S', null),"
+        " (14, '2026-12-01 10:00', 5, 14, '2026-12-01', '001', 'X', null),"
+        " (15, '2026-12-01 10:00', 5, 15, '2026-12-01', '001', 'N', ''),"
+        " (16, '2026-12-01 10:00', 5, 16, '2026-12-01', '001', 'N', '100'),"   // the sale's change
+        " (17, '2026-12-01 10:00', 5, 17, '2026-12-01', '002', 'N', '100'),"   // another terminal
+        " (18, '2026-12-01 10:00', 5, 18, '2026-12-02', '001', 'N', '100'),"   // another day
+        " (19, '2026-12-01 10:00', 5, 19, '2026-12-01', '001', 'N', '101')");  // no such sale
+    // Customer -> the sale's identifier each credit went up with ("-" without one).
+    const auto enviados = [this] { return prePagos("preCdCliente", "preCdVenda", "-"); };
+    const auto estados = [this] {
+        return valor(
+            "select string_agg(pre_cd_pre_pago || coalesce(pre_ds_integracaoweb, '-'),"
+            " ',' order by pre_cd_pre_pago) from pre_pago where pre_cd_pre_pago > 10");
+    };
+
+    EnviarPrePago(h_.dmp)();
+
+    EXPECT_EQ(enviados(), (std::map<std::string, std::string>{{"11", "-"},
+                                                              {"12", "-"},
+                                                              {"15", "-"},
+                                                              {"17", "-"},
+                                                              {"18", "-"},
+                                                              {"19", "-"},
+                                                              {"512", "-"}}));
+    EXPECT_EQ(estados(), "11S,12S,13S,14X,15S,16N,17S,18S,19S");
+    EXPECT_GE(contaLog(" where (pre_ds_integracaoweb = 'N' or pre_ds_integracaoweb is null) "), 1u);
+
+    conn_.exec("update pedido set integracaoweb = 'S', ven_cd_venda = 777 where codi = '100'");
+    EnviarPrePago(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaPrePago), 8u);
+    EXPECT_EQ(enviados().at("16"), "777");
+    EXPECT_EQ(estados(), "11S,12S,13S,14X,15S,16S,17S,18S,19S");
+}
+
 TEST_F(FollowUpTest, ACreditOfATillNotYetRegisteredWaitsForItsIdentifier) {
     // Terminal 002's till has no identifier yet; terminal 003 has no till at all.
     conn_.exec(
@@ -71,16 +129,7 @@ TEST_F(FollowUpTest, ACreditOfATillNotYetRegisteredWaitsForItsIdentifier) {
         " (8, '2026-04-06 10:00', 50, 512, '2026-04-06', '1', '002', 'N'),"
         " (9, '2026-04-06 10:00', 50, 512, '2026-04-06', '1', '003', null)");
     // The till each terminal's credit went up with; "none" without preCdCaixa.
-    const auto caixas = [this] {
-        std::map<std::string, std::string> m;
-        for (const auto& r : standin_.received("POST", kRotaPrePago)) {
-            const json::Value corpo = json::parse(r.body);
-            const json::Value& pre = *corpo.find("prePago");
-            const json::Value* caixa = pre.find("preCdCaixa");
-            m[pre.find("preDsPdv")->text()] = caixa ? caixa->text() : "none";
-        }
-        return m;
-    };
+    const auto caixas = [this] { return prePagos("preDsPdv", "preCdCaixa", "none"); };
 
     EnviarPrePago(h_.dmp)();
 
@@ -274,6 +323,48 @@ TEST_F(FollowUpTest, ANoteWithOnlyAPlatePhotoSendsTheSaleAndThePhoto) {
     EXPECT_EQ(json::write(corpo(kRotaAssinatura)), R"({"ven_cd_venda":501,"nts_ds_foto":"AQI="})");
 }
 
+// Only the unsent images, signatures and plate photos of sales the cloud holds and that are not
+// cancelled; a photo as Base64 text in lines of 76, the texts as stored.
+TEST_F(FollowUpTest, OnlyUnsentImagesOfUploadedLiveSalesGoAndAPhotoInLinesOf76) {
+    conn_.exec(
+        "insert into pedido (codi, integracaoweb, situ, ven_cd_venda) values"
+        " ('00000002', 'S', 'X', 322), ('00000003', 'N', null, null),"
+        " ('00000004', null, null, null);"
+        "insert into financeiro (codi, docu, nota_base64, not_ds_assinatura_base64,"
+        " not_ds_foto_placa, not_bl_assinatura_enviada) values"
+        " (1, '00000001', 'bm90YQ==', null, null, false),"
+        " (2, '00000001', null, 'YXNz', null, false),"
+        " (3, '00000001', null, null, '\\x0102', false),"
+        " (4, '00000001', null, null, null, false),"
+        " (5, '00000001', 'bm90YQ==', null, null, true),"
+        " (6, '00000002', 'bm90YQ==', null, null, false),"
+        " (7, '00000003', 'bm90YQ==', null, null, false),"
+        " (8, '00000004', 'bm90YQ==', null, null, false),"
+        " (9, '00000009', 'bm90YQ==', null, null, false),"
+        " (12, '00000001', 'bm90YQ==', 'YXNz',"
+        " (select string_agg(set_byte('\\x00'::bytea, 0, g), ''::bytea order by g)"
+        " from generate_series(0, 99) g), false)");
+    standin_.route("POST", std::string(kRotaAssinatura), Reply::json(R"({"RET":0})"));
+
+    EnviarAssinaturaFinanceiro(h_.dmp)();
+
+    std::set<std::string> enviadas;
+    for (const auto& r : standin_.received("POST", kRotaAssinatura)) enviadas.insert(r.body);
+    EXPECT_EQ(
+        enviadas,
+        (std::set<std::string>{
+            R"({"ven_cd_venda":501,"nota_base64":"bm90YQ=="})",
+            R"({"ven_cd_venda":501,"not_ds_assinatura_base64":"YXNz"})",
+            R"({"ven_cd_venda":501,"nts_ds_foto":"AQI="})",
+            R"({"ven_cd_venda":501,"nota_base64":"bm90YQ==","not_ds_assinatura_base64":)"
+            R"("YXNz","nts_ds_foto":"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygp)"
+            R"(KissLS4vMDEyMzQ1Njc4\nOTo7PD0+P0BBQkNERUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5fYGFi)"
+            R"(Yw=="})"}));
+    EXPECT_EQ(valor("select string_agg(codi::text, ',' order by codi) from financeiro"
+                    " where not_bl_assinatura_enviada"),
+              "1,2,3,5,12");
+}
+
 TEST_F(FollowUpTest, AHundredAndOneSignaturesTakeTwoPasses) {
     conn_.exec("insert into financeiro (codi, docu, nota_base64, not_bl_assinatura_enviada)"
                " select i, '00000001', 'bm90YQ==', false from generate_series(1, 101) i");
@@ -287,6 +378,31 @@ TEST_F(FollowUpTest, AHundredAndOneSignaturesTakeTwoPasses) {
 
 // The cards of a sale the cloud does not hold yet (its identifier null or 0) would go up naming
 // sale 0 and be marked, their link lost: they wait until the sale has its identifier.
+// Only sales the cloud holds with an unsent card of some value go, in the order of their cloud
+// identifiers, the count logged first.
+TEST_F(FollowUpTest, SalesWithUnsentCardsOfSomeValueGoInTheOrderOfTheirIdentifiers) {
+    conn_.exec(
+        "insert into administradora (codadm, idt) values ('01', 61);"
+        "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('70', 'S', 710),"
+        " ('71', 'S', null), ('72', 'S', 720), ('73', 'S', 730), ('74', 'S', 705), ('75', 'S', 0);"
+        "insert into cartes (controle, docu, codadm, car_fl_enviado, valor) values"
+        " (1, '70', '01', 'N', 10), (2, '71', '01', 'N', 10), (3, '72', '01', 'N', 0),"
+        " (4, '73', '01', 'S', 10), (5, '74', '01', 'N', 5), (6, '74', '01', 'N', 6),"
+        " (7, '75', '01', 'N', 1)");
+    standin_.route("POST", std::string(kRotaCartoes), Reply::json(R"({"RET":0})"));
+
+    AtualizaCartoes(h_.dmp)();
+
+    ASSERT_EQ(standin_.count("POST", kRotaCartoes), 2u);
+    EXPECT_EQ(corpo(kRotaCartoes, 0).find("VEN_CD_VENDA")->text(), "705");
+    EXPECT_EQ(corpo(kRotaCartoes, 0).find("CARTOES")->size(), 2u);
+    EXPECT_EQ(corpo(kRotaCartoes, 1).find("VEN_CD_VENDA")->text(), "710");
+    EXPECT_EQ(contaLog("Vendas Para atualizar cartões:2"), 1u);
+    EXPECT_EQ(valor("select string_agg(controle || car_fl_enviado, ',' order by controle)"
+                    " from cartes"),
+              "1S,2N,3N,4S,5S,6S,7N");
+}
+
 TEST_F(FollowUpTest, TheCardsOfASaleNotYetInTheCloudWaitForItsIdentifier) {
     conn_.exec(
         "insert into administradora (codadm, idt) values ('01', 61);"
@@ -342,6 +458,144 @@ TEST_F(FollowUpTest, ARatingWaitsWhileItsSaleGoesUpAgain) {
     EXPECT_EQ(standin_.count("POST", kRotaAvaliacao), 1u);
     EXPECT_EQ(valor("select vda_bl_integrada::text || vda_cd_venda from venda_avaliacao"),
               "true501");
+}
+
+// Ratings wait while their sale has no cloud identifier (null, or 0 and below until the cloud
+// accepted it); a pending one carries the sale's identifier whatever its own row holds, and is
+// stored with it once uploaded.
+TEST_F(FollowUpTest, RatingsMoveFromWaitingToPendingToUploadedWithTheirSalesIdentifier) {
+    conn_.exec(
+        "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('1', 'S', null),"
+        " ('2', 'S', 991), ('3', 'S', 992), ('4', 'S', 993), ('81', 'S', 0), ('82', 'S', -1);"
+        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao, vda_bl_integrada,"
+        " vda_cd_venda) values ('1', 3, false, null), ('2', 4, false, null), ('3', 5, false, 7),"
+        " ('4', 2, true, 993), ('81', 1, false, null), ('82', 2, false, null)");
+    standin_.route("POST", std::string(kRotaAvaliacao), Reply::json("{}"));
+    const auto estados = [&] {
+        return valor(
+            "select string_agg(vda_ds_pedido || ':' || vda_bl_integrada || ':' ||"
+            " coalesce(vda_cd_venda::text, '-'), ',' order by vda_ds_pedido)"
+            " from venda_avaliacao");
+    };
+
+    EnviarAvaliacao(h_.dmp)();
+
+    ASSERT_EQ(standin_.count("POST", kRotaAvaliacao), 2u);
+    std::set<std::string> enviadas;
+    for (std::size_t i = 0; i < 2; ++i) enviadas.insert(json::write(corpo(kRotaAvaliacao, i)));
+    EXPECT_EQ(enviadas,
+              (std::set<std::string>{R"({"avaliacao":{"vdaDsPedido":"2","vdaCdAvaliacao":4,)"
+                                     R"("vdaBlIntegrada":false,"vdaCdVenda":991}})",
+                                     R"({"avaliacao":{"vdaDsPedido":"3","vdaCdAvaliacao":5,)"
+                                     R"("vdaBlIntegrada":false,"vdaCdVenda":992}})"}));
+    EXPECT_EQ(estados(), "1:false:-,2:true:991,3:true:992,4:true:993,81:false:-,82:false:-");
+    EXPECT_EQ(
+        contaLog("where venda_avaliacao.vda_bl_integrada = false and pedido.ven_cd_venda > 0"), 1u);
+
+    EnviarAvaliacao(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaAvaliacao), 2u);
+
+    conn_.exec("update pedido set ven_cd_venda = 990 where codi = '1'");
+    EnviarAvaliacao(h_.dmp)();
+    EXPECT_EQ(standin_.count("POST", kRotaAvaliacao), 3u);
+    EXPECT_EQ(estados(), "1:true:990,2:true:991,3:true:992,4:true:993,81:false:-,82:false:-");
+}
+
+// A confirmation by key marks as the upload does: only a row it would still send as it now
+// stands. The rating of a sale gone up again since, or of no rating, stays as it is.
+TEST_F(FollowUpTest, ConfirmingARatingStoresItsSalesIdentifierOnlyWhileItIsPending) {
+    conn_.exec(
+        "update pedido set integracaoweb = 'N' where codi = '00000001';"
+        "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('2', 'S', 991),"
+        " ('O''1', 'S', 994);"
+        "insert into venda_avaliacao (vda_ds_pedido, vda_cd_avaliacao, vda_cd_venda) values"
+        " ('2', 4, 7), ('00000001', 5, null), ('O''1', 6, null)");
+
+    for (const char* pedido : {"2", "00000001", "9", "2' or '1'='1", "O'1"}) {
+        ConfirmaAvaliacao(h_.dmp, pedido);
+    }
+
+    EXPECT_EQ(valor("select string_agg(vda_ds_pedido || ':' || vda_bl_integrada || ':' ||"
+                    " coalesce(vda_cd_venda::text, '-'), ',' order by vda_ds_pedido)"
+                    " from venda_avaliacao"),
+              "00000001:false:-,2:true:991,O'1:true:994");
+    EXPECT_EQ(standin_.received().size(), 0u);
+}
+
+TEST_F(FollowUpTest, ConfirmingANoteMarksOnlyThatPendingNote) {
+    conn_.exec(
+        "insert into pedido (codi, integracaoweb, ven_cd_venda, situ) values"
+        " ('00000002', 'S', 502, 'C');"
+        "insert into financeiro (codi, docu, nota_base64, not_bl_assinatura_enviada) values"
+        " (9, '00000001', 'bm90YQ==', false), (10, '00000001', 'bm90YQ==', false),"
+        " (11, '00000002', 'bm90YQ==', false), (12, '00000001', null, false)");
+
+    for (const char* codi : {"9", "11", "12", "99"}) ConfirmaEnvioAssinatura(h_.dmp, codi);
+
+    EXPECT_EQ(valor("select string_agg(codi || ':' || not_bl_assinatura_enviada, ','"
+                    " order by codi) from financeiro"),
+              "9:true,10:false,11:false,12:false");
+    EXPECT_EQ(standin_.received().size(), 0u);
+}
+
+// The cards of a sale confirmed as its packet carries them: all its cards, and only of a sale
+// the cloud holds.
+TEST_F(FollowUpTest, ConfirmingTheCardsOfASaleMarksTheCardsItsPacketCarries) {
+    conn_.exec(
+        "insert into administradora (codadm, idt) values ('01', 61);"
+        "insert into pedido (codi, integracaoweb, ven_cd_venda) values ('00000002', 'S', 0),"
+        " ('00000003', 'S', 503);"
+        "insert into cartes (controle, docu, codadm, valor, car_fl_enviado) values"
+        " (4, '00000001', '01', 15, 'N'), (5, '00000001', '01', 16, 'N'),"
+        " (6, '00000002', '01', 17, 'N'), (7, '00000003', '01', 18, 'N')");
+    const auto estados = [&] {
+        return valor(
+            "select string_agg(controle || car_fl_enviado, ',' order by controle)"
+            " from cartes");
+    };
+
+    ConfirmaCartoesAlterados(h_.dmp, {});
+    EXPECT_EQ(estados(), "4N,5N,6N,7N");
+    const std::vector<std::string> vendas = {"00000001", "00000002"};
+    ConfirmaCartoesAlterados(h_.dmp, vendas);
+    EXPECT_EQ(estados(), "4S,5S,6N,7N");
+    h_.dmp.isPostgresSql = false;
+    const std::vector<std::string> outra = {"00000003"};
+    ConfirmaCartoesAlterados(h_.dmp, outra);
+    EXPECT_EQ(estados(), "4S,5S,6N,7N");
+    EXPECT_EQ(standin_.received().size(), 0u);
+}
+
+// The signed documents by kind and number, or by the uuid of the sale whose code is the
+// number: every row of that kind and number, none of another kind.
+TEST_F(FollowUpTest, ConfirmingSignedDocumentsMarksEveryRowOfThatKindAndNumber) {
+    const std::string uuid12 = "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a12";
+    const std::string uuidLetras = "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380aab";
+    conn_.exec(
+        "insert into documentos_assinados (doa_cd_documento_assinado, doa_cd_documento,"
+        " doa_cd_tipo_documento, doa_bl_integrado) values (1, 7, 1, false), (2, 7, 1, false),"
+        " (3, 7, 2, false), (5, 12, 2, false), (6, 12, 1, false);"
+        "insert into pedido (codi, ven_ds_uuid) values ('12', '" +
+        uuid12 + "'), ('AB', '" + uuidLetras + "'), ('99', default)");
+    const auto marcados = [&] {
+        return valor(
+            "select coalesce(string_agg(doa_cd_documento_assinado::text, ','"
+            " order by doa_cd_documento_assinado), '') from documentos_assinados"
+            " where doa_bl_integrado");
+    };
+    using model::TTipoDoc;
+
+    ConfirmaEnvioDocumento(h_.dmp, TTipoDoc::tpPrePago, 7);
+    EXPECT_EQ(marcados(), "1,2");
+    for (const std::string& nenhum :
+         {std::string(), std::string("12"), uuidLetras, std::string("x' or '1'='1")}) {
+        ConfirmaEnvioVenda(h_.dmp, TTipoDoc::tpPrePagoVenda, nenhum);
+    }
+    EXPECT_EQ(marcados(), "1,2");
+    ConfirmaEnvioVenda(h_.dmp, TTipoDoc::tpPrePagoVenda, uuid12);
+    EXPECT_EQ(marcados(), "1,2,5");
+    ConfirmaEnvioDocumento(h_.dmp, TTipoDoc::tpPrePagoVenda, 7);
+    EXPECT_EQ(marcados(), "1,2,3,5");
 }
 
 // A member of the packet that is not a column of the marked row (a joined sale, a looked-up till

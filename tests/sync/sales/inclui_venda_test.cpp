@@ -785,6 +785,16 @@ TEST_P(ConfirmaExportado, MarksOnlyTheSaleOfThatCodeUnderAValidIdentifier) {
     EXPECT_EQ(standin_.received().size(), 0u);
 }
 
+// A sale sent since is no longer the upload's to mark: it keeps the identifier it went up with.
+TEST_F(VendasTest, ConfirmingASaleSentSinceLeavesItAsItIs) {
+    vendas(1, 3);
+    conn_.exec("update pedido set integracaoweb = 'S', ven_cd_venda = 801 where codi = '00000002'");
+    EXPECT_FALSE(ConfirmaPedidoExportado(h_.dmp, "00000002", 902));
+    EXPECT_EQ(valor("select string_agg(codi || ':' || integracaoweb || ':' ||"
+                    " coalesce(ven_cd_venda::text, '-'), ',' order by codi) from pedido"),
+              "00000001:N:-,00000002:S:801,00000003:N:-");
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, ConfirmaExportado,
                          ::testing::Values(Exportado{"CodigoConhecido", "00000002", 902, true,
                                                      "00000001:N:-,00000002:S:902,00000003:N:-"},

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/data_modules/dm_web.hpp"
 #include "service/dm_principal.hpp"
@@ -100,6 +102,52 @@ TEST_P(LigacaoTest, AHandOutMovedOnItsWayKeepsTheMoveAndStaysPending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LigacaoTest, ::testing::ValuesIn(kRespostasEnvio), nomeResposta);
+
+// Only the hand-outs flagged "N" go up (the table's default flag is "N"), each with its key, its
+// till, its cheque, its time and its flag; the accepted one gets its flag alone: the till, the
+// cheque and the event time stay as the till program recorded them, to the microsecond.
+TEST_F(ChequeTrocoTest, OnlyHandOutsFlaggedNGoUpAndTheMarkChangesTheFlagAlone) {
+    conn_.exec(
+        "insert into cheque_troco_caixa (ctv_cd_cheque_troco_caixa, ctv_cd_caixa, ctv_cd_cheque,"
+        " ctv_ts_evento, ctv_fl_integracao_web) values"
+        " (1, 10, 501, '2026-03-05 10:15:30.654321', 'N'), (2, 10, 502, '2026-03-05 11:00:00', 'S')");
+    conn_.exec("insert into cheque_troco_caixa (ctv_cd_cheque_troco_caixa, ctv_cd_caixa,"
+               " ctv_cd_cheque) values (3, 11, 501)");
+    const auto semFlag = [this] {
+        return valor("select string_agg((to_jsonb(c) - 'ctv_fl_integracao_web')::text, ';' order by"
+                     " ctv_cd_cheque_troco_caixa) from cheque_troco_caixa c");
+    };
+    const std::string antes = semFlag();
+
+    IncluirCaixaChequeTroco(h_.dmp);
+
+    const auto corpos = recebidos(kRotaLigacao);
+    ASSERT_EQ(corpos.size(), 2u);
+    std::vector<std::string> chaves;
+    for (const auto& c : corpos) chaves.push_back(c.find("CTV_CD_CHEQUE_TROCO_CAIXA")->text());
+    std::sort(chaves.begin(), chaves.end());
+    EXPECT_EQ(chaves, (std::vector<std::string>{"1", "3"}));
+    for (const auto& c : corpos) {
+        if (c.find("CTV_CD_CHEQUE_TROCO_CAIXA")->text() != "1") continue;
+        EXPECT_EQ(c.find("CCT_CD_CAIXA")->text(), "10");
+        EXPECT_EQ(c.find("CCT_CD_CHEQUE_PAGAR")->text(), "501");
+        EXPECT_EQ(c.find("CCT_TS_EVENTO")->text(), "05/03/2026 10:15:30");
+        EXPECT_EQ(c.find("CTV_FL_INTEGRACAO_WEB")->text(), "N");
+    }
+    EXPECT_EQ(semFlag(), antes);
+    EXPECT_EQ(valor("select string_agg(ctv_cd_caixa || '/' || ctv_cd_cheque || '/' ||"
+                    " coalesce(ctv_ts_evento::text, '-') || '/' || ctv_fl_integracao_web, ' '"
+                    " order by ctv_cd_cheque_troco_caixa) from cheque_troco_caixa"
+                    " where ctv_cd_cheque_troco_caixa < 3"),
+              "10/501/2026-03-05 10:15:30.654321/S 10/502/2026-03-05 11:00:00/S");
+    EXPECT_EQ(valor("select ctv_cd_caixa || '/' || ctv_cd_cheque || '/' || ctv_fl_integracao_web"
+                    " from cheque_troco_caixa where ctv_cd_cheque_troco_caixa = 3"),
+              "11/501/S");
+
+    // Nothing is pending any more.
+    IncluirCaixaChequeTroco(h_.dmp);
+    EXPECT_EQ(recebidos(kRotaLigacao).size(), 2u);
+}
 
 // A hand-out whose time is no time cannot go in its packet: it waits alone, with one line and
 // one report, and the next goes; the moved one of the pass before goes up as it now stands.

@@ -153,6 +153,30 @@ INSTANTIATE_TEST_SUITE_P(
                                        "update pdv set idt = 39 where codpdv = '01'", "501/700"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A till the till program closes while its registration is on its way is registered and keeps
+// its closing: the registration writes the identifier and the employee alone.
+TEST_F(TillStepTest, ATillClosedOnItsWayKeepsItsClosing) {
+    caixa(1, "01");
+    venda("01");
+    standin_.routine("TALVERY_PDV", "CAIXA_INCLUIR", registrado(501));
+    bool fechou = false;
+    standin_.beforeReply([&](const standin::ReceivedRequest&, const Reply&) {
+        if (fechou) return;
+        fechou = true;
+        db::Connection outra(params_);
+        outra.exec(
+            "update fechacaixa set fechado = 'S', integracaoweb = 'S',"
+            " cai_ts_fechamento = '2025-05-23 22:30:00'");
+    });
+
+    GetTurno(h_.dmp)();
+
+    EXPECT_EQ(valor("select idt || '/' || matricula || '/' || fechado || integracaoweb || '/' ||"
+                    " cai_ts_fechamento::text || '/' || dtmov::text || turno || codpdv"
+                    " from fechacaixa"),
+              "501/700/SS/2025-05-23 22:30:00/2025-05-23101");
+}
+
 // A pre-paid credit of an employee the site does not know: an activity that names nobody.
 class OperatorTest : public TillStepTest {
   protected:
@@ -260,6 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
             "NotJson",
             Reply::json(R"({"RET":0,"OBJ":{"CAI_CD_CAIXA":501}})").failing(standin::Fault::NotJson),
             "Caixa não registrado pela nuvem - Pdv: 01 - Data: 23/05/2025 - Turno: 1"},
+        SemRegistro{"IdentifierZero", registrado(0),
+                    "Caixa não registrado pela nuvem - Pdv: 01 - Data: 23/05/2025 - Turno: 1"},
+        SemRegistro{"NegativeIdentifier", registrado(-1),
+                    "Caixa não registrado pela nuvem - Pdv: 01 - Data: 23/05/2025 - Turno: 1"},
         SemRegistro{"Refused", Reply::json(R"({"RET":2})"),
                     "Registro recusado pela nuvem, fica pendente: Retorno: 2. Tabela: fechacaixa"}),
     [](const auto& info) { return std::string(info.param.nome); });

@@ -136,6 +136,45 @@ TEST_F(IncluirCartoesTest, ACardThatCannotGoWaitsAloneAndTheOtherGoes) {
     EXPECT_EQ(relatosDeErro(), 1u);
 }
 
+// A card goes up with its till's cloud identifier: it waits while its till, open, has none; a
+// closed till that no registration will send lets it go.
+TEST_F(IncluirCartoesTest, ACardWaitsForItsOpenTillsRegistration) {
+    caixa(2, "02", "'1'", "null");
+    caixa(3, "03", "'1'", "null", "'S'");
+    cartao(1, "'07', '02', 1, '00012', '700'");
+    cartao(2, "'07', '03', 1, '00012', '700'");
+
+    enviar();
+    EXPECT_EQ(standin_.count("POST", kRotaCartao), 1u);
+    EXPECT_NE(enviadoDe(2), nullptr);
+    EXPECT_EQ(enviado(1), "N");
+
+    conn_.exec("update fechacaixa set idt = 602 where codpdv = '02'");
+    enviar();
+    ASSERT_NE(enviadoDe(1), nullptr);
+    EXPECT_EQ(enviadoDe(1)->find("CAR_CD_CAIXA")->text(), "602");
+    EXPECT_EQ(enviado(1), "S");
+}
+
+// A confirmation by code marks as the upload does: only a pending card, not one that has left
+// the upload since (now part of a sale) nor one of another code.
+TEST_F(IncluirCartoesTest, ConfirmingACardMarksOnlyThatPendingCard) {
+    cartao(1, kConhecidos);
+    cartao(2, kConhecidos);
+    cartao(3, kConhecidos);
+    conn_.exec("update cartes set car_bl_lancamento_avulso = false where controle = 3");
+
+    for (const int controle : {2, 3, 99}) ConfirmaCartoaoEnviado(h_.dmp, controle);
+
+    EXPECT_EQ(valor("select string_agg(controle || car_fl_enviado, ',' order by controle)"
+                    " from cartes"),
+              "1N,2S,3N");
+    EXPECT_EQ(standin_.count("POST", kRotaCartao), 0u);
+    h_.dmp.isPostgresSql = false;
+    ConfirmaCartoaoEnviado(h_.dmp, 1);
+    EXPECT_EQ(enviado(1), "N");
+}
+
 class RespostaCartaoTest : public IncluirCartoesTest,
                            public ::testing::WithParamInterface<RespostaEnvio> {};
 

@@ -174,6 +174,59 @@ class LoanTest : public ValeStepTest {
     }
 };
 
+// Only unsent loans (kind "E", flag "N") of a till the cloud knows go up, once each
+// however many registered till rows match; a loan waits for its till's registration and goes in
+// the first run after it. The accepted one gets its flag alone.
+TEST_F(LoanTest, OnlyUnsentLoansOfRegisteredTillsGoUpOnceEachAndALaterRegisteredTillsNext) {
+    // Terminal 01's till is registered (601), 02's not yet, 03's under 0; 04 has two registered
+    // rows of the same date and shift; 99 has no till.
+    caixa(2, "02");
+    caixa(3, "03", "'1'", "0");
+    caixa(4, "04", "'1'", "604");
+    caixa(5, "04", "'1'", "605");
+    conn_.exec(
+        "insert into financeiro (codi, movto, turno, pdv, matricula, not_fl_tipo, not_fl_enviado,"
+        " valor, clie, prazo, dtvc) select codi, '2025-05-23', turno, pdv, '700', tipo, enviado,"
+        " 10, '000044', '001', '2025-06-23' from (values"
+        " (1, '1', '01', 'E', 'N'), (2, '1', '01', 'E', 'S'), (3, '1', '01', 'E', null),"
+        " (4, '1', '01', 'E', 'X'), (5, '1', '01', 'V', 'N'), (6, '1', '02', 'E', 'N'),"
+        " (7, '1', '03', 'E', 'N'), (8, '1', '99', 'E', 'N'), (9, '2', '01', 'E', 'N'),"
+        " (10, '1', '04', 'E', 'N')) as l(codi, turno, pdv, tipo, enviado)");
+    const auto resto = [this] {
+        return valor("select string_agg((to_jsonb(f) - 'not_fl_enviado')::text, ';' order by"
+                     " codi) from financeiro f");
+    };
+    const std::string antes = resto();
+    standin_.routine("NOTA", "INCLUIR_PDV", Reply::json(R"({"RET":0})"));
+    const auto referencias = [this] {
+        std::vector<std::string> r;
+        for (const auto& c : recebidos(kRotaEmprestimo)) {
+            r.push_back(c.find("NOT_CD_REFERENCIA")->text());
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+
+    IncluirEmprestimo(h_.dmp)();
+
+    EXPECT_EQ(referencias(), (std::vector<std::string>{"1", "10"}));
+    EXPECT_EQ(contaLog("Emprestimo Pendentes:2"), 1u);
+    EXPECT_EQ(valor("select string_agg(codi || coalesce(not_fl_enviado, '-'), ' ' order by codi)"
+                    " from financeiro"),
+              "1S 2S 3- 4X 5N 6N 7N 8N 9N 10S");
+    EXPECT_EQ(resto(), antes);
+
+    conn_.exec("update fechacaixa set idt = 602 where cai_cd_caixa = 2");
+    IncluirEmprestimo(h_.dmp)();
+    EXPECT_EQ(referencias(), (std::vector<std::string>{"1", "10", "6"}));
+    EXPECT_EQ(contaLog("Emprestimo Pendentes:1"), 1u);
+
+    // None left: the count says so.
+    IncluirEmprestimo(h_.dmp)();
+    EXPECT_EQ(recebidos(kRotaEmprestimo).size(), 3u);
+    EXPECT_EQ(contaLog("Emprestimo Pendentes:0"), 1u);
+}
+
 TEST_F(LoanTest, SendsTheNoteWithItsCloudIdentifiersAndKeepsAChangeMadeOnItsWayPending) {
     emprestimo(1);
     emprestimo(2, "'S'");

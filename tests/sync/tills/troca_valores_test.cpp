@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -247,6 +248,52 @@ TEST_F(TrocaValoresTest, AnExchangeThatCannotGoWaitsAloneAndTheOtherGoes) {
     EXPECT_EQ(relatosDeErro(), 1u);
 }
 
+// Only the exchanges flagged "N" go up, whatever their status (the table's default flag is
+// "N"); an accepted one gets the cloud's identifier and the flag and nothing else: the empty
+// cancellation stays null, the status keeps its letter and the recording time its microseconds.
+TEST_F(TrocaValoresTest, OnlyExchangesFlaggedNGoUpAndTheMarkWritesTheIdentifierAndTheFlagAlone) {
+    troca(1, "TV1", "C");
+    troca(2, "TV2", "C", "S");
+    troca(4, "TV4", "C", "X");
+    troca(5, "TV5", "P");
+    troca(3, "TV3", "C");
+    conn_.exec(
+        "update troca_valores set trv_fl_integracaoweb = default,"
+        " trv_ts_inclusao = '2025-05-23 10:00:00.123456' where trv_cd_troca_valores = 3");
+    const auto resto = [this] {
+        return valor("select string_agg((to_jsonb(t) - 'trv_cd_idt' - 'trv_fl_integracaoweb')"
+                     "::text, ';' order by trv_cd_troca_valores) from troca_valores t");
+    };
+    const std::string antes = resto();
+    const std::string outras = valor("select string_agg(to_jsonb(t)::text, ';' order by"
+                                     " trv_cd_troca_valores) from troca_valores t"
+                                     " where trv_cd_troca_valores in (2, 4)");
+
+    enviar();
+
+    std::vector<std::string> documentos;
+    for (const auto& c : recebidos(kRotaTroca)) {
+        documentos.push_back(c.find("TROCA")->find("TRV_DS_DOCUMENTO")->text());
+    }
+    std::sort(documentos.begin(), documentos.end());
+    EXPECT_EQ(documentos, (std::vector<std::string>{"TV1", "TV3", "TV5"}));
+    EXPECT_EQ(resto(), antes);
+    EXPECT_EQ(valor("select string_agg(trv_cd_troca_valores || ':' || coalesce(trv_cd_idt::text,"
+                    " '-') || trv_fl_integracaoweb || trv_fl_status ||"
+                    " coalesce(trv_ts_cancelamento::text, 'null'), ' ' order by"
+                    " trv_cd_troca_valores) from troca_valores"),
+              "1:900SCnull 2:-SCnull 3:900SCnull 4:-XCnull 5:900SPnull");
+    EXPECT_EQ(valor("select trv_ts_inclusao::text from troca_valores where trv_cd_troca_valores = 3"),
+              "2025-05-23 10:00:00.123456");
+    EXPECT_EQ(valor("select string_agg(to_jsonb(t)::text, ';' order by trv_cd_troca_valores)"
+                    " from troca_valores t where trv_cd_troca_valores in (2, 4)"),
+              outras);
+
+    // Nothing is pending any more.
+    enviar();
+    EXPECT_EQ(standin_.count("POST", kRotaTroca), 3u);
+}
+
 struct RespostaTroca {
     const char* nome;
     Reply resposta;
@@ -259,6 +306,8 @@ void PrintTo(const RespostaTroca& r, std::ostream* os) { *os << r.nome; }
 const RespostaTroca kRespostasTroca[] = {
     {"AcceptedWithIdentifier", aceitaCom(900), "S 900", R"({"RET":0)"},
     {"AcceptedWithoutIdentifier", Reply::json(R"({"RET":0,"OBJ":{}})"), "N -", R"({"RET":0)"},
+    {"AcceptedWithIdentifierZero", aceitaCom(0), "N -", R"({"RET":0)"},
+    {"AcceptedWithNegativeIdentifier", aceitaCom(-1), "N -", R"({"RET":0)"},
     {"Refused", Reply::json(R"({"RET":2,"MEN":"recusado","OBJ":{"trv_cd_troca_valores":900}})"),
      "N -", R"({"RET":2,"MEN":"recusado")"},
     {"NotJson", aceitaCom(900).failing(Fault::NotJson), "N -", ""},

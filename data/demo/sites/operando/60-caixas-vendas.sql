@@ -5,7 +5,9 @@
 --   shift 2: closed yesterday evening, registered, every sale and NFC-e already in the cloud:
 --            the cycle sends its closing;
 --   shift 3: closed, registered, but one NFC-e is still waiting for the tax authority
---            (status O): its sale and its closing stay back until the note is authorised.
+--            (status O): its sale and its closing stay back until the note is authorised;
+--            another sale of it is in the cloud, but its authorised NFC-e is not yet (the
+--            connection dropped between the two): the NFC-e upload sends it on its own.
 INSERT INTO fechacaixa (cai_cd_caixa, dtmov, turno, codpdv, matricula, idt, fechado, integracaoweb,
                         cai_ts_abertura, cai_ts_fechamento) VALUES
   (1, '2026-04-06', '1', '001', '00001', null, 'N', 'N', '2026-04-06 06:00:00', null),
@@ -33,8 +35,11 @@ INSERT INTO pedido (codi, ven_ds_modelo, idecf, cupom, dtem, turno, pdv, vendedo
    '2026-04-05 15:10:00', null),
   -- shift 3, its NFC-e not yet authorised
   ('00000095', '65', 10, '95', '2026-04-05', '3', '001', '00001', 'N', 'S', 23.96, '23:30:00',
-   '2026-04-05 23:30:00', null);
+   '2026-04-05 23:30:00', null),
+  ('00000096', '65', 10, '96', '2026-04-05', '3', '001', '00001', 'S', 'S', 11.98, '23:50:00',
+   '2026-04-05 23:50:00', null);
 UPDATE pedido SET ven_cd_venda = 9091 WHERE codi = '00000091';
+UPDATE pedido SET ven_cd_venda = 9096 WHERE codi = '00000096';
 -- The first sale of shift 1 filled a fueling order the cloud issued to a fleet customer.
 UPDATE pedido SET voa_cd_ordem_abastecimento = '7001' WHERE codi = '00000101';
 
@@ -43,20 +48,28 @@ INSERT INTO itemped (vei_cd_itemped, pedido, codpec, quant, preco, valitem) VALU
   (1021, '00000102', '00102', 2, 4.90, 9.80),
   (1031, '00000103', '00102', 1, 4.90, 4.90),
   (911, '00000091', '00101', 10, 5.99, 59.90),
-  (951, '00000095', '00101', 4, 5.99, 23.96);
+  (951, '00000095', '00101', 4, 5.99, 23.96),
+  (961, '00000096', '00101', 2, 5.99, 11.98);
 
 INSERT INTO formaspagrecebida (id, nomeforma, valor, pedido, codpra) VALUES
   (1011, 'DINHEIRO', 29.95, '00000101', '001'),
   (1021, 'CARTAO', 9.80, '00000102', '001'),
   (1031, 'DINHEIRO', 4.90, '00000103', '001'),
   (911, 'DINHEIRO', 59.90, '00000091', '001'),
-  (951, 'DINHEIRO', 23.96, '00000095', '001');
+  (951, 'DINHEIRO', 23.96, '00000095', '001'),
+  (961, 'DINHEIRO', 11.98, '00000096', '001');
 
-INSERT INTO nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status, nfc_fl_vintoraweb) VALUES
-  ('00000101', 101, 'A', 'N'),
-  ('00000102', 102, 'A', 'N'),
-  ('00000091', 91, 'A', 'S'),
-  ('00000095', 95, 'O', 'N');
+INSERT INTO nfce (nfc_cd_pedido, nfc_cd_nota, nfc_fl_status, nfc_fl_vintoraweb, nfc_ds_chave, nfc_ds_xml,
+                  nfc_dt_recibo) VALUES
+  ('00000101', 101, 'A', 'N', '35260412345678000190650010000001011000001019',
+   '<nfeProc><NFe><infNFe Id="NFe35260412345678000190650010000001011000001019"/></NFe></nfeProc>',
+   '2026-04-06'),
+  ('00000102', 102, 'A', 'N', '35260412345678000190650010000001021000001024',
+   '<nfeProc><NFe><infNFe Id="NFe35260412345678000190650010000001021000001024"/></NFe></nfeProc>',
+   '2026-04-06'),
+  ('00000091', 91, 'A', 'S', NULL, NULL, NULL),
+  ('00000095', 95, 'O', 'N', NULL, NULL, NULL),
+  ('00000096', 96, 'A', 'N', NULL, NULL, NULL);
 INSERT INTO sat (sat_ds_pedido, sat_cd_numero, sat_cd_numero_serie, sat_fl_status, sat_fl_vintoraweb)
   VALUES ('00000103', 103, 900123, 'A', 'N');
 

@@ -76,4 +76,4 @@ INSERT INTO cliente_motorista (idt, nome, cpf, codigo_cliente, clm_ds_senha, clm
 INSERT INTO sat_equipamento (sae_cd_sat_equipamento, sae_ds_sat_equipamento, sae_cd_idt,
                              sae_ds_tcp_ip, sae_fl_integracaoweb)
   VALUES (1, 'SAT 1', 0, null, 'N'),
-         (2, 'SAT reserva', 72, '192.168.0.72', 'N');
+         (3, 'SAT reserva', 73, '192.168.0.73', 'N');
