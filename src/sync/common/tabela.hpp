@@ -15,7 +15,7 @@ bool TabelaTemLinhas(service::Tdmp& dmp, std::string_view tabela);
 
 // "DELETE FROM <tabela>" on the same connection, inside whatever transaction is open. The
 // generic data access never deletes without a WHERE; this is the one statement a step writes
-// for the Parts that empty a table whole. A table whose rows the site may still own
+// for the steps that empty a table whole. A table whose rows the site may still own
 // (RegraDoSite) keeps those: "DELETE FROM <tabela> WHERE not coalesce((<regra>), false)".
 void LimpaTabela(service::Tdmp& dmp, std::string_view tabela);
 

@@ -383,8 +383,16 @@ void ConfirmaNotaSaida(service::Tdmp& dmp, std::string_view referencia) {
 }
 
 void ConfirmaNfceEnviada(service::Tdmp& dmp, std::string_view pedido) {
-    const Aceita aceita{std::string(pedido)};
-    MarcaAceitas(dmp, EnvioDasNfces(), {&aceita, 1});
+    // A sale may hold more than one document: each of its rows is told by its place, as the
+    // upload reads it, and each is marked only as its upload would.
+    const db::Result linhas =
+        dmp.Conect.exec("select ctid::text from NFCE where NFC_CD_PEDIDO = $1",
+                        persistence::boundValues({std::string(pedido)}));
+    std::vector<Aceita> aceitas;
+    for (int row = 0; row < linhas.rows(); ++row) {
+        aceitas.push_back({std::string(pedido) + "/" + linhas.getText(row, 0)});
+    }
+    if (!aceitas.empty()) MarcaAceitas(dmp, EnvioDasNfces(), aceitas);
 }
 
 void ConfirmaSatEnviada(service::Tdmp& dmp, std::string_view pedido) {
